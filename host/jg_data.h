@@ -1,0 +1,259 @@
+// TJGdata: the drawing state of one run of an external transformation and the command writer
+// that answers the host. Reading (jg_reader.cpp), attribute commands and the file writer
+// (jg_writer.cpp), entity commands (jg_entity_commands.cpp), re-sending read entities
+// (jg_resend.cpp) and in-memory appends (jg_appends.cpp) are members of this one class because
+// they share its attribute state (the w_ fields).
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "host/jww_records.h"
+
+namespace dimline {
+
+class TJGdata {
+ public:
+  TJGdata();  // runs DataInit
+  virtual ~TJGdata();
+  TJGdata(const TJGdata&) = delete;
+  TJGdata& operator=(const TJGdata&) = delete;
+
+  // --- Attribute state shared by the reader, the appends and the command writer. While a flag
+  // is set its kind has no value in force: the reader takes the next value over as the host's
+  // current one, the writer sends the next command of that kind whatever value it recorded.
+  bool w_FlgLGrp = true, w_FlgLay = true, w_FlgCol = true, w_FlgLtp = true, w_FlgWid = true;
+  bool w_FlgMjs = true, w_FlgMbs = true, w_FlgFont = true, w_FlgPCol = true, w_FlgSCol = true;
+  int32_t w_IPNo = 0;  // IPNo for the next entity
+  int32_t w_LGrp = 0, w_Lay = 0, w_Col = 1, w_Ltp = 1, w_Wid = 0;
+  int32_t w_Mjs = 1;                       // text style; 0 is the free style
+  double w_MjsW = 2.0, w_MjsH = 2.0, w_MjsD = 0;  // free style width, height, spacing
+  int32_t w_MjsC = 1;                      // free style colour
+  int32_t w_Mbs = 0;                       // "cc" code 0..8
+  std::u16string w_Font;                   // font name as sent, "<...>"
+  int32_t w_Attr = 0;                      // attribute bits for the next entity
+  int32_t w_CrvNo = 0;                     // "pl" groups begun so far
+  bool w_CrvFl = false;                    // inside a "pl" group
+  bool w_DimFl = false;                    // inside a "msg" group
+  int32_t w_PtCol = 1;                     // point colour
+  int32_t w_SlCol = 0;                     // fill colour, RGB
+
+  // --- The host's settings and the selection.
+  bool MojiCode = false;  // the exchange file was UTF-8; the answer is written in UTF-8 too
+  double Jikukaku = 0;    // axis angle ("hk")
+  std::u16string ZumenFile;  // drawing file name ("file=")
+  std::array<double, 16> LGrpScale{};  // scale denominators per layer group ("hs")
+  double ZumenXsize = 1189.0, ZumenYsize = 841.0;  // sheet size ("hzs")
+  std::array<TJwwMojisyu, 11> Mojisyu{};  // text styles No1..No10; element 0 unused
+  std::array<int32_t, 356> RGB{};         // values of the "hrgb" line
+  bool Zusun = false;                     // the input held "bz"
+  double AreaX1 = 0, AreaY1 = 0, AreaX2 = 0, AreaY2 = 0;  // "hn"
+  int32_t CurLGrp = 0, CurLay = 0, CurCol = 1, CurLtp = 1, CurWid = 0;
+  int32_t CurMjs = 1;
+  double CurMjsW = 2.0, CurMjsH = 2.0, CurMjsD = 0;
+  int32_t CurMjsC = 1;
+  std::u16string CurFont;
+  std::vector<TJwwIndPoint> IPoints;  // 100 elements, 1..99 used ("hp")
+  int32_t IPointN = 0;
+  bool WidF = false;                  // the input held an "lw" line
+  std::vector<int32_t> LGrpStat;      // 16
+  std::vector<std::u16string> LGrpName;  // 16
+  std::vector<int32_t> LayStat;       // 256, index LGrp*16+Lay
+  std::vector<std::u16string> LayName;   // 256
+
+  int32_t EntN = 0;
+  std::vector<TJwwEntNo> EntNo;  // every stored entity in the order stored
+  int32_t EntLineN = 0;
+  std::vector<TJwwEntLine> EntLine;
+  TJwwEntLine EntSunLine;  // line of the dimension being read; not an entity of its own
+  int32_t EntCircN = 0;
+  std::vector<TJwwEntCircle> EntCirc;
+  int32_t EntArcN = 0;
+  std::vector<TJwwEntArc> EntArc;
+  int32_t EntTextN = 0;
+  std::vector<TJwwEntText> EntText;
+  int32_t EntPntN = 0;
+  std::vector<TJwwEntPnt> EntPnt;
+  int32_t EntMarkN = 0;
+  std::vector<TJwwEntMark> EntMark;
+  int32_t EntDimN = 0;
+  std::vector<TJwwEntDim> EntDim;
+  int32_t EntBlkN = 0;
+  std::vector<TJwwEntBlk> EntBlk;
+  int32_t EntSld2N = 0;
+  std::vector<TJwwEntSld2> EntSld2;
+  int32_t EntSld3N = 0;
+  std::vector<TJwwEntSld3> EntSld3;
+  int32_t EntSld4N = 0;
+  std::vector<TJwwEntSld4> EntSld4;
+  int32_t EntSldCN = 0;
+  std::vector<TJwwEntSldC> EntSldC;
+  int32_t EntSldEN = 0;
+  std::vector<TJwwEntSldC> EntSldE;
+  int32_t EntSldON = 0;
+  std::vector<TJwwEntSldD> EntSldO;
+  int32_t EntSldGN = 0;
+  std::vector<TJwwEntSldD> EntSldG;
+
+  int32_t t_MemN = 0;
+  std::vector<std::u16string> t_Mem;  // command lines collected for output
+  int32_t t_PLineN = 0;
+  std::vector<TJwwPLine> t_PLine;     // polyline segments collected
+  int32_t aCol = 0;                   // display colour of the last append colour setter
+  int32_t aSCol = 0;                  // display colour of the last append fill setter
+
+  // --- Drawing state.
+  void DataInit();
+  void DataFree();
+  void SetEntNo(int32_t a_yn, int32_t a_no);
+  void SetEntAttr(TJwwEntAttr& at) const;
+  static void CopyEntAttr(TJwwEntAttr& a1, const TJwwEntAttr& a2);
+
+  // --- Reader. Returns true when the file was read and parsed.
+  bool OpenTempFile(const std::u16string& fn);
+  // Parses one line as the reader does (public for tests and fuzzing).
+  void ParseTempLine(std::u16string_view line);
+
+  // --- Command writer.
+  void SendMem(std::u16string s);
+  void S_Init();
+  void S_Comment(std::u16string_view s);
+  void S_Area();
+  void S_LGrp(int32_t lgrp);
+  void S_Lay(int32_t lay);
+  void S_Col(int32_t col, int32_t mode);
+  void S_Ltp(int32_t ltp, int32_t mode);
+  void S_Wid(int32_t wid);
+  void S_Mjs(int32_t mjs, double mw, double mh, double md, int32_t col, int32_t mode);
+  void S_Mbs(int32_t mbs);
+  void S_Font(std::u16string_view fnt);
+  void S_PCol(int32_t col, int32_t mode);
+  void S_SCol(int32_t col);
+  void S_SColRGB(int32_t r, int32_t g, int32_t b);
+  void S_Attr(int32_t att);
+  void S_Attr(bool at1, bool at2, bool at3, bool at4, bool at5);
+  void S_Attr(int32_t at1, int32_t at2, int32_t at3, int32_t at4, int32_t at5);
+  int32_t GetColorItems(int32_t col) const;
+  int32_t GetLtypeItems(int32_t ltp) const;
+  static int32_t GetColorDisp(int32_t col);
+  // Replaces the exchange file atomically; true when it was written. On failure the file keeps
+  // what it held.
+  bool SaveTempFile(const std::u16string& fn);
+
+  // --- Entity commands.
+  void S_Line(double x1, double y1, double x2, double y2);
+  void S_PLineStart();
+  void S_PLineEnd();
+  void S_PLine();
+  void S_PLineReset();
+  void S_PLineSet(double px1, double py1, double px2, double py2);
+  void S_Ten(double x, double y);
+  void S_Mark(double x, double y, double bai, double ang, int32_t cod);
+  void S_Circle(double x, double y, double r);
+  void S_Arc(double x, double y, double r, double sa, double ea, double h, double ka);
+  void S_Text(int32_t no, double x1, double y1, double x2, double y2, std::u16string_view m);
+  void S_Dim(double lx1, double ly1, double lx2, double ly2, double tx1, double ty1, double tx2,
+             double ty2, std::u16string_view m);
+  void S_Solid2(double x1, double y1, double x2, double y2);
+  void S_Solid3(double x1, double y1, double x2, double y2, double x3, double y3);
+  void S_Solid4(double x1, double y1, double x2, double y2, double x3, double y3, double x4,
+                double y4);
+  void S_SolidC(double x, double y, double r, double h, double ka, double sa, double da,
+                int32_t cod);
+  void S_SolidD(double x, double y, double r, double h, double ka, double sa, double da,
+                int32_t cod);
+  void S_SolidO(double x, double y, double r, double h, double ka, double sa, double da,
+                double ri);
+  void S_SolidG(double x, double y, double r, double h, double ka, double sa, double da,
+                double ri);
+
+  // --- Re-sending read entities. Override arguments: see jg_resend.cpp.
+  void S_EntLine(int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t a5);
+  void S_EntLine(int32_t i, int32_t j, int32_t& cn, int32_t a1, int32_t a2, int32_t a3, int32_t a4,
+                 int32_t a5);
+  void S_EntCircle(int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t a5);
+  void S_EntArc(int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t a5);
+  void S_EntTen(int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t a5);
+  void S_EntMark(int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t a5);
+  void S_EntText(int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t a4);
+  void S_EntDim(int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t a5, int32_t a6,
+                int32_t a7);
+  void S_EntSolid2(int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t a5);
+  void S_EntSolid3(int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t a4);
+  void S_EntSolid4(int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t a4);
+  void S_EntSolidC(int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t a4);
+  void S_EntSolidD(int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t a5);
+  void S_EntSolidO(int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t a4);
+  void S_EntSolidG(int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t a4);
+  void S_EntAll(int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t a5, int32_t a6, int32_t a7,
+                int32_t a8);
+  void S_EntAllp(int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t a5, int32_t a6,
+                 int32_t a7, int32_t a8);
+  void StopJwwGaibu();
+
+  // --- Appends to the in-memory drawing state.
+  void A_LGrp(int32_t lgrp);
+  void A_Lay(int32_t lay);
+  void A_Col(int32_t col, int32_t mode);
+  void A_Ltp(int32_t ltp, int32_t mode);
+  void A_Wid(int32_t wid);
+  void A_Mjs(int32_t mjs, double mw, double mh, double md, int32_t col, int32_t mode);
+  void A_Mbs(int32_t mbs);
+  void A_Font(std::u16string_view fnt);
+  void A_PCol(int32_t col, int32_t mode);
+  void A_SCol(int32_t col);
+  void A_SColRGB(int32_t r, int32_t g, int32_t b);
+  void A_Attr(int32_t att);
+
+  void A_Line(double ax1, double ay1, double ax2, double ay2);
+  void A_Line(const TJwwEntAttr& at, double ax1, double ay1, double ax2, double ay2);
+  void A_Ten(double ax, double ay);
+  void A_Ten(const TJwwEntAttr& at, double ax, double ay);
+  void A_Mark(double ax, double ay, double abai, double aang, int32_t acod);
+  void A_Mark(const TJwwEntAttr& at, double ax, double ay, double abai, double aang, int32_t acod);
+  void A_Circle(double ax, double ay, double ar);
+  void A_Circle(const TJwwEntAttr& at, double ax, double ay, double ar);
+  void A_Arc(double ax, double ay, double ar, double asa, double aea, double ah, double aka);
+  void A_Arc(const TJwwEntAttr& at, double ax, double ay, double ar, double asa, double aea,
+             double ah, double aka);
+  void A_Text(int32_t ano, double ax1, double ay1, double ax2, double ay2, std::u16string_view am);
+  void A_Text(const TJwwEntAttr& at, int32_t ano, double ax1, double ay1, double ax2, double ay2,
+              std::u16string_view am);
+  void A_Dim(double lx1, double ly1, double lx2, double ly2, double tx1, double ty1, double tx2,
+             double ty2, std::u16string_view m);
+  void A_Dim(const TJwwEntAttr& at, double lx1, double ly1, double lx2, double ly2, double tx1,
+             double ty1, double tx2, double ty2, std::u16string_view m);
+  void A_Solid2(double ax1, double ay1, double ax2, double ay2);
+  void A_Solid2(const TJwwEntAttr& at, double ax1, double ay1, double ax2, double ay2);
+  void A_Solid3(double ax1, double ay1, double ax2, double ay2, double ax3, double ay3);
+  void A_Solid3(const TJwwEntAttr& at, double ax1, double ay1, double ax2, double ay2, double ax3,
+                double ay3);
+  void A_Solid4(double ax1, double ay1, double ax2, double ay2, double ax3, double ay3, double ax4,
+                double ay4);
+  void A_Solid4(const TJwwEntAttr& at, double ax1, double ay1, double ax2, double ay2, double ax3,
+                double ay3, double ax4, double ay4);
+  void A_SolidC(double ax, double ay, double ar, double ah, double aka, double asa, double ada,
+                int32_t acod);
+  void A_SolidC(const TJwwEntAttr& at, double ax, double ay, double ar, double ah, double aka,
+                double asa, double ada, int32_t acod);
+  void A_SolidD(double ax, double ay, double ar, double ah, double aka, double asa, double ada,
+                int32_t acod);
+  void A_SolidD(const TJwwEntAttr& at, double ax, double ay, double ar, double ah, double aka,
+                double asa, double ada, int32_t acod);
+  void A_SolidO(double ax, double ay, double ar, double ah, double aka, double asa, double ada,
+                double ari);
+  void A_SolidO(const TJwwEntAttr& at, double ax, double ay, double ar, double ah, double aka,
+                double asa, double ada, double ari);
+  void A_SolidG(double ax, double ay, double ar, double ah, double aka, double asa, double ada,
+                double ari);
+  void A_SolidG(const TJwwEntAttr& at, double ax, double ay, double ar, double ah, double aka,
+                double asa, double ada, double ari);
+};
+
+// The writer's initial font record, "<ＭＳ ゴシック>".
+extern const std::u16string_view kDefaultFont;
+
+}  // namespace dimline

@@ -1,0 +1,29 @@
+// Helpers shared by the unit tests: scratch folders and file bytes.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace dimline::test {
+
+// A fresh empty folder under the system's temporary folder, removed when the object goes.
+class ScratchDir {
+ public:
+  ScratchDir();
+  ~ScratchDir();
+  ScratchDir(const ScratchDir&) = delete;
+  ScratchDir& operator=(const ScratchDir&) = delete;
+  // Full path of `name` inside the folder, as UTF-16 for the code under test.
+  std::u16string Path(std::u16string_view name) const;
+  const std::string& Native() const { return dir_; }
+
+ private:
+  std::string dir_;
+};
+
+std::string ReadBytes(const std::u16string& path);
+void WriteBytes(const std::u16string& path, std::string_view bytes);
+// Path of a file under tests/data.
+std::u16string DataPath(std::string_view name);
+
+}  // namespace dimline::test

@@ -1,0 +1,20 @@
+// Conversions between UTF-16 and the byte encodings at the program's edges.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace dimline {
+
+// Strict UTF-8 decoding; nullopt on any invalid or truncated sequence.
+std::optional<std::u16string> Utf8ToUtf16(std::string_view bytes);
+// Unpaired surrogates are written as U+FFFD.
+std::string Utf16ToUtf8(std::u16string_view text);
+
+// The system's ANSI code page: GetACP() on Windows, CP932 elsewhere. Decoding fails on bytes the
+// code page rejects; encoding replaces characters it cannot hold with '?'.
+std::optional<std::u16string> AnsiToUtf16(std::string_view bytes);
+std::string Utf16ToAnsi(std::u16string_view text);
+
+}  // namespace dimline

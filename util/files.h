@@ -1,0 +1,49 @@
+// Whole-file text reading and atomic writing, and the few file-system facts the tool needs.
+// Paths are UTF-16 and converted at this edge.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace dimline {
+
+enum class TextEncoding { Ansi, Utf8, Utf16LE, Utf16BE };
+
+struct TextFile {
+  std::vector<std::u16string> lines;
+  TextEncoding encoding = TextEncoding::Ansi;
+};
+
+// A regular file of that name exists (a folder does not count); false for an empty name.
+bool HasFile(const std::u16string& path);
+// Deletes the file; false when the name is empty or the deletion is refused.
+bool RemoveFile(const std::u16string& path);
+
+// Reads the whole file: a UTF-8 or UTF-16 LE/BE byte-order mark selects that encoding, otherwise
+// the system's ANSI code page. Lines end at CR LF, CR or LF; a NUL ends the text. Bytes the
+// encoding rejects make the read fail.
+std::optional<TextFile> ReadTextLines(const std::u16string& path);
+// Splits already decoded text into lines by the rules above (exposed for tests and fuzzing).
+std::vector<std::u16string> SplitLines(std::u16string_view text);
+// Decodes raw file bytes by the byte-order-mark rules; nullopt when the bytes are rejected.
+std::optional<TextFile> DecodeTextBytes(std::string_view bytes);
+
+// Writes every line followed by CR LF, as UTF-8 with BOM or in the ANSI code page, to a temporary
+// file beside `path`, then renames it over `path`. On failure the temporary file is removed,
+// `path` is left as it was, and false is returned.
+bool WriteTextLinesAtomic(const std::u16string& path, const std::u16string* lines, size_t count,
+                          bool utf8WithBom);
+inline bool WriteTextLinesAtomic(const std::u16string& path, const std::vector<std::u16string>& lines,
+                                 bool utf8WithBom) {
+  return WriteTextLinesAtomic(path, lines.data(), lines.size(), utf8WithBom);
+}
+
+// Full path of the running executable.
+std::u16string ExecutablePath();
+// The folder part of a path, with a trailing separator.
+std::u16string FolderOf(const std::u16string& path);
+// The path with its extension replaced by `ext` (for example ".dat").
+std::u16string ReplaceExtension(const std::u16string& path, std::u16string_view ext);
+
+}  // namespace dimline
