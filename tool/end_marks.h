@@ -1,0 +1,52 @@
+// The marks at the two ends of a dimension line: line arrows or the host's point markers,
+// reversed to point inward from outside when they do not fit between the extension lines, with
+// the dimension line then run on beyond each end. Planned as plain values, then sent.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+
+#include "host/jg_data.h"
+#include "tool/dim_options.h"
+
+namespace dimline {
+
+struct PlanePoint {
+  double x = 0, y = 0;
+};
+
+struct LineSegment {
+  double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+};
+
+// The room one mark takes along the dimension line in millimetres on paper, before MarkScale
+// and the layer-group scale.
+double MarkBaseSize(int32_t mark, double ArrowLen, double ArrowAngle);
+
+// One end's mark.
+struct EndMarkPlan {
+  double a = 0;  // the mark's angle in degrees; without reversal it points outward through the end
+  std::optional<LineSegment> overhang;  // the dimension line run on beyond a reversed mark
+  bool isArrow = false;
+  std::array<LineSegment, 2> arrowLines{};  // tip first, when isArrow
+  // The marker, when not an arrow: at the end point, scaled by MarkScale, turned to a, code.
+  double markerScale = 0;
+  int32_t markerCode = 0;
+  PlanePoint at;
+};
+
+struct EndMarksPlan {
+  double sizeS = 0, sizeE = 0;  // room of the two marks in drawing units
+  bool isReversed = false;
+  EndMarkPlan start, end;
+};
+
+// s is the scale of the current layer group; options.ReverseOverhang is already multiplied by s.
+EndMarksPlan PlanEndMarks(PlanePoint D1, PlanePoint D2, double s, const DimOptions& options);
+
+// Sends the start mark completely, then the end mark, each line and marker preceded by the
+// dimension attribute.
+void SendEndMarks(TJGdata& JG, const EndMarksPlan& plan);
+
+}  // namespace dimline

@@ -1,0 +1,69 @@
+// One run of the tool without its window: read the exchange file, fill the text-style items,
+// load the settings, check the options on OK, and on closing generate and save the settings.
+// The dialog and the batch run both drive it; the dialog only copies between OptionControls and
+// its controls.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "host/jg_data.h"
+#include "tool/dim_options.h"
+#include "tool/generation.h"
+#include "tool/option_checks.h"
+#include "tool/run_view.h"
+#include "tool/settings_file.h"
+
+namespace dimline {
+
+inline constexpr std::u16string_view kExchangeFileName = u"JWC_TEMP.TXT";
+// The application title and the dialog's caption.
+inline constexpr std::u16string_view kAppTitle = u"k352－指定した寸法補助線に寸法線を追加作図";
+
+class ToolSession {
+ public:
+  // programFolder ends in a path separator; DatFile is the settings file's full path.
+  ToolSession(std::u16string programFolder, std::u16string DatFile);
+  ~ToolSession();
+  ToolSession(const ToolSession&) = delete;
+  ToolSession& operator=(const ToolSession&) = delete;
+
+  // When the dialog is first shown: reads the exchange file into a new JG, starts the output
+  // afresh, fills the text-style items, and loads the settings file over the form's initial
+  // controls (no text style selected). Afterwards controls() and pos() hold what to show.
+  void Show();
+
+  const std::vector<std::u16string>& textStyleItems() const { return textStyleItems_; }
+  const OptionControls& controls() const { return controls_; }
+  const WindowPos& pos() const { return pos_; }
+  const std::u16string& exchangePath() const { return exchangePath_; }
+  const std::u16string& datFile() const { return DatFile_; }
+  // The drawing state between Show and Close; null otherwise.
+  TJGdata* JG() { return JG_.get(); }
+
+  // The OK button: checks the controls; when every check passes, keeps them and marks the run
+  // as confirmed, so that the dialog may close. A failure changes nothing.
+  std::optional<CheckFailure> Confirm(const OptionControls& controls);
+  // The Cancel button: the run is not confirmed.
+  void Cancel() { OKflag_ = false; }
+  bool isConfirmed() const { return OKflag_; }
+
+  // Every way of closing the dialog. After a confirmed run: the generation, then the window
+  // position is kept and the settings file saved, whether or not the generation refused.
+  // JG is freed in every case. Returns the generation's outcome, nothing when not confirmed.
+  std::optional<GenerationOutcome> Close(RunView& view, const WindowPos& windowPos);
+
+ private:
+  std::u16string programFolder_;
+  std::u16string DatFile_;
+  std::u16string exchangePath_;
+  bool OKflag_ = false;
+  WindowPos pos_;
+  OptionControls controls_;
+  std::vector<std::u16string> textStyleItems_;
+  std::unique_ptr<TJGdata> JG_;
+};
+
+}  // namespace dimline

@@ -1,0 +1,44 @@
+// The settings file beside the executable: the options and the window position from one run to
+// the next, and, written only, a few values of the last run's drawing state. 34 lines without
+// keys; lines 1 to 22 are read back.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "host/jg_data.h"
+#include "tool/dim_options.h"
+
+namespace dimline {
+
+inline constexpr int32_t kDefaultWindowPos = 50;
+inline constexpr size_t kSettingsLineCount = 34;
+
+struct WindowPos {
+  int32_t Fmx = kDefaultWindowPos;  // left edge of the window, pixels
+  int32_t Fmy = kDefaultWindowPos;  // top edge
+
+  bool operator==(const WindowPos&) const = default;
+};
+
+// Applies lines in order; reading stops at the first missing line, so the controls of a missing
+// line and of all later ones keep what they hold. Lines beyond the 22nd are ignored.
+void ApplySettingsLines(const std::vector<std::u16string>& lines, OptionControls& controls,
+                        WindowPos& pos);
+
+// The 34 lines, from the window position, the controls and the drawing state after the run.
+// Lines 26 to 30 describe the selected line and hold 0 when the selection holds no line.
+std::vector<std::u16string> SettingsLines(const OptionControls& controls, const WindowPos& pos,
+                                          const TJGdata& JG);
+
+// Sets the position to 50, 50, then applies the file when it exists and can be read; a missing
+// or unreadable file leaves the controls as they are. Nothing is reported.
+void OpenDatFile(const std::u16string& DatFile, OptionControls& controls, WindowPos& pos);
+
+// Replaces the file atomically as UTF-8 with a byte-order mark. A failed write leaves the
+// previous file as it was; the result is for tests, the run sequence reports nothing.
+bool SaveDatFile(const std::u16string& DatFile, const OptionControls& controls,
+                 const WindowPos& pos, const TJGdata& JG);
+
+}  // namespace dimline
