@@ -1,0 +1,58 @@
+#!/usr/bin/env bash
+# Runs a Windows program under Wine (64-bit) and passes its exit status through. CMake uses it as
+# the cross-compiling emulator of the win64 preset, so `ctest --preset win64` runs the test
+# programs as Windows programs.
+#
+#   scripts/wine-run.sh PROGRAM.exe [ARGS...]   run a program
+#   scripts/wine-run.sh --init                  only make sure the Wine prefix is ready
+#
+# The Wine prefix is $WINEPREFIX when set (scripts/test.sh sets a fresh one per test run),
+# otherwise one stable prefix per user in the temporary folder. It is initialised once, under a
+# lock, since that takes several seconds. Programs run with the Japanese locale, so that Wine's
+# ANSI code page (GetACP) is 932 as on a Japanese Windows, and without a display unless
+# DIMLINE_WINE_DISPLAY=1 asks to keep $DISPLAY (for the GUI tests under Xvfb).
+set -euo pipefail
+
+export WINEPREFIX="${WINEPREFIX:-${TMPDIR:-/tmp}/dimline-wine-$(id -u)}"
+export WINEDEBUG="${DIMLINE_WINEDEBUG:--all}"
+# No Mono or Gecko installer prompts while a prefix is made.
+export WINEDLLOVERRIDES="${WINEDLLOVERRIDES:-mscoree,mshtml=}"
+export LANG=ja_JP.UTF-8 LC_ALL=ja_JP.UTF-8
+unset LANGUAGE
+if [[ "${DIMLINE_WINE_DISPLAY:-0}" != 1 ]]; then
+  unset DISPLAY WAYLAND_DISPLAY
+fi
+
+wine=""
+for candidate in /usr/lib/wine/wine64 "$(command -v wine64 || true)" "$(command -v wine || true)"; do
+  if [[ -n "$candidate" && -x "$candidate" ]]; then
+    wine="$candidate"
+    break
+  fi
+done
+if [[ -z "$wine" ]]; then
+  echo "wine-run.sh: Wine is not installed (run scripts/setup.sh)" >&2
+  exit 127
+fi
+export WINELOADER="${WINELOADER:-$wine}"
+
+ready="$WINEPREFIX/.dimline-ready"
+if [[ ! -f "$ready" ]]; then
+  mkdir -p "$(dirname "$WINEPREFIX")"
+  (
+    flock 9
+    if [[ ! -f "$ready" ]]; then
+      "$wine" wineboot -i >/dev/null 2>&1 </dev/null
+      touch "$ready"
+    fi
+  ) 9>"$WINEPREFIX.lock"
+fi
+
+if [[ "${1:-}" == "--init" ]]; then
+  exit 0
+fi
+if [[ $# -eq 0 ]]; then
+  echo "usage: wine-run.sh PROGRAM.exe [ARGS...] | --init" >&2
+  exit 2
+fi
+exec "$wine" "$@"
