@@ -1,0 +1,123 @@
+#include <errno.h>
+#include <iconv.h>
+
+#include <cstdint>
+#include <cstring>
+
+#include "util/encoding.h"
+
+namespace dimline {
+namespace {
+
+// One iconv descriptor for the length of a call.
+class Converter {
+ public:
+  Converter(const char* to, const char* from) : cd_(iconv_open(to, from)) {}
+  ~Converter() {
+    if (ok()) iconv_close(cd_);
+  }
+  Converter(const Converter&) = delete;
+  Converter& operator=(const Converter&) = delete;
+  bool ok() const { return cd_ != reinterpret_cast<iconv_t>(-1); }
+  iconv_t get() const { return cd_; }
+
+ private:
+  iconv_t cd_;
+};
+
+// CP932 lead bytes: the byte after one belongs to the same character, and may be ASCII.
+bool IsLeadByte(unsigned char b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
+
+}  // namespace
+
+// ASCII bytes stand for themselves in CP932 and are copied directly; only the runs of other
+// bytes go through iconv, which keeps large files fast.
+std::optional<std::u16string> AnsiToUtf16(std::string_view bytes) {
+  std::u16string out;
+  out.reserve(bytes.size());
+  const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+  const size_t n = bytes.size();
+  std::optional<Converter> converter;
+  std::string units;  // UTF-16LE bytes of one run
+  size_t i = 0;
+  while (i < n) {
+    if (p[i] < 0x80) {
+      out += static_cast<char16_t>(p[i++]);
+      continue;
+    }
+    const size_t start = i;
+    while (i < n && p[i] >= 0x80) i += IsLeadByte(p[i]) ? 2 : 1;
+    if (i > n) i = n;  // a lead byte at the end lacks its second byte; iconv rejects it
+    if (!converter) {
+      converter.emplace("UTF-16LE", "CP932");
+      if (!converter->ok()) return std::nullopt;
+    }
+    iconv(converter->get(), nullptr, nullptr, nullptr, nullptr);
+    units.resize((i - start) * 4 + 8);
+    char* in = const_cast<char*>(bytes.data() + start);
+    size_t inLeft = i - start;
+    char* outPtr = units.data();
+    size_t outLeft = units.size();
+    if (iconv(converter->get(), &in, &inLeft, &outPtr, &outLeft) == static_cast<size_t>(-1) ||
+        inLeft != 0) {
+      return std::nullopt;
+    }
+    const size_t produced = units.size() - outLeft;
+    for (size_t k = 0; k + 1 < produced; k += 2) {
+      out += static_cast<char16_t>(static_cast<unsigned char>(units[k]) |
+                                   (static_cast<unsigned char>(units[k + 1]) << 8));
+    }
+  }
+  return out;
+}
+
+std::string Utf16ToAnsi(std::u16string_view text) {
+  std::string out;
+  out.reserve(text.size() * 2);
+  std::optional<Converter> converter;
+  const size_t n = text.size();
+  size_t i = 0;
+  while (i < n) {
+    const char16_t c = text[i];
+    if (c < 0x80) {
+      out += static_cast<char>(c);
+      ++i;
+      continue;
+    }
+    // One character at a time, so that a character the code page lacks becomes one '?'.
+    size_t len = 1;
+    const bool isHigh = c >= 0xD800 && c <= 0xDBFF;
+    const bool isLow = c >= 0xDC00 && c <= 0xDFFF;
+    if (isHigh && i + 1 < n && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) len = 2;
+    if ((isHigh || isLow) && len == 1) {
+      out += '?';
+      ++i;
+      continue;
+    }
+    if (!converter) converter.emplace("CP932", "UTF-16LE");
+    bool converted = false;
+    if (converter->ok()) {
+      char in16[4];
+      for (size_t k = 0; k < len; ++k) {
+        in16[2 * k] = static_cast<char>(text[i + k] & 0xFF);
+        in16[2 * k + 1] = static_cast<char>(text[i + k] >> 8);
+      }
+      char encoded[16];
+      char* in = in16;
+      size_t inLeft = len * 2;
+      char* outPtr = encoded;
+      size_t outLeft = sizeof encoded;
+      iconv(converter->get(), nullptr, nullptr, nullptr, nullptr);
+      if (iconv(converter->get(), &in, &inLeft, &outPtr, &outLeft) != static_cast<size_t>(-1) &&
+          inLeft == 0) {
+        out.append(encoded, sizeof encoded - outLeft);
+        converted = true;
+      }
+    }
+    if (!converted) out += '?';
+    i += len;
+  }
+  return out;
+}
+
+}  // namespace dimline

@@ -1,0 +1,42 @@
+#include <windows.h>
+
+#include <climits>
+
+#include "util/encoding.h"
+
+namespace dimline {
+
+std::optional<std::u16string> AnsiToUtf16(std::string_view bytes) {
+  const UINT codePage = GetACP();
+  if (codePage == CP_UTF8) return Utf8ToUtf16(bytes);
+  if (bytes.empty()) return std::u16string();
+  if (bytes.size() > static_cast<size_t>(INT_MAX)) return std::nullopt;
+  const int inLen = static_cast<int>(bytes.size());
+  const int needed =
+      MultiByteToWideChar(codePage, MB_ERR_INVALID_CHARS, bytes.data(), inLen, nullptr, 0);
+  if (needed <= 0) return std::nullopt;
+  std::u16string out(static_cast<size_t>(needed), u'\0');
+  const int written = MultiByteToWideChar(codePage, MB_ERR_INVALID_CHARS, bytes.data(), inLen,
+                                          reinterpret_cast<wchar_t*>(out.data()), needed);
+  if (written != needed) return std::nullopt;
+  return out;
+}
+
+// No best-fit mapping: a character the code page lacks becomes '?', not a look-alike.
+std::string Utf16ToAnsi(std::u16string_view text) {
+  const UINT codePage = GetACP();
+  if (codePage == CP_UTF8) return Utf16ToUtf8(text);
+  if (text.empty() || text.size() > static_cast<size_t>(INT_MAX)) return std::string();
+  const auto* in = reinterpret_cast<const wchar_t*>(text.data());
+  const int inLen = static_cast<int>(text.size());
+  const int needed =
+      WideCharToMultiByte(codePage, WC_NO_BEST_FIT_CHARS, in, inLen, nullptr, 0, "?", nullptr);
+  if (needed <= 0) return std::string();
+  std::string out(static_cast<size_t>(needed), '\0');
+  const int written = WideCharToMultiByte(codePage, WC_NO_BEST_FIT_CHARS, in, inLen, out.data(),
+                                          needed, "?", nullptr);
+  out.resize(written > 0 ? static_cast<size_t>(written) : 0);
+  return out;
+}
+
+}  // namespace dimline

@@ -1,0 +1,20 @@
+// The file-system primitives behind files.h, one implementation per platform. Callers have
+// already refused empty names.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace dimline {
+
+bool IsRegularFile(const std::u16string& path);
+bool DeleteRegularFile(const std::u16string& path);
+// The whole content, or nullopt when the file cannot be opened or read.
+std::optional<std::string> ReadFileBytes(const std::u16string& path);
+// Writes `bytes` to a new file beside `path`, flushes it to disk and renames it over `path`.
+// A read-only `path` is refused. On failure the new file is removed and `path` is untouched.
+bool ReplaceFileBytes(const std::u16string& path, std::string_view bytes);
+std::u16string RunningExecutablePath();
+
+}  // namespace dimline

@@ -1,0 +1,135 @@
+#include <errno.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <string>
+
+#include "util/encoding.h"
+#include "util/file_system.h"
+
+namespace dimline {
+namespace {
+
+// File names reach the system as UTF-8.
+std::string Native(const std::u16string& path) { return Utf16ToUtf8(path); }
+
+// Closes the descriptor on every path out.
+class Fd {
+ public:
+  explicit Fd(int fd) : fd_(fd) {}
+  ~Fd() { Close(); }
+  Fd(const Fd&) = delete;
+  Fd& operator=(const Fd&) = delete;
+  int get() const { return fd_; }
+  bool Close() {
+    if (fd_ < 0) return true;
+    const int rc = ::close(fd_);
+    fd_ = -1;
+    return rc == 0;
+  }
+
+ private:
+  int fd_;
+};
+
+bool WriteAll(int fd, std::string_view bytes) {
+  const char* p = bytes.data();
+  size_t left = bytes.size();
+  while (left > 0) {
+    const ssize_t n = ::write(fd, p, left);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    p += n;
+    left -= static_cast<size_t>(n);
+  }
+  return true;
+}
+
+}  // namespace
+
+bool IsRegularFile(const std::u16string& path) {
+  struct stat st;
+  return ::stat(Native(path).c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+bool DeleteRegularFile(const std::u16string& path) {
+  const std::string native = Native(path);
+  struct stat st;
+  if (::lstat(native.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) return false;
+  return ::unlink(native.c_str()) == 0;
+}
+
+std::optional<std::string> ReadFileBytes(const std::u16string& path) {
+  Fd fd(::open(Native(path).c_str(), O_RDONLY | O_CLOEXEC));
+  if (fd.get() < 0) return std::nullopt;
+  struct stat st;
+  if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+  std::string bytes;
+  bytes.resize(static_cast<size_t>(st.st_size));
+  size_t got = 0;
+  // The size may change while reading; read until the end whatever it turns out to be.
+  for (;;) {
+    if (got == bytes.size()) bytes.resize(bytes.size() + 65536);
+    const ssize_t n = ::read(fd.get(), bytes.data() + got, bytes.size() - got);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return std::nullopt;
+    }
+    if (n == 0) break;
+    got += static_cast<size_t>(n);
+  }
+  bytes.resize(got);
+  return bytes;
+}
+
+// rename() replaces a read-only file without complaint, while Windows refuses; a target without
+// any write permission is refused here too, so both platforms behave alike (also for root, whom
+// access() would let through).
+bool ReplaceFileBytes(const std::u16string& path, std::string_view bytes) {
+  const std::string target = Native(path);
+  struct stat st;
+  const bool exists = ::stat(target.c_str(), &st) == 0;
+  if (exists) {
+    if (!S_ISREG(st.st_mode)) return false;
+    if ((st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) return false;
+    if (::access(target.c_str(), W_OK) != 0) return false;
+  }
+
+  static unsigned counter = 0;
+  std::string temp;
+  int rawFd = -1;
+  for (int attempt = 0; attempt < 100 && rawFd < 0; ++attempt) {
+    temp = target + ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
+    rawFd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (rawFd < 0 && errno != EEXIST) return false;
+  }
+  if (rawFd < 0) return false;
+  Fd fd(rawFd);
+  bool ok = WriteAll(fd.get(), bytes);
+  if (ok && exists) ok = ::fchmod(fd.get(), st.st_mode & 07777) == 0;
+  if (ok) ok = ::fsync(fd.get()) == 0;
+  ok = fd.Close() && ok;
+  if (ok) ok = ::rename(temp.c_str(), target.c_str()) == 0;
+  if (!ok) ::unlink(temp.c_str());
+  return ok;
+}
+
+std::u16string RunningExecutablePath() {
+  std::string buf(256, '\0');
+  for (;;) {
+    const ssize_t n = ::readlink("/proc/self/exe", buf.data(), buf.size());
+    if (n < 0) return std::u16string();
+    if (static_cast<size_t>(n) < buf.size()) {
+      buf.resize(static_cast<size_t>(n));
+      break;
+    }
+    buf.resize(buf.size() * 2);
+  }
+  std::optional<std::u16string> path = Utf8ToUtf16(buf);
+  return path ? *path : std::u16string();
+}
+
+}  // namespace dimline

@@ -1,0 +1,323 @@
+#include "util/number_text.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <string>
+#include <system_error>
+
+#include "util/regional.h"
+
+namespace dimline {
+namespace {
+
+bool IsDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
+
+int HexValue(char16_t c) {
+  if (c >= u'0' && c <= u'9') return c - u'0';
+  if (c >= u'a' && c <= u'f') return c - u'a' + 10;
+  if (c >= u'A' && c <= u'F') return c - u'A' + 10;
+  return -1;
+}
+
+void AppendAscii(std::u16string& out, const char* first, const char* last) {
+  for (; first != last; ++first) out += static_cast<char16_t>(static_cast<unsigned char>(*first));
+}
+
+// The significant digits of |value| and the power of ten of the first one: value = d.ddd × 10^exp.
+struct Digits {
+  std::string digits;
+  int exp = 0;
+};
+
+// Splits the output of to_chars in scientific form ("d.ddde+XX") into digits and exponent.
+Digits SplitScientific(const char* first, const char* last) {
+  Digits result;
+  const char* p = first;
+  for (; p != last && *p != 'e'; ++p) {
+    if (*p != '.') result.digits += *p;
+  }
+  if (p != last) {
+    ++p;
+    bool negative = false;
+    if (p != last && (*p == '+' || *p == '-')) negative = *p++ == '-';
+    int e = 0;
+    std::from_chars(p, last, e);
+    result.exp = negative ? -e : e;
+  }
+  return result;
+}
+
+Digits ToScientific(double magnitude, int significant) {
+  char buf[64];
+  auto res = std::to_chars(buf, buf + sizeof buf, magnitude, std::chars_format::scientific,
+                           significant - 1);
+  return SplitScientific(buf, res.ptr);
+}
+
+// The exact binary value of a double lies halfway between two 15-digit decimals only when its
+// full decimal expansion has exactly 16 significant digits, the last one a 5. to_chars rounds such
+// ties to even; the host expects them rounded away from zero.
+bool IsExactTieAt15(double magnitude) {
+  Digits sixteen = ToScientific(magnitude, 16);
+  if (sixteen.digits.size() != 16 || sixteen.digits[15] != '5') return false;
+  // A double's decimal expansion never exceeds 767 significant digits.
+  static constexpr int kExactDigits = 800;
+  char buf[kExactDigits + 32];
+  auto res = std::to_chars(buf, buf + sizeof buf, magnitude, std::chars_format::scientific,
+                           kExactDigits - 1);
+  Digits exact = SplitScientific(buf, res.ptr);
+  if (exact.digits.compare(0, 16, sixteen.digits) != 0) return false;
+  return exact.digits.find_first_not_of('0', 16) == std::string::npos;
+}
+
+// Adds one unit in the last place of a digit string; returns true when a new leading 1 was
+// needed (999 -> 1000).
+bool IncrementDigits(std::string& digits) {
+  for (size_t i = digits.size(); i-- > 0;) {
+    if (digits[i] != '9') {
+      ++digits[i];
+      return false;
+    }
+    digits[i] = '0';
+  }
+  digits.insert(digits.begin(), '1');
+  return true;
+}
+
+bool AppendNonFinite(std::u16string& out, double value) {
+  if (std::isnan(value)) {
+    out += u"NAN";
+    return true;
+  }
+  if (std::isinf(value)) {
+    out += value < 0 ? u"-INF" : u"INF";
+    return true;
+  }
+  return false;
+}
+
+// Fixed notation shared by FormatFixed and FormatGrouped; `thousands` 0 means no grouping.
+std::u16string FormatFixedWith(int decimals, double value, char16_t decimalSep, char16_t thousands) {
+  if (decimals > 18) decimals = 2;
+  if (decimals < 0) decimals = 0;
+  std::u16string out;
+  if (AppendNonFinite(out, value)) return out;
+
+  // The integer value of |value| · 10^decimals after rounding, as decimal digits.
+  std::string scaled;
+  if (value != 0) {
+    // The host judges ties on 18 significant digits of the value, not on its exact binary value.
+    Digits d = ToScientific(std::fabs(value), 18);
+    int keep = d.exp + 1 + decimals;  // digits left of the rounding position
+    if (keep >= static_cast<int>(d.digits.size())) {
+      scaled = d.digits;
+      scaled.append(static_cast<size_t>(keep) - d.digits.size(), '0');
+    } else if (keep >= 0) {
+      scaled = d.digits.substr(0, static_cast<size_t>(keep));
+      if (d.digits[static_cast<size_t>(keep)] >= '5') IncrementDigits(scaled);
+    }
+  }
+  size_t firstNonZero = scaled.find_first_not_of('0');
+  bool isZero = firstNonZero == std::string::npos;
+  scaled = isZero ? std::string() : scaled.substr(firstNonZero);
+  if (scaled.size() < static_cast<size_t>(decimals) + 1) {
+    scaled.insert(0, static_cast<size_t>(decimals) + 1 - scaled.size(), '0');
+  }
+
+  if (value < 0 && !isZero) out += u'-';
+  size_t intLen = scaled.size() - static_cast<size_t>(decimals);
+  for (size_t i = 0; i < intLen; ++i) {
+    if (thousands != 0 && i > 0 && (intLen - i) % 3 == 0) out += thousands;
+    out += static_cast<char16_t>(scaled[i]);
+  }
+  if (decimals > 0) {
+    out += decimalSep;
+    for (size_t i = intLen; i < scaled.size(); ++i) out += static_cast<char16_t>(scaled[i]);
+  }
+  return out;
+}
+
+}  // namespace
+
+std::u16string BoolToStr01(bool value) { return value ? u"1" : u"0"; }
+
+int32_t StrToIntZero(std::u16string_view text) {
+  size_t i = 0;
+  const size_t n = text.size();
+  while (i < n && text[i] == u' ') ++i;
+  bool negative = false;
+  if (i < n && (text[i] == u'-' || text[i] == u'+')) negative = text[i++] == u'-';
+  if (i >= n) return 0;
+
+  bool isHex = false;
+  if (text[i] == u'$' || text[i] == u'x' || text[i] == u'X') {
+    isHex = true;
+    ++i;
+  } else if (text[i] == u'0' && i + 1 < n && (text[i + 1] == u'x' || text[i + 1] == u'X')) {
+    isHex = true;
+    i += 2;
+  }
+  if (i >= n) return 0;
+
+  if (isHex) {
+    uint64_t v = 0;
+    for (; i < n; ++i) {
+      int h = HexValue(text[i]);
+      if (h < 0) return 0;
+      v = v * 16 + static_cast<uint64_t>(h);
+      if (v > 0xFFFFFFFFu) return 0;
+    }
+    // The digits spell a 32-bit pattern; the sign negates that pattern.
+    uint32_t bits = static_cast<uint32_t>(v);
+    if (negative) bits = 0u - bits;
+    return static_cast<int32_t>(bits);
+  }
+
+  uint64_t v = 0;
+  for (; i < n; ++i) {
+    if (!IsDigit(text[i])) return 0;
+    v = v * 10 + static_cast<uint64_t>(text[i] - u'0');
+    if (v > 2147483648u) return 0;
+  }
+  if (negative) return static_cast<int32_t>(-static_cast<int64_t>(v));
+  if (v > 2147483647u) return 0;
+  return static_cast<int32_t>(v);
+}
+
+std::u16string IntToText(int32_t value) {
+  std::u16string out;
+  AppendInt(out, value);
+  return out;
+}
+
+void AppendInt(std::u16string& out, int32_t value) {
+  char buf[16];
+  auto res = std::to_chars(buf, buf + sizeof buf, value);
+  AppendAscii(out, buf, res.ptr);
+}
+
+double StrToFloatZero(std::u16string_view text) {
+  size_t i = 0;
+  const size_t n = text.size();
+  while (i < n && text[i] == u' ') ++i;
+  // The number in the form from_chars reads: no plus sign, digits on both sides of the stop.
+  std::string number;
+  if (i < n && (text[i] == u'-' || text[i] == u'+')) {
+    if (text[i] == u'-') number += '-';
+    ++i;
+  }
+  size_t intStart = i;
+  while (i < n && IsDigit(text[i])) ++i;
+  size_t intEnd = i;
+  size_t fracStart = i;
+  size_t fracEnd = i;
+  if (i < n && text[i] == u'.') {
+    fracStart = ++i;
+    while (i < n && IsDigit(text[i])) ++i;
+    fracEnd = i;
+  }
+  if (intEnd == intStart && fracEnd == fracStart) return 0;
+  if (intEnd == intStart) number += '0';
+  for (size_t k = intStart; k < intEnd; ++k) number += static_cast<char>(text[k]);
+  if (fracEnd > fracStart) {
+    number += '.';
+    for (size_t k = fracStart; k < fracEnd; ++k) number += static_cast<char>(text[k]);
+  }
+  if (i < n && (text[i] == u'e' || text[i] == u'E')) {
+    number += 'e';
+    ++i;
+    if (i < n && (text[i] == u'-' || text[i] == u'+')) number += static_cast<char>(text[i++]);
+    size_t expStart = i;
+    while (i < n && IsDigit(text[i])) number += static_cast<char>(text[i++]);
+    if (i == expStart) return 0;
+  }
+  if (i != n) return 0;
+
+  double value = 0;
+  auto res = std::from_chars(number.data(), number.data() + number.size(), value,
+                             std::chars_format::general);
+  // Out of range: the text spells no double; invalid numbers read as 0.
+  if (res.ec != std::errc() || res.ptr != number.data() + number.size()) return 0;
+  return value;
+}
+
+std::u16string FloatToText(double value) {
+  std::u16string out;
+  AppendFloat(out, value);
+  return out;
+}
+
+// The exchange and settings files are read back by programs that expect a full stop, so the
+// decimal separator here is fixed and never regional.
+void AppendFloat(std::u16string& out, double value) {
+  if (AppendNonFinite(out, value)) return;
+  if (value == 0) {
+    out += u'0';
+    return;
+  }
+  double magnitude = std::fabs(value);
+  Digits d = ToScientific(magnitude, 15);
+  if (IsExactTieAt15(magnitude)) {
+    d = ToScientific(magnitude, 16);
+    d.digits.resize(15);
+    if (IncrementDigits(d.digits)) {
+      d.digits.pop_back();
+      ++d.exp;
+    }
+  }
+  size_t last = d.digits.find_last_not_of('0');
+  d.digits.resize(last + 1);
+
+  if (value < 0) out += u'-';
+  const int x = d.exp + 1;  // value = 0.d1d2... × 10^x
+  const int count = static_cast<int>(d.digits.size());
+  if (x >= -3 && x <= 15) {
+    if (x <= 0) {
+      out += u"0.";
+      out.append(static_cast<size_t>(-x), u'0');
+      AppendAscii(out, d.digits.data(), d.digits.data() + count);
+    } else {
+      for (int k = 0; k < x; ++k) out += k < count ? static_cast<char16_t>(d.digits[k]) : u'0';
+      if (count > x) {
+        out += u'.';
+        AppendAscii(out, d.digits.data() + x, d.digits.data() + count);
+      }
+    }
+    return;
+  }
+  out += static_cast<char16_t>(d.digits[0]);
+  if (count > 1) {
+    out += u'.';
+    AppendAscii(out, d.digits.data() + 1, d.digits.data() + count);
+  }
+  out += u'E';
+  AppendInt(out, d.exp);
+}
+
+std::u16string FormatFixed(int decimals, double value) {
+  return FormatFixedWith(decimals, value, UserSeparators().decimal, 0);
+}
+
+std::u16string FormatGrouped(int decimals, double value) {
+  const NumberSeparators& sep = UserSeparators();
+  return FormatFixedWith(decimals, value, sep.decimal, sep.thousands);
+}
+
+// The numbers trimmed here come from FormatFixed/FormatGrouped, so the regional decimal separator
+// marks the fraction.
+std::u16string TrimZeros(std::u16string_view text) {
+  size_t e = text.find(u'E');
+  std::u16string_view mantissa = text.substr(0, e);
+  std::u16string_view exponent = e == std::u16string_view::npos ? std::u16string_view() : text.substr(e);
+  size_t dot = mantissa.find(UserSeparators().decimal);
+  if (dot == std::u16string_view::npos) return std::u16string(text);
+  size_t end = mantissa.size();
+  while (end > dot + 1 && mantissa[end - 1] == u'0') --end;
+  if (end == dot + 1) end = dot;
+  std::u16string out(mantissa.substr(0, end));
+  out += exponent;
+  return out;
+}
+
+}  // namespace dimline
