@@ -1,0 +1,196 @@
+#include "host/jg_data.h"
+
+#include <utility>
+
+namespace dimline {
+
+// The writer records this font as already sent until the first font command, so that a run that
+// never names a font sends none; the space is U+0020 and the letters are full-width.
+const std::u16string_view kDefaultFont = u"<ＭＳ ゴシック>";
+
+namespace {
+
+// Releases the storage as well as the elements, so that an emptied array holds no memory.
+template <class T>
+void Release(std::vector<T>& v) {
+  std::vector<T>().swap(v);
+}
+
+}  // namespace
+
+TJGdata::TJGdata() { DataInit(); }
+
+TJGdata::~TJGdata() { DataFree(); }
+
+void TJGdata::DataInit() {
+  MojiCode = false;
+  Zusun = false;
+  WidF = false;
+  Jikukaku = 0;
+  ZumenFile.clear();
+  CurFont.clear();
+  LGrpScale.fill(1.0);
+  ZumenXsize = 1189.0;
+  ZumenYsize = 841.0;
+  for (int k = 1; k <= 10; ++k) {
+    Mojisyu[k].MjsW = 3.0;
+    Mojisyu[k].MjsH = 3.0;
+    Mojisyu[k].MjsD = 0.0;
+    Mojisyu[k].MjsC = 2;
+  }
+  AreaX1 = 0;
+  AreaY1 = 0;
+  AreaX2 = 0;
+  AreaY2 = 0;
+  CurLGrp = 0;
+  CurLay = 0;
+  CurWid = 0;
+  CurCol = 1;
+  CurLtp = 1;
+  CurMjs = 1;
+  CurMjsC = 1;
+  CurMjsW = 2.0;
+  CurMjsH = 2.0;
+  CurMjsD = 0;
+  LGrpStat.assign(16, 0);
+  LGrpName.assign(16, std::u16string());
+  LayStat.assign(256, 0);
+  LayName.assign(256, std::u16string());
+  IPoints.assign(100, TJwwIndPoint{});
+  IPointN = 0;
+
+  w_FlgLGrp = true;
+  w_FlgLay = true;
+  w_FlgCol = true;
+  w_FlgLtp = true;
+  w_FlgWid = true;
+  w_FlgMjs = true;
+  w_FlgMbs = true;
+  w_FlgFont = true;
+  w_FlgPCol = true;
+  w_FlgSCol = true;
+  w_IPNo = 0;
+  w_LGrp = 0;
+  w_Lay = 0;
+  w_Wid = 0;
+  w_Mbs = 0;
+  w_Attr = 0;
+  w_CrvNo = 0;
+  w_SlCol = 0;
+  w_Col = 1;
+  w_Ltp = 1;
+  w_Mjs = 1;
+  w_MjsC = 1;
+  w_PtCol = 1;
+  w_MjsW = 2.0;
+  w_MjsH = 2.0;
+  w_MjsD = 0;
+  w_Font = std::u16string(kDefaultFont);
+  w_CrvFl = false;
+  w_DimFl = false;
+
+  EntSunLine = TJwwEntLine{};
+  EntSunLine.att = TJwwEntAttr{0, 0, 0, 1, 1, 0, 0};
+  EntSunLine.CrvNo = 0;
+  EntSunLine.x1 = 0;
+  EntSunLine.y1 = 0;
+  EntSunLine.x2 = 1.0;
+  EntSunLine.y2 = 0;
+
+  EntN = 0;
+  EntLineN = 0;
+  EntCircN = 0;
+  EntArcN = 0;
+  EntTextN = 0;
+  EntPntN = 0;
+  EntMarkN = 0;
+  EntDimN = 0;
+  EntBlkN = 0;
+  EntSld2N = 0;
+  EntSld3N = 0;
+  EntSld4N = 0;
+  EntSldCN = 0;
+  EntSldEN = 0;
+  EntSldON = 0;
+  EntSldGN = 0;
+  t_MemN = 0;
+  t_PLineN = 0;
+  Release(EntNo);
+  Release(EntLine);
+  Release(EntCirc);
+  Release(EntArc);
+  Release(EntText);
+  Release(EntPnt);
+  Release(EntMark);
+  Release(EntDim);
+  Release(EntBlk);
+  Release(EntSld2);
+  Release(EntSld3);
+  Release(EntSld4);
+  Release(EntSldC);
+  Release(EntSldE);
+  Release(EntSldO);
+  Release(EntSldG);
+  Release(t_Mem);
+  Release(t_PLine);
+  aCol = 0;
+  aSCol = 0;
+}
+
+void TJGdata::DataFree() {
+  Release(LGrpStat);
+  Release(LGrpName);
+  Release(LayStat);
+  Release(LayName);
+  Release(IPoints);
+  Release(EntNo);
+  Release(EntLine);
+  Release(EntCirc);
+  Release(EntArc);
+  Release(EntText);
+  Release(EntPnt);
+  Release(EntMark);
+  Release(EntDim);
+  Release(EntBlk);
+  Release(EntSld2);
+  Release(EntSld3);
+  Release(EntSld4);
+  Release(EntSldC);
+  Release(EntSldE);
+  Release(EntSldO);
+  Release(EntSldG);
+  Release(t_Mem);
+  Release(t_PLine);
+}
+
+// The order list grows in steps of 1000 entries, as the entity arrays do; the vector's own
+// capacity growth keeps the reallocations few, so reading stays linear in the file.
+void TJGdata::SetEntNo(int32_t a_yn, int32_t a_no) {
+  ++EntN;
+  if (EntN % 1000 == 1 || EntNo.size() < static_cast<size_t>(EntN)) {
+    EntNo.resize((static_cast<size_t>(EntN) + 999) / 1000 * 1000);
+  }
+  EntNo[EntN - 1] = TJwwEntNo{a_yn, a_no};
+}
+
+void TJGdata::SetEntAttr(TJwwEntAttr& at) const {
+  at.IPNo = w_IPNo;
+  at.LGrp = w_LGrp;
+  at.Lay = w_Lay;
+  at.Col = w_Col;
+  at.Ltp = w_Ltp;
+  at.Wid = w_Wid;
+  at.Attr = w_Attr;
+}
+
+void TJGdata::CopyEntAttr(TJwwEntAttr& a1, const TJwwEntAttr& a2) {
+  a1.IPNo = a2.IPNo;
+  a1.LGrp = a2.LGrp;
+  a1.Lay = a2.Lay;
+  a1.Col = a2.Col;
+  a1.Ltp = a2.Ltp;
+  a1.Wid = a2.Wid;
+  a1.Attr = a2.Attr;
+}
+
+}  // namespace dimline
