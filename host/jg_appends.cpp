@@ -1,0 +1,486 @@
+// Entity appends: attribute setters that change the current attributes without sending anything,
+// and appends that store entities in the drawing state as if the reader had read them, either
+// with the current attributes or with explicit ones.
+#include <cmath>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "host/jg_data.h"
+#include "util/color.h"
+#include "util/geometry.h"
+#include "util/number_text.h"
+#include "util/text.h"
+
+namespace dimline {
+namespace {
+
+// Unlike the entity commands, the appends take a tolerance of kEps for points on both axes.
+bool Coincide(double x1, double y1, double x2, double y2) {
+  return std::fabs(x2 - x1) < kEps && std::fabs(y2 - y1) < kEps;
+}
+
+bool IsNullDirection(double dx, double dy) { return std::fabs(dx) <= kEps && std::fabs(dy) <= kEps; }
+
+// Takes the next slot of a kind: its entry in the order list, the count raised by one and the
+// array grown in blocks of 1000.
+template <class Record>
+Record& NewRecord(TJGdata& d, int32_t kind, int32_t& count, std::vector<Record>& records) {
+  d.SetEntNo(kind, count);
+  ++count;
+  if (count % 1000 == 1) records.resize(static_cast<size_t>(count) + 999);
+  Record& rec = records[static_cast<size_t>(count) - 1];
+  rec = Record{};
+  d.SetEntAttr(rec.att);
+  return rec;
+}
+
+// The attribute record of the entity stored last, whatever its kind.
+TJwwEntAttr* LastAttr(TJGdata& d) {
+  const TJwwEntNo& en = d.EntNo[static_cast<size_t>(d.EntN) - 1];
+  const auto i = static_cast<size_t>(en.no);
+  switch (en.yn) {
+    case kEntLine: return &d.EntLine[i].att;
+    case kEntCirc: return &d.EntCirc[i].att;
+    case kEntArc: return &d.EntArc[i].att;
+    case kEntText: return &d.EntText[i].att;
+    case kEntPnt: return &d.EntPnt[i].att;
+    case kEntMark: return &d.EntMark[i].att;
+    case kEntDim: return &d.EntDim[i].att;
+    case kEntBlk: return &d.EntBlk[i].att;
+    case kEntSld2: return &d.EntSld2[i].att;
+    case kEntSld3: return &d.EntSld3[i].att;
+    case kEntSld4: return &d.EntSld4[i].att;
+    case kEntSldC: return &d.EntSldC[i].att;
+    case kEntSldE: return &d.EntSldE[i].att;
+    case kEntSldO: return &d.EntSldO[i].att;
+    case kEntSldG: return &d.EntSldG[i].att;
+    default: return nullptr;
+  }
+}
+
+// Replaces the attributes of the record just stored, if the plain append stored one.
+void ApplyAttr(TJGdata& d, int32_t entNBefore, const TJwwEntAttr& at) {
+  if (d.EntN <= entNBefore) return;
+  if (TJwwEntAttr* att = LastAttr(d)) *att = at;
+}
+
+}  // namespace
+
+// --- Attribute setters.
+
+void TJGdata::A_LGrp(int32_t lgrp) { w_LGrp = lgrp; }
+
+void TJGdata::A_Lay(int32_t lay) { w_Lay = lay; }
+
+void TJGdata::A_Col(int32_t col, int32_t mode) {
+  if (mode == 1) col = GetColorItems(col);
+  w_Col = col;
+  aCol = GetColorDisp(col);
+}
+
+void TJGdata::A_Ltp(int32_t ltp, int32_t mode) {
+  if (mode == 1) ltp = GetLtypeItems(ltp);
+  w_Ltp = ltp;
+}
+
+void TJGdata::A_Wid(int32_t wid) {
+  if (wid == -1) wid = CurWid;
+  if (wid < 0 || wid > 30000) wid = 0;
+  w_Wid = wid;
+}
+
+// The free-style values are stored whatever the style; they matter only while no style 1..10 is
+// in force.
+void TJGdata::A_Mjs(int32_t mjs, double mw, double mh, double md, int32_t col, int32_t mode) {
+  if (mode == 1) col = GetColorItems(col);
+  if (mjs < 0 || mjs > 10) {
+    mjs = CurMjs;
+    if (mjs == 0) {
+      mw = CurMjsW;
+      mh = CurMjsH;
+      md = CurMjsD;
+      col = CurMjsC;
+    }
+  }
+  w_MjsW = mw;
+  w_MjsH = mh;
+  w_MjsD = md;
+  w_MjsC = col;
+  w_Mjs = mjs;
+  aCol = GetColorDisp(col);
+}
+
+void TJGdata::A_Mbs(int32_t mbs) { w_Mbs = (mbs < 0 || mbs > 8) ? 0 : mbs; }
+
+void TJGdata::A_Font(std::u16string_view fnt) {
+  w_Font = (fnt.empty() || fnt == u"<>") ? CurFont : std::u16string(fnt);
+}
+
+void TJGdata::A_PCol(int32_t col, int32_t mode) {
+  if (mode == 1) col = GetColorItems(col);
+  w_PtCol = col;
+  aCol = GetColorDisp(col);
+}
+
+void TJGdata::A_SCol(int32_t col) {
+  if (col < 0 || col > 16777215) col = 0;
+  w_SlCol = col;
+  aSCol = GetColorDisp(col);
+}
+
+void TJGdata::A_SColRGB(int32_t r, int32_t g, int32_t b) {
+  if (r < 0 || r > 255) r = 0;
+  if (g < 0 || g > 255) g = 0;
+  if (b < 0 || b > 255) b = 0;
+  w_SlCol = PackRGB(r, g, b);
+  aSCol = w_SlCol;
+}
+
+// Bit 16 wins over bit 8, as "z5" does over "z4"; higher bits are dropped.
+void TJGdata::A_Attr(int32_t att) {
+  w_Attr = 0;
+  if ((att & 1) != 0) w_Attr += 1;
+  if ((att & 2) != 0) w_Attr += 2;
+  if ((att & 4) != 0) w_Attr += 4;
+  if ((att & 8) != 0 && (att & 16) == 0) w_Attr += 8;
+  if ((att & 16) != 0) w_Attr += 16;
+}
+
+// --- Entity appends with the current attributes.
+
+void TJGdata::A_Line(double ax1, double ay1, double ax2, double ay2) {
+  if (std::fabs(ax2 - ax1) < kEps && std::fabs(ay2 - ay1) < kEps) return;
+  TJwwEntLine& e = NewRecord(*this, kEntLine, EntLineN, EntLine);
+  e.CrvNo = 0;
+  e.x1 = ax1;
+  e.y1 = ay1;
+  e.x2 = ax2;
+  e.y2 = ay2;
+}
+
+void TJGdata::A_Ten(double ax, double ay) {
+  TJwwEntPnt& e = NewRecord(*this, kEntPnt, EntPntN, EntPnt);
+  e.px = ax;
+  e.py = ay;
+  e.att.Col = w_PtCol;
+}
+
+void TJGdata::A_Mark(double ax, double ay, double abai, double aang, int32_t acod) {
+  TJwwEntMark& e = NewRecord(*this, kEntMark, EntMarkN, EntMark);
+  e.px = ax;
+  e.py = ay;
+  e.att.Col = w_PtCol;
+  e.bai = std::fabs(abai) <= kEps ? 1 : abai;
+  e.ang = aang;
+  e.cod = (acod < -7 || acod > 11) ? -3 : acod;
+}
+
+void TJGdata::A_Circle(double ax, double ay, double ar) {
+  if (ar <= kEps) return;
+  TJwwEntCircle& e = NewRecord(*this, kEntCirc, EntCircN, EntCirc);
+  e.cx = ax;
+  e.cy = ay;
+  e.cr = ar;
+}
+
+void TJGdata::A_Arc(double ax, double ay, double ar, double asa, double aea, double ah,
+                    double aka) {
+  if (ar <= kEps) return;
+  TJwwEntArc& e = NewRecord(*this, kEntArc, EntArcN, EntArc);
+  e.cx = ax;
+  e.cy = ay;
+  e.cr = ar;
+  e.sa = asa;
+  e.ea = aea;
+  e.he = std::fabs(ah) <= kEps ? 1 : ah;
+  e.ka = aka;
+}
+
+namespace {
+
+// Style, "cc" code, geometry, font and content of an appended text; its colour is its style's.
+void FillText(const TJGdata& d, TJwwEntText& t, int32_t no, double x1, double y1, double x2,
+              double y2, std::u16string_view st) {
+  t.no = no;
+  t.cc = d.w_Mbs;
+  t.cn = d.w_Mjs;
+  if (t.cn >= 1 && t.cn <= 10) {
+    const TJwwMojisyu& style = d.Mojisyu[static_cast<size_t>(t.cn)];
+    t.mw = style.MjsW;
+    t.mh = style.MjsH;
+    t.md = style.MjsD;
+    t.att.Col = style.MjsC;
+  } else {
+    t.mw = d.w_MjsW;
+    t.mh = d.w_MjsH;
+    t.md = d.w_MjsD;
+    t.att.Col = d.w_MjsC;
+  }
+  t.x1 = x1;
+  t.y1 = y1;
+  t.x2 = x2;
+  t.y2 = y2;
+  t.fo = d.w_Font;
+  t.st = std::u16string(st);
+}
+
+}  // namespace
+
+void TJGdata::A_Text(int32_t ano, double ax1, double ay1, double ax2, double ay2,
+                     std::u16string_view am) {
+  if (ano < 0 || ano > 9) ano = 0;
+  if (IsNullDirection(ax2, ay2) || StripBlanks(am).empty()) return;
+  TJwwEntText& e = NewRecord(*this, kEntText, EntTextN, EntText);
+  FillText(*this, e, ano, ax1, ay1, ax2, ay2, am);
+}
+
+// A blank value text becomes the length of the line, rounded to a multiple of 1e-10.
+void TJGdata::A_Dim(double lx1, double ly1, double lx2, double ly2, double tx1, double ty1,
+                    double tx2, double ty2, std::u16string_view m) {
+  if (std::fabs(lx2 - lx1) < kEps && std::fabs(ly2 - ly1) < kEps) return;
+  if (IsNullDirection(tx2, ty2)) return;
+  std::u16string value(m);
+  if (StripBlanks(m).empty()) {
+    const long double v = PointDistance(lx1, ly1, lx2, ly2);
+    value = FloatToText(static_cast<double>(std::trunc(v / 1e-10L + 0.5L) * 1e-10L));
+  }
+  TJwwEntDim& e = NewRecord(*this, kEntDim, EntDimN, EntDim);
+  SetEntAttr(e.lin.att);
+  e.lin.CrvNo = 0;
+  e.lin.x1 = lx1;
+  e.lin.y1 = ly1;
+  e.lin.x2 = lx2;
+  e.lin.y2 = ly2;
+  SetEntAttr(e.txt.att);
+  FillText(*this, e.txt, 2, tx1, ty1, tx2, ty2, value);
+}
+
+void TJGdata::A_Solid2(double ax1, double ay1, double ax2, double ay2) {
+  if (Coincide(ax1, ay1, ax2, ay2)) return;
+  TJwwEntSld2& e = NewRecord(*this, kEntSld2, EntSld2N, EntSld2);
+  e.Color = w_SlCol;
+  e.x1 = ax1;
+  e.y1 = ay1;
+  e.x2 = ax2;
+  e.y2 = ay2;
+}
+
+void TJGdata::A_Solid3(double ax1, double ay1, double ax2, double ay2, double ax3, double ay3) {
+  if (Coincide(ax1, ay1, ax2, ay2) || Coincide(ax2, ay2, ax3, ay3) ||
+      Coincide(ax3, ay3, ax1, ay1)) {
+    return;
+  }
+  TJwwEntSld3& e = NewRecord(*this, kEntSld3, EntSld3N, EntSld3);
+  e.Color = w_SlCol;
+  e.x1 = ax1;
+  e.y1 = ay1;
+  e.x2 = ax2;
+  e.y2 = ay2;
+  e.x3 = ax3;
+  e.y3 = ay3;
+}
+
+// A repeated point leaves the triangle that remains, or nothing when the repetition folds the
+// quadrilateral.
+void TJGdata::A_Solid4(double ax1, double ay1, double ax2, double ay2, double ax3, double ay3,
+                       double ax4, double ay4) {
+  if (Coincide(ax2, ay2, ax1, ay1)) {
+    A_Solid3(ax1, ay1, ax3, ay3, ax4, ay4);
+  } else if (Coincide(ax3, ay3, ax1, ay1)) {
+    return;
+  } else if (Coincide(ax4, ay4, ax1, ay1)) {
+    A_Solid3(ax1, ay1, ax2, ay2, ax3, ay3);
+  } else if (Coincide(ax3, ay3, ax2, ay2)) {
+    A_Solid3(ax1, ay1, ax2, ay2, ax4, ay4);
+  } else if (Coincide(ax4, ay4, ax2, ay2)) {
+    return;
+  } else if (Coincide(ax4, ay4, ax3, ay3)) {
+    A_Solid3(ax1, ay1, ax2, ay2, ax3, ay3);
+  } else {
+    TJwwEntSld4& e = NewRecord(*this, kEntSld4, EntSld4N, EntSld4);
+    e.Color = w_SlCol;
+    e.x1 = ax1;
+    e.y1 = ay1;
+    e.x2 = ax2;
+    e.y2 = ay2;
+    e.x3 = ax3;
+    e.y3 = ay3;
+    e.x4 = ax4;
+    e.y4 = ay4;
+  }
+}
+
+namespace {
+
+void FillArea(TJwwEntSldC& e, int32_t color, double ax, double ay, double ar, double ah,
+              double aka, double asa, double ada, int32_t acod) {
+  e.Color = color;
+  e.cx = ax;
+  e.cy = ay;
+  e.cr = ar;
+  e.he = ah;
+  e.ka = aka;
+  e.sa = asa;
+  e.da = ada;
+  e.fl = acod;
+}
+
+void FillRing(TJwwEntSldD& e, int32_t color, double ax, double ay, double ar, double ah,
+              double aka, double asa, double ada, double ari) {
+  e.Color = color;
+  e.cx = ax;
+  e.cy = ay;
+  e.cr = ar;
+  e.he = ah;
+  e.ka = aka;
+  e.sa = asa;
+  e.da = ada;
+  e.ri = ari;
+}
+
+bool IsRingRejected(double ar, double ah, double ari) {
+  return ar <= kEps || ari <= kEps || !(ari < ar - kEps) || std::fabs(ah) <= kEps;
+}
+
+}  // namespace
+
+void TJGdata::A_SolidC(double ax, double ay, double ar, double ah, double aka, double asa,
+                       double ada, int32_t acod) {
+  if (ar <= kEps || std::fabs(ah) <= kEps) return;
+  if (acod != 0 && acod != 5 && acod != 100 && acod != -1) return;
+  FillArea(NewRecord(*this, kEntSldC, EntSldCN, EntSldC), w_SlCol, ax, ay, ar, ah, aka, asa, ada,
+           acod);
+}
+
+void TJGdata::A_SolidD(double ax, double ay, double ar, double ah, double aka, double asa,
+                       double ada, int32_t acod) {
+  if (ar <= kEps || std::fabs(ah) <= kEps) return;
+  if (acod != 0 && acod != 100) return;
+  FillArea(NewRecord(*this, kEntSldE, EntSldEN, EntSldE), w_SlCol, ax, ay, ar, ah, aka, asa, ada,
+           acod);
+}
+
+void TJGdata::A_SolidO(double ax, double ay, double ar, double ah, double aka, double asa,
+                       double ada, double ari) {
+  if (IsRingRejected(ar, ah, ari)) return;
+  FillRing(NewRecord(*this, kEntSldO, EntSldON, EntSldO), w_SlCol, ax, ay, ar, ah, aka, asa, ada,
+           ari);
+}
+
+void TJGdata::A_SolidG(double ax, double ay, double ar, double ah, double aka, double asa,
+                       double ada, double ari) {
+  if (IsRingRejected(ar, ah, ari)) return;
+  FillRing(NewRecord(*this, kEntSldG, EntSldGN, EntSldG), w_SlCol, ax, ay, ar, ah, aka, asa, ada,
+           ari);
+}
+
+// --- Entity appends with explicit attributes: the plain append, then the attributes replaced on
+// the record it stored. The fill colour of a solid stays the current one.
+
+void TJGdata::A_Line(const TJwwEntAttr& at, double ax1, double ay1, double ax2, double ay2) {
+  const int32_t before = EntN;
+  A_Line(ax1, ay1, ax2, ay2);
+  ApplyAttr(*this, before, at);
+}
+
+void TJGdata::A_Ten(const TJwwEntAttr& at, double ax, double ay) {
+  const int32_t before = EntN;
+  A_Ten(ax, ay);
+  ApplyAttr(*this, before, at);
+}
+
+void TJGdata::A_Mark(const TJwwEntAttr& at, double ax, double ay, double abai, double aang,
+                     int32_t acod) {
+  const int32_t before = EntN;
+  A_Mark(ax, ay, abai, aang, acod);
+  ApplyAttr(*this, before, at);
+}
+
+void TJGdata::A_Circle(const TJwwEntAttr& at, double ax, double ay, double ar) {
+  const int32_t before = EntN;
+  A_Circle(ax, ay, ar);
+  ApplyAttr(*this, before, at);
+}
+
+void TJGdata::A_Arc(const TJwwEntAttr& at, double ax, double ay, double ar, double asa,
+                    double aea, double ah, double aka) {
+  const int32_t before = EntN;
+  A_Arc(ax, ay, ar, asa, aea, ah, aka);
+  ApplyAttr(*this, before, at);
+}
+
+void TJGdata::A_Text(const TJwwEntAttr& at, int32_t ano, double ax1, double ay1, double ax2,
+                     double ay2, std::u16string_view am) {
+  const int32_t before = EntN;
+  A_Text(ano, ax1, ay1, ax2, ay2, am);
+  ApplyAttr(*this, before, at);
+}
+
+// The dimension's line and text take the explicit attributes too, but a text of a style 1..10
+// keeps its style's colour.
+void TJGdata::A_Dim(const TJwwEntAttr& at, double lx1, double ly1, double lx2, double ly2,
+                    double tx1, double ty1, double tx2, double ty2, std::u16string_view m) {
+  const int32_t before = EntDimN;
+  A_Dim(lx1, ly1, lx2, ly2, tx1, ty1, tx2, ty2, m);
+  if (EntDimN <= before) return;
+  TJwwEntDim& e = EntDim[static_cast<size_t>(EntDimN) - 1];
+  e.att = at;
+  e.lin.att = at;
+  e.txt.att = at;
+  if (e.txt.cn >= 1 && e.txt.cn <= 10) {
+    e.txt.att.Col = Mojisyu[static_cast<size_t>(e.txt.cn)].MjsC;
+  }
+}
+
+void TJGdata::A_Solid2(const TJwwEntAttr& at, double ax1, double ay1, double ax2, double ay2) {
+  const int32_t before = EntN;
+  A_Solid2(ax1, ay1, ax2, ay2);
+  ApplyAttr(*this, before, at);
+}
+
+void TJGdata::A_Solid3(const TJwwEntAttr& at, double ax1, double ay1, double ax2, double ay2,
+                       double ax3, double ay3) {
+  const int32_t before = EntN;
+  A_Solid3(ax1, ay1, ax2, ay2, ax3, ay3);
+  ApplyAttr(*this, before, at);
+}
+
+// When the points reduce to a triangle, that triangle is the record that takes the attributes.
+void TJGdata::A_Solid4(const TJwwEntAttr& at, double ax1, double ay1, double ax2, double ay2,
+                       double ax3, double ay3, double ax4, double ay4) {
+  const int32_t before = EntN;
+  A_Solid4(ax1, ay1, ax2, ay2, ax3, ay3, ax4, ay4);
+  ApplyAttr(*this, before, at);
+}
+
+void TJGdata::A_SolidC(const TJwwEntAttr& at, double ax, double ay, double ar, double ah,
+                       double aka, double asa, double ada, int32_t acod) {
+  const int32_t before = EntN;
+  A_SolidC(ax, ay, ar, ah, aka, asa, ada, acod);
+  ApplyAttr(*this, before, at);
+}
+
+void TJGdata::A_SolidD(const TJwwEntAttr& at, double ax, double ay, double ar, double ah,
+                       double aka, double asa, double ada, int32_t acod) {
+  const int32_t before = EntN;
+  A_SolidD(ax, ay, ar, ah, aka, asa, ada, acod);
+  ApplyAttr(*this, before, at);
+}
+
+void TJGdata::A_SolidO(const TJwwEntAttr& at, double ax, double ay, double ar, double ah,
+                       double aka, double asa, double ada, double ari) {
+  const int32_t before = EntN;
+  A_SolidO(ax, ay, ar, ah, aka, asa, ada, ari);
+  ApplyAttr(*this, before, at);
+}
+
+void TJGdata::A_SolidG(const TJwwEntAttr& at, double ax, double ay, double ar, double ah,
+                       double aka, double asa, double ada, double ari) {
+  const int32_t before = EntN;
+  A_SolidG(ax, ay, ar, ah, aka, asa, ada, ari);
+  ApplyAttr(*this, before, at);
+}
+
+}  // namespace dimline

@@ -1,0 +1,214 @@
+// The entity commands: one drawing entity per call as command lines, degenerate entities dropped,
+// and the collected polyline.
+#include <cmath>
+#include <cstdint>
+#include <initializer_list>
+#include <string>
+#include <string_view>
+
+#include "host/jg_data.h"
+#include "util/geometry.h"
+#include "util/number_text.h"
+#include "util/text.h"
+
+namespace dimline {
+namespace {
+
+// Two points coincide when both coordinates differ by less than kEps.
+bool Coincide(double x1, double y1, double x2, double y2) {
+  return std::fabs(x2 - x1) < kEps && std::fabs(y2 - y1) < kEps;
+}
+
+bool IsTooSmall(double r) { return r <= kEps; }
+bool IsNullRatio(double h) { return std::fabs(h) <= kEps; }
+bool IsNullDirection(double dx, double dy) { return std::fabs(dx) <= kEps && std::fabs(dy) <= kEps; }
+
+// The keyword (with its trailing space, if any) followed by the reals separated by one space.
+std::u16string RealsLine(std::u16string_view keyword, std::initializer_list<double> values) {
+  std::u16string line;
+  line.reserve(keyword.size() + values.size() * 20 + 8);
+  line += keyword;
+  bool first = true;
+  for (double v : values) {
+    if (!first) line += u' ';
+    first = false;
+    AppendFloat(line, v);
+  }
+  return line;
+}
+
+constexpr std::u16string_view kTextKeywords[] = {u"ch", u"cv", u"cs", u"cr", u"co",
+                                                 u"cp", u"ct", u"ck", u"cz", u"c2"};
+
+// The text itself follows a double quote and runs to the end of the line, blanks included.
+std::u16string TextLine(std::u16string_view keyword, double x1, double y1, double x2, double y2,
+                        std::u16string_view m) {
+  std::u16string line;
+  line.reserve(keyword.size() + m.size() + 88);
+  line += keyword;
+  for (double v : {x1, y1, x2, y2}) {
+    line += u' ';
+    AppendFloat(line, v);
+  }
+  line += u" \"";
+  line += m;
+  return line;
+}
+
+bool IsBlankText(std::u16string_view m) { return StripBlanks(m).empty(); }
+
+}  // namespace
+
+void TJGdata::S_Line(double x1, double y1, double x2, double y2) {
+  if (Coincide(x1, y1, x2, y2)) return;
+  SendMem(RealsLine(u"", {x1, y1, x2, y2}));
+}
+
+void TJGdata::S_PLineStart() { SendMem(u"pl"); }
+
+void TJGdata::S_PLineEnd() { SendMem(u"#"); }
+
+void TJGdata::S_PLine() {
+  if (t_PLineN <= 0) return;
+  if (t_PLineN == 1) {
+    const TJwwPLine& s = t_PLine[0];
+    S_Line(s.x1, s.y1, s.x2, s.y2);
+    return;
+  }
+  S_PLineStart();
+  for (int32_t k = 0; k < t_PLineN; ++k) {
+    const TJwwPLine& s = t_PLine[static_cast<size_t>(k)];
+    S_Line(s.x1, s.y1, s.x2, s.y2);
+  }
+  S_PLineEnd();
+}
+
+void TJGdata::S_PLineReset() {
+  t_PLineN = 0;
+  t_PLine.clear();
+}
+
+void TJGdata::S_PLineSet(double px1, double py1, double px2, double py2) {
+  ++t_PLineN;
+  t_PLine.resize(static_cast<size_t>(t_PLineN));
+  t_PLine.back() = TJwwPLine{px1, py1, px2, py2};
+}
+
+void TJGdata::S_Ten(double x, double y) { SendMem(RealsLine(u"pt ", {x, y})); }
+
+void TJGdata::S_Mark(double x, double y, double bai, double ang, int32_t cod) {
+  if (cod < -7 || cod > 11) cod = -3;
+  if (std::fabs(bai) <= kEps) bai = 1;
+  std::u16string line = RealsLine(u"pt ", {x, y, bai, ang});
+  line += u' ';
+  AppendInt(line, cod);
+  SendMem(std::move(line));
+}
+
+void TJGdata::S_Circle(double x, double y, double r) {
+  if (IsTooSmall(r)) return;
+  SendMem(RealsLine(u"ci ", {x, y, r}));
+}
+
+void TJGdata::S_Arc(double x, double y, double r, double sa, double ea, double h, double ka) {
+  if (IsTooSmall(r) || IsNullRatio(h)) return;
+  SendMem(RealsLine(u"ci ", {x, y, r, sa, ea, h, ka}));
+}
+
+void TJGdata::S_Text(int32_t no, double x1, double y1, double x2, double y2,
+                     std::u16string_view m) {
+  if (IsNullDirection(x2, y2)) return;
+  if (IsBlankText(m)) return;
+  const std::u16string_view keyword = (no >= 1 && no <= 9) ? kTextKeywords[no] : kTextKeywords[0];
+  SendMem(TextLine(keyword, x1, y1, x2, y2, m));
+}
+
+// A blank value text is replaced by the measured length, rounded half up to a multiple of 1e-10
+// in extended precision.
+void TJGdata::S_Dim(double lx1, double ly1, double lx2, double ly2, double tx1, double ty1,
+                    double tx2, double ty2, std::u16string_view m) {
+  if (Coincide(lx1, ly1, lx2, ly2) || IsNullDirection(tx2, ty2)) return;
+  std::u16string measured;
+  std::u16string_view t = m;
+  if (IsBlankText(m)) {
+    const long double d = PointDistance(lx1, ly1, lx2, ly2);
+    const auto length = static_cast<double>(std::trunc(d / 1e-10L + 0.5L) * 1e-10L);
+    measured = FloatToText(length);
+    t = measured;
+  }
+  SendMem(u"msg");
+  SendMem(RealsLine(u"", {lx1, ly1, lx2, ly2}));
+  SendMem(TextLine(u"cs", tx1, ty1, tx2, ty2, t));
+}
+
+void TJGdata::S_Solid2(double x1, double y1, double x2, double y2) {
+  if (Coincide(x1, y1, x2, y2)) return;
+  SendMem(RealsLine(u"sl ", {x1, y1, x2, y2}));
+}
+
+void TJGdata::S_Solid3(double x1, double y1, double x2, double y2, double x3, double y3) {
+  if (Coincide(x1, y1, x2, y2) || Coincide(x2, y2, x3, y3) || Coincide(x3, y3, x1, y1)) return;
+  SendMem(RealsLine(u"sl ", {x1, y1, x2, y2, x3, y3}));
+}
+
+// A quadrilateral with a repeated point goes out as the triangle that remains, or not at all when
+// the repetition folds it.
+void TJGdata::S_Solid4(double x1, double y1, double x2, double y2, double x3, double y3,
+                       double x4, double y4) {
+  if (Coincide(x2, y2, x1, y1)) {
+    S_Solid3(x1, y1, x3, y3, x4, y4);
+  } else if (Coincide(x3, y3, x1, y1)) {
+    return;
+  } else if (Coincide(x4, y4, x1, y1)) {
+    S_Solid3(x1, y1, x2, y2, x3, y3);
+  } else if (Coincide(x3, y3, x2, y2)) {
+    S_Solid3(x1, y1, x2, y2, x4, y4);
+  } else if (Coincide(x4, y4, x2, y2)) {
+    return;
+  } else if (Coincide(x4, y4, x3, y3)) {
+    S_Solid3(x1, y1, x2, y2, x3, y3);
+  } else {
+    SendMem(RealsLine(u"sl ", {x1, y1, x2, y2, x3, y3, x4, y4}));
+  }
+}
+
+void TJGdata::S_SolidC(double x, double y, double r, double h, double ka, double sa, double da,
+                       int32_t cod) {
+  if (IsTooSmall(r) || IsNullRatio(h)) return;
+  if (cod != -1 && cod != 0 && cod != 5 && cod != 100) return;
+  std::u16string line = RealsLine(u"sc ", {x, y, r, h, ka, sa, da});
+  line += u' ';
+  AppendInt(line, cod);
+  SendMem(std::move(line));
+}
+
+void TJGdata::S_SolidD(double x, double y, double r, double h, double ka, double sa, double da,
+                       int32_t cod) {
+  if (IsTooSmall(r) || IsNullRatio(h)) return;
+  if (cod != 0 && cod != 100) return;
+  std::u16string line = RealsLine(u"se ", {x, y, r, h, ka, sa, da});
+  line += u' ';
+  AppendInt(line, cod);
+  SendMem(std::move(line));
+}
+
+namespace {
+// The inner radius must lie strictly between the tolerance and the outer radius less it.
+bool IsRingDropped(double r, double h, double ri) {
+  return IsTooSmall(r) || IsTooSmall(ri) || ri >= r - kEps || IsNullRatio(h);
+}
+}  // namespace
+
+void TJGdata::S_SolidO(double x, double y, double r, double h, double ka, double sa, double da,
+                       double ri) {
+  if (IsRingDropped(r, h, ri)) return;
+  SendMem(RealsLine(u"so ", {x, y, r, h, ka, sa, da, ri}));
+}
+
+void TJGdata::S_SolidG(double x, double y, double r, double h, double ka, double sa, double da,
+                       double ri) {
+  if (IsRingDropped(r, h, ri)) return;
+  SendMem(RealsLine(u"sg ", {x, y, r, h, ka, sa, da, ri}));
+}
+
+}  // namespace dimline

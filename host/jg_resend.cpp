@@ -1,0 +1,361 @@
+// Re-sending read entities: each entity with the attribute commands that reproduce its own layer,
+// pen, style and attribute lines, or with some of them replaced by the caller's override
+// arguments; the whole selection in reading order, optionally with polyline groups kept together.
+//
+// Override arguments: a layer group or layer outside 0..15, and -1 for colour, line type, width,
+// text colour and "cc" code, mean "the entity's own value"; any other value replaces it. The fill
+// colour argument is used only when the colour argument is 10.
+#include <algorithm>
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+#include "host/jg_data.h"
+#include "util/keyboard.h"
+
+namespace dimline {
+namespace {
+
+int32_t Own(int32_t arg, int32_t own) { return arg == -1 ? own : arg; }
+int32_t OwnLayer(int32_t arg, int32_t own) { return (arg >= 0 && arg <= 15) ? arg : own; }
+
+// Pen and layer steps that every single-entity operation shares.
+struct Resender {
+  TJGdata& d;
+
+  void Layers(const TJwwEntAttr& att, int32_t lgrp, int32_t lay) const {
+    d.S_LGrp(OwnLayer(lgrp, att.LGrp));
+    d.S_Lay(OwnLayer(lay, att.Lay));
+  }
+
+  void Pen(const TJwwEntAttr& att, int32_t col, int32_t ltp, int32_t wid) const {
+    d.S_Col(Own(col, att.Col), 0);
+    d.S_Ltp(Own(ltp, att.Ltp), 0);
+    d.S_Wid(Own(wid, att.Wid));
+  }
+
+  // With a text colour the text becomes a free style of its own size in that colour.
+  void TextStyle(const TJwwEntText& t, int32_t textCol, int32_t cc) const {
+    if (textCol == -1) {
+      d.S_Mjs(t.cn, t.mw, t.mh, t.md, t.att.Col, 0);
+    } else {
+      d.S_Mjs(0, t.mw, t.mh, t.md, textCol, 0);
+    }
+    d.S_Mbs(Own(cc, t.cc));
+    d.S_Font(t.fo);
+  }
+
+  // A solid of colour 10 carries its own RGB fill colour.
+  void Fill(const TJwwEntAttr& att, int32_t color, int32_t col, int32_t fill) const {
+    if (col == -1) {
+      if (att.Col == 10) {
+        d.S_SCol(color);
+      } else {
+        d.S_Col(att.Col, 0);
+      }
+    } else if (col == 10) {
+      d.S_SCol(fill);
+    } else {
+      d.S_Col(col, 0);
+    }
+  }
+};
+
+}  // namespace
+
+void TJGdata::S_EntLine(int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t a5) {
+  const TJwwEntLine& e = EntLine[static_cast<size_t>(i)];
+  const Resender r{*this};
+  r.Layers(e.att, a1, a2);
+  r.Pen(e.att, a3, a4, a5);
+  S_Attr(e.att.Attr);
+  S_Line(e.x1, e.y1, e.x2, e.y2);
+}
+
+// j is the position in EntNo of the entity the caller sends next minus one; cn is the group whose
+// "pl" is out and whose "#" is still to come (0 for none). The group stays open while the entity
+// at j + 1 is a line of the same group.
+void TJGdata::S_EntLine(int32_t i, int32_t j, int32_t& cn, int32_t a1, int32_t a2, int32_t a3,
+                        int32_t a4, int32_t a5) {
+  const TJwwEntLine& e = EntLine[static_cast<size_t>(i)];
+  const Resender r{*this};
+  r.Layers(e.att, a1, a2);
+  r.Pen(e.att, a3, a4, a5);
+  if (e.CrvNo > 0 && e.CrvNo != cn) {
+    S_PLineStart();
+    cn = e.CrvNo;
+  }
+  S_Attr(e.att.Attr);
+  S_Line(e.x1, e.y1, e.x2, e.y2);
+  // A position below 0 names no entity; it closes the group like a position past the end.
+  const int64_t next = static_cast<int64_t>(j) + 1;
+  if (next >= 0 && next <= static_cast<int64_t>(EntN) - 1 && cn > 0) {
+    const TJwwEntNo& en = EntNo[static_cast<size_t>(next)];
+    if (en.yn == kEntLine && EntLine[static_cast<size_t>(en.no)].CrvNo == cn) return;
+  }
+  if (cn > 0) S_PLineEnd();
+  cn = 0;
+}
+
+void TJGdata::S_EntCircle(int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t a5) {
+  const TJwwEntCircle& e = EntCirc[static_cast<size_t>(i)];
+  const Resender r{*this};
+  r.Layers(e.att, a1, a2);
+  r.Pen(e.att, a3, a4, a5);
+  S_Attr(e.att.Attr);
+  S_Circle(e.cx, e.cy, e.cr);
+}
+
+void TJGdata::S_EntArc(int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t a5) {
+  const TJwwEntArc& e = EntArc[static_cast<size_t>(i)];
+  const Resender r{*this};
+  r.Layers(e.att, a1, a2);
+  r.Pen(e.att, a3, a4, a5);
+  S_Attr(e.att.Attr);
+  S_Arc(e.cx, e.cy, e.cr, e.sa, e.ea, e.he, e.ka);
+}
+
+void TJGdata::S_EntTen(int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t a5) {
+  const TJwwEntPnt& e = EntPnt[static_cast<size_t>(i)];
+  const Resender r{*this};
+  r.Layers(e.att, a1, a2);
+  S_PCol(Own(a3, e.att.Col), 0);
+  S_Wid(Own(a5, e.att.Wid));
+  S_Attr(e.att.Attr);
+  S_Ten(e.px, e.py);
+}
+
+void TJGdata::S_EntMark(int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t a5) {
+  const TJwwEntMark& e = EntMark[static_cast<size_t>(i)];
+  const Resender r{*this};
+  r.Layers(e.att, a1, a2);
+  S_PCol(Own(a3, e.att.Col), 0);
+  S_Wid(Own(a5, e.att.Wid));
+  S_Attr(e.att.Attr);
+  S_Mark(e.px, e.py, e.bai, e.ang, e.cod);
+}
+
+void TJGdata::S_EntText(int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t a4) {
+  const TJwwEntText& e = EntText[static_cast<size_t>(i)];
+  const Resender r{*this};
+  r.Layers(e.att, a1, a2);
+  r.TextStyle(e, a3, a4);
+  S_Attr(e.att.Attr);
+  S_Text(e.no, e.x1, e.y1, e.x2, e.y2, e.st);
+}
+
+// Layers and attribute lines come from the dimension as a whole, the pen from its line, the style
+// from its text.
+void TJGdata::S_EntDim(int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t a5,
+                       int32_t a6, int32_t a7) {
+  const TJwwEntDim& e = EntDim[static_cast<size_t>(i)];
+  const Resender r{*this};
+  r.Layers(e.att, a1, a2);
+  r.Pen(e.lin.att, a3, a4, a5);
+  r.TextStyle(e.txt, a6, a7);
+  S_Attr(e.att.Attr);
+  S_Dim(e.lin.x1, e.lin.y1, e.lin.x2, e.lin.y2, e.txt.x1, e.txt.y1, e.txt.x2, e.txt.y2, e.txt.st);
+}
+
+void TJGdata::S_EntSolid2(int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t a5) {
+  const TJwwEntSld2& e = EntSld2[static_cast<size_t>(i)];
+  const Resender r{*this};
+  r.Layers(e.att, a1, a2);
+  r.Fill(e.att, e.Color, a3, a4);
+  S_Wid(Own(a5, e.att.Wid));
+  S_Attr(e.att.Attr);
+  S_Solid2(e.x1, e.y1, e.x2, e.y2);
+}
+
+void TJGdata::S_EntSolid3(int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t a4) {
+  const TJwwEntSld3& e = EntSld3[static_cast<size_t>(i)];
+  const Resender r{*this};
+  r.Layers(e.att, a1, a2);
+  r.Fill(e.att, e.Color, a3, a4);
+  S_Attr(e.att.Attr);
+  S_Solid3(e.x1, e.y1, e.x2, e.y2, e.x3, e.y3);
+}
+
+void TJGdata::S_EntSolid4(int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t a4) {
+  const TJwwEntSld4& e = EntSld4[static_cast<size_t>(i)];
+  const Resender r{*this};
+  r.Layers(e.att, a1, a2);
+  r.Fill(e.att, e.Color, a3, a4);
+  S_Attr(e.att.Attr);
+  S_Solid4(e.x1, e.y1, e.x2, e.y2, e.x3, e.y3, e.x4, e.y4);
+}
+
+void TJGdata::S_EntSolidC(int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t a4) {
+  const TJwwEntSldC& e = EntSldC[static_cast<size_t>(i)];
+  const Resender r{*this};
+  r.Layers(e.att, a1, a2);
+  r.Fill(e.att, e.Color, a3, a4);
+  S_Attr(e.att.Attr);
+  S_SolidC(e.cx, e.cy, e.cr, e.he, e.ka, e.sa, e.da, e.fl);
+}
+
+void TJGdata::S_EntSolidD(int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t a5) {
+  const TJwwEntSldC& e = EntSldE[static_cast<size_t>(i)];
+  const Resender r{*this};
+  r.Layers(e.att, a1, a2);
+  r.Fill(e.att, e.Color, a3, a4);
+  S_Wid(Own(a5, e.att.Wid));
+  S_Attr(e.att.Attr);
+  S_SolidD(e.cx, e.cy, e.cr, e.he, e.ka, e.sa, e.da, e.fl);
+}
+
+void TJGdata::S_EntSolidO(int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t a4) {
+  const TJwwEntSldD& e = EntSldO[static_cast<size_t>(i)];
+  const Resender r{*this};
+  r.Layers(e.att, a1, a2);
+  r.Fill(e.att, e.Color, a3, a4);
+  S_Attr(e.att.Attr);
+  S_SolidO(e.cx, e.cy, e.cr, e.he, e.ka, e.sa, e.da, e.ri);
+}
+
+void TJGdata::S_EntSolidG(int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t a4) {
+  const TJwwEntSldD& e = EntSldG[static_cast<size_t>(i)];
+  const Resender r{*this};
+  r.Layers(e.att, a1, a2);
+  r.Fill(e.att, e.Color, a3, a4);
+  S_Attr(e.att.Attr);
+  S_SolidG(e.cx, e.cy, e.cr, e.he, e.ka, e.sa, e.da, e.ri);
+}
+
+namespace {
+
+struct Overrides {
+  int32_t lgrp, lay, col, ltp, wid, textCol, cc, fill;
+};
+
+// Sends one stored entity as S_EntAll does; blocks and unknown kinds send nothing.
+void SendEntity(TJGdata& d, const TJwwEntNo& en, const Overrides& o) {
+  const int32_t i = en.no;
+  switch (en.yn) {
+    case kEntLine:
+      d.S_EntLine(i, o.lgrp, o.lay, o.col, o.ltp, o.wid);
+      break;
+    case kEntCirc:
+      d.S_EntCircle(i, o.lgrp, o.lay, o.col, o.ltp, o.wid);
+      break;
+    case kEntArc:
+      d.S_EntArc(i, o.lgrp, o.lay, o.col, o.ltp, o.wid);
+      break;
+    case kEntText:
+      d.S_EntText(i, o.lgrp, o.lay, o.textCol, o.cc);
+      break;
+    case kEntPnt:
+      d.S_EntTen(i, o.lgrp, o.lay, o.col, o.wid);
+      break;
+    case kEntMark:
+      d.S_EntMark(i, o.lgrp, o.lay, o.col, o.wid);
+      break;
+    case kEntDim:
+      d.S_EntDim(i, o.lgrp, o.lay, o.col, o.ltp, o.wid, o.textCol, o.cc);
+      break;
+    case kEntSld2:
+      d.S_EntSolid2(i, o.lgrp, o.lay, o.col, o.fill, o.wid);
+      break;
+    case kEntSld3:
+      d.S_EntSolid3(i, o.lgrp, o.lay, o.col, o.fill);
+      break;
+    case kEntSld4:
+      d.S_EntSolid4(i, o.lgrp, o.lay, o.col, o.fill);
+      break;
+    case kEntSldC:
+      d.S_EntSolidC(i, o.lgrp, o.lay, o.col, o.fill);
+      break;
+    case kEntSldE:
+      d.S_EntSolidD(i, o.lgrp, o.lay, o.col, o.fill, o.wid);
+      break;
+    case kEntSldO:
+      d.S_EntSolidO(i, o.lgrp, o.lay, o.col, o.fill);
+      break;
+    case kEntSldG:
+      d.S_EntSolidG(i, o.lgrp, o.lay, o.col, o.fill);
+      break;
+    default:
+      break;
+  }
+}
+
+}  // namespace
+
+// Escape is polled every 100 entities; a stop discards all output, earlier lines included, and
+// the host's current layer group and layer are put back in force in every case.
+void TJGdata::S_EntAll(int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t a5, int32_t a6,
+                       int32_t a7, int32_t a8) {
+  const Overrides o{a1, a2, a3, a4, a5, a6, a7, a8};
+  if (Zusun) SendMem(u"bz");
+  for (int32_t p = 0; p < EntN; ++p) {
+    if (p % 100 == 0 && EscPressed()) {
+      StopJwwGaibu();
+      break;
+    }
+    SendEntity(*this, EntNo[static_cast<size_t>(p)], o);
+  }
+  S_LGrp(CurLGrp);
+  S_Lay(CurLay);
+}
+
+// First every entity that is not a grouped line, in reading order; then each polyline group in
+// turn as "pl", its lines in reading order, "#". The positions of the grouped lines are collected
+// in the first pass and ordered by group once, so each line finds the position of the next line
+// of its group without searching the order list again.
+void TJGdata::S_EntAllp(int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t a5, int32_t a6,
+                        int32_t a7, int32_t a8) {
+  const Overrides o{a1, a2, a3, a4, a5, a6, a7, a8};
+  if (Zusun) SendMem(u"bz");
+  int32_t cn = 0;
+  int32_t n = 0;
+  bool stopped = false;
+  // (group number, position in EntNo) of every grouped line.
+  std::vector<std::pair<int32_t, int32_t>> grouped;
+  for (int32_t p = 0; p < EntN; ++p) {
+    if (p % 100 == 0 && EscPressed()) {
+      stopped = true;
+      break;
+    }
+    const TJwwEntNo& en = EntNo[static_cast<size_t>(p)];
+    if (en.yn == kEntLine) {
+      const int32_t crv = EntLine[static_cast<size_t>(en.no)].CrvNo;
+      if (crv > 0) {
+        n = std::max(n, crv);
+        grouped.emplace_back(crv, p);
+      } else {
+        S_EntLine(en.no, p, cn, a1, a2, a3, a4, a5);
+      }
+    } else {
+      SendEntity(*this, en, o);
+    }
+  }
+  if (!stopped && n > 0) {
+    // Positions are unique, so this orders by group and, within a group, by reading order.
+    std::sort(grouped.begin(), grouped.end());
+    size_t at = 0;
+    for (int32_t k = 1; k <= n; ++k) {
+      if (EscPressed()) {
+        stopped = true;
+        break;
+      }
+      cn = 0;
+      for (; at < grouped.size() && grouped[at].first == k; ++at) {
+        const int32_t p = grouped[at].second;
+        const bool hasNext = at + 1 < grouped.size() && grouped[at + 1].first == k;
+        const int32_t j = hasNext ? grouped[at + 1].second - 1 : EntN + 1;
+        S_EntLine(EntNo[static_cast<size_t>(p)].no, j, cn, a1, a2, a3, a4, a5);
+      }
+    }
+  }
+  if (stopped) StopJwwGaibu();
+  S_LGrp(CurLGrp);
+  S_Lay(CurLay);
+}
+
+// Throws away everything collected for output; the record of what was sent stays as it is.
+void TJGdata::StopJwwGaibu() {
+  t_MemN = 0;
+  t_Mem.clear();
+}
+
+}  // namespace dimline

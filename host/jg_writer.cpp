@@ -1,0 +1,275 @@
+// The command writer: the output buffer, the header and attribute commands with their record of
+// what is in force, the colour and line-type mappings, and the writing of the exchange file.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "host/jg_data.h"
+#include "util/color.h"
+#include "util/files.h"
+#include "util/number_text.h"
+
+namespace dimline {
+namespace {
+
+// Layer-group and layer numbers go out as upper-case hexadecimal without leading zeros; a negative
+// number is written as its 32-bit pattern.
+void AppendHex(std::u16string& out, int32_t value) {
+  static constexpr char16_t kDigits[] = u"0123456789ABCDEF";
+  auto v = static_cast<uint32_t>(value);
+  char16_t buf[8];
+  int n = 0;
+  do {
+    buf[n++] = kDigits[v & 0xFu];
+    v >>= 4;
+  } while (v != 0);
+  while (n > 0) out += buf[--n];
+}
+
+std::u16string KeywordInt(std::u16string_view keyword, int32_t value) {
+  std::u16string line(keyword);
+  AppendInt(line, value);
+  return line;
+}
+
+// A font name that names nothing stands for the host's current font.
+bool IsEmptyFontName(std::u16string_view fnt) { return fnt.empty() || fnt == u"<>"; }
+
+struct DisplayColour {
+  int32_t col, r, g, b;
+};
+
+constexpr DisplayColour kDisplayColours[] = {
+    {1, 0, 192, 192},     {2, 0, 0, 0},         {3, 0, 192, 0},       {4, 192, 192, 0},
+    {5, 192, 0, 192},     {6, 0, 0, 255},       {7, 0, 128, 128},     {8, 255, 0, 128},
+    {9, 255, 128, 255},   {101, 0, 0, 0},       {102, 255, 0, 0},     {103, 0, 255, 0},
+    {104, 0, 0, 255},     {105, 255, 255, 0},   {106, 255, 0, 255},   {107, 0, 255, 255},
+    {108, 0, 0, 0},       {109, 192, 0, 128},   {110, 192, 128, 64},  {111, 255, 128, 0},
+    {112, 128, 192, 128}, {113, 0, 128, 255},   {114, 128, 64, 255},  {115, 192, 192, 192},
+    {116, 128, 128, 128},
+};
+
+}  // namespace
+
+// The buffer grows in blocks of 1000 lines; its length is t_MemN rounded up to a multiple of 1000.
+void TJGdata::SendMem(std::u16string s) {
+  ++t_MemN;
+  if (t_MemN % 1000 == 1) t_Mem.resize(static_cast<size_t>(t_MemN) + 999);
+  t_Mem[static_cast<size_t>(t_MemN) - 1] = std::move(s);
+}
+
+void TJGdata::S_Init() {
+  w_FlgLGrp = w_FlgLay = w_FlgCol = w_FlgLtp = w_FlgWid = true;
+  w_FlgMjs = w_FlgMbs = w_FlgFont = w_FlgPCol = w_FlgSCol = true;
+  w_LGrp = 0;
+  w_Lay = 0;
+  w_Col = 1;
+  w_Ltp = 1;
+  w_Wid = 0;
+  w_Mjs = 1;
+  w_MjsW = 2.0;
+  w_MjsH = 2.0;
+  w_MjsD = 0;
+  w_MjsC = 1;
+  w_Mbs = 0;
+  w_Font = std::u16string(kDefaultFont);
+  w_PtCol = 1;
+  w_SlCol = 0;
+}
+
+void TJGdata::S_Comment(std::u16string_view s) {
+  std::u16string line(u"h#");
+  line += s;
+  SendMem(std::move(line));
+}
+
+void TJGdata::S_Area() {
+  std::u16string line(u"hn");
+  for (double v : {AreaX1, AreaY1, AreaX2, AreaY2}) {
+    line += u' ';
+    AppendFloat(line, v);
+  }
+  SendMem(std::move(line));
+}
+
+void TJGdata::S_LGrp(int32_t lgrp) {
+  if (!w_FlgLGrp && lgrp == w_LGrp) return;
+  std::u16string line(u"lg");
+  AppendHex(line, lgrp);
+  SendMem(std::move(line));
+  w_LGrp = lgrp;
+  w_FlgLGrp = false;
+  // The host takes a layer number relative to the group just selected.
+  w_FlgLay = true;
+}
+
+void TJGdata::S_Lay(int32_t lay) {
+  if (!w_FlgLay && lay == w_Lay) return;
+  std::u16string line(u"ly");
+  AppendHex(line, lay);
+  SendMem(std::move(line));
+  w_Lay = lay;
+  w_FlgLay = false;
+}
+
+void TJGdata::S_Col(int32_t col, int32_t mode) {
+  if (mode == 1) col = GetColorItems(col);
+  if (!w_FlgCol && col == w_Col) return;
+  SendMem(KeywordInt(u"lc", col));
+  w_Col = col;
+  w_FlgCol = false;
+  w_FlgSCol = false;
+}
+
+void TJGdata::S_Ltp(int32_t ltp, int32_t mode) {
+  if (mode == 1) ltp = GetLtypeItems(ltp);
+  if (!w_FlgLtp && ltp == w_Ltp) return;
+  SendMem(KeywordInt(u"lt", ltp));
+  w_Ltp = ltp;
+  w_FlgLtp = false;
+}
+
+// Widths are sent only when the host's own file carried them.
+void TJGdata::S_Wid(int32_t wid) {
+  if (!WidF) return;
+  if (wid == -1) wid = CurWid;
+  if (wid < 0 || wid > 30000) wid = 0;
+  if (!w_FlgWid && wid == w_Wid) return;
+  SendMem(KeywordInt(u"lw", wid));
+  w_Wid = wid;
+  w_FlgWid = false;
+}
+
+void TJGdata::S_Mjs(int32_t mjs, double mw, double mh, double md, int32_t col, int32_t mode) {
+  if (mode == 1) col = GetColorItems(col);
+  if (mjs < 0 || mjs > 10) {
+    mjs = CurMjs;
+    if (mjs == 0) {
+      mw = CurMjsW;
+      mh = CurMjsH;
+      md = CurMjsD;
+      col = CurMjsC;
+    }
+  }
+  const bool freeStyleDiffers =
+      mjs == 0 && (mw != w_MjsW || mh != w_MjsH || md != w_MjsD || col != w_MjsC);
+  if (!w_FlgMjs && mjs == w_Mjs && !freeStyleDiffers) return;
+  if (mjs != 0) {
+    SendMem(KeywordInt(u"cn", mjs));
+  } else {
+    std::u16string line(u"cn0 ");
+    line.reserve(64);
+    AppendFloat(line, mw);
+    line += u' ';
+    AppendFloat(line, mh);
+    line += u' ';
+    AppendFloat(line, md);
+    line += u' ';
+    AppendFloat(line, static_cast<double>(col));
+    SendMem(std::move(line));
+    w_MjsW = mw;
+    w_MjsH = mh;
+    w_MjsD = md;
+    w_MjsC = col;
+  }
+  w_Mjs = mjs;
+  w_FlgMjs = false;
+}
+
+void TJGdata::S_Mbs(int32_t mbs) {
+  if (mbs < 0 || mbs > 8) mbs = 0;
+  if (!w_FlgMbs && mbs == w_Mbs) return;
+  SendMem(KeywordInt(u"cc", mbs));
+  w_Mbs = mbs;
+  w_FlgMbs = false;
+}
+
+// The quote makes the host's tokenizer keep the rest of the line, blanks included, as the name.
+void TJGdata::S_Font(std::u16string_view fnt) {
+  const std::u16string name = IsEmptyFontName(fnt) ? CurFont : std::u16string(fnt);
+  if (!w_FlgFont && name == w_Font) return;
+  std::u16string line(u"cn\"$");
+  line += name;
+  SendMem(std::move(line));
+  w_Font = name;
+  w_FlgFont = false;
+}
+
+void TJGdata::S_PCol(int32_t col, int32_t mode) {
+  if (mode == 1) col = GetColorItems(col);
+  if (!w_FlgPCol && col == w_PtCol) return;
+  SendMem(KeywordInt(u"pn", col));
+  w_PtCol = col;
+  w_FlgPCol = false;
+}
+
+// A fill colour is the colour 10 with an RGB value; sending it makes 10 the colour in force.
+void TJGdata::S_SCol(int32_t col) {
+  if (col < 0 || col > 16777215) col = 0;
+  if (!w_FlgCol && w_Col == 10 && !w_FlgSCol && col == w_SlCol) return;
+  SendMem(KeywordInt(u"lc10 ", col));
+  w_SlCol = col;
+  w_FlgSCol = false;
+  w_Col = 10;
+  w_FlgCol = false;
+}
+
+void TJGdata::S_SColRGB(int32_t r, int32_t g, int32_t b) {
+  if (r < 0 || r > 255) r = 0;
+  if (g < 0 || g > 255) g = 0;
+  if (b < 0 || b > 255) b = 0;
+  const int32_t v = PackRGB(r, g, b);
+  if (!w_FlgSCol && v == w_SlCol) return;
+  SendMem(KeywordInt(u"lc10 ", v));
+  w_SlCol = v;
+  w_FlgSCol = false;
+}
+
+// "z5" takes the place of "z4" when both are asked for.
+void TJGdata::S_Attr(int32_t att) {
+  S_Attr((att & 1) != 0, (att & 2) != 0, (att & 4) != 0, (att & 8) != 0, (att & 16) != 0);
+}
+
+void TJGdata::S_Attr(bool at1, bool at2, bool at3, bool at4, bool at5) {
+  if (at1) SendMem(u"z1");
+  if (at2) SendMem(u"z2");
+  if (at3) SendMem(u"z3");
+  if (at4 && !at5) SendMem(u"z4");
+  if (at5) SendMem(u"z5");
+}
+
+void TJGdata::S_Attr(int32_t at1, int32_t at2, int32_t at3, int32_t at4, int32_t at5) {
+  S_Attr(at1 != 0, at2 != 0, at3 != 0, at4 != 0, at5 != 0);
+}
+
+int32_t TJGdata::GetColorItems(int32_t col) const {
+  if (col <= 0) return CurCol;
+  if (col <= 9) return col;
+  return col + 91;
+}
+
+int32_t TJGdata::GetLtypeItems(int32_t ltp) const {
+  if (ltp <= 0) return CurLtp;
+  if (ltp <= 9) return ltp;
+  if (ltp <= 18) return ltp + 1;
+  return ltp + 12;
+}
+
+int32_t TJGdata::GetColorDisp(int32_t col) {
+  for (const DisplayColour& c : kDisplayColours) {
+    if (c.col == col) return PackRGB(c.r, c.g, c.b);
+  }
+  return 0;
+}
+
+// The host's file is replaced only by a complete new one: on any failure it keeps what the host
+// wrote, whose first line "hq" tells the host to draw nothing, and false is returned.
+bool TJGdata::SaveTempFile(const std::u16string& fn) {
+  if (t_MemN <= 0) {
+    const std::u16string quit(u"hq");
+    return WriteTextLinesAtomic(fn, &quit, 1, MojiCode);
+  }
+  return WriteTextLinesAtomic(fn, t_Mem.data(), static_cast<size_t>(t_MemN), MojiCode);
+}
+
+}  // namespace dimline
