@@ -1,0 +1,98 @@
+#include "tool/end_marks.h"
+
+#include <cmath>
+
+#include "util/geometry.h"
+
+namespace dimline {
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+
+double Radians(double degrees) { return (degrees / 180) * kPi; }
+
+// A point on the ray from p at the angle (degrees) and the distance.
+PlanePoint Along(PlanePoint p, double angle, double distance) {
+  const double r = Radians(angle);
+  return {p.x + distance * std::cos(r), p.y + distance * std::sin(r)};
+}
+
+EndMarkPlan PlanOne(PlanePoint at, PlanePoint other, int32_t mark, double turn, bool isReversed,
+                    double s, const DimOptions& options) {
+  EndMarkPlan plan;
+  plan.at = at;
+  plan.a = VectorAngleDeg(at.x - other.x, at.y - other.y) + turn;
+  if (plan.a >= 360) plan.a = plan.a - 360;
+  if (isReversed && options.ReverseOverhang > kEps) {
+    const PlanePoint far = Along(at, plan.a + 180, options.ReverseOverhang);
+    plan.overhang = LineSegment{at.x, at.y, far.x, far.y};
+  }
+  if (mark == 0) {
+    plan.isArrow = true;
+    const double length = options.ArrowLen * s;
+    const PlanePoint first = Along(at, plan.a + 180 + options.ArrowAngle, length);
+    const PlanePoint second = Along(at, plan.a + 180 - options.ArrowAngle, length);
+    plan.arrowLines[0] = LineSegment{at.x, at.y, first.x, first.y};
+    plan.arrowLines[1] = LineSegment{at.x, at.y, second.x, second.y};
+  } else {
+    plan.markerScale = options.MarkScale;
+    plan.markerCode = mark;
+  }
+  return plan;
+}
+
+void SendOne(TJGdata& JG, const EndMarkPlan& plan) {
+  if (plan.overhang) {
+    JG.S_Attr(4);
+    JG.S_Line(plan.overhang->x1, plan.overhang->y1, plan.overhang->x2, plan.overhang->y2);
+  }
+  if (plan.isArrow) {
+    for (const LineSegment& line : plan.arrowLines) {
+      JG.S_Attr(4);
+      JG.S_Line(line.x1, line.y1, line.x2, line.y2);
+    }
+  } else {
+    JG.S_Attr(4);
+    JG.S_Mark(plan.at.x, plan.at.y, plan.markerScale, plan.a, plan.markerCode);
+  }
+}
+
+}  // namespace
+
+double MarkBaseSize(int32_t mark, double ArrowLen, double ArrowAngle) {
+  switch (mark) {
+    case 0: return ArrowLen * std::cos(Radians(ArrowAngle));
+    case 1:
+    case 6:
+    case 9:
+    case 11: return 7.5;
+    case 8:
+    case 10: return 1.25 * std::sqrt(2.0);
+    default: return 1.25;  // 2 to 5 and 7
+  }
+}
+
+EndMarksPlan PlanEndMarks(PlanePoint D1, PlanePoint D2, double s, const DimOptions& options) {
+  EndMarksPlan plan;
+  auto sizeOf = [&options, s](int32_t mark) {
+    double size = MarkBaseSize(mark, options.ArrowLen, options.ArrowAngle);
+    if (mark > 0) size = size * options.MarkScale;
+    return size * s;
+  };
+  plan.sizeS = sizeOf(options.StartMark);
+  plan.sizeE = sizeOf(options.EndMark);
+  const double len = PointDistance(D1.x, D1.y, D2.x, D2.y);
+  plan.isReversed = plan.sizeS + plan.sizeE > len;
+  const double turn = plan.isReversed ? 180 : 0;
+  plan.start = PlanOne(D1, D2, options.StartMark, turn, plan.isReversed, s, options);
+  plan.end = PlanOne(D2, D1, options.EndMark, turn, plan.isReversed, s, options);
+  return plan;
+}
+
+void SendEndMarks(TJGdata& JG, const EndMarksPlan& plan) {
+  SendOne(JG, plan.start);
+  SendOne(JG, plan.end);
+}
+
+}  // namespace dimline

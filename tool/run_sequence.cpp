@@ -1,0 +1,47 @@
+#include "tool/run_sequence.h"
+
+#include <utility>
+
+#include "tool/text_styles.h"
+
+namespace dimline {
+
+ToolSession::ToolSession(std::u16string programFolder, std::u16string DatFile)
+    : programFolder_(std::move(programFolder)),
+      DatFile_(std::move(DatFile)),
+      exchangePath_(programFolder_ + std::u16string(kExchangeFileName)) {}
+
+ToolSession::~ToolSession() = default;
+
+void ToolSession::Show() {
+  OKflag_ = false;
+  JG_ = std::make_unique<TJGdata>();
+  // A missing or unreadable exchange file leaves the drawing state at its initial values; the
+  // dialog opens all the same.
+  JG_->OpenTempFile(exchangePath_);
+  JG_->S_Init();
+  textStyleItems_ = TextStyleItems(*JG_);
+  controls_ = OptionControls{};
+  OpenDatFile(DatFile_, controls_, pos_);
+}
+
+std::optional<CheckFailure> ToolSession::Confirm(const OptionControls& controls) {
+  std::optional<CheckFailure> failure = CheckOptions(controls);
+  if (failure) return failure;
+  controls_ = controls;
+  OKflag_ = true;
+  return std::nullopt;
+}
+
+std::optional<GenerationOutcome> ToolSession::Close(RunView& view, const WindowPos& windowPos) {
+  std::optional<GenerationOutcome> outcome;
+  if (OKflag_ && JG_) {
+    outcome = RunGaibuProc(*JG_, controls_, exchangePath_, view);
+    pos_ = windowPos;
+    SaveDatFile(DatFile_, controls_, pos_, *JG_);
+  }
+  JG_.reset();
+  return outcome;
+}
+
+}  // namespace dimline

@@ -1,0 +1,85 @@
+#include "tool/settings_file.h"
+
+#include <array>
+
+#include "tool/layer_scale.h"
+#include "tool/option_controls.h"
+#include "util/files.h"
+#include "util/number_text.h"
+
+namespace dimline {
+
+namespace {
+
+// Lines 3 to 22, in the file's order.
+constexpr std::array<OptionControl, 20> kStoredControls{
+    OptionControl::ComboBox1, OptionControl::ComboBox2,   OptionControl::ComboBox3,
+    OptionControl::ComboBox4, OptionControl::ComboBox5,   OptionControl::Edit1,
+    OptionControl::Edit2,     OptionControl::Edit3,       OptionControl::Edit4,
+    OptionControl::Edit5,     OptionControl::Edit6,       OptionControl::Edit7,
+    OptionControl::Edit8,     OptionControl::Edit9,       OptionControl::RadioGroup1,
+    OptionControl::RadioGroup2, OptionControl::CheckBox1, OptionControl::CheckBox2,
+    OptionControl::CheckBox3, OptionControl::CheckBox4,
+};
+
+}  // namespace
+
+void ApplySettingsLines(const std::vector<std::u16string>& lines, OptionControls& controls,
+                        WindowPos& pos) {
+  if (lines.size() < 1) return;
+  pos.Fmx = StrToIntZero(lines[0]);
+  if (lines.size() < 2) return;
+  pos.Fmy = StrToIntZero(lines[1]);
+  for (size_t i = 0; i < kStoredControls.size(); ++i) {
+    const size_t line = i + 2;
+    if (line >= lines.size()) return;
+    ApplyStoredValue(controls, kStoredControls[i], lines[line]);
+  }
+}
+
+std::vector<std::u16string> SettingsLines(const OptionControls& controls, const WindowPos& pos,
+                                          const TJGdata& JG) {
+  std::vector<std::u16string> lines;
+  lines.reserve(kSettingsLineCount);
+  lines.push_back(IntToText(pos.Fmx));
+  lines.push_back(IntToText(pos.Fmy));
+  for (OptionControl control : kStoredControls) lines.push_back(StoredValueOf(controls, control));
+  lines.push_back(IntToText(JG.CurLGrp));
+  lines.push_back(FloatToText(LayerGroupScale(JG, JG.CurLGrp)));
+  lines.push_back(FloatToText(JG.Jikukaku));
+  // The selected line; a selection without a line is written as zeros.
+  const bool hasLine = JG.EntLineN > 0 && !JG.EntLine.empty();
+  if (hasLine) {
+    const TJwwEntLine& L = JG.EntLine[0];
+    lines.push_back(FloatToText(LayerGroupScale(JG, L.att.LGrp)));
+    lines.push_back(FloatToText(L.x1));
+    lines.push_back(FloatToText(L.y1));
+    lines.push_back(FloatToText(L.x2));
+    lines.push_back(FloatToText(L.y2));
+  } else {
+    for (int i = 0; i < 5; ++i) lines.push_back(u"0");
+  }
+  auto point = [&JG](size_t k) {
+    return k < JG.IPoints.size() ? JG.IPoints[k] : TJwwIndPoint{};
+  };
+  lines.push_back(FloatToText(point(2).x));
+  lines.push_back(FloatToText(point(2).y));
+  lines.push_back(FloatToText(point(3).x));
+  lines.push_back(FloatToText(point(3).y));
+  return lines;
+}
+
+void OpenDatFile(const std::u16string& DatFile, OptionControls& controls, WindowPos& pos) {
+  pos = WindowPos{};
+  if (!HasFile(DatFile)) return;
+  std::optional<TextFile> file = ReadTextLines(DatFile);
+  if (!file) return;
+  ApplySettingsLines(file->lines, controls, pos);
+}
+
+bool SaveDatFile(const std::u16string& DatFile, const OptionControls& controls,
+                 const WindowPos& pos, const TJGdata& JG) {
+  return WriteTextLinesAtomic(DatFile, SettingsLines(controls, pos, JG), true);
+}
+
+}  // namespace dimline
