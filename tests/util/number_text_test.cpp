@@ -1,0 +1,321 @@
+#include "util/number_text.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cmath>
+#include <limits>
+#include <string>
+
+#include "util/regional.h"
+
+namespace dimline {
+namespace {
+
+// Restores the separators of Japanese settings after a test that changes them.
+class NumberTextTest : public ::testing::Test {
+ protected:
+  void SetUp() override { SetUserSeparators(NumberSeparators{u'.', u','}); }
+  void TearDown() override { SetUserSeparators(NumberSeparators{u'.', u','}); }
+};
+
+TEST(BoolToStr01Test, WritesOneAndZero) {
+  EXPECT_EQ(BoolToStr01(true), u"1");
+  EXPECT_EQ(BoolToStr01(false), u"0");
+}
+
+TEST(StrToIntZeroTest, ReadsOnlyTextsThatMatchTheWholeGrammar) {
+  struct {
+    std::u16string_view text;
+    int32_t expected;
+  } cases[] = {
+      {u"", 0},
+      {u"12", 12},
+      {u"  12", 12},
+      {u"12 ", 0},
+      {u"\t12", 0},
+      {u"1 2", 0},
+      {u"-7", -7},
+      {u"+7", 7},
+      {u"  -7", -7},
+      {u"- 7", 0},
+      {u"+-7", 0},
+      {u"-", 0},
+      {u"+", 0},
+      {u" ", 0},
+      {u"007", 7},
+      {u"0", 0},
+      {u"-0", 0},
+      {u"1.5", 0},
+      {u"word", 0},
+      {u"１２", 0},
+      {u"2147483647", 2147483647},
+      {u"2147483648", 0},
+      {u"+2147483648", 0},
+      {u"-2147483648", INT32_MIN},
+      {u"-2147483649", 0},
+      {u"99999999999999999999", 0},
+      {u"$1F", 31},
+      {u"$1f", 31},
+      {u"x1F", 31},
+      {u"X1F", 31},
+      {u"0x10", 16},
+      {u"0X10", 16},
+      {u"-0x10", -16},
+      {u"-$1", -1},
+      {u"$FFFFFFFF", -1},
+      {u"$80000000", INT32_MIN},
+      {u"$7FFFFFFF", INT32_MAX},
+      {u"-$FFFFFFFF", 1},
+      {u"$000000001", 1},
+      {u"$100000000", 0},
+      {u"$", 0},
+      {u"0x", 0},
+      {u"0x1G", 0},
+      {u"00x10", 0},
+      {u"0$10", 0},
+      {u"$ 1", 0},
+      {u"1e3", 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.text.begin(), c.text.end()));
+    EXPECT_EQ(StrToIntZero(c.text), c.expected);
+  }
+}
+
+TEST(IntToTextTest, WritesDecimalDigitsWithMinusSign) {
+  struct {
+    int32_t value;
+    std::u16string_view expected;
+  } cases[] = {
+      {0, u"0"}, {7, u"7"}, {-7, u"-7"}, {INT32_MAX, u"2147483647"}, {INT32_MIN, u"-2147483648"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.value);
+    EXPECT_EQ(IntToText(c.value), c.expected);
+  }
+  std::u16string out = u"n=";
+  AppendInt(out, -12);
+  EXPECT_EQ(out, u"n=-12");
+}
+
+TEST(StrToFloatZeroTest, ReadsOnlyTextsThatMatchTheWholeGrammar) {
+  struct {
+    std::u16string_view text;
+    double expected;
+  } cases[] = {
+      {u"", 0},
+      {u" 2.5", 2.5},
+      {u"  +2.5", 2.5},
+      {u"2.5 ", 0},
+      {u"\t2.5", 0},
+      {u"2,5", 0},
+      {u"1e3", 1000},
+      {u"1E-2", 0.01},
+      {u"1e+3", 1000},
+      {u".5", 0.5},
+      {u"5.", 5},
+      {u"-.5", -0.5},
+      {u"1E", 0},
+      {u"1.5e", 0},
+      {u"1.5e+", 0},
+      {u"-0.25", -0.25},
+      {u".", 0},
+      {u"-.", 0},
+      {u"e5", 0},
+      {u".e5", 0},
+      {u"+-1", 0},
+      {u"inf", 0},
+      {u"nan", 0},
+      {u"0x10", 0},
+      {u"1e400", 0},
+      {u"-1e400", 0},
+      {u"1e-400", 0},
+      {u"0.1", 0.1},
+      {u"123456789012345678901234567890", 1.2345678901234568e29},
+      {u"2.2250738585072014E-308", 2.2250738585072014e-308},
+      {u"１", 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.text.begin(), c.text.end()));
+    EXPECT_EQ(StrToFloatZero(c.text), c.expected);
+  }
+}
+
+TEST(StrToFloatZeroTest, IgnoresTheRegionalDecimalSeparator) {
+  SetUserSeparators(NumberSeparators{u',', u'.'});
+  EXPECT_EQ(StrToFloatZero(u"2,5"), 0);
+  EXPECT_EQ(StrToFloatZero(u"2.5"), 2.5);
+  SetUserSeparators(NumberSeparators{u'.', u','});
+}
+
+TEST(FloatToTextTest, WritesFifteenSignificantDigitsInGeneralFormat) {
+  struct {
+    double value;
+    std::u16string_view expected;
+  } cases[] = {
+      {0, u"0"},
+      {-0.0, u"0"},
+      {2.50, u"2.5"},
+      {-1.25, u"-1.25"},
+      {1.0 / 3, u"0.333333333333333"},
+      {2.0 / 3, u"0.666666666666667"},
+      {-2.0 / 3, u"-0.666666666666667"},
+      {0.1, u"0.1"},
+      {0.1 + 0.2, u"0.3"},
+      {100, u"100"},
+      {1234.5, u"1234.5"},
+      {0.0001, u"0.0001"},
+      {0.00012345, u"0.00012345"},
+      {0.00001, u"1E-5"},
+      {0.000015, u"1.5E-5"},
+      {-0.000015, u"-1.5E-5"},
+      {1e14, u"100000000000000"},
+      {123456789012345, u"123456789012345"},
+      {1e15, u"1E15"},
+      {999999999999999.9, u"1E15"},
+      {2.5e20, u"2.5E20"},
+      {12345678901234.56, u"12345678901234.6"},
+      {1e-300, u"1E-300"},
+      {5e-324, u"4.94065645841247E-324"},
+      {1.7976931348623157e308, u"1.79769313486232E308"},
+      {std::numeric_limits<double>::infinity(), u"INF"},
+      {-std::numeric_limits<double>::infinity(), u"-INF"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.value);
+    EXPECT_EQ(FloatToText(c.value), c.expected);
+  }
+}
+
+// to_chars rounds exact ties to even; the host rounds them away from zero.
+TEST(FloatToTextTest, RoundsExactTiesAwayFromZero) {
+  struct {
+    double value;
+    std::u16string_view expected;
+  } cases[] = {
+      {562949953421312.5, u"562949953421313"},
+      {1000000000000005.0, u"1.00000000000001E15"},
+      {-1000000000000005.0, u"-1.00000000000001E15"},
+      {1234567890123445.0, u"1.23456789012345E15"},
+      {-562949953421312.5, u"-562949953421313"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.value);
+    EXPECT_EQ(FloatToText(c.value), c.expected);
+  }
+}
+
+TEST_F(NumberTextTest, FloatToTextWritesAFullStopWhateverTheRegionalSeparator) {
+  SetUserSeparators(NumberSeparators{u',', u'.'});
+  EXPECT_EQ(FloatToText(2.5), u"2.5");
+  EXPECT_EQ(FloatToText(1.5e-5), u"1.5E-5");
+  std::u16string out = u"pt ";
+  AppendFloat(out, -1234.5);
+  EXPECT_EQ(out, u"pt -1234.5");
+}
+
+TEST_F(NumberTextTest, FormatFixedWritesExactlyTheCountOfDecimals) {
+  struct {
+    int decimals;
+    double value;
+    std::u16string_view expected;
+  } cases[] = {
+      {3, 2.5, u"2.500"},
+      {2, -0.001, u"0.00"},
+      {2, -0.006, u"-0.01"},
+      {0, 2.5, u"3"},
+      {0, -2.5, u"-3"},
+      {0, 0.5, u"1"},
+      {0, 0.49, u"0"},
+      {0, -0.4, u"0"},
+      {2, 0.125, u"0.13"},
+      {2, -1.005, u"-1.00"},
+      {1, 1.45, u"1.4"},
+      {2, 9.995, u"9.99"},
+      {3, 999.9996, u"1000.000"},
+      {2, 0, u"0.00"},
+      {2, -0.0, u"0.00"},
+      {0, 0, u"0"},
+      {8, 1.0 / 3, u"0.33333333"},
+      {18, 0.5, u"0.500000000000000000"},
+      {19, 2.5, u"2.50"},
+      {100, 2.5, u"2.50"},
+      {-1, 2.5, u"3"},
+      {2, 1e20, u"100000000000000000000.00"},
+      {2, 1e-30, u"0.00"},
+      {2, 1234567.891, u"1234567.89"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.decimals << " " << c.value);
+    EXPECT_EQ(FormatFixed(c.decimals, c.value), c.expected);
+  }
+}
+
+// 1000.005 lies just below the tie as a double, but its 18-digit expansion is 1000.00500000000000.
+TEST_F(NumberTextTest, FormatFixedJudgesTiesOnEighteenDigits) {
+  EXPECT_EQ(FormatFixed(2, 1000.005), u"1000.01");
+  EXPECT_EQ(FormatFixed(2, -1000.005), u"-1000.01");
+  EXPECT_EQ(FormatGrouped(2, 1000.005), u"1,000.01");
+}
+
+TEST_F(NumberTextTest, FormatGroupedSeparatesThousands) {
+  struct {
+    int decimals;
+    double value;
+    std::u16string_view expected;
+  } cases[] = {
+      {0, 999, u"999"},
+      {0, 1000, u"1,000"},
+      {3, 1234.5, u"1,234.500"},
+      {2, 1234567.891, u"1,234,567.89"},
+      {0, -1234567, u"-1,234,567"},
+      {0, 100000, u"100,000"},
+      {0, 999999.5, u"1,000,000"},
+      {2, -0.001, u"0.00"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.decimals << " " << c.value);
+    EXPECT_EQ(FormatGrouped(c.decimals, c.value), c.expected);
+  }
+}
+
+TEST_F(NumberTextTest, FixedFormatsUseTheRegionalSeparators) {
+  SetUserSeparators(NumberSeparators{u',', u'.'});
+  EXPECT_EQ(FormatFixed(3, 2.5), u"2,500");
+  EXPECT_EQ(FormatFixed(2, 1234567.891), u"1234567,89");
+  EXPECT_EQ(FormatGrouped(2, 1234567.891), u"1.234.567,89");
+  SetUserSeparators(NumberSeparators{u'.', u'\u00A0'});
+  EXPECT_EQ(FormatGrouped(1, 1234.5), u"1\u00A0234.5");
+  SetUserSeparators(NumberSeparators{u'.', 0});
+  EXPECT_EQ(FormatGrouped(1, 1234.5), u"1234.5");
+}
+
+TEST_F(NumberTextTest, TrimZerosDropsTrailingZerosOfTheFraction) {
+  struct {
+    std::u16string_view text;
+    std::u16string_view expected;
+  } cases[] = {
+      {u"1.500", u"1.5"},     {u"1.000", u"1"},          {u"12.000", u"12"},
+      {u"0.000", u"0"},       {u"1.", u"1"},             {u"100", u"100"},
+      {u"", u""},             {u"1,234.500", u"1,234.5"}, {u"2.50E-5", u"2.5E-5"},
+      {u"1.50E-5", u"1.5E-5"}, {u"1.50e5", u"1.50e5"},   {u"10.0E3", u"10E3"},
+      {u"-0.50", u"-0.5"},    {u"E5", u"E5"},            {u"100E2", u"100E2"},
+      {u"1.05", u"1.05"},     {u".0", u""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.text.begin(), c.text.end()));
+    EXPECT_EQ(TrimZeros(c.text), c.expected);
+  }
+}
+
+TEST_F(NumberTextTest, TrimZerosRecognisesTheRegionalDecimalSeparator) {
+  SetUserSeparators(NumberSeparators{u',', u'.'});
+  EXPECT_EQ(TrimZeros(u"1.234,500"), u"1.234,5");
+  EXPECT_EQ(TrimZeros(u"12,000"), u"12");
+  EXPECT_EQ(TrimZeros(FormatGrouped(3, 1000)), u"1.000");
+  EXPECT_EQ(TrimZeros(u"100"), u"100");
+}
+
+}  // namespace
+}  // namespace dimline
