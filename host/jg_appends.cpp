@@ -21,7 +21,9 @@ bool Coincide(double x1, double y1, double x2, double y2) {
   return std::fabs(x2 - x1) < kEps && std::fabs(y2 - y1) < kEps;
 }
 
-bool IsNullDirection(double dx, double dy) { return std::fabs(dx) <= kEps && std::fabs(dy) <= kEps; }
+bool IsNullDirection(double dx, double dy) {
+  return std::fabs(dx) <= kEps && std::fabs(dy) <= kEps;
+}
 
 // Takes the next slot of a kind: its entry in the order list, the count raised by one and the
 // array grown in blocks of 1000.
@@ -41,22 +43,38 @@ TJwwEntAttr* LastAttr(TJGdata& d) {
   const TJwwEntNo& en = d.EntNo[static_cast<size_t>(d.EntN) - 1];
   const auto i = static_cast<size_t>(en.no);
   switch (en.yn) {
-    case kEntLine: return &d.EntLine[i].att;
-    case kEntCirc: return &d.EntCirc[i].att;
-    case kEntArc: return &d.EntArc[i].att;
-    case kEntText: return &d.EntText[i].att;
-    case kEntPnt: return &d.EntPnt[i].att;
-    case kEntMark: return &d.EntMark[i].att;
-    case kEntDim: return &d.EntDim[i].att;
-    case kEntBlk: return &d.EntBlk[i].att;
-    case kEntSld2: return &d.EntSld2[i].att;
-    case kEntSld3: return &d.EntSld3[i].att;
-    case kEntSld4: return &d.EntSld4[i].att;
-    case kEntSldC: return &d.EntSldC[i].att;
-    case kEntSldE: return &d.EntSldE[i].att;
-    case kEntSldO: return &d.EntSldO[i].att;
-    case kEntSldG: return &d.EntSldG[i].att;
-    default: return nullptr;
+    case kEntLine:
+      return &d.EntLine[i].att;
+    case kEntCirc:
+      return &d.EntCirc[i].att;
+    case kEntArc:
+      return &d.EntArc[i].att;
+    case kEntText:
+      return &d.EntText[i].att;
+    case kEntPnt:
+      return &d.EntPnt[i].att;
+    case kEntMark:
+      return &d.EntMark[i].att;
+    case kEntDim:
+      return &d.EntDim[i].att;
+    case kEntBlk:
+      return &d.EntBlk[i].att;
+    case kEntSld2:
+      return &d.EntSld2[i].att;
+    case kEntSld3:
+      return &d.EntSld3[i].att;
+    case kEntSld4:
+      return &d.EntSld4[i].att;
+    case kEntSldC:
+      return &d.EntSldC[i].att;
+    case kEntSldE:
+      return &d.EntSldE[i].att;
+    case kEntSldO:
+      return &d.EntSldO[i].att;
+    case kEntSldG:
+      return &d.EntSldG[i].att;
+    default:
+      return nullptr;
   }
 }
 
@@ -314,8 +332,8 @@ void TJGdata::A_Solid4(double ax1, double ay1, double ax2, double ay2, double ax
 
 namespace {
 
-void FillArea(TJwwEntSldC& e, int32_t color, double ax, double ay, double ar, double ah,
-              double aka, double asa, double ada, int32_t acod) {
+void FillArea(TJwwEntSldC& e, int32_t color, double ax, double ay, double ar, double ah, double aka,
+              double asa, double ada, int32_t acod) {
   e.Color = color;
   e.cx = ax;
   e.cy = ay;
@@ -327,8 +345,8 @@ void FillArea(TJwwEntSldC& e, int32_t color, double ax, double ay, double ar, do
   e.fl = acod;
 }
 
-void FillRing(TJwwEntSldD& e, int32_t color, double ax, double ay, double ar, double ah,
-              double aka, double asa, double ada, double ari) {
+void FillRing(TJwwEntSldD& e, int32_t color, double ax, double ay, double ar, double ah, double aka,
+              double asa, double ada, double ari) {
   e.Color = color;
   e.cx = ax;
   e.cy = ay;
@@ -404,8 +422,8 @@ void TJGdata::A_Circle(const TJwwEntAttr& at, double ax, double ay, double ar) {
   ApplyAttr(*this, before, at);
 }
 
-void TJGdata::A_Arc(const TJwwEntAttr& at, double ax, double ay, double ar, double asa,
-                    double aea, double ah, double aka) {
+void TJGdata::A_Arc(const TJwwEntAttr& at, double ax, double ay, double ar, double asa, double aea,
+                    double ah, double aka) {
   const int32_t before = EntN;
   A_Arc(ax, ay, ar, asa, aea, ah, aka);
   ApplyAttr(*this, before, at);

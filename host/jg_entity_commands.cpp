@@ -21,7 +21,9 @@ bool Coincide(double x1, double y1, double x2, double y2) {
 
 bool IsTooSmall(double r) { return r <= kEps; }
 bool IsNullRatio(double h) { return std::fabs(h) <= kEps; }
-bool IsNullDirection(double dx, double dy) { return std::fabs(dx) <= kEps && std::fabs(dy) <= kEps; }
+bool IsNullDirection(double dx, double dy) {
+  return std::fabs(dx) <= kEps && std::fabs(dy) <= kEps;
+}
 
 // The keyword (with its trailing space, if any) followed by the reals separated by one space.
 std::u16string RealsLine(std::u16string_view keyword, std::initializer_list<double> values) {
@@ -153,8 +155,8 @@ void TJGdata::S_Solid3(double x1, double y1, double x2, double y2, double x3, do
 
 // A quadrilateral with a repeated point goes out as the triangle that remains, or not at all when
 // the repetition folds it.
-void TJGdata::S_Solid4(double x1, double y1, double x2, double y2, double x3, double y3,
-                       double x4, double y4) {
+void TJGdata::S_Solid4(double x1, double y1, double x2, double y2, double x3, double y3, double x4,
+                       double y4) {
   if (Coincide(x2, y2, x1, y1)) {
     S_Solid3(x1, y1, x3, y3, x4, y4);
   } else if (Coincide(x3, y3, x1, y1)) {
