@@ -1,0 +1,324 @@
+#include "util/files.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "ansi_code_page.h"
+#include "test_support.h"
+
+namespace dimline {
+namespace {
+
+namespace fs = std::filesystem;
+using Lines = std::vector<std::u16string>;
+using test::ReadBytes;
+using test::ScratchDir;
+using test::WriteBytes;
+
+// Names of everything in the folder, to catch temporary files left behind.
+std::vector<std::u16string> FolderEntries(const ScratchDir& dir) {
+  std::vector<std::u16string> names;
+  for (const auto& entry : fs::directory_iterator(dir.Native())) {
+    names.push_back(entry.path().filename().u16string());
+  }
+  return names;
+}
+
+void MakeReadOnly(const std::u16string& path) {
+  fs::permissions(fs::path(path),
+                  fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read,
+                  fs::perm_options::replace);
+}
+
+TEST(SplitLinesTest, EndsLinesAtCrLfCrOrLf) {
+  struct {
+    std::u16string_view text;
+    Lines expected;
+  } cases[] = {
+      {u"", {}},
+      {u"a", {u"a"}},
+      {u"a\r\n", {u"a"}},
+      {u"a\r\nb", {u"a", u"b"}},
+      {u"a\rb\nc\r\n\r\nd", {u"a", u"b", u"c", u"", u"d"}},
+      {u"\n", {u""}},
+      {u"\n\n", {u"", u""}},
+      {u"\r\r\n", {u"", u""}},
+      {u"a\n\r", {u"a", u""}},
+      {u"a\n\rb", {u"a", u"", u"b"}},
+      {u"a\r\n\r\n", {u"a", u""}},
+      {u" x \t", {u" x \t"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.text.size() << " units, " << c.expected.size()
+                                    << " lines");
+    EXPECT_EQ(SplitLines(c.text), c.expected);
+  }
+}
+
+TEST(DecodeTextBytesTest, ByteOrderMarkSelectsTheEncoding) {
+  struct {
+    std::string_view bytes;
+    TextEncoding encoding;
+    Lines expected;
+  } cases[] = {
+      {"", TextEncoding::Ansi, {}},
+      {"hd\r\nlc 1", TextEncoding::Ansi, {u"hd", u"lc 1"}},
+      {"\xEF\xBB\xBF", TextEncoding::Utf8, {}},
+      {"\xEF\xBB\xBF\xE5\xAF\xB8\r\nb\n", TextEncoding::Utf8, {u"寸", u"b"}},
+      {"\xEF\xBB\xBF\xEF\xBB\xBFx", TextEncoding::Utf8, {u"\uFEFFx"}},
+      {"\xFF\xFE", TextEncoding::Utf16LE, {}},
+      {std::string_view("\xFF\xFE" "a\0\r\0\n\0\xF8\x5B", 10), TextEncoding::Utf16LE,
+       {u"a", u"寸"}},
+      {std::string_view("\xFE\xFF\0a\0\r\x5B\xF8\0\r", 10), TextEncoding::Utf16BE,
+       {u"a", u"寸"}},
+      {std::string_view("\xFF\xFE\x3D\xD8\x00\xDE", 6), TextEncoding::Utf16LE,
+       {u"\U0001F600"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.bytes.size() << " bytes");
+    auto file = DecodeTextBytes(c.bytes);
+    ASSERT_TRUE(file.has_value());
+    EXPECT_EQ(file->encoding, c.encoding);
+    EXPECT_EQ(file->lines, c.expected);
+  }
+}
+
+TEST(DecodeTextBytesTest, NulEndsTheText) {
+  struct {
+    std::string_view bytes;
+    Lines expected;
+  } cases[] = {
+      {std::string_view("ab\0cd\r\nef", 9), {u"ab"}},
+      {std::string_view("ab\r\n\0cd", 7), {u"ab"}},
+      {std::string_view("\0ab", 3), {}},
+      {std::string_view("\xEF\xBB\xBF" "a\nb\0c", 8), {u"a", u"b"}},
+      {std::string_view("\xFF\xFE" "a\0\0\0b\0", 8), {u"a"}},
+      {std::string_view("\xFE\xFF\0a\0\n\0\0\0b", 10), {u"a"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.bytes.size() << " bytes");
+    auto file = DecodeTextBytes(c.bytes);
+    ASSERT_TRUE(file.has_value());
+    EXPECT_EQ(file->lines, c.expected);
+  }
+}
+
+TEST(DecodeTextBytesTest, RejectsBytesTheEncodingDoesNotHold) {
+  const std::string_view cases[] = {
+      "\xEF\xBB\xBF\xE5\xAF",                            // truncated UTF-8
+      "\xEF\xBB\xBF" "a\r\n\xFF",                        // invalid UTF-8
+      "\xEF\xBB\xBF\xED\xA0\x80",                        // encoded surrogate
+      std::string_view("\xFF\xFE" "a\0b", 5),            // odd byte after UTF-16LE
+      std::string_view("\xFE\xFF\0a\0", 5),              // odd byte after UTF-16BE
+      std::string_view("\xEF\xBB\xBF" "a\0\xFF", 6),     // rejected bytes after a NUL count too
+  };
+  for (std::string_view bytes : cases) {
+    SCOPED_TRACE(testing::Message() << bytes.size() << " bytes");
+    EXPECT_FALSE(DecodeTextBytes(bytes).has_value());
+  }
+}
+
+TEST(DecodeTextBytesTest, DecodesCp932WithoutBom) {
+  if (!test::AnsiIsCp932()) GTEST_SKIP() << test::kNotCp932;
+  auto file = DecodeTextBytes("lnm \x89\xBC\x90\xFC\r\n\x95\x5C\x8E\xA6\rok\n");
+  ASSERT_TRUE(file.has_value());
+  EXPECT_EQ(file->encoding, TextEncoding::Ansi);
+  EXPECT_EQ(file->lines, (Lines{u"lnm 仮線", u"表示", u"ok"}));
+  EXPECT_FALSE(DecodeTextBytes("ok\r\n\x89").has_value());
+  EXPECT_FALSE(DecodeTextBytes("\x81\x20").has_value());
+}
+
+// Every byte string decodes or fails without crashing, whatever its mark.
+TEST(DecodeTextBytesTest, SurvivesEveryShortByteString) {
+  const std::string prefixes[] = {"", "\xEF\xBB\xBF", "\xFF\xFE", "\xFE\xFF"};
+  for (const std::string& prefix : prefixes) {
+    for (int a = 0; a < 256; ++a) {
+      for (int b = 0; b < 256; b += 7) {
+        std::string bytes = prefix;
+        bytes += static_cast<char>(a);
+        bytes += static_cast<char>(b);
+        auto file = DecodeTextBytes(bytes);
+        if (file) {
+          EXPECT_LE(file->lines.size(), 2u);
+        }
+        bytes.pop_back();
+        DecodeTextBytes(bytes);
+      }
+    }
+  }
+}
+
+TEST(FileSystemTest, HasFileCountsRegularFilesOnly) {
+  ScratchDir dir;
+  const std::u16string file = dir.Path(u"a.txt");
+  WriteBytes(file, "x");
+  fs::create_directory(fs::path(dir.Path(u"sub")));
+  EXPECT_TRUE(HasFile(file));
+  EXPECT_FALSE(HasFile(dir.Path(u"sub")));
+  EXPECT_FALSE(HasFile(dir.Path(u"missing.txt")));
+  EXPECT_FALSE(HasFile(u""));
+}
+
+TEST(FileSystemTest, RemoveFileReportsEveryRefusalAsFalse) {
+  ScratchDir dir;
+  const std::u16string file = dir.Path(u"寸法.txt");
+  WriteBytes(file, "x");
+  EXPECT_TRUE(RemoveFile(file));
+  EXPECT_FALSE(HasFile(file));
+  EXPECT_FALSE(RemoveFile(file));
+  EXPECT_FALSE(RemoveFile(u""));
+  EXPECT_FALSE(RemoveFile(u"   "));
+  EXPECT_FALSE(RemoveFile(dir.Path(u"no-folder/a.txt")));
+  fs::create_directory(fs::path(dir.Path(u"sub")));
+  EXPECT_FALSE(RemoveFile(dir.Path(u"sub")));
+  EXPECT_TRUE(fs::is_directory(fs::path(dir.Path(u"sub"))));
+}
+
+TEST(FileSystemTest, RemoveFileRefusesPathsOf248UnitsOrMore) {
+  ScratchDir dir;
+  const size_t base = dir.Path(u"").size();
+  ASSERT_LT(base + 8, 247u);
+  const std::u16string atLimit = dir.Path(std::u16string(248 - base, u'a'));
+  ASSERT_EQ(atLimit.size(), 248u);
+  WriteBytes(atLimit, "x");
+  ASSERT_TRUE(HasFile(atLimit));
+  EXPECT_FALSE(RemoveFile(atLimit));
+  EXPECT_TRUE(HasFile(atLimit));
+  const std::u16string below = dir.Path(std::u16string(247 - base, u'b'));
+  ASSERT_EQ(below.size(), 247u);
+  WriteBytes(below, "x");
+  EXPECT_TRUE(RemoveFile(below));
+}
+
+TEST(ReadTextLinesTest, ReadsAFileAndFailsOnAMissingOne) {
+  ScratchDir dir;
+  const std::u16string path = dir.Path(u"JWC_TEMP.TXT");
+  WriteBytes(path, "\xEF\xBB\xBFhd\r\n\xE5\xAF\xB8\xE6\xB3\x95\r\n");
+  auto file = ReadTextLines(path);
+  ASSERT_TRUE(file.has_value());
+  EXPECT_EQ(file->encoding, TextEncoding::Utf8);
+  EXPECT_EQ(file->lines, (Lines{u"hd", u"寸法"}));
+  EXPECT_FALSE(ReadTextLines(dir.Path(u"missing.txt")).has_value());
+  EXPECT_FALSE(ReadTextLines(u"").has_value());
+  WriteBytes(path, "");
+  file = ReadTextLines(path);
+  ASSERT_TRUE(file.has_value());
+  EXPECT_TRUE(file->lines.empty());
+}
+
+class WriteTextLinesAtomicTest : public ::testing::Test {
+ protected:
+  ScratchDir dir_;
+  std::u16string path_ = dir_.Path(u"JWC_TEMP.TXT");
+};
+
+TEST_F(WriteTextLinesAtomicTest, WritesUtf8WithBomAndCrLf) {
+  ASSERT_TRUE(WriteTextLinesAtomic(path_, Lines{u"a", u"寸法", u"", u"\U0001F600"}, true));
+  EXPECT_EQ(ReadBytes(path_),
+            "\xEF\xBB\xBF" "a\r\n\xE5\xAF\xB8\xE6\xB3\x95\r\n\r\n\xF0\x9F\x98\x80\r\n");
+  EXPECT_EQ(FolderEntries(dir_), (Lines{u"JWC_TEMP.TXT"}));
+}
+
+TEST_F(WriteTextLinesAtomicTest, WritesNoLinesAsTheMarkAlone) {
+  ASSERT_TRUE(WriteTextLinesAtomic(path_, Lines{}, true));
+  EXPECT_EQ(ReadBytes(path_), "\xEF\xBB\xBF");
+  ASSERT_TRUE(WriteTextLinesAtomic(path_, Lines{}, false));
+  EXPECT_EQ(ReadBytes(path_), "");
+}
+
+TEST_F(WriteTextLinesAtomicTest, WritesCp932) {
+  if (!test::AnsiIsCp932()) GTEST_SKIP() << test::kNotCp932;
+  ASSERT_TRUE(WriteTextLinesAtomic(path_, Lines{u"日本語", u"x", u"表é"}, false));
+  EXPECT_EQ(ReadBytes(path_), "\x93\xFA\x96\x7B\x8C\xEA\r\nx\r\n\x95\x5C?\r\n");
+  auto file = ReadTextLines(path_);
+  ASSERT_TRUE(file.has_value());
+  EXPECT_EQ(file->lines, (Lines{u"日本語", u"x", u"表?"}));
+}
+
+TEST_F(WriteTextLinesAtomicTest, ReplacesAnExistingFile) {
+  WriteBytes(path_, "old content that is longer than the new one\r\n");
+  ASSERT_TRUE(WriteTextLinesAtomic(path_, Lines{u"new"}, false));
+  EXPECT_EQ(ReadBytes(path_), "new\r\n");
+  EXPECT_EQ(FolderEntries(dir_), (Lines{u"JWC_TEMP.TXT"}));
+}
+
+TEST_F(WriteTextLinesAtomicTest, LeavesAReadOnlyTargetAsItWas) {
+  WriteBytes(path_, "host data\r\n");
+  MakeReadOnly(path_);
+  EXPECT_FALSE(WriteTextLinesAtomic(path_, Lines{u"new"}, true));
+  EXPECT_EQ(ReadBytes(path_), "host data\r\n");
+  EXPECT_EQ(FolderEntries(dir_), (Lines{u"JWC_TEMP.TXT"}));
+}
+
+TEST_F(WriteTextLinesAtomicTest, FailsWhenTheFolderIsMissing) {
+  EXPECT_FALSE(WriteTextLinesAtomic(dir_.Path(u"missing/JWC_TEMP.TXT"), Lines{u"a"}, true));
+  EXPECT_FALSE(WriteTextLinesAtomic(u"", Lines{u"a"}, true));
+  EXPECT_TRUE(FolderEntries(dir_).empty());
+}
+
+TEST_F(WriteTextLinesAtomicTest, FailsWhenTheTargetIsAFolder) {
+  fs::create_directory(fs::path(path_));
+  EXPECT_FALSE(WriteTextLinesAtomic(path_, Lines{u"a"}, true));
+  EXPECT_TRUE(fs::is_directory(fs::path(path_)));
+  EXPECT_EQ(FolderEntries(dir_), (Lines{u"JWC_TEMP.TXT"}));
+}
+
+TEST_F(WriteTextLinesAtomicTest, RoundTripsThroughReadTextLines) {
+  const Lines lines = {u"lnm 仮線", u"", u"ch 0 0 1 0 \"ｶﾞ表示", u"\u3000"};
+  ASSERT_TRUE(WriteTextLinesAtomic(path_, lines, true));
+  auto file = ReadTextLines(path_);
+  ASSERT_TRUE(file.has_value());
+  EXPECT_EQ(file->encoding, TextEncoding::Utf8);
+  EXPECT_EQ(file->lines, lines);
+}
+
+TEST(PathTest, FolderOfKeepsTheTrailingSeparator) {
+  struct {
+    std::u16string_view path;
+    std::u16string_view expected;
+  } cases[] = {
+      {u"/opt/jw/dimline", u"/opt/jw/"},
+      {u"C:\\jww\\dimline.exe", u"C:\\jww\\"},
+      {u"C:dimline.exe", u"C:"},
+      {u"dimline.exe", u""},
+      {u"", u""},
+      {u"/", u"/"},
+      {u"a/b\\c", u"a/b\\"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.path.begin(), c.path.end()));
+    EXPECT_EQ(FolderOf(std::u16string(c.path)), c.expected);
+  }
+}
+
+TEST(PathTest, ReplaceExtensionReplacesOnlyTheNamesExtension) {
+  struct {
+    std::u16string_view path;
+    std::u16string_view expected;
+  } cases[] = {
+      {u"C:\\jww\\dimline.exe", u"C:\\jww\\dimline.dat"},
+      {u"/opt/jw/dimline", u"/opt/jw/dimline.dat"},
+      {u"/opt/jw.d/dimline", u"/opt/jw.d/dimline.dat"},
+      {u"a.tar.gz", u"a.tar.dat"},
+      {u"dimline.", u"dimline.dat"},
+      {u"", u".dat"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.path.begin(), c.path.end()));
+    EXPECT_EQ(ReplaceExtension(std::u16string(c.path), u".dat"), c.expected);
+  }
+}
+
+TEST(PathTest, ExecutablePathNamesThisTestProgram) {
+  const std::u16string path = ExecutablePath();
+  ASSERT_FALSE(path.empty());
+  EXPECT_TRUE(HasFile(path));
+  const std::u16string name = path.substr(FolderOf(path).size());
+  EXPECT_TRUE(name == u"util_tests" || name == u"util_tests.exe");
+}
+
+}  // namespace
+}  // namespace dimline
