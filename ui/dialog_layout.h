@@ -1,0 +1,103 @@
+// The options dialog as data: the window's size and colours, and every child window with its id,
+// kind, place, text and limits, listed in the order the Tab key visits them. The Win32 code only
+// creates what this table describes; the test driver finds the controls by these ids.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string_view>
+
+#include "tool/option_controls.h"
+
+namespace dimline {
+
+inline constexpr int kClientWidth = 493;
+inline constexpr int kClientHeight = 407;
+// The bottom panel with the two buttons; the client panel fills the rest above it.
+inline constexpr int kButtonPanelHeight = 41;
+inline constexpr int kClientPanelHeight = kClientHeight - kButtonPanelHeight;
+
+// Colours as red, green, blue.
+struct Rgb {
+  uint8_t r, g, b;
+};
+inline constexpr Rgb kFormColor{192, 220, 192};
+inline constexpr Rgb kNoteColor{187, 235, 244};
+
+inline constexpr std::u16string_view kFormFontName = u"Tahoma";
+inline constexpr int kFormFontHeight = 13;
+inline constexpr std::u16string_view kSmallFontName = u"ＭＳ ゴシック";
+inline constexpr int kSmallFontHeight = 11;
+
+// Ids of the child windows. Button1 and Button2 carry the ids the dialog manager sends for Enter
+// and Escape (IDOK, IDCANCEL).
+enum ControlId : int {
+  kButton1 = 1,
+  kButton2 = 2,
+  kComboBox1 = 1001,
+  kComboBox2,
+  kComboBox3,
+  kComboBox4,
+  kComboBox5,
+  kEdit1 = 1011,
+  kEdit2,
+  kEdit3,
+  kEdit4,
+  kEdit5,
+  kEdit6,
+  kEdit7,
+  kEdit8,
+  kEdit9,
+  kCheckBox1 = 1021,
+  kCheckBox2,
+  kCheckBox3,
+  kCheckBox4,
+  kRadioGroup1 = 1031,  // the captioned frame
+  kRadioGroup1Button0,  // "無"
+  kRadioGroup1Button1,  // "有"
+  kRadioGroup2,
+  kRadioGroup2Button0,  // "mm"
+  kRadioGroup2Button1,  // "ｍ"
+  kMemo1 = 1041,
+  kLabelM = 1042,
+  kFirstLabel = 1101,  // the plain labels, numbered in table order
+};
+
+enum class WidgetKind {
+  DropList,  // drop-down list without an edit part
+  Edit,      // single-line edit field
+  CheckBox,
+  RadioFrame,   // the captioned frame of a radio group
+  RadioButton,  // a button of a radio group; the first of a group starts it
+  Button,
+  DefaultButton,
+  Memo,         // the read-only note
+  Label,        // sized to its text
+  SmallLabel,   // a label in the small fixed-pitch font
+  StatusLabel,  // centred text, fixed size
+};
+
+// One child window. Places are in pixels of the window's client area; a label's width and height
+// of 0 mean "as wide and high as its text".
+struct Widget {
+  int id;
+  WidgetKind kind;
+  int x, y, width, height;
+  std::u16string_view text;
+  int limit;      // most characters the user can type into an edit field; 0 for no limit
+  bool isImeOff;  // the input method is switched off while the control has the focus
+  bool isTabStop;
+};
+
+// Every child window: first the Tab stops in Tab order, then everything the Tab key skips.
+std::span<const Widget> DialogWidgets();
+
+// The sixteen lines of the note Memo1.
+std::span<const std::u16string_view> NoteLines();
+
+// The list, field, check box or radio button holding an option control; for a radio group the
+// id of its first button.
+int ControlIdOf(OptionControl control);
+
+}  // namespace dimline

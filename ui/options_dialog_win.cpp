@@ -1,0 +1,506 @@
+#include <commctrl.h>
+#include <imm.h>
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+#include "tool/option_controls.h"
+#include "tool/run_sequence.h"
+#include "ui/dialog_layout.h"
+#include "ui/message_boxes.h"
+#include "ui/options_dialog.h"
+
+namespace dimline {
+namespace {
+
+constexpr wchar_t kWindowClass[] = L"DimlineOptionsWindow";
+// The icon's resource id in dimline.rc.
+constexpr int kIconResource = 1;
+// Room for the open list of a drop-down list below its closed part.
+constexpr int kDroppedListHeight = 220;
+
+// The window cannot be resized or maximised; it keeps the system menu and the minimise button.
+constexpr DWORD kWindowStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
+// The task bar shows a button for the window.
+constexpr DWORD kWindowExStyle = WS_EX_APPWINDOW;
+
+std::wstring Wide(std::u16string_view text) { return std::wstring(text.begin(), text.end()); }
+
+COLORREF ToColorRef(Rgb color) { return RGB(color.r, color.g, color.b); }
+
+HFONT MakeFont(std::u16string_view name, int pixelHeight, BYTE charset) {
+  LOGFONTW font{};
+  // A negative height asks for the character height without the internal leading.
+  font.lfHeight = -pixelHeight;
+  font.lfWeight = FW_NORMAL;
+  font.lfCharSet = charset;
+  font.lfOutPrecision = OUT_DEFAULT_PRECIS;
+  font.lfClipPrecision = CLIP_DEFAULT_PRECIS;
+  font.lfQuality = DEFAULT_QUALITY;
+  font.lfPitchAndFamily = DEFAULT_PITCH | FF_DONTCARE;
+  const size_t count = std::min(name.size(), static_cast<size_t>(LF_FACESIZE - 1));
+  for (size_t i = 0; i < count; ++i) font.lfFaceName[i] = static_cast<wchar_t>(name[i]);
+  return CreateFontIndirectW(&font);
+}
+
+std::u16string WindowText(HWND control) {
+  const int length = GetWindowTextLengthW(control);
+  std::wstring text(static_cast<size_t>(length) + 1, L'\0');
+  const int copied = GetWindowTextW(control, text.data(), length + 1);
+  return std::u16string(text.begin(), text.begin() + std::max(copied, 0));
+}
+
+void SetText(HWND control, std::u16string_view text) {
+  const std::wstring wide = Wide(text);
+  SetWindowTextW(control, wide.c_str());
+}
+
+void AddItems(HWND list, std::span<const std::u16string_view> items) {
+  for (std::u16string_view item : items) {
+    const std::wstring wide = Wide(item);
+    SendMessageW(list, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(wide.c_str()));
+  }
+}
+
+// The second button of a radio group continues the group its first button starts; every other
+// control starts a group of its own, so the arrow keys stay inside a radio group.
+bool StartsGroup(int id) { return id != kRadioGroup1Button1 && id != kRadioGroup2Button1; }
+
+class OptionsDialog final : public RunView {
+ public:
+  explicit OptionsDialog(ToolSession& session) : session_(session) {}
+  ~OptionsDialog() override {
+    if (hwnd_ != nullptr) DestroyWindow(hwnd_);
+    for (HGDIOBJ object : {static_cast<HGDIOBJ>(formFont_), static_cast<HGDIOBJ>(smallFont_),
+                           static_cast<HGDIOBJ>(noteBrush_)}) {
+      if (object != nullptr) DeleteObject(object);
+    }
+  }
+  OptionsDialog(const OptionsDialog&) = delete;
+  OptionsDialog& operator=(const OptionsDialog&) = delete;
+
+  bool Create();
+  void FormShow(std::optional<OptionControl> focus);
+  int RunMessageLoop();
+
+  void ShowStatus(std::u16string_view text) override {
+    HWND label = Item(kLabelM);
+    SetText(label, text);
+    // The generation runs inside the close handler, so nothing else would paint the label now.
+    UpdateWindow(label);
+  }
+  void ShowMessage(std::u16string_view text) override { ShowRefusalMessage(hwnd_, text); }
+
+ private:
+  static LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+  LRESULT Handle(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+
+  HWND Item(int id) const { return GetDlgItem(hwnd_, id); }
+  void CreateWidgets();
+  void PutControls(const OptionControls& controls);
+  OptionControls TakeControls() const;
+  HWND FocusTarget(OptionControl control) const;
+  void FocusControl(OptionControl control);
+  void Button1Click();
+  void Button2Click();
+  void FormClose();
+  void PaintPanels();
+
+  ToolSession& session_;
+  HWND hwnd_ = nullptr;
+  HFONT formFont_ = nullptr;
+  HFONT smallFont_ = nullptr;
+  HBRUSH noteBrush_ = nullptr;
+  HWND lastFocus_ = nullptr;
+  bool isClosing_ = false;
+};
+
+// The window class outlives every dialog, so its background brush is made once.
+HBRUSH FormBrush() {
+  static HBRUSH brush = CreateSolidBrush(ToColorRef(kFormColor));
+  return brush;
+}
+
+bool RegisterWindowClass(HINSTANCE instance, WNDPROC proc) {
+  WNDCLASSEXW windowClass{};
+  if (GetClassInfoExW(instance, kWindowClass, &windowClass)) return true;
+  windowClass.cbSize = sizeof windowClass;
+  windowClass.lpfnWndProc = proc;
+  windowClass.hInstance = instance;
+  windowClass.hIcon =
+      static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(kIconResource), IMAGE_ICON,
+                                    GetSystemMetrics(SM_CXICON), GetSystemMetrics(SM_CYICON), 0));
+  windowClass.hIconSm = static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(kIconResource),
+                                                      IMAGE_ICON, GetSystemMetrics(SM_CXSMICON),
+                                                      GetSystemMetrics(SM_CYSMICON), 0));
+  windowClass.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
+  windowClass.hbrBackground = FormBrush();
+  windowClass.lpszClassName = kWindowClass;
+  return RegisterClassExW(&windowClass) != 0;
+}
+
+bool OptionsDialog::Create() {
+  HINSTANCE instance = GetModuleHandleW(nullptr);
+  if (!RegisterWindowClass(instance, &OptionsDialog::WindowProc)) return false;
+  formFont_ = MakeFont(kFormFontName, kFormFontHeight, DEFAULT_CHARSET);
+  smallFont_ = MakeFont(kSmallFontName, kSmallFontHeight, SHIFTJIS_CHARSET);
+  noteBrush_ = CreateSolidBrush(ToColorRef(kNoteColor));
+
+  RECT frame{0, 0, kClientWidth, kClientHeight};
+  AdjustWindowRectEx(&frame, kWindowStyle, FALSE, kWindowExStyle);
+  const std::wstring caption = Wide(kAppTitle);
+  hwnd_ = CreateWindowExW(kWindowExStyle, kWindowClass, caption.c_str(), kWindowStyle,
+                          kDefaultWindowPos, kDefaultWindowPos, frame.right - frame.left,
+                          frame.bottom - frame.top, nullptr, nullptr, instance, this);
+  if (hwnd_ == nullptr) return false;
+  CreateWidgets();
+  return true;
+}
+
+void OptionsDialog::CreateWidgets() {
+  HINSTANCE instance = GetModuleHandleW(nullptr);
+  HDC dc = GetDC(hwnd_);
+  for (const Widget& widget : DialogWidgets()) {
+    DWORD style = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS;
+    DWORD exStyle = 0;
+    if (widget.isTabStop) style |= WS_TABSTOP;
+    if (StartsGroup(widget.id)) style |= WS_GROUP;
+    const wchar_t* windowClass = L"STATIC";
+    std::wstring text = Wide(widget.text);
+    int width = widget.width;
+    int height = widget.height;
+    HFONT font = widget.kind == WidgetKind::SmallLabel ? smallFont_ : formFont_;
+    switch (widget.kind) {
+      case WidgetKind::DropList:
+        windowClass = L"COMBOBOX";
+        style |= CBS_DROPDOWNLIST | WS_VSCROLL;
+        height += kDroppedListHeight;
+        break;
+      case WidgetKind::Edit:
+        windowClass = L"EDIT";
+        style |= ES_AUTOHSCROLL;
+        exStyle |= WS_EX_CLIENTEDGE;
+        break;
+      case WidgetKind::CheckBox:
+        windowClass = L"BUTTON";
+        style |= BS_AUTOCHECKBOX;
+        break;
+      case WidgetKind::RadioFrame:
+        windowClass = L"BUTTON";
+        style |= BS_GROUPBOX;
+        break;
+      case WidgetKind::RadioButton:
+        windowClass = L"BUTTON";
+        style |= BS_AUTORADIOBUTTON;
+        break;
+      case WidgetKind::Button:
+        windowClass = L"BUTTON";
+        style |= BS_PUSHBUTTON;
+        break;
+      case WidgetKind::DefaultButton:
+        windowClass = L"BUTTON";
+        style |= BS_DEFPUSHBUTTON;
+        break;
+      case WidgetKind::Memo:
+        windowClass = L"EDIT";
+        // Without ES_AUTOHSCROLL a multi-line edit would wrap its lines.
+        style |= ES_MULTILINE | ES_READONLY | ES_AUTOHSCROLL | ES_AUTOVSCROLL | WS_VSCROLL;
+        exStyle |= WS_EX_CLIENTEDGE;
+        text.clear();
+        for (std::u16string_view line : NoteLines()) {
+          if (!text.empty()) text += L"\r\n";
+          text += Wide(line);
+        }
+        break;
+      case WidgetKind::Label:
+      case WidgetKind::SmallLabel: {
+        style |= SS_LEFT | SS_NOPREFIX;
+        HGDIOBJ previous = SelectObject(dc, font);
+        SIZE size{};
+        GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
+        TEXTMETRICW metrics{};
+        GetTextMetricsW(dc, &metrics);
+        SelectObject(dc, previous);
+        if (width == 0) width = size.cx;
+        if (height == 0) height = metrics.tmHeight;
+        break;
+      }
+      case WidgetKind::StatusLabel:
+        style |= SS_CENTER | SS_NOPREFIX;
+        break;
+    }
+    HWND control = CreateWindowExW(
+        exStyle, windowClass, text.c_str(), style, widget.x, widget.y, width, height, hwnd_,
+        reinterpret_cast<HMENU>(static_cast<INT_PTR>(widget.id)), instance, nullptr);
+    if (control == nullptr) continue;
+    SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+    if (widget.limit > 0) SendMessageW(control, EM_SETLIMITTEXT, widget.limit, 0);
+    if (widget.isImeOff) ImmAssociateContextEx(control, nullptr, 0);
+    if (widget.kind == WidgetKind::DropList) {
+      // The closed list's height follows its font; move it to the table's height.
+      RECT shown{};
+      GetWindowRect(control, &shown);
+      const LRESULT field = SendMessageW(control, CB_GETITEMHEIGHT, static_cast<WPARAM>(-1), 0);
+      const LRESULT wanted = field + (widget.height - (shown.bottom - shown.top));
+      SendMessageW(control, CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), wanted);
+    }
+  }
+  ReleaseDC(hwnd_, dc);
+  AddItems(Item(kComboBox1), EndMarkItems());
+  AddItems(Item(kComboBox2), EndMarkItems());
+  AddItems(Item(kComboBox4), PrecisionItems());
+  AddItems(Item(kComboBox5), RoundingItems());
+  PutControls(OptionControls{});
+}
+
+void OptionsDialog::FormShow(std::optional<OptionControl> focus) {
+  SetText(Item(kLabelM), u"");
+  HWND textStyles = Item(kComboBox3);
+  SendMessageW(textStyles, CB_RESETCONTENT, 0, 0);
+  for (const std::u16string& item : session_.textStyleItems()) {
+    const std::wstring wide = Wide(item);
+    SendMessageW(textStyles, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(wide.c_str()));
+  }
+  PutControls(session_.controls());
+  // The stored position is used as it is, even off the screen.
+  SetWindowPos(hwnd_, nullptr, session_.pos().Fmx, session_.pos().Fmy, 0, 0,
+               SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  HWND first = focus ? FocusTarget(*focus) : Item(kComboBox1);
+  lastFocus_ = first;
+  ShowWindow(hwnd_, SW_SHOWNORMAL);
+  UpdateWindow(hwnd_);
+  SetForegroundWindow(hwnd_);
+  if (focus) {
+    FocusControl(*focus);
+  } else {
+    SetFocus(first);
+  }
+}
+
+int OptionsDialog::RunMessageLoop() {
+  MSG message{};
+  while (GetMessageW(&message, nullptr, 0, 0) > 0) {
+    if (hwnd_ != nullptr && IsDialogMessageW(hwnd_, &message)) continue;
+    TranslateMessage(&message);
+    DispatchMessageW(&message);
+  }
+  return static_cast<int>(message.wParam);
+}
+
+void OptionsDialog::PutControls(const OptionControls& controls) {
+  const auto setList = [this](int id, int32_t index) {
+    // An index outside the items (-1 included) leaves the list without a selection.
+    SendMessageW(Item(id), CB_SETCURSEL, static_cast<WPARAM>(index), 0);
+  };
+  setList(kComboBox1, controls.startMark);
+  setList(kComboBox2, controls.endMark);
+  setList(kComboBox3, controls.textKind);
+  setList(kComboBox4, controls.precision);
+  setList(kComboBox5, controls.rounding);
+  const auto setRadio = [this](int firstId, int32_t index) {
+    for (int button = 0; button < 2; ++button) {
+      SendMessageW(Item(firstId + button), BM_SETCHECK,
+                   index == button ? BST_CHECKED : BST_UNCHECKED, 0);
+    }
+    // A group with no chosen button stays reachable by Tab through its first button.
+    if (index != 0 && index != 1) {
+      HWND first = Item(firstId);
+      SetWindowLongPtrW(first, GWL_STYLE, GetWindowLongPtrW(first, GWL_STYLE) | WS_TABSTOP);
+    }
+  };
+  setRadio(kRadioGroup1Button0, controls.zeroShow);
+  setRadio(kRadioGroup2Button0, controls.unitKind);
+  const struct {
+    int id;
+    const std::u16string& text;
+  } fields[] = {
+      {kEdit1, controls.markScale},       {kEdit2, controls.prefix},
+      {kEdit3, controls.suffix},          {kEdit4, controls.textGap},
+      {kEdit5, controls.pointGap},        {kEdit6, controls.overshoot},
+      {kEdit7, controls.arrowLen},        {kEdit8, controls.arrowAngle},
+      {kEdit9, controls.reverseOverhang},
+  };
+  // Setting the text programmatically is not bound by the typing limit, so a stored text shows
+  // whole.
+  for (const auto& field : fields) SetText(Item(field.id), field.text);
+  const struct {
+    int id;
+    bool isTicked;
+  } boxes[] = {{kCheckBox1, controls.comma},
+               {kCheckBox2, controls.addUnit},
+               {kCheckBox3, controls.fullWidth},
+               {kCheckBox4, controls.dimObject}};
+  for (const auto& box : boxes) {
+    SendMessageW(Item(box.id), BM_SETCHECK, box.isTicked ? BST_CHECKED : BST_UNCHECKED, 0);
+  }
+}
+
+OptionControls OptionsDialog::TakeControls() const {
+  const auto list = [this](int id) {
+    return static_cast<int32_t>(SendMessageW(Item(id), CB_GETCURSEL, 0, 0));
+  };
+  const auto radio = [this](int firstId) {
+    for (int button = 0; button < 2; ++button) {
+      if (SendMessageW(Item(firstId + button), BM_GETCHECK, 0, 0) == BST_CHECKED) return button;
+    }
+    return -1;
+  };
+  const auto ticked = [this](int id) {
+    return SendMessageW(Item(id), BM_GETCHECK, 0, 0) == BST_CHECKED;
+  };
+  OptionControls controls;
+  controls.startMark = list(kComboBox1);
+  controls.endMark = list(kComboBox2);
+  controls.textKind = list(kComboBox3);
+  controls.precision = list(kComboBox4);
+  controls.rounding = list(kComboBox5);
+  controls.zeroShow = radio(kRadioGroup1Button0);
+  controls.unitKind = radio(kRadioGroup2Button0);
+  controls.markScale = WindowText(Item(kEdit1));
+  controls.prefix = WindowText(Item(kEdit2));
+  controls.suffix = WindowText(Item(kEdit3));
+  controls.textGap = WindowText(Item(kEdit4));
+  controls.pointGap = WindowText(Item(kEdit5));
+  controls.overshoot = WindowText(Item(kEdit6));
+  controls.arrowLen = WindowText(Item(kEdit7));
+  controls.arrowAngle = WindowText(Item(kEdit8));
+  controls.reverseOverhang = WindowText(Item(kEdit9));
+  controls.comma = ticked(kCheckBox1);
+  controls.addUnit = ticked(kCheckBox2);
+  controls.fullWidth = ticked(kCheckBox3);
+  controls.dimObject = ticked(kCheckBox4);
+  return controls;
+}
+
+HWND OptionsDialog::FocusTarget(OptionControl control) const {
+  const int id = ControlIdOf(control);
+  if (id == kRadioGroup1Button0 || id == kRadioGroup2Button0) {
+    // A radio group takes the focus on its chosen button.
+    if (SendMessageW(Item(id + 1), BM_GETCHECK, 0, 0) == BST_CHECKED) return Item(id + 1);
+  }
+  return Item(id);
+}
+
+void OptionsDialog::FocusControl(OptionControl control) {
+  HWND target = FocusTarget(control);
+  SetFocus(target);
+  // An edit field entered this way shows its whole text selected, ready to be typed over.
+  if (InfoOf(control).kind == ControlKind::Field) SendMessageW(target, EM_SETSEL, 0, -1);
+}
+
+void OptionsDialog::Button1Click() {
+  if (const auto failure = session_.Confirm(TakeControls())) {
+    ShowCheckMessage(hwnd_, failure->message);
+    FocusControl(failure->control);
+    return;
+  }
+  SendMessageW(hwnd_, WM_CLOSE, 0, 0);
+}
+
+void OptionsDialog::Button2Click() {
+  session_.Cancel();
+  SendMessageW(hwnd_, WM_CLOSE, 0, 0);
+}
+
+void OptionsDialog::FormClose() {
+  if (isClosing_) return;
+  isClosing_ = true;
+  RECT frame{};
+  GetWindowRect(hwnd_, &frame);
+  session_.Close(*this, WindowPos{frame.left, frame.top});
+  DestroyWindow(hwnd_);
+}
+
+void OptionsDialog::PaintPanels() {
+  PAINTSTRUCT paint{};
+  HDC dc = BeginPaint(hwnd_, &paint);
+  RECT clientPanel{0, 0, kClientWidth, kClientPanelHeight};
+  RECT buttonPanel{0, kClientPanelHeight, kClientWidth, kClientHeight};
+  DrawEdge(dc, &clientPanel, BDR_RAISEDINNER, BF_RECT);
+  DrawEdge(dc, &buttonPanel, BDR_RAISEDINNER, BF_RECT);
+  EndPaint(hwnd_, &paint);
+}
+
+LRESULT CALLBACK OptionsDialog::WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_NCCREATE) {
+    auto* create = reinterpret_cast<CREATESTRUCTW*>(lParam);
+    auto* dialog = static_cast<OptionsDialog*>(create->lpCreateParams);
+    dialog->hwnd_ = hwnd;
+    SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(dialog));
+  }
+  auto* dialog = reinterpret_cast<OptionsDialog*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+  if (dialog == nullptr) return DefWindowProcW(hwnd, message, wParam, lParam);
+  if (message == WM_NCDESTROY) SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
+  return dialog->Handle(hwnd, message, wParam, lParam);
+}
+
+LRESULT OptionsDialog::Handle(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_COMMAND:
+      if (HIWORD(wParam) == BN_CLICKED) {
+        if (LOWORD(wParam) == kButton1) {
+          Button1Click();
+          return 0;
+        }
+        if (LOWORD(wParam) == kButton2) {
+          Button2Click();
+          return 0;
+        }
+      }
+      break;
+    // Enter presses the OK button wherever the focus is, except on another button.
+    case DM_GETDEFID:
+      return MAKELRESULT(kButton1, DC_HASDEFID);
+    case WM_CTLCOLORSTATIC: {
+      HDC dc = reinterpret_cast<HDC>(wParam);
+      if (reinterpret_cast<HWND>(lParam) == Item(kMemo1)) {
+        SetBkColor(dc, ToColorRef(kNoteColor));
+        return reinterpret_cast<LRESULT>(noteBrush_);
+      }
+      SetBkColor(dc, ToColorRef(kFormColor));
+      return reinterpret_cast<LRESULT>(FormBrush());
+    }
+    case WM_CTLCOLORBTN:
+      return reinterpret_cast<LRESULT>(FormBrush());
+    case WM_PAINT:
+      PaintPanels();
+      return 0;
+    // Keep the focused control across deactivation, as a dialog does.
+    case WM_ACTIVATE:
+      if (LOWORD(wParam) == WA_INACTIVE) {
+        HWND focus = GetFocus();
+        if (focus != nullptr && IsChild(hwnd_, focus)) lastFocus_ = focus;
+      } else if (lastFocus_ != nullptr && HIWORD(wParam) == 0) {
+        SetFocus(lastFocus_);
+        return 0;
+      }
+      break;
+    case WM_CLOSE:
+      FormClose();
+      return 0;
+    case WM_DESTROY:
+      hwnd_ = nullptr;
+      PostQuitMessage(0);
+      return 0;
+    default:
+      break;
+  }
+  return DefWindowProcW(hwnd, message, wParam, lParam);
+}
+
+}  // namespace
+
+int RunOptionsDialog(ToolSession& session, std::optional<OptionControl> focus) {
+  OptionsDialog dialog(session);
+  if (!dialog.Create()) {
+    // Without a window the run cannot be confirmed; close it so that JG is freed.
+    WindowlessView view;
+    session.Close(view, session.pos());
+    return 1;
+  }
+  dialog.FormShow(focus);
+  return dialog.RunMessageLoop();
+}
+
+}  // namespace dimline
