@@ -1,3 +1,4 @@
+// <windows.h> comes first: the other Windows headers build on it.
 #include <commctrl.h>
 #include <imm.h>
 #include <windows.h>
