@@ -1,9 +1,12 @@
 // The Windows program: without arguments the options dialog, with --repeat the stored options
 // confirmed at once, with --batch the run without a window (messages on standard error or the
 // parent's console).
+// <windows.h> comes first: the other Windows headers build on it.
+// clang-format off
+#include <windows.h>
 #include <commctrl.h>
 #include <shellapi.h>
-#include <windows.h>
+// clang-format on
 
 #include <string>
 #include <vector>

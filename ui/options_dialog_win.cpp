@@ -1,7 +1,9 @@
 // <windows.h> comes first: the other Windows headers build on it.
+// clang-format off
+#include <windows.h>
 #include <commctrl.h>
 #include <imm.h>
-#include <windows.h>
+// clang-format on
 
 #include <string>
 #include <vector>
