@@ -48,6 +48,18 @@ if [[ ! -f "$ready" ]]; then
   ) 9>"$WINEPREFIX.lock"
 fi
 
+# The wine server and Wine's own background programs (services, devices, the desktop), started
+# apart from the program's output and kept a few seconds after it: started by the program
+# itself, they would hold its output open until they quit, and ctest waits for that on every
+# test. A server started without a display serves no window: the GUI tests stop it first
+# (wineserver -k).
+wineserver=/usr/lib/wine/wineserver64
+[[ -x "$wineserver" ]] || wineserver="$(command -v wineserver || true)"
+if [[ -n "$wineserver" ]] &&
+  "$wineserver" -p"${DIMLINE_WINESERVER_LINGER:-10}" </dev/null >/dev/null 2>&1; then
+  "$wine" cmd /c exit </dev/null >/dev/null 2>&1 || true
+fi
+
 if [[ "${1:-}" == "--init" ]]; then
   exit 0
 fi
