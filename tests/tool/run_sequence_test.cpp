@@ -1,0 +1,127 @@
+#include "tool/run_sequence.h"
+
+#include <gtest/gtest.h>
+
+#include "test_support.h"
+#include "util/encoding.h"
+#include "util/files.h"
+
+namespace dimline {
+namespace {
+
+using test::ReadBytes;
+using test::ScratchDir;
+using test::WriteBytes;
+
+// An exchange file as the host writes it: code-page text, CR LF.
+std::string HostFile(std::initializer_list<std::u16string_view> lines) {
+  std::string bytes;
+  for (std::u16string_view line : lines) bytes += Utf16ToAnsi(line) + "\r\n";
+  return bytes;
+}
+
+const std::string kSelection = HostFile({u"hs 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1", u"lg0", u"ly0",
+                                         u"lc1", u"lt1", u"cn4", u"hp2 50 0", u"hp3 25 120",
+                                         u"z3", u"0 0 0 100"});
+
+class NullView : public RunView {
+ public:
+  void ShowStatus(std::u16string_view) override {}
+  void ShowMessage(std::u16string_view text) override { messages.emplace_back(text); }
+  std::vector<std::u16string> messages;
+};
+
+class ToolSessionTest : public ::testing::Test {
+ protected:
+  std::u16string Folder() const { return dir.Path(u"") ; }
+  std::u16string Exchange() const { return dir.Path(u"JWC_TEMP.TXT"); }
+  std::u16string Dat() const { return dir.Path(u"dimline.dat"); }
+  ScratchDir dir;
+  NullView view;
+};
+
+TEST_F(ToolSessionTest, ShowWithoutFilesGivesTheInitialState) {
+  ToolSession session(Folder(), Dat());
+  session.Show();
+  ASSERT_NE(session.JG(), nullptr);
+  EXPECT_EQ(session.textStyleItems().size(), 11u);
+  EXPECT_EQ(session.textStyleItems()[0], u"現在の文字種(No1)");
+  EXPECT_EQ(session.textStyleItems()[1], u"No1: W3 H3 D0");
+  EXPECT_EQ(session.controls(), OptionControls{});
+  EXPECT_EQ(session.pos(), (WindowPos{50, 50}));
+  EXPECT_EQ(session.exchangePath(), Exchange());
+}
+
+TEST_F(ToolSessionTest, ShowFillsTheStylesAndLoadsTheSettings) {
+  WriteBytes(Exchange(), kSelection);
+  WriteBytes(Dat(), "120\r\n80\r\n3\r\n");
+  ToolSession session(Folder(), Dat());
+  session.Show();
+  EXPECT_EQ(session.textStyleItems()[0], u"現在の文字種(No4)");
+  EXPECT_EQ(session.pos(), (WindowPos{120, 80}));
+  EXPECT_EQ(session.controls().startMark, 3);
+  EXPECT_EQ(session.controls().textKind, -1);
+  EXPECT_EQ(session.JG()->EntLineN, 1);
+}
+
+TEST_F(ToolSessionTest, ConfirmedRunWritesTheExchangeFileAndSavesTheSettings) {
+  WriteBytes(Exchange(), kSelection);
+  ToolSession session(Folder(), Dat());
+  session.Show();
+  OptionControls controls = session.controls();
+  controls.textKind = 0;
+  controls.prefix = u"L=";
+  ASSERT_FALSE(session.Confirm(controls));
+  EXPECT_TRUE(session.isConfirmed());
+  EXPECT_EQ(session.Close(view, WindowPos{300, 200}), GenerationOutcome::Written);
+  EXPECT_EQ(session.JG(), nullptr);
+  EXPECT_EQ(ReadBytes(Exchange()).substr(0, 4), "hd\r\n");
+  OptionControls loaded;
+  WindowPos pos;
+  OpenDatFile(Dat(), loaded, pos);
+  EXPECT_EQ(loaded, controls);
+  EXPECT_EQ(pos, (WindowPos{300, 200}));
+}
+
+TEST_F(ToolSessionTest, FailedCheckKeepsTheRunOpenAndUnconfirmed) {
+  WriteBytes(Exchange(), kSelection);
+  ToolSession session(Folder(), Dat());
+  session.Show();
+  std::optional<CheckFailure> failure = session.Confirm(session.controls());
+  ASSERT_TRUE(failure);
+  EXPECT_EQ(failure->control, OptionControl::ComboBox3);
+  EXPECT_FALSE(session.isConfirmed());
+  EXPECT_EQ(session.Close(view, WindowPos{1, 2}), std::nullopt);
+  EXPECT_EQ(ReadBytes(Exchange()), kSelection);
+  EXPECT_FALSE(HasFile(Dat()));
+}
+
+TEST_F(ToolSessionTest, CancelAfterOkWritesNothing) {
+  WriteBytes(Exchange(), kSelection);
+  ToolSession session(Folder(), Dat());
+  session.Show();
+  OptionControls controls = session.controls();
+  controls.textKind = 2;
+  ASSERT_FALSE(session.Confirm(controls));
+  session.Cancel();
+  EXPECT_EQ(session.Close(view, WindowPos{}), std::nullopt);
+  EXPECT_EQ(ReadBytes(Exchange()), kSelection);
+  EXPECT_FALSE(HasFile(Dat()));
+}
+
+TEST_F(ToolSessionTest, RefusedRunStillSavesTheSettings) {
+  const std::string noAttribute = HostFile({u"lg0", u"hp2 50 0", u"hp3 25 120", u"0 0 0 100"});
+  WriteBytes(Exchange(), noAttribute);
+  ToolSession session(Folder(), Dat());
+  session.Show();
+  OptionControls controls = session.controls();
+  controls.textKind = 0;
+  ASSERT_FALSE(session.Confirm(controls));
+  EXPECT_EQ(session.Close(view, WindowPos{9, 9}), GenerationOutcome::NoDimensionAttribute);
+  ASSERT_EQ(view.messages.size(), 1u);
+  EXPECT_EQ(ReadBytes(Exchange()), noAttribute);
+  EXPECT_TRUE(HasFile(Dat()));
+}
+
+}  // namespace
+}  // namespace dimline
