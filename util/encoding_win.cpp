@@ -22,13 +22,28 @@ std::optional<std::u16string> AnsiToUtf16(std::string_view bytes) {
   return out;
 }
 
-// No best-fit mapping: a character the code page lacks becomes '?', not a look-alike.
+// No best-fit mapping: a character the code page lacks becomes '?', not a look-alike. No ANSI
+// code page holds characters beyond the Basic Multilingual Plane, so a surrogate pair becomes one
+// '?' (the system would write one for each half).
 std::string Utf16ToAnsi(std::u16string_view text) {
   const UINT codePage = GetACP();
   if (codePage == CP_UTF8) return Utf16ToUtf8(text);
-  if (text.empty() || text.size() > static_cast<size_t>(INT_MAX)) return std::string();
-  const auto* in = reinterpret_cast<const wchar_t*>(text.data());
-  const int inLen = static_cast<int>(text.size());
+  std::u16string bmp;
+  bmp.reserve(text.size());
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char16_t c = text[i];
+    if (c >= 0xD800 && c <= 0xDFFF) {
+      if (c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
+        ++i;
+      }
+      bmp += u'?';
+    } else {
+      bmp += c;
+    }
+  }
+  if (bmp.empty() || bmp.size() > static_cast<size_t>(INT_MAX)) return std::string();
+  const auto* in = reinterpret_cast<const wchar_t*>(bmp.data());
+  const int inLen = static_cast<int>(bmp.size());
   const int needed =
       WideCharToMultiByte(codePage, WC_NO_BEST_FIT_CHARS, in, inLen, nullptr, 0, "?", nullptr);
   if (needed <= 0) return std::string();

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "util/text.h"
+#include "util/trig.h"
 
 namespace dimline {
 namespace {
@@ -20,8 +21,8 @@ constexpr double kStepwiseLimit = 3.6e6;
 
 void RotatePoint(double px, double py, double cx, double cy, double angle, double& x, double& y) {
   const double t = angle * (kPi15 / 180);
-  const double c = std::cos(t);
-  const double s = std::sin(t);
+  const double c = Cos(t);
+  const double s = Sin(t);
   const double rx = cx + c * (px - cx) - s * (py - cy);
   const double ry = cy + s * (px - cx) + c * (py - cy);
   x = rx;

@@ -98,7 +98,8 @@ bool AppendNonFinite(std::u16string& out, double value) {
 }
 
 // Fixed notation shared by FormatFixed and FormatGrouped; `thousands` 0 means no grouping.
-std::u16string FormatFixedWith(int decimals, double value, char16_t decimalSep, char16_t thousands) {
+std::u16string FormatFixedWith(int decimals, double value, char16_t decimalSep,
+                               char16_t thousands) {
   if (decimals > 18) decimals = 2;
   if (decimals < 0) decimals = 0;
   std::u16string out;
@@ -309,7 +310,8 @@ std::u16string FormatGrouped(int decimals, double value) {
 std::u16string TrimZeros(std::u16string_view text) {
   size_t e = text.find(u'E');
   std::u16string_view mantissa = text.substr(0, e);
-  std::u16string_view exponent = e == std::u16string_view::npos ? std::u16string_view() : text.substr(e);
+  std::u16string_view exponent =
+      e == std::u16string_view::npos ? std::u16string_view() : text.substr(e);
   size_t dot = mantissa.find(UserSeparators().decimal);
   if (dot == std::u16string_view::npos) return std::u16string(text);
   size_t end = mantissa.size();

@@ -8,15 +8,15 @@ namespace {
 
 // Half-width voiced katakana: entry k is units 2k and 2k+1 of kVoicedHalf, and kVoicedFull[k]
 // is its full-width form.
-constexpr std::u16string_view kVoicedHalf =
-    u"ｳﾞｶﾞｷﾞｸﾞｹﾞｺﾞｻﾞｼﾞｽﾞｾﾞｿﾞﾀﾞﾁﾞﾂﾞﾃﾞﾄﾞﾊﾞﾋﾞﾌﾞﾍﾞﾎﾞﾊﾟﾋﾟﾌﾟﾍﾟﾎﾟ";
+constexpr std::u16string_view kVoicedHalf = u"ｳﾞｶﾞｷﾞｸﾞｹﾞｺﾞｻﾞｼﾞｽﾞｾﾞｿﾞﾀﾞﾁﾞﾂﾞﾃﾞﾄﾞﾊﾞﾋﾞﾌﾞﾍﾞﾎﾞﾊﾟﾋﾟﾌﾟﾍﾟﾎﾟ";
 constexpr std::u16string_view kVoicedFull = u"ヴガギグゲゴザジズゼゾダヂヅデドバビブベボパピプペポ";
 static_assert(kVoicedHalf.size() == 52 && kVoicedFull.size() == 26);
 
 // Full-width forms of U+FF61..U+FF9F, position for position. The semi-voiced mark becomes the
 // degree sign, as the host's own conversion does.
 constexpr std::u16string_view kKanaFull =
-    u"。「」、・ヲァィゥェォャュョッーアイウエオカキクケコサシスセソタチツテトナニヌネノハヒフヘホマミムメモヤユヨラリルレロワン゛°";
+    u"。「」、・ヲァィゥェォャュョッーアイウエオカキクケコサシスセソタチツテトナニヌネノハヒフヘホ"
+    u"マミムメモヤユヨラリルレロワン゛°";
 static_assert(kKanaFull.size() == 0xFF9F - 0xFF61 + 1);
 
 }  // namespace

@@ -44,9 +44,10 @@ TEST(Utf8ToUtf16Test, RejectsInvalidAndTruncatedSequences) {
       "\xF4\x90\x80\x80",  // above U+10FFFF
       "\xF5\x80\x80\x80",
       "\xFF",
-      "\xE5\xAF",          // truncated at the end
+      "\xE5\xAF",  // truncated at the end
       "a\xE5",
-      "\xE5\xAF" "a",      // truncated before ASCII
+      "\xE5\xAF"
+      "a",  // truncated before ASCII
       "\xC3\xC3\xA9",
       "\x93\xFA\x96\x7B",  // CP932 text
   };
@@ -68,7 +69,10 @@ TEST(Utf16ToUtf8Test, EncodesPairsAndReplacesLoneSurrogates) {
       {u"寸法", "\xE5\xAF\xB8\xE6\xB3\x95"},
       {u"\U0001F600", "\xF0\x9F\x98\x80"},
       {u"a\xD83D", "a\xEF\xBF\xBD"},
-      {u"\xDE00" "b", "\xEF\xBF\xBD" "b"},
+      {u"\xDE00"
+       "b",
+       "\xEF\xBF\xBD"
+       "b"},
       {u"\xD83D\xD83D\xDE00", "\xEF\xBF\xBD\xF0\x9F\x98\x80"},
   };
   for (const auto& c : cases) {
@@ -96,7 +100,9 @@ TEST(AnsiTest, DecodesCp932) {
       // The second byte of 表 and ソ is the backslash code.
       {"\x95\x5C\x83\x5C", u"表ソ"},
       {"\xB6\xDE", u"ｶﾞ"},
-      {"a\x90\xA1" "b 1", u"a寸b 1"},
+      {"a\x90\xA1"
+       "b 1",
+       u"a寸b 1"},
       {"\x81\x40", u"\u3000"},
       {"\x82\xA0\x0D\x0A\x82\xA2", u"あ\r\nい"},
   };
@@ -111,9 +117,9 @@ TEST(AnsiTest, DecodesCp932) {
 TEST(AnsiTest, RejectsBytesCp932DoesNotHold) {
   if (!test::AnsiIsCp932()) GTEST_SKIP() << test::kNotCp932;
   const std::string_view cases[] = {
-      "\x93",          // lead byte at the end
+      "\x93",  // lead byte at the end
       "ab\x93",
-      "\x81\x20",      // second byte out of range
+      "\x81\x20",  // second byte out of range
       "\x81\x0A",
   };
   for (std::string_view bytes : cases) {
@@ -134,7 +140,9 @@ TEST(AnsiTest, EncodesCp932AndReplacesWhatItCannotHold) {
       {u"寸法 1", "\x90\xA1\x96\x40 1"},
       {u"a\u00E9b", "a?b"},
       {u"\U0001F600", "?"},
-      {u"\xD83D" "x", "?x"},
+      {u"\xD83D"
+       "x",
+       "?x"},
       {u"\xDE00", "?"},
   };
   for (const auto& c : cases) {

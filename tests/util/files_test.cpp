@@ -52,8 +52,8 @@ TEST(SplitLinesTest, EndsLinesAtCrLfCrOrLf) {
       {u" x \t", {u" x \t"}},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.text.size() << " units, " << c.expected.size()
-                                    << " lines");
+    SCOPED_TRACE(testing::Message()
+                 << c.text.size() << " units, " << c.expected.size() << " lines");
     EXPECT_EQ(SplitLines(c.text), c.expected);
   }
 }
@@ -70,12 +70,13 @@ TEST(DecodeTextBytesTest, ByteOrderMarkSelectsTheEncoding) {
       {"\xEF\xBB\xBF\xE5\xAF\xB8\r\nb\n", TextEncoding::Utf8, {u"寸", u"b"}},
       {"\xEF\xBB\xBF\xEF\xBB\xBFx", TextEncoding::Utf8, {u"\uFEFFx"}},
       {"\xFF\xFE", TextEncoding::Utf16LE, {}},
-      {std::string_view("\xFF\xFE" "a\0\r\0\n\0\xF8\x5B", 10), TextEncoding::Utf16LE,
+      {std::string_view("\xFF\xFE"
+                        "a\0\r\0\n\0\xF8\x5B",
+                        10),
+       TextEncoding::Utf16LE,
        {u"a", u"寸"}},
-      {std::string_view("\xFE\xFF\0a\0\r\x5B\xF8\0\r", 10), TextEncoding::Utf16BE,
-       {u"a", u"寸"}},
-      {std::string_view("\xFF\xFE\x3D\xD8\x00\xDE", 6), TextEncoding::Utf16LE,
-       {u"\U0001F600"}},
+      {std::string_view("\xFE\xFF\0a\0\r\x5B\xF8\0\r", 10), TextEncoding::Utf16BE, {u"a", u"寸"}},
+      {std::string_view("\xFF\xFE\x3D\xD8\x00\xDE", 6), TextEncoding::Utf16LE, {u"\U0001F600"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.bytes.size() << " bytes");
@@ -94,8 +95,14 @@ TEST(DecodeTextBytesTest, NulEndsTheText) {
       {std::string_view("ab\0cd\r\nef", 9), {u"ab"}},
       {std::string_view("ab\r\n\0cd", 7), {u"ab"}},
       {std::string_view("\0ab", 3), {}},
-      {std::string_view("\xEF\xBB\xBF" "a\nb\0c", 8), {u"a", u"b"}},
-      {std::string_view("\xFF\xFE" "a\0\0\0b\0", 8), {u"a"}},
+      {std::string_view("\xEF\xBB\xBF"
+                        "a\nb\0c",
+                        8),
+       {u"a", u"b"}},
+      {std::string_view("\xFF\xFE"
+                        "a\0\0\0b\0",
+                        8),
+       {u"a"}},
       {std::string_view("\xFE\xFF\0a\0\n\0\0\0b", 10), {u"a"}},
   };
   for (const auto& c : cases) {
@@ -108,12 +115,17 @@ TEST(DecodeTextBytesTest, NulEndsTheText) {
 
 TEST(DecodeTextBytesTest, RejectsBytesTheEncodingDoesNotHold) {
   const std::string_view cases[] = {
-      "\xEF\xBB\xBF\xE5\xAF",                            // truncated UTF-8
-      "\xEF\xBB\xBF" "a\r\n\xFF",                        // invalid UTF-8
-      "\xEF\xBB\xBF\xED\xA0\x80",                        // encoded surrogate
-      std::string_view("\xFF\xFE" "a\0b", 5),            // odd byte after UTF-16LE
-      std::string_view("\xFE\xFF\0a\0", 5),              // odd byte after UTF-16BE
-      std::string_view("\xEF\xBB\xBF" "a\0\xFF", 6),     // rejected bytes after a NUL count too
+      "\xEF\xBB\xBF\xE5\xAF",  // truncated UTF-8
+      "\xEF\xBB\xBF"
+      "a\r\n\xFF",                 // invalid UTF-8
+      "\xEF\xBB\xBF\xED\xA0\x80",  // encoded surrogate
+      std::string_view("\xFF\xFE"
+                       "a\0b",
+                       5),                   // odd byte after UTF-16LE
+      std::string_view("\xFE\xFF\0a\0", 5),  // odd byte after UTF-16BE
+      std::string_view("\xEF\xBB\xBF"
+                       "a\0\xFF",
+                       6),  // rejected bytes after a NUL count too
   };
   for (std::string_view bytes : cases) {
     SCOPED_TRACE(testing::Message() << bytes.size() << " bytes");
@@ -218,7 +230,8 @@ class WriteTextLinesAtomicTest : public ::testing::Test {
 TEST_F(WriteTextLinesAtomicTest, WritesUtf8WithBomAndCrLf) {
   ASSERT_TRUE(WriteTextLinesAtomic(path_, Lines{u"a", u"寸法", u"", u"\U0001F600"}, true));
   EXPECT_EQ(ReadBytes(path_),
-            "\xEF\xBB\xBF" "a\r\n\xE5\xAF\xB8\xE6\xB3\x95\r\n\r\n\xF0\x9F\x98\x80\r\n");
+            "\xEF\xBB\xBF"
+            "a\r\n\xE5\xAF\xB8\xE6\xB3\x95\r\n\r\n\xF0\x9F\x98\x80\r\n");
   EXPECT_EQ(FolderEntries(dir_), (Lines{u"JWC_TEMP.TXT"}));
 }
 

@@ -3,12 +3,49 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <limits>
 
 #include "util/color.h"
+#include "util/trig.h"
 
 namespace dimline {
 namespace {
+
+double FromBits(uint64_t bits) {
+  double d;
+  std::memcpy(&d, &bits, sizeof d);
+  return d;
+}
+
+// Near a multiple of a quarter turn the result is tiny and every digit of it must still be right,
+// on Windows as well, where the runtime's own sine keeps only seven digits there.
+TEST(TrigTest, SineAndCosineAreExactToTheLastBitNearQuarterTurns) {
+  const double quarter = 90 * (3.14159265358979 / 180);
+  struct {
+    double x;
+    uint64_t sinBits, cosBits;
+  } cases[] = {
+      {quarter, 0x3ff0000000000000, 0x3cdd1a62633145c0},
+      {-quarter, 0xbff0000000000000, 0x3cdd1a62633145c0},
+      {180 * (3.14159265358979 / 180), 0x3ced1a62633145c0, 0xbff0000000000000},
+      {270 * (3.14159265358979 / 180), 0xbff0000000000000, 0xbcf4d3c9ca64f450},
+      {360 * (3.14159265358979 / 180), 0xbcfd1a62633145c0, 0x3ff0000000000000},
+      {30 * (3.14159265358979 / 180), 0x3fdffffffffffff8, 0x3febb67ae8584cad},
+      {45 * (3.14159265358979 / 180), 0x3fe6a09e667f3bc7, 0x3fe6a09e667f3bd2},
+      {0.1, 0x3fb98eaecb8bcb2c, 0x3fefd712f9a817c1},
+      {1e6, 0xbfd6664b2568d867, 0x3fedf9df9906d32c},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.x);
+    EXPECT_EQ(Sin(c.x), FromBits(c.sinBits));
+    EXPECT_EQ(Cos(c.x), FromBits(c.cosBits));
+  }
+  EXPECT_EQ(Sin(0), 0);
+  EXPECT_TRUE(std::signbit(Sin(-0.0)));
+  EXPECT_EQ(Cos(0), 1);
+}
 
 TEST(VectorAngleTest, RadiansSnapToZeroAndStayBelowAFullTurn) {
   EXPECT_EQ(VectorAngleRad(0, 0), 0);
@@ -48,9 +85,9 @@ TEST(NormalizeDegTest, BringsAnglesIntoOneTurn) {
     double a;
     double expected;
   } cases[] = {
-      {-90, 270},        {720, 0},      {359.99999999995, 0}, {360, 0},   {0, 0},
-      {1e-11, 0},        {-1e-11, 0},   {45, 45},             {-360, 0},  {400, 40},
-      {-450, 270},       {1e-9, 1e-9},
+      {-90, 270}, {720, 0},   {359.99999999995, 0}, {360, 0},
+      {0, 0},     {1e-11, 0}, {-1e-11, 0},          {45, 45},
+      {-360, 0},  {400, 40},  {-450, 270},          {1e-9, 1e-9},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.a);
@@ -73,12 +110,8 @@ TEST(RotatePointTest, TurnsCounterClockwiseAboutTheCentre) {
     double px, py, cx, cy, angle;
     double ex, ey;
   } cases[] = {
-      {1, 0, 0, 0, 90, 0, 1},
-      {1, 0, 0, 0, -90, 0, -1},
-      {1, 0, 0, 0, 180, -1, 0},
-      {3, 2, 1, 2, 90, 1, 4},
-      {3, 2, 1, 2, 0, 3, 2},
-      {2, 2, 1, 1, 45, 1, 1 + std::sqrt(2.0)},
+      {1, 0, 0, 0, 90, 0, 1}, {1, 0, 0, 0, -90, 0, -1}, {1, 0, 0, 0, 180, -1, 0},
+      {3, 2, 1, 2, 90, 1, 4}, {3, 2, 1, 2, 0, 3, 2},    {2, 2, 1, 1, 45, 1, 1 + std::sqrt(2.0)},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.px << " " << c.py << " " << c.angle);
@@ -117,16 +150,11 @@ TEST(EstimateTextWidthTest, HalfWidthCountsHalf) {
     double charWidth, spacing;
     double expected;
   } cases[] = {
-      {u"12.5", 3, 0, 6},
-      {u"１２", 3, 1, 8},
-      {u"A", 3, 1, 2},
-      {u"寸", 3, 1, 4},
-      {u"", 3, 1, 0},
-      {u"ｶﾞ", 2, 0, 2},
-      {u"\U0001F600", 3, 1, 4},
-      {u"\U0001F600a", 3, 1, 6},
-      {u"\xD83D", 3, 1, 4},
-      {u"\xDE00\xD83D", 3, 1, 8},
+      {u"12.5", 3, 0, 6},       {u"１２", 3, 1, 8},
+      {u"A", 3, 1, 2},          {u"寸", 3, 1, 4},
+      {u"", 3, 1, 0},           {u"ｶﾞ", 2, 0, 2},
+      {u"\U0001F600", 3, 1, 4}, {u"\U0001F600a", 3, 1, 6},
+      {u"\xD83D", 3, 1, 4},     {u"\xDE00\xD83D", 3, 1, 8},
       {u"\t", 3, 1, 4},
   };
   for (const auto& c : cases) {

@@ -24,15 +24,15 @@ TEST(TextSlicingTest, TailFromAndSubStrClampTheirArguments) {
     int count;  // -99: TailFrom
     std::u16string_view expected;
   } cases[] = {
-      {u"", 0, -99, u""},          {u"abcd", -1, -99, u"abcd"},  {u"abcd", 0, -99, u"abcd"},
-      {u"abcd", 2, -99, u"cd"},    {u"abcd", 4, -99, u""},       {u"abcd", 9, -99, u""},
-      {u"", 0, 2, u""},            {u"abcd", -1, 2, u"ab"},      {u"abcd", 1, 2, u"bc"},
-      {u"abcd", 1, 0, u""},        {u"abcd", 1, -1, u""},        {u"abcd", 2, 10, u"cd"},
-      {u"abcd", 4, 1, u""},        {u"abcd", 7, 1, u""},
+      {u"", 0, -99, u""},       {u"abcd", -1, -99, u"abcd"}, {u"abcd", 0, -99, u"abcd"},
+      {u"abcd", 2, -99, u"cd"}, {u"abcd", 4, -99, u""},      {u"abcd", 9, -99, u""},
+      {u"", 0, 2, u""},         {u"abcd", -1, 2, u"ab"},     {u"abcd", 1, 2, u"bc"},
+      {u"abcd", 1, 0, u""},     {u"abcd", 1, -1, u""},       {u"abcd", 2, 10, u"cd"},
+      {u"abcd", 4, 1, u""},     {u"abcd", 7, 1, u""},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(testing::Message() << std::string(c.text.begin(), c.text.end()) << " " << c.pos
-                                    << " " << c.count);
+    SCOPED_TRACE(testing::Message()
+                 << std::string(c.text.begin(), c.text.end()) << " " << c.pos << " " << c.count);
     if (c.count == -99) {
       EXPECT_EQ(TailFrom(c.text, c.pos), c.expected);
     } else {
@@ -47,9 +47,9 @@ TEST(TextSlicingTest, FindStrTakesTheNeedleFirst) {
     std::u16string_view haystack;
     int expected;
   } cases[] = {
-      {u"E", u"1.5E3", 3}, {u"", u"abc", -1},   {u"a", u"", -1},     {u"", u"", -1},
-      {u"b", u"abcb", 1},  {u"cb", u"abcb", 2}, {u"x", u"abc", -1},  {u"abcd", u"abc", -1},
-      {u"法", u"寸法", 1},
+      {u"E", u"1.5E3", 3}, {u"", u"abc", -1},     {u"a", u"", -1},
+      {u"", u"", -1},      {u"b", u"abcb", 1},    {u"cb", u"abcb", 2},
+      {u"x", u"abc", -1},  {u"abcd", u"abc", -1}, {u"法", u"寸法", 1},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << std::string(c.needle.begin(), c.needle.end()));
@@ -69,9 +69,9 @@ TEST(IsHalfWidthCharTest, PrintableAsciiAndHalfWidthKatakana) {
     char16_t unit;
     bool expected;
   } cases[] = {
-      {u' ', true},       {u'~', true},       {u'A', true},       {u'\x1F', false},
-      {u'\x7F', false},   {u'\xFF61', true},  {u'\xFF9F', true},  {u'\xFF60', false},
-      {u'\xFFA0', false}, {u'ア', false},     {u'\x3000', false}, {u'\xD83D', false},
+      {u' ', true},       {u'~', true},      {u'A', true},       {u'\x1F', false},
+      {u'\x7F', false},   {u'\xFF61', true}, {u'\xFF9F', true},  {u'\xFF60', false},
+      {u'\xFFA0', false}, {u'ア', false},    {u'\x3000', false}, {u'\xD83D', false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.unit));
@@ -132,7 +132,8 @@ TEST(ToFullWidthTest, ConvertsAsciiAndKatakana) {
 // Every half-width katakana maps to the character at the same position of the full-width list.
 TEST(ToFullWidthTest, HalfWidthKatakanaTableIsComplete) {
   const std::u16string_view full =
-      u"。「」、・ヲァィゥェォャュョッーアイウエオカキクケコサシスセソタチツテトナニヌネノハヒフヘホマミムメモヤユヨラリルレロワン゛°";
+      u"。「」、・ヲァィゥェォャュョッーアイウエオカキクケコサシスセソタチツテトナニヌネノハヒフヘ"
+      u"ホマミムメモヤユヨラリルレロワン゛°";
   for (char16_t c = 0xFF61; c <= 0xFF9F; ++c) {
     SCOPED_TRACE(static_cast<int>(c));
     EXPECT_EQ(ToFullWidth(std::u16string(1, c)), std::u16string(1, full[c - 0xFF61]));
