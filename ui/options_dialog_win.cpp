@@ -66,6 +66,21 @@ void AddItems(HWND list, std::span<const std::u16string_view> items) {
   }
 }
 
+// The closed list's height follows its font and its field's height. The field is resized until
+// the list stands at the table's height, as some systems report the field's height with a margin
+// that setting it does not take.
+void FitClosedHeight(HWND list, int height) {
+  LRESULT field = SendMessageW(list, CB_GETITEMHEIGHT, static_cast<WPARAM>(-1), 0);
+  for (int attempt = 0; attempt < 4; ++attempt) {
+    RECT shown{};
+    GetWindowRect(list, &shown);
+    const int difference = height - (shown.bottom - shown.top);
+    if (difference == 0) return;
+    field += difference;
+    SendMessageW(list, CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), field);
+  }
+}
+
 // The second button of a radio group continues the group its first button starts; every other
 // control starts a group of its own, so the arrow keys stay inside a radio group.
 bool StartsGroup(int id) { return id != kRadioGroup1Button1 && id != kRadioGroup2Button1; }
@@ -240,14 +255,7 @@ void OptionsDialog::CreateWidgets() {
     SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
     if (widget.limit > 0) SendMessageW(control, EM_SETLIMITTEXT, widget.limit, 0);
     if (widget.isImeOff) ImmAssociateContextEx(control, nullptr, 0);
-    if (widget.kind == WidgetKind::DropList) {
-      // The closed list's height follows its font; move it to the table's height.
-      RECT shown{};
-      GetWindowRect(control, &shown);
-      const LRESULT field = SendMessageW(control, CB_GETITEMHEIGHT, static_cast<WPARAM>(-1), 0);
-      const LRESULT wanted = field + (widget.height - (shown.bottom - shown.top));
-      SendMessageW(control, CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), wanted);
-    }
+    if (widget.kind == WidgetKind::DropList) FitClosedHeight(control, widget.height);
   }
   ReleaseDC(hwnd_, dc);
   AddItems(Item(kComboBox1), EndMarkItems());

@@ -1,1 +1,985 @@
-int main() { return 0; }
+// Drives dimline.exe's options dialog through the Win32 API, as a user would with the mouse and
+// the keyboard, and checks what the dialog shows and what the program writes. Each test runs the
+// program in a scratch folder of its own with a prepared exchange file and settings file.
+// scripts/gui_test.sh runs it under Wine inside Xvfb:
+//   gui_driver DIMLINE_EXE EXAMPLE_JWC_TEMP WORK_DIR [SHOT_DIR]
+// With SHOT_DIR it also opens the dialog for a screenshot: it writes SHOT_DIR\ready.txt with the
+// window's screen rectangle and waits for SHOT_DIR\done.txt before closing it.
+// Prints each failed check, one line per test, and last "N passed, N failed".
+
+// clang-format off
+#include <windows.h>
+#include <shellapi.h>
+// clang-format on
+
+#include <cstdio>
+#include <functional>
+#include <optional>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include "ui/dialog_layout.h"
+
+namespace {
+
+using namespace dimline;
+
+const std::wstring kCaption = L"k352－指定した寸法補助線に寸法線を追加作図";
+constexpr DWORD kWindowTimeoutMs = 30000;
+constexpr DWORD kExitTimeoutMs = 30000;
+
+// ---- Output and checks --------------------------------------------------------------------
+
+std::string Utf8(const std::wstring& text) {
+  if (text.empty()) return {};
+  const int size = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()),
+                                       nullptr, 0, nullptr, nullptr);
+  std::string out(static_cast<size_t>(size), '\0');
+  WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), out.data(), size,
+                      nullptr, nullptr);
+  return out;
+}
+
+void Print(const std::string& line) {
+  std::fwrite(line.data(), 1, line.size(), stdout);
+  std::fputc('\n', stdout);
+  std::fflush(stdout);
+}
+
+std::vector<std::string> failures;  // of the running test
+
+void Fail(int line, const std::string& what) {
+  failures.push_back("  line " + std::to_string(line) + ": " + what);
+}
+
+std::string Show(const std::string& text) {
+  std::string shown = "\"";
+  shown.append(text);
+  shown.push_back('"');
+  return shown;
+}
+std::string Show(const std::wstring& text) { return Show(Utf8(text)); }
+template <typename T>
+requires std::is_integral_v<T> std::string Show(T value) { return std::to_string(value); }
+
+#define CHECK(cond) ((cond) ? true : (Fail(__LINE__, std::string("expected ") + #cond), false))
+#define CHECK_EQ(actual, expected)                                                       \
+  [&] {                                                                                  \
+    const auto& a_ = (actual);                                                           \
+    const auto& e_ = (expected);                                                         \
+    if (a_ == e_) return true;                                                           \
+    Fail(__LINE__, std::string(#actual) + " is " + Show(a_) + ", expected " + Show(e_)); \
+    return false;                                                                        \
+  }()
+
+// ---- Files and processes ------------------------------------------------------------------
+
+std::wstring workDir, dimlineExe, exampleJwc, shotDir;
+
+std::optional<std::string> ReadFileBytes(const std::wstring& path) {
+  HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                            OPEN_EXISTING, 0, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return std::nullopt;
+  std::string bytes;
+  char buffer[65536];
+  DWORD got = 0;
+  while (ReadFile(file, buffer, sizeof buffer, &got, nullptr) && got > 0) bytes.append(buffer, got);
+  CloseHandle(file);
+  return bytes;
+}
+
+bool WriteFileBytes(const std::wstring& path, std::string_view bytes) {
+  HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return false;
+  DWORD written = 0;
+  const bool ok =
+      WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
+      written == bytes.size();
+  CloseHandle(file);
+  return ok;
+}
+
+// The settings the dialog loads: the 22 lines it reads back, UTF-8 with BOM and CR LF.
+struct Settings {
+  int fmx = 50, fmy = 50;
+  int startMark = 0, endMark = 0, textKind = 0, precision = 3, rounding = 2;
+  std::wstring markScale = L"1", prefix, suffix, textGap = L"0.5", pointGap = L"2",
+               overshoot = L"2", arrowLen = L"3", arrowAngle = L"15", reverseOverhang = L"2";
+  int zeroShow = 0, unitKind = 0;
+  bool comma = false, addUnit = false, fullWidth = false, dimObject = false;
+
+  std::string Bytes() const {
+    const std::wstring lines[] = {std::to_wstring(fmx),
+                                  std::to_wstring(fmy),
+                                  std::to_wstring(startMark),
+                                  std::to_wstring(endMark),
+                                  std::to_wstring(textKind),
+                                  std::to_wstring(precision),
+                                  std::to_wstring(rounding),
+                                  markScale,
+                                  prefix,
+                                  suffix,
+                                  textGap,
+                                  pointGap,
+                                  overshoot,
+                                  arrowLen,
+                                  arrowAngle,
+                                  reverseOverhang,
+                                  std::to_wstring(zeroShow),
+                                  std::to_wstring(unitKind),
+                                  comma ? L"1" : L"0",
+                                  addUnit ? L"1" : L"0",
+                                  fullWidth ? L"1" : L"0",
+                                  dimObject ? L"1" : L"0"};
+    std::string bytes = "\xEF\xBB\xBF";
+    for (const std::wstring& line : lines) bytes += Utf8(line) + "\r\n";
+    return bytes;
+  }
+};
+
+// A scratch folder holding a copy of the program, the exchange file and, when given, the
+// settings file.
+struct Scratch {
+  std::wstring dir;
+  std::wstring Path(const std::wstring& name) const { return dir + L"\\" + name; }
+  std::wstring Exe() const { return Path(L"dimline.exe"); }
+  std::wstring Jwc() const { return Path(L"JWC_TEMP.TXT"); }
+  std::wstring Dat() const { return Path(L"dimline.dat"); }
+};
+
+std::string exampleBytes;
+
+Scratch MakeScratch(const std::wstring& name, const std::optional<Settings>& settings,
+                    std::optional<std::string> jwcBytes = std::nullopt) {
+  Scratch scratch{workDir + L"\\" + name};
+  CreateDirectoryW(scratch.dir.c_str(), nullptr);
+  CopyFileW(dimlineExe.c_str(), scratch.Exe().c_str(), FALSE);
+  WriteFileBytes(scratch.Jwc(), jwcBytes ? *jwcBytes : exampleBytes);
+  DeleteFileW(scratch.Dat().c_str());
+  if (settings) WriteFileBytes(scratch.Dat(), settings->Bytes());
+  return scratch;
+}
+
+class Child {
+ public:
+  // A quiet child writes its messages nowhere.
+  Child(const Scratch& scratch, const std::wstring& args, bool isQuiet = false) {
+    std::wstring commandLine = L"\"" + scratch.Exe() + L"\"";
+    if (!args.empty()) commandLine += L" " + args;
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    HANDLE nul = INVALID_HANDLE_VALUE;
+    if (isQuiet) {
+      SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
+      nul = CreateFileW(L"NUL", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                        &inherit, OPEN_EXISTING, 0, nullptr);
+      startup.dwFlags = STARTF_USESTDHANDLES;
+      startup.hStdInput = startup.hStdOutput = startup.hStdError = nul;
+    }
+    isStarted_ = CreateProcessW(scratch.Exe().c_str(), commandLine.data(), nullptr, nullptr,
+                                isQuiet, 0, nullptr, scratch.dir.c_str(), &startup, &info_);
+    if (nul != INVALID_HANDLE_VALUE) CloseHandle(nul);
+  }
+  ~Child() {
+    if (!isStarted_) return;
+    if (WaitForSingleObject(info_.hProcess, 0) == WAIT_TIMEOUT) {
+      TerminateProcess(info_.hProcess, 99);
+      WaitForSingleObject(info_.hProcess, 5000);
+    }
+    CloseHandle(info_.hThread);
+    CloseHandle(info_.hProcess);
+  }
+  Child(const Child&) = delete;
+  Child& operator=(const Child&) = delete;
+
+  bool isStarted() const { return isStarted_; }
+  DWORD pid() const { return info_.dwProcessId; }
+  bool IsRunning() const {
+    return isStarted_ && WaitForSingleObject(info_.hProcess, 0) == WAIT_TIMEOUT;
+  }
+  // The exit status, or nothing when the program has not ended within the time.
+  std::optional<DWORD> WaitExit(DWORD ms = kExitTimeoutMs) const {
+    if (!isStarted_ || WaitForSingleObject(info_.hProcess, ms) != WAIT_OBJECT_0) {
+      return std::nullopt;
+    }
+    DWORD code = 0;
+    GetExitCodeProcess(info_.hProcess, &code);
+    return code;
+  }
+
+ private:
+  PROCESS_INFORMATION info_{};
+  bool isStarted_ = false;
+};
+
+std::optional<DWORD> RunBatch(const Scratch& scratch, const std::wstring& args) {
+  Child child(scratch, L"--batch " + args, true);
+  return child.WaitExit();
+}
+
+// ---- Windows of the program ---------------------------------------------------------------
+
+DWORD OwnerPid(HWND window) {
+  DWORD pid = 0;
+  GetWindowThreadProcessId(window, &pid);
+  return pid;
+}
+
+template <typename Find>
+HWND Poll(Find find, DWORD timeoutMs) {
+  const DWORD start = GetTickCount();
+  for (;;) {
+    if (HWND found = find()) return found;
+    if (GetTickCount() - start > timeoutMs) return nullptr;
+    Sleep(50);
+  }
+}
+
+HWND FindDialog(const Child& child, DWORD timeoutMs = kWindowTimeoutMs) {
+  return Poll(
+      [&]() -> HWND {
+        for (HWND w = FindWindowExW(nullptr, nullptr, nullptr, kCaption.c_str()); w != nullptr;
+             w = FindWindowExW(nullptr, w, nullptr, kCaption.c_str())) {
+          if (OwnerPid(w) == child.pid() && IsWindowVisible(w)) return w;
+        }
+        return nullptr;
+      },
+      timeoutMs);
+}
+
+std::wstring ClassOf(HWND window) {
+  wchar_t name[256] = {};
+  GetClassNameW(window, name, 256);
+  return name;
+}
+
+HWND FindMessageBox(const Child& child, DWORD timeoutMs = kWindowTimeoutMs) {
+  return Poll(
+      [&]() -> HWND {
+        struct Search {
+          DWORD pid;
+          HWND found;
+        } search{child.pid(), nullptr};
+        EnumWindows(
+            [](HWND w, LPARAM data) -> BOOL {
+              auto* s = reinterpret_cast<Search*>(data);
+              if (OwnerPid(w) == s->pid && IsWindowVisible(w) && ClassOf(w) == L"#32770") {
+                s->found = w;
+                return FALSE;
+              }
+              return TRUE;
+            },
+            reinterpret_cast<LPARAM>(&search));
+        return search.found;
+      },
+      timeoutMs);
+}
+
+// Text of a window of another process: WM_GETTEXT is passed across processes.
+std::wstring TextOf(HWND window) {
+  const LRESULT length = SendMessageW(window, WM_GETTEXTLENGTH, 0, 0);
+  std::wstring text(static_cast<size_t>(length) + 1, L'\0');
+  const LRESULT got = SendMessageW(window, WM_GETTEXT, static_cast<WPARAM>(length + 1),
+                                   reinterpret_cast<LPARAM>(text.data()));
+  text.resize(static_cast<size_t>(got));
+  return text;
+}
+
+void SetTextOf(HWND window, const std::wstring& text) {
+  SendMessageW(window, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
+}
+
+std::vector<std::wstring> ItemsOf(HWND list) {
+  std::vector<std::wstring> items;
+  const LRESULT count = SendMessageW(list, CB_GETCOUNT, 0, 0);
+  for (LRESULT i = 0; i < count; ++i) {
+    const LRESULT length = SendMessageW(list, CB_GETLBTEXTLEN, static_cast<WPARAM>(i), 0);
+    std::wstring item(static_cast<size_t>(length) + 1, L'\0');
+    SendMessageW(list, CB_GETLBTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(item.data()));
+    item.resize(static_cast<size_t>(length));
+    items.push_back(item);
+  }
+  return items;
+}
+
+int Selection(HWND list) { return static_cast<int>(SendMessageW(list, CB_GETCURSEL, 0, 0)); }
+
+void Select(HWND dialog, int id, int index) {
+  HWND list = GetDlgItem(dialog, id);
+  SendMessageW(list, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
+  SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(id, CBN_SELCHANGE), reinterpret_cast<LPARAM>(list));
+}
+
+bool IsChecked(HWND dialog, int id) {
+  return SendMessageW(GetDlgItem(dialog, id), BM_GETCHECK, 0, 0) == BST_CHECKED;
+}
+
+// A click that may open a modal message box must not wait for the handler.
+void ClickLater(HWND dialog, int id) { PostMessageW(GetDlgItem(dialog, id), BM_CLICK, 0, 0); }
+void Click(HWND dialog, int id) { SendMessageW(GetDlgItem(dialog, id), BM_CLICK, 0, 0); }
+
+// Types characters into a control one by one, as the keyboard does.
+void Type(HWND control, const std::wstring& text) {
+  for (wchar_t c : text) SendMessageW(control, WM_CHAR, c, 1);
+}
+
+HWND FocusOf(HWND dialog) {
+  GUITHREADINFO info{};
+  info.cbSize = sizeof info;
+  if (!GetGUIThreadInfo(GetWindowThreadProcessId(dialog, nullptr), &info)) return nullptr;
+  return info.hwndFocus;
+}
+
+int FocusId(HWND dialog) {
+  HWND focus = FocusOf(dialog);
+  return focus == nullptr ? 0 : GetDlgCtrlID(focus);
+}
+
+// Waits until the focus is on the control, as keys posted to the dialog are handled later.
+bool WaitFocus(HWND dialog, int id, DWORD timeoutMs = 5000) {
+  return Poll([&]() -> HWND { return FocusId(dialog) == id ? dialog : nullptr; }, timeoutMs) !=
+         nullptr;
+}
+
+// A key pressed while the control has the focus: through the program's message loop, where the
+// dialog manager turns Tab, Enter and Escape into moves and button presses.
+void PressKey(HWND dialog, UINT key) {
+  HWND focus = FocusOf(dialog);
+  HWND target = focus != nullptr ? focus : dialog;
+  PostMessageW(target, WM_KEYDOWN, key, 1);
+  PostMessageW(target, WM_KEYUP, key, 1 | (1u << 30) | (1u << 31));
+}
+
+// Alt and a letter: the dialog manager presses the button whose caption underlines the letter.
+void PressAlt(HWND dialog, wchar_t letter) {
+  HWND focus = FocusOf(dialog);
+  HWND target = focus != nullptr ? focus : dialog;
+  PostMessageW(target, WM_SYSCHAR, letter, 1 | (1u << 29));
+}
+
+RECT ClientRectOf(HWND dialog, HWND control) {
+  RECT rect{};
+  GetWindowRect(control, &rect);
+  MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&rect), 2);
+  return rect;
+}
+
+std::string ShowRect(const RECT& r) {
+  return std::to_string(r.left) + "," + std::to_string(r.top) + " " +
+         std::to_string(r.right - r.left) + "x" + std::to_string(r.bottom - r.top);
+}
+
+struct MessageBoxSeen {
+  std::wstring caption;
+  std::wstring text;
+  bool hasIcon = false;
+  int buttons = 0;
+};
+
+// Reads the message box and presses its OK button.
+std::optional<MessageBoxSeen> AnswerMessageBox(const Child& child,
+                                               DWORD timeoutMs = kWindowTimeoutMs) {
+  HWND box = FindMessageBox(child, timeoutMs);
+  if (box == nullptr) return std::nullopt;
+  MessageBoxSeen seen;
+  seen.caption = TextOf(box);
+  seen.text = TextOf(GetDlgItem(box, 0xFFFF));
+  for (HWND c = GetWindow(box, GW_CHILD); c != nullptr; c = GetWindow(c, GW_HWNDNEXT)) {
+    const LONG style = GetWindowLongW(c, GWL_STYLE);
+    if (!IsWindowVisible(c)) continue;
+    if (ClassOf(c) == L"Static" && (style & SS_TYPEMASK) == SS_ICON &&
+        SendMessageW(c, STM_GETICON, 0, 0) != 0) {
+      seen.hasIcon = true;
+    }
+    if (ClassOf(c) == L"Button") ++seen.buttons;
+  }
+  PostMessageW(box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),
+               reinterpret_cast<LPARAM>(GetDlgItem(box, IDOK)));
+  Poll([&]() -> HWND { return IsWindow(box) ? nullptr : box; }, 5000);
+  return seen;
+}
+
+// ---- Expectations ---------------------------------------------------------------------------
+
+struct Place {
+  int id;
+  int x, y, width, height;
+};
+
+// Where each control stands in the client area; the bottom panel starts at 366.
+const Place kPlaces[] = {
+    {kComboBox1, 48, 4, 81, 24},     {kComboBox2, 48, 28, 81, 24},
+    {kComboBox3, 136, 28, 169, 24},  {kEdit2, 200, 56, 105, 24},
+    {kEdit3, 200, 80, 105, 24},      {kEdit7, 48, 64, 33, 24},
+    {kEdit8, 48, 88, 33, 24},        {kEdit1, 72, 112, 57, 24},
+    {kComboBox4, 200, 136, 105, 24}, {kComboBox5, 200, 160, 105, 24},
+    {kRadioGroup1, 8, 184, 145, 41}, {kRadioGroup2, 160, 184, 145, 41},
+    {kCheckBox1, 8, 232, 145, 17},   {kCheckBox2, 152, 232, 105, 17},
+    {kCheckBox3, 256, 232, 129, 17}, {kCheckBox4, 384, 232, 105, 17},
+    {kEdit4, 200, 252, 57, 24},      {kEdit5, 200, 276, 57, 24},
+    {kEdit6, 200, 300, 57, 24},      {kEdit9, 200, 324, 57, 24},
+    {kMemo1, 312, 0, 177, 225},      {kButton1, 4, 370, 85, 35},
+    {kButton2, 100, 370, 130, 35},
+};
+
+struct LabelAt {
+  const wchar_t* text;
+  int x, y;
+};
+
+const LabelAt kLabels[] = {
+    {L"始点", 8, 8},
+    {L"終点", 8, 32},
+    {L"（線矢印）", 8, 52},
+    {L"寸法値の文字種", 136, 8},
+    {L"接頭文字", 136, 60},
+    {L"接尾文字", 136, 84},
+    {L"長さ", 8, 69},
+    {L"角度", 8, 92},
+    {L"°", 84, 90},
+    {L"端点倍率", 8, 116},
+    {L"（点マーカ　線矢印を除く）", 135, 116},
+    {L"寸法値の精度", 8, 140},
+    {L"寸法値の丸め", 8, 164},
+    {L"寸法値と水平線との距離", 8, 256},
+    {L"計測点と寸法補助線の距離", 8, 280},
+    {L"寸法補助線のはみ出し距離", 8, 304},
+    {L"逆矢印の寸法はみだし距離", 8, 328},
+};
+
+const int kUnitLabelTops[] = {69, 256, 280, 304, 328};
+
+const std::vector<std::wstring> kEndMarks = {L"線矢印", L"△", L"□",  L"Ｏ", L"○",  L"■",
+                                             L"▲",      L"●", L"～", L"＞", L"／", L"△"};
+const std::vector<std::wstring> kPrecisions = {L"1",        L"0.1",       L"0.01",
+                                               L"0.001",    L"0.0001",    L"0.00001",
+                                               L"0.000001", L"0.0000001", L"0.00000001"};
+const std::vector<std::wstring> kRoundings = {L"切り捨て", L"切り上げ", L"四捨五入"};
+// The example's text styles (hcw, hch, hcd) and its current style 3.
+const std::vector<std::wstring> kExampleTextStyles = {
+    L"現在の文字種(No3)",   L"No1: W2 H2 D0",   L"No2: W2.5 H2.5 D0", L"No3: W3 H3 D0.5",
+    L"No4: W3.5 H3.5 D0.5", L"No5: W4 H4 D0.5", L"No6: W5 H5 D1",     L"No7: W6 H6 D1",
+    L"No8: W7 H7 D1",       L"No9: W8 H8 D1",   L"No10: W10 H10 D1"};
+
+const wchar_t kNote[] =
+    L"◇追加寸法線の設定は\r\n　水平・垂直寸法線等の\r\n　設定とは別に呼出・\r\n"
+    L"　登録しており、\r\n　それらの設定を\r\n　共有利用していません\r\n　\r\n"
+    L"◆ブロック図形内のもの\r\n　は処理出来ませんので\r\n　御注意下さい。\r\n"
+    L"　ブロック編集内で行う\r\n　場合には、本ソフトを\r\n　Jw_cadのインストール・\r\n"
+    L"　フォルダに配置して\r\n　実行を行う必要がある\r\n　場合があります。";
+
+// The Tab stops in their order; a radio group is one stop, on its chosen button.
+const int kTabOrder[] = {kComboBox1,
+                         kComboBox2,
+                         kComboBox3,
+                         kEdit1,
+                         kEdit2,
+                         kEdit3,
+                         kEdit4,
+                         kComboBox4,
+                         kEdit7,
+                         kEdit8,
+                         kCheckBox1,
+                         kCheckBox2,
+                         kComboBox5,
+                         kRadioGroup1Button0,
+                         kRadioGroup2Button0,
+                         kCheckBox3,
+                         kCheckBox4,
+                         kEdit5,
+                         kEdit6,
+                         kEdit9,
+                         kButton1,
+                         kButton2};
+
+// ---- Tests ----------------------------------------------------------------------------------
+
+// Opens the dialog; the test stops early when it does not appear.
+#define OPEN_DIALOG(child, dialog) \
+  Child child(scratch, L"");       \
+  HWND dialog = FindDialog(child); \
+  if (!CHECK(dialog != nullptr)) return;
+
+void TestFirstStartWithoutSettings() {
+  const Scratch scratch = MakeScratch(L"first_start", std::nullopt);
+  OPEN_DIALOG(child, dialog)
+
+  RECT frame{}, client{};
+  GetWindowRect(dialog, &frame);
+  GetClientRect(dialog, &client);
+  CHECK_EQ(frame.left, 50L);
+  CHECK_EQ(frame.top, 50L);
+  CHECK_EQ(client.right - client.left, 493L);
+  CHECK_EQ(client.bottom - client.top, 407L);
+  CHECK_EQ(TextOf(dialog), kCaption);
+  // The program carries an icon of its own (the title bar shows it in the screenshot).
+  CHECK_EQ(ExtractIconExW(scratch.Exe().c_str(), -1, nullptr, nullptr, 0), UINT{1});
+  const LONG style = GetWindowLongW(dialog, GWL_STYLE);
+  CHECK((style & WS_SYSMENU) != 0);
+  CHECK((style & WS_MINIMIZEBOX) != 0);
+  CHECK((style & WS_MAXIMIZEBOX) == 0);
+  CHECK((style & WS_THICKFRAME) == 0);
+  CHECK((GetWindowLongW(dialog, GWL_EXSTYLE) & WS_EX_APPWINDOW) != 0);
+
+  for (const Place& place : kPlaces) {
+    HWND control = GetDlgItem(dialog, place.id);
+    if (!CHECK(control != nullptr)) continue;
+    const RECT r = ClientRectOf(dialog, control);
+    const RECT expected{place.x, place.y, place.x + place.width, place.y + place.height};
+    if (!EqualRect(&r, &expected)) {
+      Fail(__LINE__, "control " + std::to_string(place.id) + " at " + ShowRect(r) + ", expected " +
+                         ShowRect(expected));
+    }
+  }
+  // Labels by their text; the unit "図寸mm" stands at four places.
+  std::vector<std::pair<std::wstring, RECT>> statics;
+  for (HWND c = GetWindow(dialog, GW_CHILD); c != nullptr; c = GetWindow(c, GW_HWNDNEXT)) {
+    if (ClassOf(c) == L"Static") statics.emplace_back(TextOf(c), ClientRectOf(dialog, c));
+  }
+  for (const LabelAt& label : kLabels) {
+    bool isFound = false;
+    for (const auto& [text, rect] : statics) {
+      if (text == label.text && rect.left == label.x && rect.top == label.y) isFound = true;
+    }
+    if (!isFound) Fail(__LINE__, "no label " + Show(std::wstring(label.text)) + " at its place");
+  }
+  for (int top : kUnitLabelTops) {
+    const int left = top == 69 ? 84 : 264;
+    bool isFound = false;
+    for (const auto& [text, rect] : statics) {
+      if (text == L"図寸mm" && rect.left == left && rect.top == top) isFound = true;
+    }
+    if (!isFound) Fail(__LINE__, "no unit label at " + std::to_string(left) + "," + Show(top));
+  }
+  HWND status = GetDlgItem(dialog, kLabelM);
+  const RECT statusRect = ClientRectOf(dialog, status);
+  CHECK_EQ(statusRect.bottom - statusRect.top, 16L);
+  CHECK(statusRect.bottom <= 366 && statusRect.bottom >= 364);
+  CHECK((GetWindowLongW(status, GWL_STYLE) & SS_TYPEMASK) == SS_CENTER);
+  CHECK_EQ(TextOf(status), std::wstring());
+
+  CHECK_EQ(TextOf(GetDlgItem(dialog, kButton1)), std::wstring(L"ＯＫ (&Y)"));
+  CHECK_EQ(TextOf(GetDlgItem(dialog, kButton2)), std::wstring(L"キャンセル (&N)"));
+  CHECK_EQ(TextOf(GetDlgItem(dialog, kRadioGroup1)), std::wstring(L"小数点以下の０表示"));
+  CHECK_EQ(TextOf(GetDlgItem(dialog, kRadioGroup2)), std::wstring(L"寸法値の単位"));
+  CHECK_EQ(TextOf(GetDlgItem(dialog, kRadioGroup1Button0)), std::wstring(L"無"));
+  CHECK_EQ(TextOf(GetDlgItem(dialog, kRadioGroup1Button1)), std::wstring(L"有"));
+  CHECK_EQ(TextOf(GetDlgItem(dialog, kRadioGroup2Button0)), std::wstring(L"mm"));
+  CHECK_EQ(TextOf(GetDlgItem(dialog, kRadioGroup2Button1)), std::wstring(L"ｍ"));
+  CHECK_EQ(TextOf(GetDlgItem(dialog, kCheckBox1)), std::wstring(L"３桁毎カンマ付加"));
+  CHECK_EQ(TextOf(GetDlgItem(dialog, kCheckBox2)), std::wstring(L"単位の付加"));
+  CHECK_EQ(TextOf(GetDlgItem(dialog, kCheckBox3)), std::wstring(L"寸法値を全角化"));
+  CHECK_EQ(TextOf(GetDlgItem(dialog, kCheckBox4)), std::wstring(L"寸法図形化"));
+
+  // The radio buttons of a group stand side by side inside its frame.
+  for (int group : {kRadioGroup1, kRadioGroup2}) {
+    const RECT frameRect = ClientRectOf(dialog, GetDlgItem(dialog, group));
+    const RECT left = ClientRectOf(dialog, GetDlgItem(dialog, group + 1));
+    const RECT right = ClientRectOf(dialog, GetDlgItem(dialog, group + 2));
+    CHECK(left.top == right.top && left.right <= right.left);
+    CHECK(left.left >= frameRect.left && right.right <= frameRect.right);
+    CHECK(left.top > frameRect.top && left.bottom <= frameRect.bottom);
+  }
+
+  // The lists: no edit part, their items, the initial selections.
+  for (int id : {kComboBox1, kComboBox2, kComboBox3, kComboBox4, kComboBox5}) {
+    CHECK_EQ(GetWindowLongW(GetDlgItem(dialog, id), GWL_STYLE) & 3L, long{CBS_DROPDOWNLIST});
+  }
+  CHECK(ItemsOf(GetDlgItem(dialog, kComboBox1)) == kEndMarks);
+  CHECK(ItemsOf(GetDlgItem(dialog, kComboBox2)) == kEndMarks);
+  CHECK(ItemsOf(GetDlgItem(dialog, kComboBox3)) == kExampleTextStyles);
+  CHECK(ItemsOf(GetDlgItem(dialog, kComboBox4)) == kPrecisions);
+  CHECK(ItemsOf(GetDlgItem(dialog, kComboBox5)) == kRoundings);
+  CHECK_EQ(Selection(GetDlgItem(dialog, kComboBox1)), 0);
+  CHECK_EQ(Selection(GetDlgItem(dialog, kComboBox2)), 0);
+  CHECK_EQ(Selection(GetDlgItem(dialog, kComboBox3)), -1);
+  CHECK_EQ(Selection(GetDlgItem(dialog, kComboBox4)), 3);
+  CHECK_EQ(Selection(GetDlgItem(dialog, kComboBox5)), 2);
+
+  // The fields: initial texts and typing limits.
+  const struct {
+    int id;
+    const wchar_t* text;
+    LRESULT limit;
+  } fields[] = {{kEdit1, L"1", 16},   {kEdit2, L"", 32},  {kEdit3, L"", 32},
+                {kEdit4, L"0.5", 16}, {kEdit5, L"2", 16}, {kEdit6, L"2", 16},
+                {kEdit7, L"3", 8},    {kEdit8, L"15", 8}, {kEdit9, L"2", 16}};
+  for (const auto& field : fields) {
+    HWND edit = GetDlgItem(dialog, field.id);
+    CHECK_EQ(TextOf(edit), std::wstring(field.text));
+    CHECK_EQ(SendMessageW(edit, EM_GETLIMITTEXT, 0, 0), field.limit);
+  }
+  CHECK(IsChecked(dialog, kRadioGroup1Button0) && !IsChecked(dialog, kRadioGroup1Button1));
+  CHECK(IsChecked(dialog, kRadioGroup2Button0) && !IsChecked(dialog, kRadioGroup2Button1));
+  for (int id : {kCheckBox1, kCheckBox2, kCheckBox3, kCheckBox4}) CHECK(!IsChecked(dialog, id));
+
+  // The note: read-only, sixteen lines, a vertical scroll bar, no wrapping, no Tab stop.
+  HWND memo = GetDlgItem(dialog, kMemo1);
+  const LONG memoStyle = GetWindowLongW(memo, GWL_STYLE);
+  CHECK_EQ(TextOf(memo), std::wstring(kNote));
+  CHECK_EQ(SendMessageW(memo, EM_GETLINECOUNT, 0, 0), LRESULT{16});
+  CHECK((memoStyle & ES_READONLY) != 0);
+  CHECK((memoStyle & WS_VSCROLL) != 0);
+  CHECK((memoStyle & ES_AUTOHSCROLL) != 0);
+  CHECK((memoStyle & WS_TABSTOP) == 0);
+
+  // The focus starts on ComboBox1, and Tab visits the controls in their order.
+  CHECK(WaitFocus(dialog, kComboBox1));
+  for (size_t i = 1; i <= std::size(kTabOrder); ++i) {
+    const int expected = kTabOrder[i % std::size(kTabOrder)];
+    PressKey(dialog, VK_TAB);
+    if (!WaitFocus(dialog, expected, 3000)) {
+      Fail(__LINE__, "Tab stop " + std::to_string(i) + " is " + Show(FocusId(dialog)) +
+                         ", expected " + Show(expected));
+      break;
+    }
+  }
+
+  // Typing stops at the limit.
+  HWND prefix = GetDlgItem(dialog, kEdit2);
+  Type(prefix, std::wstring(40, L'a'));
+  CHECK_EQ(TextOf(prefix).size(), size_t{32});
+  HWND arrowLen = GetDlgItem(dialog, kEdit7);
+  SetTextOf(arrowLen, L"");
+  Type(arrowLen, L"1234567890");
+  CHECK_EQ(TextOf(arrowLen), std::wstring(L"12345678"));
+  SetTextOf(arrowLen, L"3");
+
+  // No text style is selected, so OK reports it and puts the focus on the list.
+  ClickLater(dialog, kButton1);
+  const auto box = AnswerMessageBox(child);
+  if (CHECK(box.has_value())) {
+    CHECK_EQ(box->text, std::wstring(L"寸法値の文字種類を指定して下さい"));
+    CHECK_EQ(box->caption, kCaption);
+    CHECK(!box->hasIcon);
+    CHECK_EQ(box->buttons, 1);
+  }
+  CHECK(WaitFocus(dialog, kComboBox3));
+  CHECK(child.IsRunning());
+  CHECK(IsWindowVisible(dialog));
+
+  PressKey(dialog, VK_ESCAPE);
+  CHECK_EQ(child.WaitExit().value_or(999), DWORD{0});
+  CHECK(ReadFileBytes(scratch.Jwc()) == exampleBytes);
+  CHECK(!ReadFileBytes(scratch.Dat()).has_value());
+}
+
+// Sets a few options in the dialog; the same options for the batch run follow.
+void SetSomeOptions(HWND dialog) {
+  Select(dialog, kComboBox3, 4);
+  Select(dialog, kComboBox1, 2);
+  Select(dialog, kComboBox4, 1);
+  SetTextOf(GetDlgItem(dialog, kEdit2), L"W=");
+  SetTextOf(GetDlgItem(dialog, kEdit3), L" 寸");
+  SetTextOf(GetDlgItem(dialog, kEdit5), L"3.0");
+  Click(dialog, kCheckBox1);
+  Click(dialog, kRadioGroup1Button1);
+}
+const wchar_t kSomeOptionsArgs[] =
+    L"--set TextKind=4 --set StartMark=2 --set Precision=1 --set Prefix=W= "
+    L"--set \"Suffix= 寸\" --set PointGap=3.0 --set Comma=1 --set ZeroShow=1";
+
+void TestConfirmedRunWritesWhatBatchWrites() {
+  const Scratch scratch = MakeScratch(L"confirmed_gui", std::nullopt);
+  const Scratch reference = MakeScratch(L"confirmed_batch", std::nullopt);
+  {
+    OPEN_DIALOG(child, dialog)
+    SetSomeOptions(dialog);
+    ClickLater(dialog, kButton1);
+    CHECK_EQ(child.WaitExit().value_or(999), DWORD{0});
+  }
+  CHECK_EQ(RunBatch(reference, kSomeOptionsArgs).value_or(999), DWORD{0});
+  const auto written = ReadFileBytes(scratch.Jwc());
+  CHECK(written != exampleBytes);
+  CHECK(written == ReadFileBytes(reference.Jwc()));
+  CHECK(ReadFileBytes(scratch.Dat()).has_value());
+  CHECK(ReadFileBytes(scratch.Dat()) == ReadFileBytes(reference.Dat()));
+}
+
+void TestEnterPressesOk() {
+  Settings settings;
+  const Scratch scratch = MakeScratch(L"enter_gui", settings);
+  const Scratch reference = MakeScratch(L"enter_batch", settings);
+  {
+    OPEN_DIALOG(child, dialog)
+    CHECK(WaitFocus(dialog, kComboBox1));
+    PressKey(dialog, VK_RETURN);
+    CHECK_EQ(child.WaitExit().value_or(999), DWORD{0});
+  }
+  CHECK_EQ(RunBatch(reference, L"").value_or(999), DWORD{0});
+  CHECK(ReadFileBytes(scratch.Jwc()) != exampleBytes);
+  CHECK(ReadFileBytes(scratch.Jwc()) == ReadFileBytes(reference.Jwc()));
+}
+
+void TestAltYPressesOk() {
+  const Scratch scratch = MakeScratch(L"alt_y", std::nullopt);
+  OPEN_DIALOG(child, dialog)
+  CHECK(WaitFocus(dialog, kComboBox1));
+  PressAlt(dialog, L'y');
+  const auto box = AnswerMessageBox(child, 10000);
+  if (CHECK(box.has_value())) {
+    CHECK_EQ(box->text, std::wstring(L"寸法値の文字種類を指定して下さい"));
+  }
+  Click(dialog, kButton2);
+  CHECK_EQ(child.WaitExit().value_or(999), DWORD{0});
+}
+
+void TestOnlyTheEarlierOfTwoFailingChecksIsShown() {
+  Settings settings;
+  const Scratch scratch = MakeScratch(L"two_failures", settings);
+  const std::string datBefore = settings.Bytes();
+  OPEN_DIALOG(child, dialog)
+  SetTextOf(GetDlgItem(dialog, kEdit8), L"180");  // ArrowAngle, step 5
+  SetTextOf(GetDlgItem(dialog, kEdit7), L"0");    // ArrowLen, step 4
+  ClickLater(dialog, kButton1);
+  auto box = AnswerMessageBox(child);
+  if (CHECK(box.has_value())) CHECK_EQ(box->text, std::wstring(L"矢印の長さを入力して下さい"));
+  CHECK(WaitFocus(dialog, kEdit7));
+  CHECK(FindMessageBox(child, 1000) == nullptr);
+  // Mended, the next failing check speaks.
+  SetTextOf(GetDlgItem(dialog, kEdit7), L"1000");
+  ClickLater(dialog, kButton1);
+  box = AnswerMessageBox(child);
+  if (CHECK(box.has_value())) CHECK_EQ(box->text, std::wstring(L"矢印の角度を入力して下さい"));
+  CHECK(WaitFocus(dialog, kEdit8));
+  ClickLater(dialog, kButton2);
+  CHECK_EQ(child.WaitExit().value_or(999), DWORD{0});
+  CHECK(ReadFileBytes(scratch.Jwc()) == exampleBytes);
+  CHECK(ReadFileBytes(scratch.Dat()) == datBefore);
+}
+
+void TestEveryWayOfClosingWithoutOkChangesNothing() {
+  const struct {
+    const wchar_t* name;
+    std::function<void(HWND)> close;
+  } ways[] = {
+      {L"close_cancel", [](HWND d) { ClickLater(d, kButton2); }},
+      {L"close_escape", [](HWND d) { PressKey(d, VK_ESCAPE); }},
+      {L"close_alt_n", [](HWND d) { PressAlt(d, L'n'); }},
+      {L"close_box", [](HWND d) { PostMessageW(d, WM_SYSCOMMAND, SC_CLOSE, 0); }},
+      {L"close_message", [](HWND d) { PostMessageW(d, WM_CLOSE, 0, 0); }},
+  };
+  for (const auto& way : ways) {
+    Settings settings;
+    settings.fmx = 80;
+    settings.prefix = L"前";
+    const Scratch scratch = MakeScratch(way.name, settings);
+    const size_t before = failures.size();
+    {
+      OPEN_DIALOG(child, dialog)
+      CHECK(WaitFocus(dialog, kComboBox1));
+      SetSomeOptions(dialog);
+      SetWindowPos(dialog, nullptr, 300, 200, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+      way.close(dialog);
+      CHECK_EQ(child.WaitExit().value_or(999), DWORD{0});
+    }
+    CHECK(ReadFileBytes(scratch.Jwc()) == exampleBytes);
+    CHECK(ReadFileBytes(scratch.Dat()) == settings.Bytes());
+    if (failures.size() != before) failures.push_back("  (closing by " + Utf8(way.name) + ")");
+  }
+}
+
+void TestWindowPositionAndOptionsRestored() {
+  Settings settings;
+  settings.fmx = 123;
+  settings.fmy = 87;
+  settings.textKind = 2;
+  settings.endMark = 11;
+  settings.prefix = L"前 ";
+  settings.markScale = L"3.0";
+  settings.reverseOverhang = L"12345678901234567890";  // longer than the typing limit
+  settings.unitKind = 1;
+  settings.dimObject = true;
+  const Scratch scratch = MakeScratch(L"position", settings);
+  {
+    OPEN_DIALOG(child, dialog)
+    RECT frame{};
+    GetWindowRect(dialog, &frame);
+    CHECK_EQ(frame.left, 123L);
+    CHECK_EQ(frame.top, 87L);
+    CHECK_EQ(Selection(GetDlgItem(dialog, kComboBox3)), 2);
+    CHECK_EQ(Selection(GetDlgItem(dialog, kComboBox2)), 11);
+    CHECK_EQ(TextOf(GetDlgItem(dialog, kEdit2)), std::wstring(L"前 "));
+    CHECK_EQ(TextOf(GetDlgItem(dialog, kEdit1)), std::wstring(L"3.0"));
+    CHECK_EQ(TextOf(GetDlgItem(dialog, kEdit9)), std::wstring(L"12345678901234567890"));
+    CHECK(IsChecked(dialog, kRadioGroup2Button1) && !IsChecked(dialog, kRadioGroup2Button0));
+    CHECK(IsChecked(dialog, kCheckBox4));
+    // Moved by the user and confirmed, the window's new place is stored.
+    SetWindowPos(dialog, nullptr, 210, 140, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    ClickLater(dialog, kButton1);
+    CHECK_EQ(child.WaitExit().value_or(999), DWORD{0});
+  }
+  const auto dat = ReadFileBytes(scratch.Dat());
+  if (CHECK(dat.has_value())) {
+    CHECK_EQ(dat->substr(0, 13), std::string("\xEF\xBB\xBF"
+                                             "210\r\n140\r\n"));
+    CHECK(dat->find("\r\n前 \r\n") != std::string::npos);
+  }
+}
+
+void TestRepeatRunsWithoutTheDialog() {
+  Settings settings;
+  settings.textKind = 1;
+  settings.suffix = L"mm";
+  const Scratch scratch = MakeScratch(L"repeat", settings);
+  const Scratch reference = MakeScratch(L"repeat_batch", settings);
+  {
+    Child child(scratch, L"--repeat");
+    CHECK_EQ(child.WaitExit().value_or(999), DWORD{0});
+    CHECK(FindDialog(child, 0) == nullptr);
+  }
+  CHECK_EQ(RunBatch(reference, L"").value_or(999), DWORD{0});
+  CHECK(ReadFileBytes(scratch.Jwc()) != exampleBytes);
+  CHECK(ReadFileBytes(scratch.Jwc()) == ReadFileBytes(reference.Jwc()));
+  CHECK(ReadFileBytes(scratch.Dat()) == ReadFileBytes(reference.Dat()));
+}
+
+void TestRepeatWithAFailingCheckOpensTheDialog() {
+  Settings settings;
+  settings.arrowLen = L"0";
+  const Scratch scratch = MakeScratch(L"repeat_failing", settings);
+  const Scratch reference = MakeScratch(L"repeat_failing_batch", settings);
+  {
+    Child child(scratch, L"--repeat");
+    const auto box = AnswerMessageBox(child);
+    if (CHECK(box.has_value())) {
+      CHECK_EQ(box->text, std::wstring(L"矢印の長さを入力して下さい"));
+      CHECK_EQ(box->caption, kCaption);
+    }
+    HWND dialog = FindDialog(child);
+    if (!CHECK(dialog != nullptr)) return;
+    CHECK(WaitFocus(dialog, kEdit7));
+    CHECK_EQ(TextOf(GetDlgItem(dialog, kEdit7)), std::wstring(L"0"));
+    SetTextOf(GetDlgItem(dialog, kEdit7), L"4");
+    ClickLater(dialog, kButton1);
+    CHECK_EQ(child.WaitExit().value_or(999), DWORD{0});
+  }
+  CHECK_EQ(RunBatch(reference, L"--set ArrowLen=4").value_or(999), DWORD{0});
+  CHECK(ReadFileBytes(scratch.Jwc()) == ReadFileBytes(reference.Jwc()));
+  CHECK(ReadFileBytes(scratch.Dat()) == ReadFileBytes(reference.Dat()));
+}
+
+// The example with the selected line's attribute lines removed: a line without the dimension
+// attribute.
+std::string WithoutDimensionAttribute() {
+  std::string bytes = exampleBytes;
+  const std::string attribute = "\r\nz3\r\n";
+  const size_t at = bytes.find(attribute);
+  if (at != std::string::npos) bytes.replace(at, attribute.size(), "\r\n");
+  return bytes;
+}
+
+void TestRefusalShowsItsMessageAndWritesNothing() {
+  Settings settings;
+  const std::string jwc = WithoutDimensionAttribute();
+  const Scratch scratch = MakeScratch(L"refusal", settings, jwc);
+  const Scratch reference = MakeScratch(L"refusal_batch", settings, jwc);
+  {
+    OPEN_DIALOG(child, dialog)
+    ClickLater(dialog, kButton1);
+    const auto box = AnswerMessageBox(child);
+    if (CHECK(box.has_value())) {
+      CHECK_EQ(box->text, std::wstring(L"指定した線分に寸法属性がありません"
+                                       L"（寸法補助線ではない可能性が高い）ので作図出来ません"));
+      CHECK_EQ(box->caption, std::wstring(L"確認"));
+      CHECK(box->hasIcon);
+      CHECK_EQ(box->buttons, 1);
+    }
+    CHECK_EQ(child.WaitExit().value_or(999), DWORD{0});
+  }
+  CHECK_EQ(RunBatch(reference, L"").value_or(999), DWORD{3});
+  CHECK(ReadFileBytes(scratch.Jwc()) == jwc);
+  // The settings are saved as after any confirmed run.
+  CHECK(ReadFileBytes(scratch.Dat()) != settings.Bytes());
+  CHECK(ReadFileBytes(scratch.Dat()) == ReadFileBytes(reference.Dat()));
+}
+
+void TestRepeatRefusalShowsItsMessage() {
+  Settings settings;
+  const std::string jwc = WithoutDimensionAttribute();
+  const Scratch scratch = MakeScratch(L"repeat_refusal", settings, jwc);
+  Child child(scratch, L"--repeat");
+  const auto box = AnswerMessageBox(child);
+  if (CHECK(box.has_value())) {
+    CHECK_EQ(box->text, std::wstring(L"指定した線分に寸法属性がありません"
+                                     L"（寸法補助線ではない可能性が高い）ので作図出来ません"));
+  }
+  CHECK_EQ(child.WaitExit().value_or(999), DWORD{0});
+  CHECK(ReadFileBytes(scratch.Jwc()) == jwc);
+}
+
+// Holds the dialog open, filled, while scripts/gui_test.sh takes its picture.
+void TestScreenshot() {
+  Settings settings;
+  settings.textKind = 3;
+  const Scratch scratch = MakeScratch(L"screenshot", settings);
+  OPEN_DIALOG(child, dialog)
+  CHECK(WaitFocus(dialog, kComboBox1));
+  Sleep(500);
+  RECT frame{};
+  GetWindowRect(dialog, &frame);
+  const std::wstring done = shotDir + L"\\done.txt";
+  DeleteFileW(done.c_str());
+  const std::string rect = std::to_string(frame.left) + " " + std::to_string(frame.top) + " " +
+                           std::to_string(frame.right - frame.left) + " " +
+                           std::to_string(frame.bottom - frame.top) + "\n";
+  CHECK(WriteFileBytes(shotDir + L"\\ready.txt", rect));
+  CHECK(Poll([&]() -> HWND { return ReadFileBytes(done) ? dialog : nullptr; }, 60000) != nullptr);
+  ClickLater(dialog, kButton2);
+  CHECK_EQ(child.WaitExit().value_or(999), DWORD{0});
+}
+
+}  // namespace
+
+int wmain(int argc, wchar_t** argv) {
+  if (argc < 4) {
+    Print("usage: gui_driver DIMLINE_EXE EXAMPLE_JWC_TEMP WORK_DIR [SHOT_DIR]");
+    return 64;
+  }
+  dimlineExe = argv[1];
+  exampleJwc = argv[2];
+  workDir = argv[3];
+  if (argc > 4) shotDir = argv[4];
+  const auto example = ReadFileBytes(exampleJwc);
+  if (!example) {
+    Print("gui_driver: cannot read " + Utf8(exampleJwc));
+    return 64;
+  }
+  exampleBytes = *example;
+  CreateDirectoryW(workDir.c_str(), nullptr);
+
+  const struct {
+    const char* name;
+    void (*run)();
+  } tests[] = {
+      {"first_start_without_settings", TestFirstStartWithoutSettings},
+      {"confirmed_run_writes_what_batch_writes", TestConfirmedRunWritesWhatBatchWrites},
+      {"enter_presses_ok", TestEnterPressesOk},
+      {"alt_y_presses_ok", TestAltYPressesOk},
+      {"only_the_earlier_of_two_failing_checks", TestOnlyTheEarlierOfTwoFailingChecksIsShown},
+      {"every_way_of_closing_without_ok", TestEveryWayOfClosingWithoutOkChangesNothing},
+      {"window_position_and_options_restored", TestWindowPositionAndOptionsRestored},
+      {"repeat_runs_without_the_dialog", TestRepeatRunsWithoutTheDialog},
+      {"repeat_failing_check_opens_the_dialog", TestRepeatWithAFailingCheckOpensTheDialog},
+      {"refusal_message_writes_nothing", TestRefusalShowsItsMessageAndWritesNothing},
+      {"repeat_refusal_message", TestRepeatRefusalShowsItsMessage},
+      {"screenshot", TestScreenshot},
+  };
+  int passed = 0, failed = 0;
+  for (const auto& test : tests) {
+    if (std::string(test.name) == "screenshot" && shotDir.empty()) continue;
+    failures.clear();
+    test.run();
+    if (failures.empty()) {
+      ++passed;
+      Print("PASS " + std::string(test.name));
+    } else {
+      ++failed;
+      Print("FAIL " + std::string(test.name));
+      for (const std::string& line : failures) Print(line);
+    }
+  }
+  Print(std::to_string(passed) + " passed, " + std::to_string(failed) + " failed");
+  return failed == 0 ? 0 : 1;
+}
