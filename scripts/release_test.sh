@@ -1,0 +1,190 @@
+#!/usr/bin/env bash
+# Tests the release zip: its files, the encodings and line ends of its texts, the host's
+# directives in the batch files, the program's kind, and runs of the unpacked program under Wine
+# on examples/JWC_TEMP.TXT (directly with --batch, and through the --repeat batch file with cmd).
+# Ends with the line "N passed, N failed"; the exit status is non-zero on failure.
+#
+#   scripts/release_test.sh                      build the win64 preset's release_zip, then test
+#   DIMLINE_RELEASE_BUILD=DIR scripts/release_test.sh   use the zip already built in DIR
+set -uo pipefail
+
+cd "$(dirname "${BASH_SOURCE[0]}")/.."
+root="$PWD"
+
+passed=0
+failed=0
+check() { # name, then the command that must succeed
+  local name=$1
+  shift
+  if "$@"; then
+    passed=$((passed + 1))
+    echo "PASS $name"
+  else
+    failed=$((failed + 1))
+    echo "FAIL $name"
+  fi
+}
+finish() {
+  echo "$passed passed, $failed failed"
+  ((failed == 0 && passed > 0)) || exit 1
+  exit 0
+}
+
+build="${DIMLINE_RELEASE_BUILD:-}"
+if [[ -z "$build" ]]; then
+  build="$root/build/win64"
+  if ! cmake --preset win64 >/dev/null || ! cmake --build --preset win64 --target release_zip; then
+    check "build of the release zip" false
+    finish
+  fi
+fi
+version="$(sed -nE 's/^project\(dimline VERSION ([0-9.]+).*/\1/p' "$root/CMakeLists.txt")"
+zip="$build/dimline-$version-win64.zip"
+if [[ ! -f "$zip" ]]; then
+  check "the zip $zip exists" false
+  finish
+fi
+
+work="$(mktemp -d "${TMPDIR:-/tmp}/dimline-release.XXXXXX")"
+trap 'rm -rf "$work"' EXIT
+unzip -q "$zip" -d "$work/unpacked"
+dir="$work/unpacked/dimline"
+
+# ---- Content --------------------------------------------------------------------------------
+
+names="$(unzip -Z1 "$zip" | sort | tr '\n' ' ')"
+expected="dimline/ dimline/dimline.bat dimline/dimline.exe dimline/dimline_repeat.bat dimline/readme.txt "
+check "zip holds exactly the program, two batch files and the readme" [ "$names" == "$expected" ]
+
+is_cp932_crlf() { # Shift_JIS text, not UTF-8, every line ended by CR LF
+  local file=$1
+  iconv -f CP932 -t UTF-8 "$file" >/dev/null 2>&1 || return 1
+  ! iconv -f UTF-8 -t UTF-8 "$file" >/dev/null 2>&1 || return 1
+  python3 - "$file" <<'EOF'
+import sys
+data = open(sys.argv[1], "rb").read()
+ok = data.endswith(b"\r\n") and data.count(b"\n") == data.count(b"\r\n") \
+    and data.count(b"\r") == data.count(b"\r\n")
+sys.exit(0 if ok else 1)
+EOF
+}
+for name in dimline.bat dimline_repeat.bat readme.txt; do
+  check "$name is Shift_JIS with CR LF" is_cp932_crlf "$dir/$name"
+done
+
+# The directives a batch file gives the host, in order, then the program's call.
+batch_is_valid() { # file, expected call
+  local file=$1 call=$2
+  iconv -f CP932 -t UTF-8 "$file" | tr -d '\r' | python3 -c '
+import re, sys
+call = sys.argv[1]
+lines = sys.stdin.read().split("\n")
+if lines and lines[-1] == "":
+    lines.pop()
+errors = []
+first = lines[0] if lines else ""
+if not re.fullmatch(r"REM [^\x00-\x7f].*", first):
+    errors.append("first line is not REM and a Japanese description: %r" % first)
+try:
+    end = lines.index("REM #e")
+except ValueError:
+    errors.append("no REM #e")
+    end = len(lines)
+directives = [l[4:] for l in lines[1:end] if l.startswith("REM #")]
+kinds = [d.split(" ", 1)[0] for d in directives]
+if kinds != ["#jww", "#cd", "#zz", "#zw", "#1ln", "#2", "#3"]:
+    errors.append("directives are %r" % kinds)
+for d in directives:
+    if d.split(" ", 1)[0] in ("#1ln", "#2", "#3"):
+        prompt = d.split(" ", 1)[1] if " " in d else ""
+        if not re.search(r"[^\x00-\x7f]", prompt):
+            errors.append("no Japanese prompt after %r" % d)
+commands = [l for l in lines[end + 1:] if l.strip() and not l.upper().startswith("REM")]
+if commands != [call]:
+    errors.append("commands after #e are %r, expected %r" % (commands, [call]))
+if any(re.match(r"\s*start\b", l, re.I) for l in lines):
+    errors.append("uses start")
+for e in errors:
+    print("  " + e)
+sys.exit(1 if errors else 0)
+' "$call"
+}
+check "dimline.bat gives the directives and calls dimline.exe" \
+  batch_is_valid "$dir/dimline.bat" "dimline.exe"
+check "dimline_repeat.bat gives the directives and calls dimline.exe --repeat" \
+  batch_is_valid "$dir/dimline_repeat.bat" "dimline.exe --repeat"
+
+readme_has() {
+  local text
+  text="$(iconv -f CP932 -t UTF-8 "$dir/readme.txt")" || return 1
+  for word in "$@"; do
+    grep -qF -- "$word" <<<"$text" || {
+      echo "  readme lacks $word"
+      return 1
+    }
+  done
+}
+check "readme explains use, placement, options and the no-line message" readme_has \
+  "使い方" "外部変形" "dimline.bat" "dimline_repeat.bat" "計測点" "dimline.dat" \
+  "寸法補助線が選択されていませんので作図出来ません"
+
+exe_is_static_gui() {
+  python3 - "$dir/dimline.exe" <<'EOF' || return 1
+import struct, sys
+data = open(sys.argv[1], "rb").read()
+pe = struct.unpack_from("<I", data, 0x3C)[0]
+assert data[:2] == b"MZ" and data[pe:pe + 4] == b"PE\0\0", "not a PE file"
+machine = struct.unpack_from("<H", data, pe + 4)[0]
+subsystem = struct.unpack_from("<H", data, pe + 24 + 68)[0]
+if machine != 0x8664 or subsystem != 2:
+    print("  machine %#x subsystem %d, expected x86-64 GUI" % (machine, subsystem))
+    sys.exit(1)
+EOF
+  # Only the system's own DLLs: nothing of the compiler's runtime beside the program.
+  local dlls
+  dlls="$(x86_64-w64-mingw32-objdump -p "$dir/dimline.exe" | sed -nE 's/.*DLL Name: (.*)/\1/p' |
+    tr 'A-Z' 'a-z' | sort -u)"
+  if grep -qE 'libstdc|libgcc|libwinpthread' <<<"$dlls"; then
+    echo "  needs $dlls"
+    return 1
+  fi
+}
+check "dimline.exe is a static 64-bit GUI program" exe_is_static_gui
+
+# ---- Runs under Wine ------------------------------------------------------------------------
+
+wine_run() { bash "$root/scripts/wine-run.sh" "$@"; }
+winpath() { printf 'Z:%s' "${1//\//\\}"; }
+
+cp -r "$dir" "$work/batch"
+cp "$root/examples/JWC_TEMP.TXT" "$work/batch/JWC_TEMP.TXT"
+batch_status=0
+timeout 120 bash "$root/scripts/wine-run.sh" "$work/batch/dimline.exe" --batch --set TextKind=0 \
+  </dev/null >"$work/batch.log" 2>&1 || batch_status=$?
+cat "$work/batch.log"
+check "unpacked dimline.exe --batch on the example exits 0" [ "$batch_status" == 0 ]
+written_commands() {
+  cmp -s "$work/batch/JWC_TEMP.TXT" "$root/examples/JWC_TEMP.TXT" && return 1
+  iconv -f CP932 -t UTF-8 "$work/batch/JWC_TEMP.TXT" | tr -d '\r' | head -n 1 | grep -qx 'hd'
+}
+check "the exchange file now holds the commands, starting with hd" written_commands
+settings_saved() {
+  [[ -f "$work/batch/dimline.dat" ]] &&
+    [[ "$(head -c 3 "$work/batch/dimline.dat" | od -An -tx1 | tr -d ' ')" == efbbbf ]] &&
+    [[ "$(tr -cd '\n' <"$work/batch/dimline.dat" | wc -c)" == 34 ]]
+}
+check "the settings file beside the program has its 34 lines" settings_saved
+
+# The --repeat batch file through cmd, as the host starts it, on the settings the run above saved:
+# the same commands again, without a window.
+cp -r "$dir" "$work/repeat"
+cp "$root/examples/JWC_TEMP.TXT" "$work/repeat/JWC_TEMP.TXT"
+cp "$work/batch/dimline.dat" "$work/repeat/dimline.dat"
+repeat_status=0
+(cd "$work/repeat" && timeout 120 bash "$root/scripts/wine-run.sh" cmd /c dimline_repeat.bat \
+  </dev/null >"$work/repeat.log" 2>&1) || repeat_status=$?
+check "dimline_repeat.bat runs under cmd and ends" [ "$repeat_status" == 0 ]
+check "the repeat run writes what the batch run wrote" \
+  cmp -s "$work/repeat/JWC_TEMP.TXT" "$work/batch/JWC_TEMP.TXT"
+
+finish
