@@ -10,6 +10,8 @@
 
 #include "host/jg_data.h"
 #include "host/jg_tokens.h"
+#include "host/temp_text_lines.h"
+#include "util/file_system.h"
 #include "util/files.h"
 #include "util/number_text.h"
 
@@ -26,7 +28,7 @@ struct Line {
   int n;
 
   std::u16string_view t(int i) const { return tokens[i]; }
-  double Real(int i) const { return StrToFloatZero(tokens[i]); }
+  double Real(int i) const { return TokenReal(tokens[i]); }
   int32_t Int(int i) const { return StrToIntZero(tokens[i]); }
 };
 
@@ -634,11 +636,28 @@ bool CountFits(const Row& row, int n) {
   return false;
 }
 
-// Every "is" and "begins" keyword starts with a letter or "#"; a line whose first token starts
-// otherwise (the many four-number lines) can only fit the "contains" and "any keyword" rows.
-bool MayBeKeyword(char16_t first) {
-  return first == u'#' || (first >= u'A' && first <= u'Z') || (first >= u'a' && first <= u'z');
-}
+// For each first unit of t0 below 0x80, the rows whose keyword test can hold, in table order:
+// the "is" and "begins" rows whose keyword starts with that unit and the rows that test no
+// first unit. A four-number line so meets two rows instead of the whole table.
+struct RowIndex {
+  static constexpr size_t kRowCount = sizeof(kRows) / sizeof(kRows[0]);
+  uint8_t rows[128][kRowCount];
+  uint8_t counts[128];
+  uint8_t otherRows[kRowCount];  // for a first unit at or above 0x80
+  uint8_t otherCount;
+
+  constexpr RowIndex() : rows{}, counts{}, otherRows{}, otherCount(0) {
+    for (size_t r = 0; r < kRowCount; ++r) {
+      const bool testsFirst = kRows[r].match == Match::Is || kRows[r].match == Match::Begins;
+      for (size_t c = 0; c < 128; ++c) {
+        if (!testsFirst || kRows[r].keyword[0] == c) rows[c][counts[c]++] = static_cast<uint8_t>(r);
+      }
+      if (!testsFirst) otherRows[otherCount++] = static_cast<uint8_t>(r);
+    }
+  }
+};
+
+constexpr RowIndex kRowIndex{};
 
 }  // namespace
 
@@ -648,11 +667,11 @@ void TJGdata::ParseTempLine(std::u16string_view line) {
   const std::u16string_view t0 = tokens[0];
   if (t0.empty()) return;
   const Line l{tokens, tokens.Count()};
-  const bool mayBeKeyword = MayBeKeyword(t0[0]);
-  for (const Row& row : kRows) {
-    if (row.match == Match::Is || row.match == Match::Begins) {
-      if (!mayBeKeyword || row.keyword[0] != t0[0]) continue;
-    }
+  const bool ascii = t0[0] < 128;
+  const uint8_t* rows = ascii ? kRowIndex.rows[t0[0]] : kRowIndex.otherRows;
+  const size_t count = ascii ? kRowIndex.counts[t0[0]] : kRowIndex.otherCount;
+  for (size_t k = 0; k < count; ++k) {
+    const Row& row = kRows[rows[k]];
     if (KeywordFits(row, t0) && CountFits(row, l.n)) {
       row.apply(*this, l);
       return;
@@ -663,10 +682,14 @@ void TJGdata::ParseTempLine(std::u16string_view line) {
 bool TJGdata::OpenTempFile(const std::u16string& fn) {
   MojiCode = false;
   if (!HasFile(fn)) return false;
-  std::optional<TextFile> file = ReadTextLines(fn);
-  if (!file) return false;
-  if (file->encoding == TextEncoding::Utf8) MojiCode = true;
-  for (const std::u16string& line : file->lines) ParseTempLine(line);
+  // The file is read whole; its lines are decoded one at a time as they are parsed.
+  const std::optional<std::string> bytes = ReadFileBytes(fn);
+  if (!bytes) return false;
+  TempTextLines lines;
+  if (!lines.Open(*bytes)) return false;
+  if (lines.Encoding() == TextEncoding::Utf8) MojiCode = true;
+  std::u16string_view line;
+  while (lines.Next(line)) ParseTempLine(line);
   return true;
 }
 

@@ -1,6 +1,17 @@
 #include "host/jg_tokens.h"
 
+#include <cstdint>
+
+#include "util/number_text.h"
+
 namespace dimline {
+
+namespace {
+
+// A unit that neither separates tokens, ends the splitting nor is dropped.
+inline bool IsPlainUnit(char16_t c) { return c > 0x20 && c != u'"' && c != u'='; }
+
+}  // namespace
 
 void TempLineTokens::Split(std::u16string_view line) {
   const char16_t* const data = line.data();
@@ -11,7 +22,6 @@ void TempLineTokens::Split(std::u16string_view line) {
   if (buf_.capacity() < len) buf_.reserve(len);
 
   size_t index = 0;
-  bool splitting = true;
   // The current token is the slice [start, start + size) of the line until a dropped unit
   // interrupts it; from then on it is the tail of buf_ from bufStart.
   size_t start = 0;
@@ -19,56 +29,109 @@ void TempLineTokens::Split(std::u16string_view line) {
   size_t bufStart = 0;
   bool copied = false;
 
-  auto append = [&](size_t i) {
+  // Appends the units [from, to) of the line, which are contiguous, to the current token.
+  auto append = [&](size_t from, size_t to) {
     if (copied) {
-      buf_.push_back(data[i]);
+      buf_.append(data + from, to - from);
     } else if (size == 0) {
-      start = i;
-    } else if (start + size != i) {
+      start = from;
+    } else if (start + size != from) {
       bufStart = buf_.size();
       buf_.append(data + start, size);
-      buf_.push_back(data[i]);
+      buf_.append(data + from, to - from);
       copied = true;
     }
-    ++size;
+    size += to - from;
   };
   auto current = [&]() {
     return copied ? std::u16string_view(buf_.data() + bufStart, size)
                   : std::u16string_view(data + start, size);
   };
 
-  for (size_t i = 0; i < len; ++i) {
+  size_t i = 0;
+  bool splitting = true;
+  while (i < len && splitting) {
     const char16_t c = data[i];
-    if (splitting) {
-      if (c == u' ' || c == u'\t') {
-        if (size != 0) {
-          views_[index] = current();
-          if (index + 1 == static_cast<size_t>(kMaxTempTokens)) {
-            // The blank would open token 400: it and everything after it are ignored.
-            count_ = kMaxTempTokens;
-            return;
-          }
-          ++index;
-          size = 0;
-          copied = false;
-        }
-        continue;
-      }
-      if (c == u'"') {
-        splitting = false;
-        continue;
-      }
-      if (c == u'=') {
-        append(i);
-        splitting = false;
-        continue;
-      }
+    if (IsPlainUnit(c)) {
+      size_t j = i + 1;
+      while (j < len && IsPlainUnit(data[j])) ++j;
+      append(i, j);
+      i = j;
+      continue;
     }
-    if (c < 0x20) continue;
-    append(i);
+    ++i;
+    if (c == u' ' || c == u'\t') {
+      if (size != 0) {
+        views_[index] = current();
+        if (index + 1 == static_cast<size_t>(kMaxTempTokens)) {
+          // The blank would open token 400: it and everything after it are ignored.
+          count_ = kMaxTempTokens;
+          return;
+        }
+        ++index;
+        size = 0;
+        copied = false;
+      }
+    } else if (c == u'"') {
+      splitting = false;
+    } else if (c == u'=') {
+      append(i - 1, i);
+      splitting = false;
+    }
+    // Any other control unit is dropped.
+  }
+  // Once the splitting has ended the rest of the line joins the current token, blanks and quotes
+  // included; control units, the tab among them, are still dropped.
+  while (i < len) {
+    if (data[i] < 0x20) {
+      ++i;
+      continue;
+    }
+    size_t j = i + 1;
+    while (j < len && data[j] >= 0x20) ++j;
+    append(i, j);
+    i = j;
   }
   views_[index] = current();
   count_ = static_cast<int>(index) + 1;
+}
+
+namespace {
+
+constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                   1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                   1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+constexpr uint64_t kMaxExactInteger = uint64_t{1} << 53;
+
+}  // namespace
+
+double TokenReal(std::u16string_view token) {
+  const char16_t* p = token.data();
+  const char16_t* const end = p + token.size();
+  const bool negative = p != end && *p == u'-';
+  if (negative) ++p;
+  const char16_t* const first = p;
+  uint64_t digits = 0;
+  // At most 19 digits fit into 64 bits; longer tokens take the general road.
+  const char16_t* const limit = end - first > 19 ? first + 19 : end;
+  while (p != limit && *p >= u'0' && *p <= u'9') digits = digits * 10 + (*p++ - u'0');
+  const char16_t* const stop = p;
+  int fractionDigits = 0;
+  if (p != end && *p == u'.') {
+    ++p;
+    const char16_t* const fractionStart = p;
+    const char16_t* const fractionLimit =
+        end - first > 20 ? first + 20 : end;  // 19 digits and the stop
+    while (p < fractionLimit && *p >= u'0' && *p <= u'9') digits = digits * 10 + (*p++ - u'0');
+    fractionDigits = static_cast<int>(p - fractionStart);
+  }
+  const bool noDigits = stop == first && fractionDigits == 0;
+  if (p != end || noDigits || digits > kMaxExactInteger || fractionDigits > 22) {
+    return StrToFloatZero(token);
+  }
+  double value = static_cast<double>(digits);
+  if (fractionDigits > 0) value /= kPowersOfTen[fractionDigits];
+  return negative ? -value : value;
 }
 
 }  // namespace dimline

@@ -34,4 +34,10 @@ class TempLineTokens {
   int count_ = 0;
 };
 
+// The value StrToFloatZero gives for a token, found without building a narrow copy for the plain
+// decimals ("-12.5") that fill the exchange file: their digits, at most 2^53, divided by a power
+// of ten up to 10^22 are both exact doubles, so the one division rounds as reading the decimal
+// would. Every other token goes to StrToFloatZero.
+double TokenReal(std::u16string_view token);
+
 }  // namespace dimline
