@@ -33,8 +33,7 @@ bool IsIntegerText(std::u16string_view text) {
 }
 
 // Parses the arguments; on a usage error returns nothing and sets `error`.
-std::optional<BatchArgs> ParseArgs(const std::vector<std::u16string>& args,
-                                   std::u16string& error) {
+std::optional<BatchArgs> ParseArgs(const std::vector<std::u16string>& args, std::u16string& error) {
   BatchArgs parsed;
   bool hasBatch = false;
   for (size_t i = 0; i < args.size(); ++i) {
@@ -54,9 +53,9 @@ std::optional<BatchArgs> ParseArgs(const std::vector<std::u16string>& args,
       return std::nullopt;
     };
     auto isOption = [&arg](std::u16string_view option) {
-      return arg == option || (arg.size() > option.size() &&
-                               arg.compare(0, option.size(), option) == 0 &&
-                               arg[option.size()] == u'=');
+      return arg == option ||
+             (arg.size() > option.size() && arg.compare(0, option.size(), option) == 0 &&
+              arg[option.size()] == u'=');
     };
     if (arg == u"--batch") {
       hasBatch = true;
@@ -181,13 +180,15 @@ int RunBatch(const std::vector<std::u16string>& args, const std::u16string& exec
   }
   const std::optional<GenerationOutcome> outcome = session.Close(view, session.pos());
   switch (outcome.value_or(GenerationOutcome::WriteFailed)) {
-    case GenerationOutcome::Written: return kExitWritten;
+    case GenerationOutcome::Written:
+      return kExitWritten;
     case GenerationOutcome::WriteFailed:
       io.WriteError(u"dimline: could not write " + session.exchangePath() + u"\n");
       return kExitWriteFailed;
     case GenerationOutcome::NoLine:
     case GenerationOutcome::NoDimensionAttribute:
-    case GenerationOutcome::ZeroLength: return kExitRefused;
+    case GenerationOutcome::ZeroLength:
+      return kExitRefused;
   }
   return kExitRefused;
 }

@@ -62,14 +62,18 @@ void SendOne(TJGdata& JG, const EndMarkPlan& plan) {
 
 double MarkBaseSize(int32_t mark, double ArrowLen, double ArrowAngle) {
   switch (mark) {
-    case 0: return ArrowLen * std::cos(Radians(ArrowAngle));
+    case 0:
+      return ArrowLen * std::cos(Radians(ArrowAngle));
     case 1:
     case 6:
     case 9:
-    case 11: return 7.5;
+    case 11:
+      return 7.5;
     case 8:
-    case 10: return 1.25 * std::sqrt(2.0);
-    default: return 1.25;  // 2 to 5 and 7
+    case 10:
+      return 1.25 * std::sqrt(2.0);
+    default:
+      return 1.25;  // 2 to 5 and 7
   }
 }
 

@@ -27,10 +27,13 @@ double Distance(PlanePoint a, PlanePoint b) { return PointDistance(a.x, a.y, b.x
 
 std::u16string RefusalMessage(Refusal refusal) {
   switch (refusal) {
-    case Refusal::NoLine: return u"寸法補助線が選択されていませんので作図出来ません";
+    case Refusal::NoLine:
+      return u"寸法補助線が選択されていませんので作図出来ません";
     case Refusal::NoDimensionAttribute:
-      return u"指定した線分に寸法属性がありません（寸法補助線ではない可能性が高い）ので作図出来ません";
-    case Refusal::ZeroLength: return u"寸法が「0」になりますので作図出来ません";
+      return u"指定した線分に寸法属性がありません（寸法補助線ではない可能性が高い）ので作図出来ませ"
+             u"ん";
+    case Refusal::ZeroLength:
+      return u"寸法が「0」になりますので作図出来ません";
   }
   return {};
 }
@@ -68,8 +71,7 @@ std::variant<DimensionPlan, Refusal> PlanDimension(const TJGdata& JG, const DimO
   o.ReverseOverhang = o.ReverseOverhang * s;
 
   auto indicated = [&JG](size_t k2) {
-    return k2 < JG.IPoints.size() ? PlanePoint{JG.IPoints[k2].x, JG.IPoints[k2].y}
-                                  : PlanePoint{};
+    return k2 < JG.IPoints.size() ? PlanePoint{JG.IPoints[k2].x, JG.IPoints[k2].y} : PlanePoint{};
   };
   const PlanePoint Q2 = indicated(2);
   const PlanePoint Q3 = indicated(3);
@@ -134,10 +136,10 @@ std::variant<DimensionPlan, Refusal> PlanDimension(const TJGdata& JG, const DimO
   // dimension line.
   if (std::fabs(y3 - y2) - o.PointGap > kEps) {
     const bool isBelow = R2.y < Q2.y;
-    const PlanePoint start = Rotate(
-        PlanePoint{Q2.x, isBelow ? Q2.y - o.PointGap : Q2.y + o.PointGap}, Q2, theta);
-    const PlanePoint end = Rotate(
-        PlanePoint{Q2.x, isBelow ? R2.y - o.Overshoot : R2.y + o.Overshoot}, Q2, theta);
+    const PlanePoint start =
+        Rotate(PlanePoint{Q2.x, isBelow ? Q2.y - o.PointGap : Q2.y + o.PointGap}, Q2, theta);
+    const PlanePoint end =
+        Rotate(PlanePoint{Q2.x, isBelow ? R2.y - o.Overshoot : R2.y + o.Overshoot}, Q2, theta);
     plan.secondLine = LineSegment{start.x, start.y, end.x, end.y};
   }
 
@@ -170,9 +172,12 @@ GenerationOutcome RunGaibuProc(TJGdata& JG, const OptionControls& controls,
   if (const Refusal* refusal = std::get_if<Refusal>(&planned)) {
     view.ShowMessage(RefusalMessage(*refusal));
     switch (*refusal) {
-      case Refusal::NoLine: return GenerationOutcome::NoLine;
-      case Refusal::NoDimensionAttribute: return GenerationOutcome::NoDimensionAttribute;
-      case Refusal::ZeroLength: return GenerationOutcome::ZeroLength;
+      case Refusal::NoLine:
+        return GenerationOutcome::NoLine;
+      case Refusal::NoDimensionAttribute:
+        return GenerationOutcome::NoDimensionAttribute;
+      case Refusal::ZeroLength:
+        return GenerationOutcome::ZeroLength;
     }
   }
   const DimensionPlan& plan = std::get<DimensionPlan>(planned);
@@ -199,8 +204,7 @@ GenerationOutcome RunGaibuProc(TJGdata& JG, const OptionControls& controls,
 
   if (plan.secondLine) {
     JG.S_Attr(4);
-    JG.S_Line(plan.secondLine->x1, plan.secondLine->y1, plan.secondLine->x2,
-              plan.secondLine->y2);
+    JG.S_Line(plan.secondLine->x1, plan.secondLine->y1, plan.secondLine->x2, plan.secondLine->y2);
   }
 
   const TextStyle& st = plan.style;
@@ -213,8 +217,8 @@ GenerationOutcome RunGaibuProc(TJGdata& JG, const OptionControls& controls,
     JG.S_Text(2, plan.T.x, plan.T.y, plan.dirX, plan.dirY, plan.text);
   } else {
     JG.S_Mjs(st.n, st.W, st.H, st.G, st.C, 0);
-    JG.S_Dim(plan.D1.x, plan.D1.y, plan.D2.x, plan.D2.y, plan.T.x, plan.T.y, plan.dirX,
-             plan.dirY, plan.text);
+    JG.S_Dim(plan.D1.x, plan.D1.y, plan.D2.x, plan.D2.y, plan.T.x, plan.T.y, plan.dirX, plan.dirY,
+             plan.text);
   }
 
   SendEndMarks(JG, plan.marks);

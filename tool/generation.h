@@ -20,33 +20,33 @@ namespace dimline {
 
 // Why the generation drew nothing.
 enum class Refusal {
-  NoLine,               // the selection holds no line
-  NoDimensionAttribute, // the selected line lacks the dimension attribute (bit 4)
-  ZeroLength,           // the dimension would measure 0
+  NoLine,                // the selection holds no line
+  NoDimensionAttribute,  // the selected line lacks the dimension attribute (bit 4)
+  ZeroLength,            // the dimension would measure 0
 };
 
 // The message shown for a refusal.
 std::u16string RefusalMessage(Refusal refusal);
 
 struct DimensionPlan {
-  double s = 0;           // scale of the current layer group
-  double theta = 0;       // direction of the dimension line in degrees, 0 <= theta < 180
+  double s = 0;              // scale of the current layer group
+  double theta = 0;          // direction of the dimension line in degrees, 0 <= theta < 180
   bool isExchanged = false;  // P1 is the stored end (x2, y2)
-  PlanePoint P1, P2;      // the selected line's ends in the current group's units
-  PlanePoint Q2, Q3;      // the measured point, the point the dimension line runs through
-  PlanePoint D1, D2;      // ends of the dimension line: on the selected line, at the second
+  PlanePoint P1, P2;         // the selected line's ends in the current group's units
+  PlanePoint Q2, Q3;         // the measured point, the point the dimension line runs through
+  PlanePoint D1, D2;         // ends of the dimension line: on the selected line, at the second
   double y2 = 0, y3 = 0, yP2 = 0;  // Q2, Q3, P2 turned back about P1: their y values
-  double len = 0;         // distance of D1 and D2
+  double len = 0;                  // distance of D1 and D2
   // The selected line's new stored coordinates (its own group's units) after lengthening;
   // equal to the read ones when no end moved.
   double x1 = 0, y1 = 0, x2 = 0, y2Stored = 0;
   std::optional<LineSegment> secondLine;  // the extension line at the measured point
-  DimOptions options;     // as taken, the four gap lengths multiplied by s
-  std::u16string text;    // the value text
+  DimOptions options;                     // as taken, the four gap lengths multiplied by s
+  std::u16string text;                    // the value text
   TextStyle style;
-  double textWidth = 0;   // estimated, millimetres on paper
-  double alpha = 0;       // text direction in degrees
-  PlanePoint T;           // start point of the text
+  double textWidth = 0;       // estimated, millimetres on paper
+  double alpha = 0;           // text direction in degrees
+  PlanePoint T;               // start point of the text
   double dirX = 0, dirY = 0;  // direction vector of the text
   EndMarksPlan marks;
 };
@@ -56,8 +56,8 @@ std::variant<DimensionPlan, Refusal> PlanDimension(const TJGdata& JG, const DimO
 
 // What a run of the generation did.
 enum class GenerationOutcome {
-  Written,       // the commands were written into the exchange file
-  WriteFailed,   // the commands were made but the exchange file could not be replaced
+  Written,      // the commands were written into the exchange file
+  WriteFailed,  // the commands were made but the exchange file could not be replaced
   NoLine,
   NoDimensionAttribute,
   ZeroLength,

@@ -17,8 +17,10 @@ std::optional<CheckFailure> CheckOptions(const OptionControls& c) {
   auto fail = [](OptionControl control, std::u16string_view message) {
     return std::optional<CheckFailure>(CheckFailure{control, std::u16string(message)});
   };
-  if (!IsSelected(c.startMark, OptionControl::ComboBox1)) return fail(OptionControl::ComboBox1, u"始点側の端点・矢印を指定して下さい");
-  if (!IsSelected(c.endMark, OptionControl::ComboBox2)) return fail(OptionControl::ComboBox2, u"終点側の端点・矢印を指定して下さい");
+  if (!IsSelected(c.startMark, OptionControl::ComboBox1))
+    return fail(OptionControl::ComboBox1, u"始点側の端点・矢印を指定して下さい");
+  if (!IsSelected(c.endMark, OptionControl::ComboBox2))
+    return fail(OptionControl::ComboBox2, u"終点側の端点・矢印を指定して下さい");
   if (!(StrToFloatZero(c.markScale) > 0)) {
     return fail(OptionControl::Edit1, u"端点（点マーカ）の倍率を指定して下さい");
   }
@@ -30,9 +32,12 @@ std::optional<CheckFailure> CheckOptions(const OptionControls& c) {
   if (!(arrowAngle > 0 && arrowAngle < 180)) {
     return fail(OptionControl::Edit8, u"矢印の角度を入力して下さい");
   }
-  if (!IsSelected(c.textKind, OptionControl::ComboBox3)) return fail(OptionControl::ComboBox3, u"寸法値の文字種類を指定して下さい");
-  if (!IsSelected(c.precision, OptionControl::ComboBox4)) return fail(OptionControl::ComboBox4, u"寸法値の精度を指定して下さい");
-  if (!IsSelected(c.rounding, OptionControl::ComboBox5)) return fail(OptionControl::ComboBox5, u"寸法値の丸め方法を指定して下さい");
+  if (!IsSelected(c.textKind, OptionControl::ComboBox3))
+    return fail(OptionControl::ComboBox3, u"寸法値の文字種類を指定して下さい");
+  if (!IsSelected(c.precision, OptionControl::ComboBox4))
+    return fail(OptionControl::ComboBox4, u"寸法値の精度を指定して下さい");
+  if (!IsSelected(c.rounding, OptionControl::ComboBox5))
+    return fail(OptionControl::ComboBox5, u"寸法値の丸め方法を指定して下さい");
   if (!IsSelected(c.zeroShow, OptionControl::RadioGroup1)) {
     return fail(OptionControl::RadioGroup1,
                 u"寸法値の小数点以下０表示を無しか有りか指定して下さい");

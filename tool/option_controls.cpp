@@ -36,10 +36,9 @@ constexpr std::array<OptionControlInfo, 20> kControls{{
 constexpr std::array<std::u16string_view, kMarkCount> kEndMarkItems{
     u"線矢印", u"△", u"□", u"Ｏ", u"○", u"■", u"▲", u"●", u"～", u"＞", u"／", u"△"};
 constexpr std::array<std::u16string_view, 9> kPrecisionItems{
-    u"1",      u"0.1",     u"0.01",     u"0.001",     u"0.0001",
+    u"1",       u"0.1",      u"0.01",      u"0.001",     u"0.0001",
     u"0.00001", u"0.000001", u"0.0000001", u"0.00000001"};
-constexpr std::array<std::u16string_view, 3> kRoundingItems{u"切り捨て", u"切り上げ",
-                                                            u"四捨五入"};
+constexpr std::array<std::u16string_view, 3> kRoundingItems{u"切り捨て", u"切り上げ", u"四捨五入"};
 constexpr std::array<std::u16string_view, 2> kZeroShowButtons{u"無", u"有"};
 constexpr std::array<std::u16string_view, 2> kUnitKindButtons{u"mm", u"ｍ"};
 
@@ -47,41 +46,64 @@ constexpr std::array<std::u16string_view, 2> kUnitKindButtons{u"mm", u"ｍ"};
 template <typename Controls>
 auto IndexOf(Controls& c, OptionControl control) -> decltype(&c.startMark) {
   switch (control) {
-    case OptionControl::ComboBox1: return &c.startMark;
-    case OptionControl::ComboBox2: return &c.endMark;
-    case OptionControl::ComboBox3: return &c.textKind;
-    case OptionControl::ComboBox4: return &c.precision;
-    case OptionControl::ComboBox5: return &c.rounding;
-    case OptionControl::RadioGroup1: return &c.zeroShow;
-    case OptionControl::RadioGroup2: return &c.unitKind;
-    default: return nullptr;
+    case OptionControl::ComboBox1:
+      return &c.startMark;
+    case OptionControl::ComboBox2:
+      return &c.endMark;
+    case OptionControl::ComboBox3:
+      return &c.textKind;
+    case OptionControl::ComboBox4:
+      return &c.precision;
+    case OptionControl::ComboBox5:
+      return &c.rounding;
+    case OptionControl::RadioGroup1:
+      return &c.zeroShow;
+    case OptionControl::RadioGroup2:
+      return &c.unitKind;
+    default:
+      return nullptr;
   }
 }
 
 template <typename Controls>
 auto TextOf(Controls& c, OptionControl control) -> decltype(&c.markScale) {
   switch (control) {
-    case OptionControl::Edit1: return &c.markScale;
-    case OptionControl::Edit2: return &c.prefix;
-    case OptionControl::Edit3: return &c.suffix;
-    case OptionControl::Edit4: return &c.textGap;
-    case OptionControl::Edit5: return &c.pointGap;
-    case OptionControl::Edit6: return &c.overshoot;
-    case OptionControl::Edit7: return &c.arrowLen;
-    case OptionControl::Edit8: return &c.arrowAngle;
-    case OptionControl::Edit9: return &c.reverseOverhang;
-    default: return nullptr;
+    case OptionControl::Edit1:
+      return &c.markScale;
+    case OptionControl::Edit2:
+      return &c.prefix;
+    case OptionControl::Edit3:
+      return &c.suffix;
+    case OptionControl::Edit4:
+      return &c.textGap;
+    case OptionControl::Edit5:
+      return &c.pointGap;
+    case OptionControl::Edit6:
+      return &c.overshoot;
+    case OptionControl::Edit7:
+      return &c.arrowLen;
+    case OptionControl::Edit8:
+      return &c.arrowAngle;
+    case OptionControl::Edit9:
+      return &c.reverseOverhang;
+    default:
+      return nullptr;
   }
 }
 
 template <typename Controls>
 auto CheckOf(Controls& c, OptionControl control) -> decltype(&c.comma) {
   switch (control) {
-    case OptionControl::CheckBox1: return &c.comma;
-    case OptionControl::CheckBox2: return &c.addUnit;
-    case OptionControl::CheckBox3: return &c.fullWidth;
-    case OptionControl::CheckBox4: return &c.dimObject;
-    default: return nullptr;
+    case OptionControl::CheckBox1:
+      return &c.comma;
+    case OptionControl::CheckBox2:
+      return &c.addUnit;
+    case OptionControl::CheckBox3:
+      return &c.fullWidth;
+    case OptionControl::CheckBox4:
+      return &c.dimObject;
+    default:
+      return nullptr;
   }
 }
 

@@ -13,13 +13,13 @@ namespace {
 
 // Lines 3 to 22, in the file's order.
 constexpr std::array<OptionControl, 20> kStoredControls{
-    OptionControl::ComboBox1, OptionControl::ComboBox2,   OptionControl::ComboBox3,
-    OptionControl::ComboBox4, OptionControl::ComboBox5,   OptionControl::Edit1,
-    OptionControl::Edit2,     OptionControl::Edit3,       OptionControl::Edit4,
-    OptionControl::Edit5,     OptionControl::Edit6,       OptionControl::Edit7,
-    OptionControl::Edit8,     OptionControl::Edit9,       OptionControl::RadioGroup1,
+    OptionControl::ComboBox1,   OptionControl::ComboBox2, OptionControl::ComboBox3,
+    OptionControl::ComboBox4,   OptionControl::ComboBox5, OptionControl::Edit1,
+    OptionControl::Edit2,       OptionControl::Edit3,     OptionControl::Edit4,
+    OptionControl::Edit5,       OptionControl::Edit6,     OptionControl::Edit7,
+    OptionControl::Edit8,       OptionControl::Edit9,     OptionControl::RadioGroup1,
     OptionControl::RadioGroup2, OptionControl::CheckBox1, OptionControl::CheckBox2,
-    OptionControl::CheckBox3, OptionControl::CheckBox4,
+    OptionControl::CheckBox3,   OptionControl::CheckBox4,
 };
 
 }  // namespace
@@ -59,9 +59,7 @@ std::vector<std::u16string> SettingsLines(const OptionControls& controls, const 
   } else {
     for (int i = 0; i < 5; ++i) lines.push_back(u"0");
   }
-  auto point = [&JG](size_t k) {
-    return k < JG.IPoints.size() ? JG.IPoints[k] : TJwwIndPoint{};
-  };
+  auto point = [&JG](size_t k) { return k < JG.IPoints.size() ? JG.IPoints[k] : TJwwIndPoint{}; };
   lines.push_back(FloatToText(point(2).x));
   lines.push_back(FloatToText(point(2).y));
   lines.push_back(FloatToText(point(3).x));

@@ -10,8 +10,8 @@ std::u16string DimValueText(double len, const DimOptions& options) {
   double v = len;
   if (options.UnitKind == 1) v = len / 1000;
   v = RoundDigits(options.Precision, options.Rounding, v);
-  std::u16string t = options.Comma ? FormatGrouped(options.Precision, v)
-                                   : FormatFixed(options.Precision, v);
+  std::u16string t =
+      options.Comma ? FormatGrouped(options.Precision, v) : FormatFixed(options.Precision, v);
   if (options.ZeroShow == 0) t = TrimZeros(t);
   if (options.FullWidth) t = ToFullWidth(t);
 

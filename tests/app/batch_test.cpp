@@ -22,13 +22,11 @@ std::string HostFile(std::initializer_list<std::u16string_view> lines) {
   return bytes;
 }
 
-const std::string kSelection =
-    HostFile({u"hs 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1", u"hcw 2 2.5 3 3.5 4 5 6 7 8 10",
-              u"lg0", u"ly1", u"lc2", u"lt1", u"cn\"$<ＭＳ ゴシック>", u"cn3", u"hp2 50 0",
-              u"hp3 25 120", u"z3", u"0 0 0 100"});
+const std::string kSelection = HostFile(
+    {u"hs 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1", u"hcw 2 2.5 3 3.5 4 5 6 7 8 10", u"lg0", u"ly1", u"lc2",
+     u"lt1", u"cn\"$<ＭＳ ゴシック>", u"cn3", u"hp2 50 0", u"hp3 25 120", u"z3", u"0 0 0 100"});
 const std::string kNoAttribute = HostFile({u"lg0", u"hp2 50 0", u"hp3 25 120", u"0 0 0 100"});
-const std::string kZeroLength =
-    HostFile({u"lg0", u"hp2 0 50", u"hp3 25 120", u"z3", u"0 0 0 100"});
+const std::string kZeroLength = HostFile({u"lg0", u"hp2 0 50", u"hp3 25 120", u"z3", u"0 0 0 100"});
 const std::string kNoLine = HostFile({u"lg0", u"hp2 50 0", u"hp3 25 120", u"ci 0 0 5"});
 
 class CapturingIo : public BatchIo {
@@ -79,8 +77,9 @@ TEST_F(Batch, WritesTheCommandsAndSavesTheSettings) {
 TEST_F(Batch, SetAppliesAfterTheSettingsFile) {
   WriteBytes(Exchange(), kSelection);
   // Stored: text style 3 and the dimension object; --set overrides the style only.
-  WriteBytes(Dat(), "50\r\n50\r\n0\r\n0\r\n3\r\n0\r\n2\r\n1\r\n\r\n\r\n0.5\r\n2\r\n2\r\n3\r\n"
-                    "15\r\n2\r\n0\r\n0\r\n0\r\n0\r\n0\r\n1\r\n");
+  WriteBytes(Dat(),
+             "50\r\n50\r\n0\r\n0\r\n3\r\n0\r\n2\r\n1\r\n\r\n\r\n0.5\r\n2\r\n2\r\n3\r\n"
+             "15\r\n2\r\n0\r\n0\r\n0\r\n0\r\n0\r\n1\r\n");
   EXPECT_EQ(Run({u"--batch", u"--set=TextKind=5"}), kExitWritten);
   std::optional<TextFile> out = ReadTextLines(Exchange());
   ASSERT_TRUE(out);
@@ -197,12 +196,11 @@ TEST_F(Batch, UsageErrors) {
 TEST_F(Batch, UsageNamesEveryOption) {
   const std::u16string usage = UsageText();
   for (std::u16string_view name :
-       {u"StartMark", u"EndMark", u"MarkScale", u"ArrowLen", u"ArrowAngle", u"TextKind",
-        u"Prefix", u"Suffix", u"Precision", u"Rounding", u"ZeroShow", u"UnitKind", u"Comma",
-        u"AddUnit", u"FullWidth", u"DimObject", u"TextGap", u"PointGap", u"Overshoot",
-        u"ReverseOverhang"}) {
-    EXPECT_NE(usage.find(u" " + std::u16string(name)), std::u16string::npos)
-        << Utf16ToUtf8(name);
+       {u"StartMark", u"EndMark",  u"MarkScale", u"ArrowLen",  u"ArrowAngle",
+        u"TextKind",  u"Prefix",   u"Suffix",    u"Precision", u"Rounding",
+        u"ZeroShow",  u"UnitKind", u"Comma",     u"AddUnit",   u"FullWidth",
+        u"DimObject", u"TextGap",  u"PointGap",  u"Overshoot", u"ReverseOverhang"}) {
+    EXPECT_NE(usage.find(u" " + std::u16string(name)), std::u16string::npos) << Utf16ToUtf8(name);
   }
   EXPECT_EQ(usage.back(), u'\n');
 }
@@ -214,15 +212,17 @@ TEST_F(Batch, SetValuesFollowTheSettingsFileRules) {
             kExitWritten);
   std::optional<TextFile> dat = ReadTextLines(Dat());
   ASSERT_TRUE(dat);
-  EXPECT_EQ(dat->lines[4], u"0");          // raised to 0
-  EXPECT_EQ(dat->lines[16], u"1");         // the last button
-  EXPECT_EQ(dat->lines[18], u"1");         // ticked
-  EXPECT_EQ(dat->lines[9], u" (typ.)");    // as typed
+  EXPECT_EQ(dat->lines[4], u"0");        // raised to 0
+  EXPECT_EQ(dat->lines[16], u"1");       // the last button
+  EXPECT_EQ(dat->lines[18], u"1");       // ticked
+  EXPECT_EQ(dat->lines[9], u" (typ.)");  // as typed
   EXPECT_EQ(dat->lines[13], u"3.0");
 }
 
 TEST_F(Batch, AnExchangeFileInUtf8IsAnsweredInUtf8) {
-  WriteBytes(Exchange(), "\xEF\xBB\xBF" "lg0\r\nhp2 50 0\r\nhp3 25 120\r\nz3\r\n0 0 0 100\r\n");
+  WriteBytes(Exchange(),
+             "\xEF\xBB\xBF"
+             "lg0\r\nhp2 50 0\r\nhp3 25 120\r\nz3\r\n0 0 0 100\r\n");
   EXPECT_EQ(Run({u"--batch", u"--set", u"TextKind=0"}), kExitWritten);
   EXPECT_EQ(ReadBytes(Exchange()).substr(0, 7), "\xEF\xBB\xBFhd\r\n");
 }

@@ -39,8 +39,7 @@ TEST(EndMarks, FitDecidesReversal) {
       {"layer scale multiplies the sizes", 1, 1, 1, 100, 1499, true},
       {"layer scale 100 fits at 1500", 1, 1, 1, 100, 1500, false},
       {"arrow and dot", 0, 7, 1, 1, 3 * std::cos(15.0 / 180 * kPi) + 1.25 + 0.001, false},
-      {"arrow and dot reversed", 0, 7, 1, 1, 3 * std::cos(15.0 / 180 * kPi) + 1.25 - 0.001,
-       true},
+      {"arrow and dot reversed", 0, 7, 1, 1, 3 * std::cos(15.0 / 180 * kPi) + 1.25 - 0.001, true},
       {"tilde counts 1.25 root 2", 8, 10, 1, 1, 2 * 1.25 * std::sqrt(2.0) - 0.001, true},
       {"squares", 2, 5, 1, 1, 2.5, false},
   };
@@ -58,8 +57,18 @@ TEST(EndMarks, FitDecidesReversal) {
 
 TEST(EndMarks, SizesPerMark) {
   const double arrow = 3 * std::cos(15.0 / 180 * kPi);
-  const double expected[12] = {arrow, 7.5,  1.25, 1.25, 1.25, 1.25, 7.5,
-                               1.25,  1.25 * std::sqrt(2.0), 7.5, 1.25 * std::sqrt(2.0), 7.5};
+  const double expected[12] = {arrow,
+                               7.5,
+                               1.25,
+                               1.25,
+                               1.25,
+                               1.25,
+                               7.5,
+                               1.25,
+                               1.25 * std::sqrt(2.0),
+                               7.5,
+                               1.25 * std::sqrt(2.0),
+                               7.5};
   for (int32_t mark = 0; mark < 12; ++mark) {
     SCOPED_TRACE(mark);
     DimOptions o = Marks(mark, mark);
@@ -166,8 +175,8 @@ TEST(EndMarks, SendsStartCompletelyBeforeEnd) {
   EXPECT_TRUE(startsWith(lines[1], u"0 0 -3 "));      // overhang beyond D1
   EXPECT_TRUE(startsWith(lines[3], u"pt 0 0 0.5 "));  // the square at D1
   EXPECT_EQ(lines[3].back(), u'2');
-  EXPECT_TRUE(startsWith(lines[5], u"0.5 0 3.5 "));       // overhang beyond D2
-  EXPECT_TRUE(startsWith(lines[7], u"0.5 0 "));         // the arrow's strokes from D2
+  EXPECT_TRUE(startsWith(lines[5], u"0.5 0 3.5 "));  // overhang beyond D2
+  EXPECT_TRUE(startsWith(lines[7], u"0.5 0 "));      // the arrow's strokes from D2
   EXPECT_TRUE(startsWith(lines[9], u"0.5 0 "));
   // The end arrow's strokes stand square to the line at D2, 5 long, up and down.
   EXPECT_NEAR(plan.end.arrowLines[0].x2, 0.5, 1e-9);

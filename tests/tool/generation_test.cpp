@@ -157,14 +157,20 @@ const Scene kScenes[] = {
     {"horizontal, measured below", {0, 0}, {200, 0}, {10, -60}, {-40, -20}},
     {"45 degrees", {0, 0}, {100, 100}, {100, 0}, {150, 120}},
     {"45 degrees beyond the start", {0, 0}, {100, 100}, {-40, 20}, {-50, -60}},
-    {"30 degrees", {10, 20}, {10 + 200 * 0.86602540378443865, 20 + 100}, {300, -100},
-     {250, 200}},
-    {"160 degrees", {500, 300}, {500 - 300 * 0.93969262078590838, 300 + 300 * 0.34202014332566873},
-     {600, 600}, {200, 480}},
-    {"line in a group of scale 50, current 100", {0, 0}, {0, 50}, {3000, 0}, {1500, 6000}, 50,
-     100},
-    {"line in a group of scale 200, current 20, slanted", {10, 5}, {40, 45}, {0, 300},
-     {-200, 900}, 200, 20},
+    {"30 degrees", {10, 20}, {10 + 200 * 0.86602540378443865, 20 + 100}, {300, -100}, {250, 200}},
+    {"160 degrees",
+     {500, 300},
+     {500 - 300 * 0.93969262078590838, 300 + 300 * 0.34202014332566873},
+     {600, 600},
+     {200, 480}},
+    {"line in a group of scale 50, current 100", {0, 0}, {0, 50}, {3000, 0}, {1500, 6000}, 50, 100},
+    {"line in a group of scale 200, current 20, slanted",
+     {10, 5},
+     {40, 45},
+     {0, 300},
+     {-200, 900},
+     200,
+     20},
 };
 
 TEST(PlanDimension, MatchesThePlaneGeometryWhicheverWayTheLineIsStored) {
@@ -296,16 +302,26 @@ TEST(PlanDimension, Refusals) {
     int32_t attr;
     Refusal refusal;
   } cases[] = {
-      {"no dimension attribute", {"", {0, 0}, {0, 100}, {50, 0}, {25, 120}}, 0,
+      {"no dimension attribute",
+       {"", {0, 0}, {0, 100}, {50, 0}, {25, 120}},
+       0,
        Refusal::NoDimensionAttribute},
-      {"other attributes only", {"", {0, 0}, {0, 100}, {50, 0}, {25, 120}}, 1 | 2 | 8 | 16,
+      {"other attributes only",
+       {"", {0, 0}, {0, 100}, {50, 0}, {25, 120}},
+       1 | 2 | 8 | 16,
        Refusal::NoDimensionAttribute},
-      {"attribute checked before the length", {"", {0, 0}, {0, 100}, {0, 50}, {25, 120}}, 0,
+      {"attribute checked before the length",
+       {"", {0, 0}, {0, 100}, {0, 50}, {25, 120}},
+       0,
        Refusal::NoDimensionAttribute},
-      {"measured point on the line", {"", {0, 0}, {0, 100}, {0, 50}, {25, 120}}, 4,
+      {"measured point on the line",
+       {"", {0, 0}, {0, 100}, {0, 50}, {25, 120}},
+       4,
        Refusal::ZeroLength},
-      {"measured point on the line's extension", {"", {0, 0}, {0, 100}, {0, 500}, {25, 120}},
-       4, Refusal::ZeroLength},
+      {"measured point on the line's extension",
+       {"", {0, 0}, {0, 100}, {0, 500}, {25, 120}},
+       4,
+       Refusal::ZeroLength},
   };
   for (const auto& row : cases) {
     SCOPED_TRACE(row.name);
@@ -329,8 +345,9 @@ TEST(PlanDimension, ALengthRoundingToZeroIsDrawnAsZero) {
 
 TEST(RefusalMessage, Texts) {
   EXPECT_EQ(RefusalMessage(Refusal::NoLine), u"寸法補助線が選択されていませんので作図出来ません");
-  EXPECT_EQ(RefusalMessage(Refusal::NoDimensionAttribute),
-            u"指定した線分に寸法属性がありません（寸法補助線ではない可能性が高い）ので作図出来ません");
+  EXPECT_EQ(
+      RefusalMessage(Refusal::NoDimensionAttribute),
+      u"指定した線分に寸法属性がありません（寸法補助線ではない可能性が高い）ので作図出来ません");
   EXPECT_EQ(RefusalMessage(Refusal::ZeroLength), u"寸法が「0」になりますので作図出来ません");
 }
 
@@ -395,10 +412,10 @@ TEST(RunGaibuProc, SendsTheCommandsInOrderAndSavesTheFile) {
   EXPECT_EQ(head, (std::vector<std::u16string>{u"hd", u"lg0", u"ly7", u"lc6", u"lt1", u"z3"}));
   ExpectNumbers(lines[6], {0, 122, 0, 0});  // the re-sent line, then the current pen
   std::vector<std::u16string> pen(lines.begin() + 7, lines.begin() + 12);
-  EXPECT_EQ(pen, (std::vector<std::u16string>{u"ly2", u"lc5", u"pn5", u"lt3",
-                                              u"cn\"$<ＭＳ 明朝>"}));
+  EXPECT_EQ(pen,
+            (std::vector<std::u16string>{u"ly2", u"lc5", u"pn5", u"lt3", u"cn\"$<ＭＳ 明朝>"}));
   EXPECT_EQ(lines[12], u"z3");
-  ExpectNumbers(lines[13], {50, 2, 50, 122});  // the second extension line
+  ExpectNumbers(lines[13], {50, 2, 50, 122});   // the second extension line
   ExpectNumbers(lines[15], {0, 120, 50, 120});  // the dimension line
   EXPECT_EQ(lines[14], u"z3");
   EXPECT_EQ(lines[16], u"cn0 2 2 0 1");

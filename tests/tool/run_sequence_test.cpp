@@ -20,9 +20,9 @@ std::string HostFile(std::initializer_list<std::u16string_view> lines) {
   return bytes;
 }
 
-const std::string kSelection = HostFile({u"hs 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1", u"lg0", u"ly0",
-                                         u"lc1", u"lt1", u"cn4", u"hp2 50 0", u"hp3 25 120",
-                                         u"z3", u"0 0 0 100"});
+const std::string kSelection =
+    HostFile({u"hs 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1", u"lg0", u"ly0", u"lc1", u"lt1", u"cn4",
+              u"hp2 50 0", u"hp3 25 120", u"z3", u"0 0 0 100"});
 
 class NullView : public RunView {
  public:
@@ -33,7 +33,7 @@ class NullView : public RunView {
 
 class ToolSessionTest : public ::testing::Test {
  protected:
-  std::u16string Folder() const { return dir.Path(u"") ; }
+  std::u16string Folder() const { return dir.Path(u""); }
   std::u16string Exchange() const { return dir.Path(u"JWC_TEMP.TXT"); }
   std::u16string Dat() const { return dir.Path(u"dimline.dat"); }
   ScratchDir dir;

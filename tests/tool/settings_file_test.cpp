@@ -114,14 +114,10 @@ TEST(SettingsFile, TruncatedFilesApplyTheLinesTheyHave) {
   struct {
     size_t lineCount;
     bool movesWindow;
-    bool setsPrefix;  // line 9
+    bool setsPrefix;     // line 9
     bool setsDimObject;  // line 22
-  } cases[] = {{0, false, false, false},
-               {2, true, false, false},
-               {8, true, false, false},
-               {9, true, true, false},
-               {21, true, true, false},
-               {22, true, true, true}};
+  } cases[] = {{0, false, false, false}, {2, true, false, false}, {8, true, false, false},
+               {9, true, true, false},   {21, true, true, false}, {22, true, true, true}};
   const std::vector<std::u16string> full =
       SettingsLines(AllChanged(), WindowPos{300, 400}, TJGdata{});
   for (const auto& row : cases) {
@@ -147,10 +143,9 @@ TEST(SettingsFile, IndexesAreClampedPerControl) {
     int32_t textKind;   // list of 11
     int32_t zeroShow;   // radio group of 2
   } cases[] = {
-      {u"-1", 0, 0, 0},    {u"-7", 0, 0, 0},   {u"1", 1, 1, 1},
-      {u"10", 10, 10, 1},  {u"11", 11, -1, 1}, {u"12", -1, -1, 1},
-      {u"5", 5, 5, 1},     {u"x", 0, 0, 0},    {u"", 0, 0, 0},
-      {u"1.5", 0, 0, 0},   {u"$A", 10, 10, 1},
+      {u"-1", 0, 0, 0},   {u"-7", 0, 0, 0},   {u"1", 1, 1, 1},    {u"10", 10, 10, 1},
+      {u"11", 11, -1, 1}, {u"12", -1, -1, 1}, {u"5", 5, 5, 1},    {u"x", 0, 0, 0},
+      {u"", 0, 0, 0},     {u"1.5", 0, 0, 0},  {u"$A", 10, 10, 1},
   };
   for (const auto& row : cases) {
     SCOPED_TRACE(Utf16ToUtf8(row.text));
@@ -171,7 +166,7 @@ TEST(SettingsFile, CheckBoxLinesAndBadNumbers) {
   struct {
     std::u16string_view text;
     bool ticked;
-  } cases[] = {{u"1", true}, {u"2", true}, {u"-1", true}, {u"0", false},
+  } cases[] = {{u"1", true},   {u"2", true},    {u"-1", true}, {u"0", false},
                {u"1 ", false}, {u"yes", false}, {u"", false}};
   for (const auto& row : cases) {
     SCOPED_TRACE(Utf16ToUtf8(row.text));
