@@ -419,6 +419,11 @@ void OptionsDialog::FormClose() {
   isClosing_ = true;
   RECT frame{};
   GetWindowRect(hwnd_, &frame);
+  // A minimised window (the keyboard still reaches it) stands far off the screen; store where it
+  // will stand again when restored, so that the next run does not open out of sight.
+  WINDOWPLACEMENT placement{};
+  placement.length = sizeof placement;
+  if (IsIconic(hwnd_) && GetWindowPlacement(hwnd_, &placement)) frame = placement.rcNormalPosition;
   session_.Close(*this, WindowPos{frame.left, frame.top});
   DestroyWindow(hwnd_);
 }

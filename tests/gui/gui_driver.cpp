@@ -818,6 +818,27 @@ void TestWindowPositionAndOptionsRestored() {
   }
 }
 
+// Confirmed while minimised, the window's place on the screen is stored, not where the system
+// keeps minimised windows.
+void TestMinimisedWindowStoresItsPlace() {
+  Settings settings;
+  settings.fmx = 150;
+  settings.fmy = 120;
+  const Scratch scratch = MakeScratch(L"minimised", settings);
+  {
+    OPEN_DIALOG(child, dialog)
+    SendMessageW(dialog, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+    CHECK(IsIconic(dialog));
+    ClickLater(dialog, kButton1);
+    CHECK_EQ(child.WaitExit().value_or(999), DWORD{0});
+  }
+  const auto dat = ReadFileBytes(scratch.Dat());
+  if (CHECK(dat.has_value())) {
+    CHECK_EQ(dat->substr(0, 13), std::string("\xEF\xBB\xBF"
+                                             "150\r\n120\r\n"));
+  }
+}
+
 void TestRepeatRunsWithoutTheDialog() {
   Settings settings;
   settings.textKind = 1;
@@ -960,6 +981,7 @@ int wmain(int argc, wchar_t** argv) {
       {"only_the_earlier_of_two_failing_checks", TestOnlyTheEarlierOfTwoFailingChecksIsShown},
       {"every_way_of_closing_without_ok", TestEveryWayOfClosingWithoutOkChangesNothing},
       {"window_position_and_options_restored", TestWindowPositionAndOptionsRestored},
+      {"minimised_window_stores_its_place", TestMinimisedWindowStoresItsPlace},
       {"repeat_runs_without_the_dialog", TestRepeatRunsWithoutTheDialog},
       {"repeat_failing_check_opens_the_dialog", TestRepeatWithAFailingCheckOpensTheDialog},
       {"refusal_message_writes_nothing", TestRefusalShowsItsMessageAndWritesNothing},
