@@ -105,9 +105,13 @@ bool TempTextLines::Open(std::string_view bytes) {
     encoding_ = TextEncoding::Ansi;
     asciiIsIdentity_ = AnsiAsciiIsIdentity();
   }
-  // Every line is checked, those after a NUL too, as decoding the whole file would. CR and LF
-  // are never part of a multibyte character, so a line decodes alone exactly as within the file;
-  // lines of ASCII bytes need no check when the code page reads them as themselves.
+  // The text ends at its first NUL, which is never part of a multibyte character; what follows
+  // is neither decoded nor checked. Every line before it is checked before any is handed out, so
+  // a rejected byte anywhere gives no lines at all. CR and LF are never part of a multibyte
+  // character either, so a line decodes alone exactly as within the file; lines of ASCII bytes
+  // need no check when the code page reads them as themselves.
+  const size_t nul = body.find('\0');
+  if (nul != std::string_view::npos) body = body.substr(0, nul);
   if (asciiIsIdentity_) {
     size_t checkedEnd = 0;
     for (size_t high = NextHighByte(body, 0); high < body.size();
@@ -127,8 +131,7 @@ bool TempTextLines::Open(std::string_view bytes) {
       start = AfterLineEnd(body, end);
     }
   }
-  const size_t nul = body.find('\0');
-  body_ = nul == std::string_view::npos ? body : body.substr(0, nul);
+  body_ = body;
   return true;
 }
 

@@ -14,8 +14,9 @@ namespace dimline {
 
 class TempTextLines {
  public:
-  // Chooses the encoding by the byte-order mark and checks every byte against it, as a whole
-  // read would; false when the encoding rejects the bytes, and then there are no lines.
+  // Chooses the encoding by the byte-order mark and checks every byte up to the first NUL
+  // against it, as a whole read would; false when the encoding rejects them, and then there are
+  // no lines.
   bool Open(std::string_view bytes);
   TextEncoding Encoding() const { return encoding_; }
   // The next line, without its line end; false after the last one. Lines end at CR LF, CR or

@@ -1,5 +1,6 @@
 // libFuzzer target for the exchange-file reader: the bytes are decoded as a file would be and
-// every line goes through the line parser; the drawing state must stay consistent.
+// every line goes through the line parser; the drawing state must stay consistent, and the
+// reader's line-by-line decoding must give exactly the lines of the whole-file decoding.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -8,6 +9,7 @@
 #include <vector>
 
 #include "host/jg_data.h"
+#include "host/temp_text_lines.h"
 #include "util/files.h"
 
 namespace {
@@ -67,7 +69,17 @@ void CheckState(const TJGdata& d) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
   std::optional<dimline::TextFile> file = dimline::DecodeTextBytes(bytes);
+  dimline::TempTextLines lines;
+  Require(lines.Open(bytes) == file.has_value());
   if (!file) return 0;
+  Require(lines.Encoding() == file->encoding);
+  std::u16string_view line;
+  size_t count = 0;
+  while (lines.Next(line)) {
+    Require(count < file->lines.size() && line == file->lines[count]);
+    ++count;
+  }
+  Require(count == file->lines.size());
   TJGdata d;
   for (const std::u16string& line : file->lines) d.ParseTempLine(line);
   CheckState(d);
