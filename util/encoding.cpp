@@ -7,15 +7,16 @@ namespace dimline {
 // Rejects overlong forms, encoded surrogates, values above U+10FFFF and cut-off sequences, so
 // that a file in another encoding is never taken for UTF-8 by accident.
 std::optional<std::u16string> Utf8ToUtf16(std::string_view bytes) {
-  std::u16string out;
-  out.reserve(bytes.size());
+  // Never more units than bytes; written through a pointer because files can be large.
+  std::u16string out(bytes.size(), u'\0');
+  char16_t* w = out.data();
   const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
   const size_t n = bytes.size();
   size_t i = 0;
   while (i < n) {
     const unsigned char b0 = p[i];
     if (b0 < 0x80) {
-      out += static_cast<char16_t>(b0);
+      *w++ = static_cast<char16_t>(b0);
       ++i;
       continue;
     }
@@ -46,13 +47,14 @@ std::optional<std::u16string> Utf8ToUtf16(std::string_view bytes) {
     if (cp < minimum || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return std::nullopt;
     if (cp >= 0x10000) {
       cp -= 0x10000;
-      out += static_cast<char16_t>(0xD800 + (cp >> 10));
-      out += static_cast<char16_t>(0xDC00 + (cp & 0x3FF));
+      *w++ = static_cast<char16_t>(0xD800 + (cp >> 10));
+      *w++ = static_cast<char16_t>(0xDC00 + (cp & 0x3FF));
     } else {
-      out += static_cast<char16_t>(cp);
+      *w++ = static_cast<char16_t>(cp);
     }
     i += static_cast<size_t>(extra) + 1;
   }
+  out.resize(static_cast<size_t>(w - out.data()));
   return out;
 }
 

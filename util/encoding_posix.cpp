@@ -9,7 +9,7 @@
 namespace dimline {
 namespace {
 
-// One iconv descriptor for the length of a call.
+// One iconv descriptor, closed with its owner.
 class Converter {
  public:
   Converter(const char* to, const char* from) : cd_(iconv_open(to, from)) {}
@@ -25,6 +25,18 @@ class Converter {
   iconv_t cd_;
 };
 
+// Opening a converter costs far more than converting a line, and files are decoded line by
+// line, so each direction keeps one per thread; every use starts by resetting its state.
+Converter& DecoderFromCp932() {
+  thread_local Converter converter("UTF-16LE", "CP932");
+  return converter;
+}
+
+Converter& EncoderToCp932() {
+  thread_local Converter converter("CP932", "UTF-16LE");
+  return converter;
+}
+
 // CP932 lead bytes: the byte after one belongs to the same character, and may be ASCII.
 bool IsLeadByte(unsigned char b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
 
@@ -33,48 +45,47 @@ bool IsLeadByte(unsigned char b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0
 // ASCII bytes stand for themselves in CP932 and are copied directly; only the runs of other
 // bytes go through iconv, which keeps large files fast.
 std::optional<std::u16string> AnsiToUtf16(std::string_view bytes) {
-  std::u16string out;
-  out.reserve(bytes.size());
+  // CP932 never gives more units than bytes; written through a pointer for large files.
+  std::u16string out(bytes.size(), u'\0');
+  char16_t* w = out.data();
   const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
   const size_t n = bytes.size();
-  std::optional<Converter> converter;
   std::string units;  // UTF-16LE bytes of one run
   size_t i = 0;
   while (i < n) {
     if (p[i] < 0x80) {
-      out += static_cast<char16_t>(p[i++]);
+      *w++ = static_cast<char16_t>(p[i++]);
       continue;
     }
     const size_t start = i;
     while (i < n && p[i] >= 0x80) i += IsLeadByte(p[i]) ? 2 : 1;
     if (i > n) i = n;  // a lead byte at the end lacks its second byte; iconv rejects it
-    if (!converter) {
-      converter.emplace("UTF-16LE", "CP932");
-      if (!converter->ok()) return std::nullopt;
-    }
-    iconv(converter->get(), nullptr, nullptr, nullptr, nullptr);
+    Converter& converter = DecoderFromCp932();
+    if (!converter.ok()) return std::nullopt;
+    iconv(converter.get(), nullptr, nullptr, nullptr, nullptr);
     units.resize((i - start) * 4 + 8);
     char* in = const_cast<char*>(bytes.data() + start);
     size_t inLeft = i - start;
     char* outPtr = units.data();
     size_t outLeft = units.size();
-    if (iconv(converter->get(), &in, &inLeft, &outPtr, &outLeft) == static_cast<size_t>(-1) ||
+    if (iconv(converter.get(), &in, &inLeft, &outPtr, &outLeft) == static_cast<size_t>(-1) ||
         inLeft != 0) {
       return std::nullopt;
     }
     const size_t produced = units.size() - outLeft;
+    if (produced / 2 > i - start) return std::nullopt;  // more units than bytes: not CP932
     for (size_t k = 0; k + 1 < produced; k += 2) {
-      out += static_cast<char16_t>(static_cast<unsigned char>(units[k]) |
+      *w++ = static_cast<char16_t>(static_cast<unsigned char>(units[k]) |
                                    (static_cast<unsigned char>(units[k + 1]) << 8));
     }
   }
+  out.resize(static_cast<size_t>(w - out.data()));
   return out;
 }
 
 std::string Utf16ToAnsi(std::u16string_view text) {
   std::string out;
   out.reserve(text.size() * 2);
-  std::optional<Converter> converter;
   const size_t n = text.size();
   size_t i = 0;
   while (i < n) {
@@ -94,9 +105,9 @@ std::string Utf16ToAnsi(std::u16string_view text) {
       ++i;
       continue;
     }
-    if (!converter) converter.emplace("CP932", "UTF-16LE");
     bool converted = false;
-    if (converter->ok()) {
+    Converter& converter = EncoderToCp932();
+    if (converter.ok()) {
       char in16[4];
       for (size_t k = 0; k < len; ++k) {
         in16[2 * k] = static_cast<char>(text[i + k] & 0xFF);
@@ -107,8 +118,8 @@ std::string Utf16ToAnsi(std::u16string_view text) {
       size_t inLeft = len * 2;
       char* outPtr = encoded;
       size_t outLeft = sizeof encoded;
-      iconv(converter->get(), nullptr, nullptr, nullptr, nullptr);
-      if (iconv(converter->get(), &in, &inLeft, &outPtr, &outLeft) != static_cast<size_t>(-1) &&
+      iconv(converter.get(), nullptr, nullptr, nullptr, nullptr);
+      if (iconv(converter.get(), &in, &inLeft, &outPtr, &outLeft) != static_cast<size_t>(-1) &&
           inLeft == 0) {
         out.append(encoded, sizeof encoded - outLeft);
         converted = true;

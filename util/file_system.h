@@ -2,6 +2,7 @@
 // already refused empty names.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -10,7 +11,11 @@ namespace dimline {
 
 bool IsRegularFile(const std::u16string& path);
 bool DeleteRegularFile(const std::u16string& path);
-// The whole content, or nullopt when the file cannot be opened or read.
+// Calls `use` once with the whole content of the file, which lives only during the call; false
+// (without calling) when the file cannot be opened or read.
+bool ReadFileBytes(const std::u16string& path,
+                   const std::function<void(std::string_view bytes)>& use);
+// The whole content as a string, or nullopt when the file cannot be opened or read.
 std::optional<std::string> ReadFileBytes(const std::u16string& path);
 // Writes `bytes` to a new file beside `path`, flushes it to disk and renames it over `path`.
 // A read-only `path` is refused. On failure the new file is removed and `path` is untouched.

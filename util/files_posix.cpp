@@ -1,9 +1,12 @@
 #include <errno.h>
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstring>
 #include <string>
+#include <utility>
 
 #include "util/encoding.h"
 #include "util/file_system.h"
@@ -31,6 +34,45 @@ class Fd {
 
  private:
   int fd_;
+};
+
+// Memory for a whole file. Fresh pages are provided in one step where the system allows it,
+// which costs far less than taking a fault on every page of a large file.
+class Buffer {
+ public:
+  explicit Buffer(size_t size) { Allocate(size); }
+  ~Buffer() { Release(); }
+  Buffer(const Buffer&) = delete;
+  Buffer& operator=(const Buffer&) = delete;
+  char* data() { return data_; }
+  size_t size() const { return size_; }
+  bool ok() const { return data_ != nullptr; }
+  // Doubles the size, keeping the content.
+  bool Grow() {
+    Buffer bigger(size_ * 2);
+    if (!bigger.ok()) return false;
+    std::memcpy(bigger.data_, data_, size_);
+    std::swap(data_, bigger.data_);
+    std::swap(size_, bigger.size_);
+    return true;
+  }
+
+ private:
+  void Allocate(size_t size) {
+    int flags = MAP_PRIVATE | MAP_ANONYMOUS;
+#ifdef MAP_POPULATE
+    flags |= MAP_POPULATE;
+#endif
+    void* p = ::mmap(nullptr, size, PROT_READ | PROT_WRITE, flags, -1, 0);
+    data_ = p == MAP_FAILED ? nullptr : static_cast<char*>(p);
+    size_ = data_ ? size : 0;
+  }
+  void Release() {
+    if (data_) ::munmap(data_, size_);
+    data_ = nullptr;
+  }
+  char* data_ = nullptr;
+  size_t size_ = 0;
 };
 
 bool WriteAll(int fd, std::string_view bytes) {
@@ -62,27 +104,28 @@ bool DeleteRegularFile(const std::u16string& path) {
   return ::unlink(native.c_str()) == 0;
 }
 
-std::optional<std::string> ReadFileBytes(const std::u16string& path) {
+bool ReadFileBytes(const std::u16string& path,
+                   const std::function<void(std::string_view bytes)>& use) {
   Fd fd(::open(Native(path).c_str(), O_RDONLY | O_CLOEXEC));
-  if (fd.get() < 0) return std::nullopt;
+  if (fd.get() < 0) return false;
   struct stat st;
-  if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
-  std::string bytes;
-  bytes.resize(static_cast<size_t>(st.st_size));
+  if (::fstat(fd.get(), &st) != 0 || S_ISDIR(st.st_mode)) return false;
+  const size_t expected = st.st_size > 0 ? static_cast<size_t>(st.st_size) : 0;
+  Buffer buffer(expected + 1);
   size_t got = 0;
   // The size may change while reading; read until the end whatever it turns out to be.
   for (;;) {
-    if (got == bytes.size()) bytes.resize(bytes.size() + 65536);
-    const ssize_t n = ::read(fd.get(), bytes.data() + got, bytes.size() - got);
+    if (got == buffer.size() && !buffer.Grow()) return false;
+    const ssize_t n = ::read(fd.get(), buffer.data() + got, buffer.size() - got);
     if (n < 0) {
       if (errno == EINTR) continue;
-      return std::nullopt;
+      return false;
     }
     if (n == 0) break;
     got += static_cast<size_t>(n);
   }
-  bytes.resize(got);
-  return bytes;
+  use(std::string_view(buffer.data(), got));
+  return true;
 }
 
 // rename() replaces a read-only file without complaint, while Windows refuses; a target without

@@ -40,12 +40,13 @@ bool IsRegularFile(const std::u16string& path) {
 
 bool DeleteRegularFile(const std::u16string& path) { return DeleteFileW(Wide(path)) != 0; }
 
-std::optional<std::string> ReadFileBytes(const std::u16string& path) {
+bool ReadFileBytes(const std::u16string& path,
+                   const std::function<void(std::string_view bytes)>& use) {
   Handle h(CreateFileW(Wide(path), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                        OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-  if (!h.valid()) return std::nullopt;
+  if (!h.valid()) return false;
   LARGE_INTEGER size;
-  if (!GetFileSizeEx(h.get(), &size) || size.QuadPart < 0) return std::nullopt;
+  if (!GetFileSizeEx(h.get(), &size) || size.QuadPart < 0) return false;
   std::string bytes;
   bytes.resize(static_cast<size_t>(size.QuadPart));
   size_t got = 0;
@@ -54,12 +55,12 @@ std::optional<std::string> ReadFileBytes(const std::u16string& path) {
     const size_t want = bytes.size() - got;
     const DWORD chunk = want > 0x40000000u ? 0x40000000u : static_cast<DWORD>(want);
     DWORD n = 0;
-    if (!ReadFile(h.get(), bytes.data() + got, chunk, &n, nullptr)) return std::nullopt;
+    if (!ReadFile(h.get(), bytes.data() + got, chunk, &n, nullptr)) return false;
     if (n == 0) break;
     got += n;
   }
-  bytes.resize(got);
-  return bytes;
+  use(std::string_view(bytes.data(), got));
+  return true;
 }
 
 bool ReplaceFileBytes(const std::u16string& path, std::string_view bytes) {

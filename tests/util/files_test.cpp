@@ -104,6 +104,16 @@ TEST(DecodeTextBytesTest, NulEndsTheText) {
                         8),
        {u"a"}},
       {std::string_view("\xFE\xFF\0a\0\n\0\0\0b", 10), {u"a"}},
+      // What follows the NUL is not read, so bytes no encoding holds do no harm there.
+      {std::string_view("\xEF\xBB\xBF"
+                        "a\0\xFF",
+                        6),
+       {u"a"}},
+      {std::string_view("a\r\n\0\x81", 5), {u"a"}},
+      {std::string_view("\xFF\xFE"
+                        "a\0\0\0\x00\xDC",
+                        8),
+       {u"a"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.bytes.size() << " bytes");
@@ -123,9 +133,9 @@ TEST(DecodeTextBytesTest, RejectsBytesTheEncodingDoesNotHold) {
                        "a\0b",
                        5),                   // odd byte after UTF-16LE
       std::string_view("\xFE\xFF\0a\0", 5),  // odd byte after UTF-16BE
-      std::string_view("\xEF\xBB\xBF"
-                       "a\0\xFF",
-                       6),  // rejected bytes after a NUL count too
+      std::string_view("\xFF\xFE"
+                       "a\0\0\0b",
+                       7),  // an odd byte counts even after a NUL
   };
   for (std::string_view bytes : cases) {
     SCOPED_TRACE(testing::Message() << bytes.size() << " bytes");
