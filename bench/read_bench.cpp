@@ -1,6 +1,8 @@
 // Reading benchmark: generates exchange files of 10^4, 10^5 and 10^6 entities and prints, for
 // each, the time OpenTempFile takes, MB/s, entities/s and the peak memory of the reading process,
-// beside the time mawk takes to split the same file into fields and the time of wc -l.
+// beside the time mawk takes to split the same file into fields and the time of wc -l. "ratio" is
+// the reading time over mawk's in wall time; the "c" columns compare processor time (user and
+// system), which a busy machine disturbs less.
 //
 //   read_bench [--sizes N,N,...] [--keep]       run the benchmark
 //   read_bench --read FILE                      (internal) read one file and report
@@ -43,6 +45,22 @@ void Cell(std::string& row, std::string_view text, size_t width) {
   row += text;
 }
 
+// Processor time (user and system) of this process, or of its finished children, in seconds;
+// on a busy machine it tells more than the wall time. Negative where it is not measured.
+double CpuSeconds(bool children) {
+#if !defined(_WIN32)
+  rusage usage{};
+  if (getrusage(children ? RUSAGE_CHILDREN : RUSAGE_SELF, &usage) != 0) return -1;
+  auto seconds = [](const timeval& t) {
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6;
+  };
+  return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+#else
+  (void)children;
+  return -1;
+#endif
+}
+
 // Peak resident memory of this process in bytes; 0 where it is not measured.
 uint64_t PeakMemoryBytes() {
 #if !defined(_WIN32)
@@ -64,29 +82,43 @@ std::string ShellQuote(const std::string& s) {
   return out + "'";
 }
 
-// Runs a shell command and returns its wall time, or a negative value when it failed.
-double TimeCommand(const std::string& command) {
+struct Timing {
+  double seconds = -1;  // wall time; negative when the command failed
+  double cpu = -1;      // processor time; negative when not measured
+};
+
+// Runs a shell command and measures it.
+Timing TimeCommand(const std::string& command) {
+  const double cpuBefore = CpuSeconds(true);
   const auto start = Clock::now();
   const int status = std::system(command.c_str());
-  const double elapsed = Seconds(Clock::now() - start);
-  return status == 0 ? elapsed : -1.0;
+  Timing t;
+  if (status != 0) return t;
+  t.seconds = Seconds(Clock::now() - start);
+  const double cpuAfter = CpuSeconds(true);
+  if (cpuBefore >= 0 && cpuAfter >= 0) t.cpu = cpuAfter - cpuBefore;
+  return t;
 }
 
 struct ReadResult {
   double seconds = -1;
+  double cpu = -1;
   uint64_t peakBytes = 0;
   uint64_t entities = 0;
 };
 
 // The reading runs in a process of its own, so that its peak memory is its own.
 int ReadOne(const char* file) {
-  const uint64_t before = PeakMemoryBytes();
+  const std::u16string path = dimline::Utf8ToUtf16(file).value_or(u"");
+  const double cpuBefore = CpuSeconds(false);
   const auto start = Clock::now();
   dimline::TJGdata d;
-  const bool ok = d.OpenTempFile(dimline::Utf8ToUtf16(file).value_or(u""));
+  const bool ok = d.OpenTempFile(path);
   const double elapsed = Seconds(Clock::now() - start);
+  const double cpuAfter = CpuSeconds(false);
+  const double cpu = cpuBefore >= 0 && cpuAfter >= 0 ? cpuAfter - cpuBefore : -1;
   const std::string line = std::string(ok ? "ok " : "failed ") + Fixed(elapsed, 6) + " " +
-                           std::to_string(PeakMemoryBytes()) + " " + std::to_string(before) + " " +
+                           Fixed(cpu, 6) + " " + std::to_string(PeakMemoryBytes()) + " " +
                            std::to_string(d.EntN) + "\n";
   std::fputs(line.c_str(), stdout);
   return ok ? 0 : 1;
@@ -115,9 +147,8 @@ ReadResult ReadInChild(const std::string& self, const std::string& file, const f
   std::string_view rest(buf, n);
   if (rest.substr(0, 3) != "ok ") return result;
   rest.remove_prefix(3);
-  uint64_t before = 0;
-  if (!ParseField(rest, result.seconds) || !ParseField(rest, result.peakBytes) ||
-      !ParseField(rest, before) || !ParseField(rest, result.entities)) {
+  if (!ParseField(rest, result.seconds) || !ParseField(rest, result.cpu) ||
+      !ParseField(rest, result.peakBytes) || !ParseField(rest, result.entities)) {
     result.seconds = -1;
   }
   return result;
@@ -166,11 +197,12 @@ int main(int argc, char** argv) {
     return 1;
   }
 
-  const size_t widths[] = {10, 8, 8, 7, 11, 8, 6, 8, 8, 9};
-  const char* const heads[] = {"entities", "file MB", "read s", "MB/s", "entities/s", "peak MB",
-                               "peak/f", "mawk s", "wc -l s", "read/mawk"};
+  const size_t widths[] = {9, 8, 7, 7, 10, 8, 6, 7, 7, 7, 7, 7, 8};
+  const char* const heads[] = {"entities", "file MB", "read s", "MB/s",   "entities/s",
+                               "peak MB",  "peak/f",  "mawk s", "wc -l s", "ratio",
+                               "read c",   "mawk c",  "ratio c"};
   std::string head;
-  for (size_t i = 0; i < 10; ++i) Cell(head, heads[i], widths[i]);
+  for (size_t i = 0; i < 13; ++i) Cell(head, heads[i], widths[i]);
   std::puts(head.c_str());
   int status = 0;
   for (uint64_t n : sizes) {
@@ -183,9 +215,9 @@ int main(int argc, char** argv) {
     }
     const double megabytes = static_cast<double>(info.bytes) / 1e6;
     const ReadResult read = ReadInChild(self, file.string(), dir);
-    const double mawk = TimeCommand("mawk '{n+=NF} END {print n}' " + ShellQuote(file.string()) +
+    const Timing mawk = TimeCommand("mawk '{n+=NF} END {print n}' " + ShellQuote(file.string()) +
                                     " > /dev/null 2>&1");
-    const double wc = TimeCommand("wc -l " + ShellQuote(file.string()) + " > /dev/null 2>&1");
+    const Timing wc = TimeCommand("wc -l " + ShellQuote(file.string()) + " > /dev/null 2>&1");
     std::string row;
     Cell(row, std::to_string(n), widths[0]);
     Cell(row, Fixed(megabytes, 2), widths[1]);
@@ -194,14 +226,18 @@ int main(int argc, char** argv) {
       status = 1;
     } else {
       const double peakMb = static_cast<double>(read.peakBytes) / 1e6;
+      auto maybe = [](bool known, const std::string& text) { return known ? text : "n/a"; };
       Cell(row, Fixed(read.seconds, 4), widths[2]);
       Cell(row, Fixed(megabytes / read.seconds, 1), widths[3]);
       Cell(row, Fixed(static_cast<double>(read.entities) / read.seconds, 0), widths[4]);
-      Cell(row, read.peakBytes ? Fixed(peakMb, 1) : "n/a", widths[5]);
-      Cell(row, read.peakBytes ? Fixed(peakMb / megabytes, 2) : "n/a", widths[6]);
-      Cell(row, mawk >= 0 ? Fixed(mawk, 4) : "n/a", widths[7]);
-      Cell(row, wc >= 0 ? Fixed(wc, 4) : "n/a", widths[8]);
-      Cell(row, mawk > 0 ? Fixed(read.seconds / mawk, 2) : "n/a", widths[9]);
+      Cell(row, maybe(read.peakBytes > 0, Fixed(peakMb, 1)), widths[5]);
+      Cell(row, maybe(read.peakBytes > 0, Fixed(peakMb / megabytes, 2)), widths[6]);
+      Cell(row, maybe(mawk.seconds >= 0, Fixed(mawk.seconds, 4)), widths[7]);
+      Cell(row, maybe(wc.seconds >= 0, Fixed(wc.seconds, 4)), widths[8]);
+      Cell(row, maybe(mawk.seconds > 0, Fixed(read.seconds / mawk.seconds, 2)), widths[9]);
+      Cell(row, maybe(read.cpu >= 0, Fixed(read.cpu, 3)), widths[10]);
+      Cell(row, maybe(mawk.cpu >= 0, Fixed(mawk.cpu, 3)), widths[11]);
+      Cell(row, maybe(read.cpu >= 0 && mawk.cpu > 0, Fixed(read.cpu / mawk.cpu, 2)), widths[12]);
     }
     std::puts(row.c_str());
     std::fflush(stdout);

@@ -688,6 +688,12 @@ bool TJGdata::OpenTempFile(const std::u16string& fn) {
   TempTextLines lines;
   if (!lines.Open(*bytes)) return false;
   if (lines.Encoding() == TextEncoding::Utf8) MojiCode = true;
+  // Most lines of a large selection are lines: room for one per line of the file spares the
+  // arrays their copies while they grow. Their lengths still grow in steps of 1000, and room
+  // never used is never touched.
+  const size_t lineBound = lines.LineCountBound();
+  EntNo.reserve(EntNo.size() + lineBound);
+  EntLine.reserve(EntLine.size() + lineBound);
   std::u16string_view line;
   while (lines.Next(line)) ParseTempLine(line);
   return true;

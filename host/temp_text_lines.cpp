@@ -1,5 +1,6 @@
 #include "host/temp_text_lines.h"
 
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <utility>
@@ -133,6 +134,23 @@ bool TempTextLines::Open(std::string_view bytes) {
   }
   body_ = body;
   return true;
+}
+
+size_t TempTextLines::LineCountBound() const {
+  if (whole_) return whole_->lines.size();
+  // Each CR or LF byte ends at most one line; a word with one counts each of its flagged bytes,
+  // which may count a byte too many but never one too few.
+  const auto* p = reinterpret_cast<const unsigned char*>(body_.data());
+  const size_t n = body_.size();
+  size_t count = 1;
+  size_t i = 0;
+  for (; n - i >= 8; i += 8) {
+    const uint64_t word = LoadWord(p + i);
+    const uint64_t ends = HasByte(word, '\r') | HasByte(word, '\n');
+    if (ends != 0) count += static_cast<size_t>(std::popcount(ends));
+  }
+  for (; i < n; ++i) count += p[i] == '\r' || p[i] == '\n';
+  return count;
 }
 
 bool TempTextLines::Next(std::u16string_view& line) {

@@ -19,6 +19,8 @@ class TempTextLines {
   // no lines.
   bool Open(std::string_view bytes);
   TextEncoding Encoding() const { return encoding_; }
+  // At least the number of lines, found cheaply, for reserving room before reading them.
+  size_t LineCountBound() const;
   // The next line, without its line end; false after the last one. Lines end at CR LF, CR or
   // LF, and the text ends at its first NUL. The view lives until the next call.
   bool Next(std::u16string_view& line);
