@@ -97,10 +97,13 @@ bool IsRegularFile(const std::u16string& path) {
   return ::stat(Native(path).c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
+// Windows refuses to delete a read-only file; a file without any write permission is kept here
+// too, so that both platforms answer alike.
 bool DeleteRegularFile(const std::u16string& path) {
   const std::string native = Native(path);
   struct stat st;
   if (::lstat(native.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) return false;
+  if (S_ISREG(st.st_mode) && (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) return false;
   return ::unlink(native.c_str()) == 0;
 }
 

@@ -199,6 +199,16 @@ TEST(FileSystemTest, RemoveFileReportsEveryRefusalAsFalse) {
   EXPECT_TRUE(fs::is_directory(fs::path(dir.Path(u"sub"))));
 }
 
+TEST(FileSystemTest, RemoveFileKeepsAReadOnlyFile) {
+  ScratchDir dir;
+  const std::u16string file = dir.Path(u"kept.txt");
+  WriteBytes(file, "x");
+  MakeReadOnly(file);
+  EXPECT_FALSE(RemoveFile(file));
+  EXPECT_TRUE(HasFile(file));
+  fs::permissions(fs::path(file), fs::perms::owner_write, fs::perm_options::add);
+}
+
 TEST(FileSystemTest, RemoveFileRefusesPathsOf248UnitsOrMore) {
   ScratchDir dir;
   const size_t base = dir.Path(u"").size();
@@ -274,6 +284,7 @@ TEST_F(WriteTextLinesAtomicTest, LeavesAReadOnlyTargetAsItWas) {
   EXPECT_FALSE(WriteTextLinesAtomic(path_, Lines{u"new"}, true));
   EXPECT_EQ(ReadBytes(path_), "host data\r\n");
   EXPECT_EQ(FolderEntries(dir_), (Lines{u"JWC_TEMP.TXT"}));
+  fs::permissions(fs::path(path_), fs::perms::owner_write, fs::perm_options::add);
 }
 
 TEST_F(WriteTextLinesAtomicTest, FailsWhenTheFolderIsMissing) {
