@@ -9,13 +9,16 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <string>
 #include <system_error>
 
+#if !defined(_WIN32)
+#include <sys/resource.h>
+#endif
+
+#include "bench/gen_exchange.h"
 #include "host/jg_data.h"
 #include "util/encoding.h"
 #include "util/number_text.h"
@@ -29,6 +32,22 @@ double SecondsSince(Clock::time_point start) {
   return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
+// Processor time (user and system) of this process or of its finished children, in seconds: a busy
+// machine disturbs it less than the wall time. Negative where it is not measured.
+double CpuSeconds(bool children) {
+#if !defined(_WIN32)
+  rusage usage{};
+  if (getrusage(children ? RUSAGE_CHILDREN : RUSAGE_SELF, &usage) != 0) return -1;
+  auto seconds = [](const timeval& t) {
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6;
+  };
+  return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+#else
+  (void)children;
+  return -1;
+#endif
+}
+
 void AddReals(std::u16string& out, std::initializer_list<double> values) {
   bool first = true;
   for (double v : values) {
@@ -36,61 +55,6 @@ void AddReals(std::u16string& out, std::initializer_list<double> values) {
     first = false;
     dimline::AppendFloat(out, v);
   }
-}
-
-// A selection as the host writes it: settings, then entities of every kind with attribute lines
-// where the pen changes, a tenth of the lines in short polyline groups.
-std::u16string MixedSelection(int32_t entities, unsigned seed) {
-  std::mt19937 rng(seed);
-  auto real = [&rng]() {
-    return static_cast<double>(static_cast<int32_t>(rng() % 2000000) - 1000000) / 1000.0;
-  };
-  std::u16string text;
-  text.reserve(static_cast<size_t>(entities) * 40);
-  text += u"hq\r\nhk 0\r\nhs 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1\r\nhzs 1189 841\r\n";
-  text += u"lg0\r\nly0\r\nlc1\r\nlt1\r\nlw0\r\ncn1\r\nhp1 0 0\r\nhp2 10 10\r\n";
-  int32_t n = 0;
-  while (n < entities) {
-    const auto r = static_cast<uint32_t>(rng() % 100);
-    if (r < 3) text += u"lc" + dimline::IntToText(static_cast<int32_t>(rng() % 9) + 1) + u"\r\n";
-    if (r == 3) text += u"ly" + dimline::IntToText(static_cast<int32_t>(rng() % 10)) + u"\r\n";
-    if (r < 55) {
-      AddReals(text, {real(), real(), real(), real()});
-      ++n;
-    } else if (r < 65) {
-      text += u"pl\r\n";
-      for (int k = 0; k < 5 && n < entities; ++k, ++n) {
-        AddReals(text, {real(), real(), real(), real()});
-        text += u"\r\n";
-      }
-      text += u"#";
-    } else if (r < 75) {
-      text += u"ci ";
-      AddReals(text, {real(), real(), 5});
-      ++n;
-    } else if (r < 80) {
-      text += u"ci ";
-      AddReals(text, {real(), real(), 5, 10, 80, 1, 0});
-      ++n;
-    } else if (r < 88) {
-      text += u"ch ";
-      AddReals(text, {real(), real(), 1, 0});
-      text += u" \"寸法 1,234.5";
-      ++n;
-    } else if (r < 93) {
-      text += u"pt ";
-      AddReals(text, {real(), real()});
-      ++n;
-    } else {
-      text += u"sl ";
-      const double x = real();
-      const double y = real();
-      AddReals(text, {x, y, x + 1, y, x, y + 1});
-      ++n;
-    }
-    text += u"\r\n";
-  }
-  return text;
 }
 
 // Plain lines; the benchmark numbers them into groups after reading (Answer), since lines read
@@ -111,16 +75,24 @@ bool WriteFile(const fs::path& path, const std::string& bytes) {
   return static_cast<bool>(out);
 }
 
-// Best of three runs of mawk's field splitting, in seconds; negative when mawk cannot be run.
-double MawkSeconds(const fs::path& file) {
+struct Timing {
+  double seconds = -1;  // wall time
+  double cpu = -1;      // processor time
+};
+
+// Best of three runs of mawk's field splitting; negative figures when mawk cannot be run.
+Timing MawkTiming(const fs::path& file) {
   const std::string command =
       "mawk '{n+=NF} END {print n}' '" + file.string() + "' > /dev/null 2>&1";
-  double best = -1;
+  Timing best;
   for (int run = 0; run < 3; ++run) {
+    const double cpuStart = CpuSeconds(true);
     const auto start = Clock::now();
-    if (std::system(command.c_str()) != 0) return -1;
+    if (std::system(command.c_str()) != 0) return Timing{};
     const double s = SecondsSince(start);
-    if (best < 0 || s < best) best = s;
+    const double cpu = cpuStart < 0 ? -1 : CpuSeconds(true) - cpuStart;
+    if (best.seconds < 0 || s < best.seconds) best.seconds = s;
+    if (best.cpu < 0 || cpu < best.cpu) best.cpu = cpu;
   }
   return best;
 }
@@ -138,7 +110,7 @@ struct Phases {
 // the order list.
 Phases Answer(const fs::path& in, const fs::path& out, int32_t groups) {
   Phases p;
-  const std::clock_t cpuStart = std::clock();
+  const double cpuStart = CpuSeconds(false);
   dimline::TJGdata d;
   auto start = Clock::now();
   d.OpenTempFile(in.u16string());
@@ -157,7 +129,7 @@ Phases Answer(const fs::path& in, const fs::path& out, int32_t groups) {
   if (!d.SaveTempFile(out.u16string()))
     std::printf("  (writing %s failed)\n", out.string().c_str());
   p.save = SecondsSince(start);
-  p.cpu = static_cast<double>(std::clock() - cpuStart) / CLOCKS_PER_SEC;
+  p.cpu = cpuStart < 0 ? -1 : CpuSeconds(false) - cpuStart;
   p.entities = d.EntN;
   p.lines = d.t_MemN;
   return p;
@@ -192,18 +164,22 @@ int main(int argc, char** argv) {
   const fs::path grouped = dir / "grouped.txt";
   const fs::path answer = dir / "JWC_TEMP.TXT";
 
-  if (!WriteFile(mixed, dimline::Utf16ToAnsi(MixedSelection(entities, 1)))) {
+  dimline::bench::ExchangeFileInfo info;
+  if (!dimline::bench::WriteExchangeFile(mixed.string(), static_cast<uint64_t>(entities), 1,
+                                         &info)) {
     std::printf("cannot write %s\n", mixed.string().c_str());
     return 1;
   }
-  std::printf("file %s, %.1f MB (CP932)\n", mixed.string().c_str(),
-              static_cast<double>(fs::file_size(mixed, ec)) / 1e6);
+  std::printf("file %s, %.1f MB (CP932), %llu lines\n", mixed.string().c_str(),
+              static_cast<double>(info.bytes) / 1e6, static_cast<unsigned long long>(info.lines));
   const Phases whole = BestOfThree(mixed, answer, 0);
   Print("read, S_Init, S_EntAllp(-1, ...), SaveTempFile", whole);
-  const double mawk = MawkSeconds(mixed);
-  if (mawk > 0) {
-    std::printf("  mawk '{n+=NF} END {print n}' on the same file: %.3f s; ratio %.2f (goal <= 2)\n",
-                mawk, whole.Total() / mawk);
+  const Timing mawk = MawkTiming(mixed);
+  if (mawk.seconds > 0) {
+    std::printf("  mawk '{n+=NF} END {print n}' on the same file: %.3f s (processor %.3f s)\n",
+                mawk.seconds, mawk.cpu);
+    std::printf("  ratio %.2f in wall time, %.2f in processor time (goal <= 2)\n",
+                whole.Total() / mawk.seconds, mawk.cpu > 0 ? whole.cpu / mawk.cpu : -1.0);
   } else {
     std::printf("  mawk is not available here\n");
   }
