@@ -36,6 +36,19 @@ if [[ -z "$wine" ]]; then
 fi
 export WINELOADER="${WINELOADER:-$wine}"
 
+wineserver=/usr/lib/wine/wineserver64
+[[ -x "$wineserver" ]] || wineserver="$(command -v wineserver || true)"
+
+# The display the prefix's running server was started with. Wine's desktop keeps the display it
+# began with, so a server started without one is stopped before a program that needs one.
+display_mark="$WINEPREFIX/.dimline-display"
+display_wanted="${DISPLAY:-none}"
+if [[ -n "$wineserver" && -f "$display_mark" && "$(cat "$display_mark")" != "$display_wanted" ]]
+then
+  "$wineserver" -k >/dev/null 2>&1 || true
+  "$wineserver" -w >/dev/null 2>&1 || true
+fi
+
 ready="$WINEPREFIX/.dimline-ready"
 if [[ ! -f "$ready" ]]; then
   mkdir -p "$(dirname "$WINEPREFIX")"
@@ -43,6 +56,7 @@ if [[ ! -f "$ready" ]]; then
     flock 9
     if [[ ! -f "$ready" ]]; then
       "$wine" wineboot -i >/dev/null 2>&1 </dev/null
+      echo "$display_wanted" >"$display_mark"
       touch "$ready"
     fi
   ) 9>"$WINEPREFIX.lock"
@@ -51,12 +65,10 @@ fi
 # The wine server and Wine's own background programs (services, devices, the desktop), started
 # apart from the program's output and kept a few seconds after it: started by the program
 # itself, they would hold its output open until they quit, and ctest waits for that on every
-# test. A server started without a display serves no window: the GUI tests stop it first
-# (wineserver -k).
-wineserver=/usr/lib/wine/wineserver64
-[[ -x "$wineserver" ]] || wineserver="$(command -v wineserver || true)"
+# test.
 if [[ -n "$wineserver" ]] &&
   "$wineserver" -p"${DIMLINE_WINESERVER_LINGER:-10}" </dev/null >/dev/null 2>&1; then
+  echo "$display_wanted" >"$display_mark"
   "$wine" cmd /c exit </dev/null >/dev/null 2>&1 || true
 fi
 
