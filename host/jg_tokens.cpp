@@ -1,6 +1,8 @@
 #include "host/jg_tokens.h"
 
+#include <bit>
 #include <cstdint>
+#include <cstring>
 
 #include "util/number_text.h"
 
@@ -103,6 +105,26 @@ constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7
                                    1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 constexpr uint64_t kMaxExactInteger = uint64_t{1} << 53;
 
+// Reads the decimal digits from p up to limit into `value`, four units at a time where the
+// layout allows: on a little-endian machine a word holds four units, the first in its low lane.
+inline const char16_t* ReadDigits(const char16_t* p, const char16_t* limit, uint64_t& value) {
+  if constexpr (std::endian::native == std::endian::little) {
+    while (limit - p >= 4) {
+      uint64_t word;
+      std::memcpy(&word, p, sizeof word);
+      const uint64_t lanes = word - 0x0030003000300030ULL;
+      // A unit below '0' borrows into its lane's high bits, one above '9' carries into them.
+      if (((word + 0x0046004600460046ULL) | lanes) & 0xFF80FF80FF80FF80ULL) break;
+      uint64_t pairs = (lanes * 10 + (lanes >> 16)) & 0x000000FF000000FFULL;
+      pairs = (pairs * 100 + (pairs >> 32)) & 0xFFFF;
+      value = value * 10000 + pairs;
+      p += 4;
+    }
+  }
+  while (p != limit && *p >= u'0' && *p <= u'9') value = value * 10 + (*p++ - u'0');
+  return p;
+}
+
 }  // namespace
 
 double TokenReal(std::u16string_view token) {
@@ -114,7 +136,7 @@ double TokenReal(std::u16string_view token) {
   uint64_t digits = 0;
   // At most 19 digits fit into 64 bits; longer tokens take the general road.
   const char16_t* const limit = end - first > 19 ? first + 19 : end;
-  while (p != limit && *p >= u'0' && *p <= u'9') digits = digits * 10 + (*p++ - u'0');
+  p = ReadDigits(p, limit, digits);
   const char16_t* const stop = p;
   int fractionDigits = 0;
   if (p != end && *p == u'.') {
@@ -122,7 +144,7 @@ double TokenReal(std::u16string_view token) {
     const char16_t* const fractionStart = p;
     const char16_t* const fractionLimit =
         end - first > 20 ? first + 20 : end;  // 19 digits and the stop
-    while (p < fractionLimit && *p >= u'0' && *p <= u'9') digits = digits * 10 + (*p++ - u'0');
+    if (p < fractionLimit) p = ReadDigits(p, fractionLimit, digits);
     fractionDigits = static_cast<int>(p - fractionStart);
   }
   const bool noDigits = stop == first && fractionDigits == 0;

@@ -1,6 +1,5 @@
 #include "host/temp_text_lines.h"
 
-#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <utility>
@@ -147,7 +146,8 @@ size_t TempTextLines::LineCountBound() const {
   for (; n - i >= 8; i += 8) {
     const uint64_t word = LoadWord(p + i);
     const uint64_t ends = HasByte(word, '\r') | HasByte(word, '\n');
-    if (ends != 0) count += static_cast<size_t>(std::popcount(ends));
+    // Only the high bit of a byte can be flagged: gathering them sums the flags.
+    if (ends != 0) count += static_cast<size_t>(((ends >> 7) * kOnes) >> 56);
   }
   for (; i < n; ++i) count += p[i] == '\r' || p[i] == '\n';
   return count;
