@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "util/geometry.h"
+#include "util/trig.h"
 
 namespace dimline {
 
@@ -15,7 +16,7 @@ double Radians(double degrees) { return (degrees / 180) * kPi; }
 // A point on the ray from p at the angle (degrees) and the distance.
 PlanePoint Along(PlanePoint p, double angle, double distance) {
   const double r = Radians(angle);
-  return {p.x + distance * std::cos(r), p.y + distance * std::sin(r)};
+  return {p.x + distance * Cos(r), p.y + distance * Sin(r)};
 }
 
 EndMarkPlan PlanOne(PlanePoint at, PlanePoint other, int32_t mark, double turn, bool isReversed,
@@ -63,7 +64,7 @@ void SendOne(TJGdata& JG, const EndMarkPlan& plan) {
 double MarkBaseSize(int32_t mark, double ArrowLen, double ArrowAngle) {
   switch (mark) {
     case 0:
-      return ArrowLen * std::cos(Radians(ArrowAngle));
+      return ArrowLen * Cos(Radians(ArrowAngle));
     case 1:
     case 6:
     case 9:

@@ -5,6 +5,7 @@
 
 #include "tool/layer_scale.h"
 #include "util/geometry.h"
+#include "util/trig.h"
 
 namespace dimline {
 
@@ -158,8 +159,8 @@ std::variant<DimensionPlan, Refusal> PlanDimension(const TJGdata& JG, const DimO
   RotatePoint(-plan.textWidth * s / 2, o.TextGap, 0, 0, alpha, ox, oy);
   plan.T = PlanePoint{(D1.x + D2.x) / 2 + ox, (D1.y + D2.y) / 2 + oy};
   const double alphaRad = (alpha / 180) * kPi;
-  plan.dirX = 10 * std::cos(alphaRad);
-  plan.dirY = 10 * std::sin(alphaRad);
+  plan.dirX = 10 * Cos(alphaRad);
+  plan.dirY = 10 * Sin(alphaRad);
 
   plan.marks = PlanEndMarks(D1, D2, s, o);
   return plan;

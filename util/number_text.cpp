@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <system_error>
 
@@ -249,28 +250,14 @@ std::u16string FloatToText(double value) {
   return out;
 }
 
-// The exchange and settings files are read back by programs that expect a full stop, so the
-// decimal separator here is fixed and never regional.
-void AppendFloat(std::u16string& out, double value) {
-  if (AppendNonFinite(out, value)) return;
-  if (value == 0) {
-    out += u'0';
-    return;
-  }
-  double magnitude = std::fabs(value);
-  Digits d = ToScientific(magnitude, 15);
-  if (IsExactTieAt15(magnitude)) {
-    d = ToScientific(magnitude, 16);
-    d.digits.resize(15);
-    if (IncrementDigits(d.digits)) {
-      d.digits.pop_back();
-      ++d.exp;
-    }
-  }
+namespace {
+
+// Writes 0.d1d2... × 10^x in fixed notation for -3 <= x <= 15, otherwise as d.ddd E exp.
+void AppendDigits(std::u16string& out, bool negative, Digits d) {
   size_t last = d.digits.find_last_not_of('0');
   d.digits.resize(last + 1);
 
-  if (value < 0) out += u'-';
+  if (negative) out += u'-';
   const int x = d.exp + 1;  // value = 0.d1d2... × 10^x
   const int count = static_cast<int>(d.digits.size());
   if (x >= -3 && x <= 15) {
@@ -294,6 +281,43 @@ void AppendFloat(std::u16string& out, double value) {
   }
   out += u'E';
   AppendInt(out, d.exp);
+}
+
+}  // namespace
+
+// The exchange and settings files are read back by programs that expect a full stop, so the
+// decimal separator here is fixed and never regional.
+void AppendFloat(std::u16string& out, double value) {
+  if (AppendNonFinite(out, value)) return;
+  if (value == 0) {
+    out += u'0';
+    return;
+  }
+  double magnitude = std::fabs(value);
+  // The shortest form that reads back as the same double is, when it has at most 15 digits, also
+  // the value rounded to 15 digits: it lies within half a binary step of the value, and that is
+  // less than half a step of the 15th decimal digit (subnormals have fewer binary digits and take
+  // the long path). Most numbers of a drawing take this path.
+  if (magnitude >= std::numeric_limits<double>::min()) {
+    char shortest[32];
+    auto res = std::to_chars(shortest, shortest + sizeof shortest, magnitude,
+                             std::chars_format::scientific);
+    Digits d = SplitScientific(shortest, res.ptr);
+    if (d.digits.size() <= 15) {
+      AppendDigits(out, value < 0, d);
+      return;
+    }
+  }
+  Digits d = ToScientific(magnitude, 15);
+  if (IsExactTieAt15(magnitude)) {
+    d = ToScientific(magnitude, 16);
+    d.digits.resize(15);
+    if (IncrementDigits(d.digits)) {
+      d.digits.pop_back();
+      ++d.exp;
+    }
+  }
+  AppendDigits(out, value < 0, d);
 }
 
 std::u16string FormatFixed(int decimals, double value) {
