@@ -14,6 +14,8 @@
 # The scripts of the fuzz, gui and zip steps report their own counts with a last line
 # "N passed, N failed"; a script without that line counts as one test, by its exit status.
 set -euo pipefail
+# Nothing here reads input; CI may start it with none at all.
+exec </dev/null
 
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 run_start=$SECONDS
