@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <string>
 #include <system_error>
@@ -252,61 +253,136 @@ std::u16string FloatToText(double value) {
 
 namespace {
 
-// Writes 0.d1d2... × 10^x in fixed notation for -3 <= x <= 15, otherwise as d.ddd E exp.
-void AppendDigits(std::u16string& out, bool negative, Digits d) {
-  size_t last = d.digits.find_last_not_of('0');
-  d.digits.resize(last + 1);
-
-  if (negative) out += u'-';
-  const int x = d.exp + 1;  // value = 0.d1d2... × 10^x
-  const int count = static_cast<int>(d.digits.size());
+// Writes value = 0.d1d2... × 10^(exp + 1) from `count` digits without trailing zeros: in fixed
+// notation for -3 <= exp + 1 <= 15, otherwise as d.ddd E exp.
+char16_t* WriteDigits(char16_t* p, bool negative, const char* digits, int count, int exp) {
+  if (negative) *p++ = u'-';
+  const int x = exp + 1;  // value = 0.d1d2... × 10^x
   if (x >= -3 && x <= 15) {
     if (x <= 0) {
-      out += u"0.";
-      out.append(static_cast<size_t>(-x), u'0');
-      AppendAscii(out, d.digits.data(), d.digits.data() + count);
+      *p++ = u'0';
+      *p++ = u'.';
+      for (int k = 0; k < -x; ++k) *p++ = u'0';
+      for (int k = 0; k < count; ++k) *p++ = static_cast<char16_t>(digits[k]);
     } else {
-      for (int k = 0; k < x; ++k) out += k < count ? static_cast<char16_t>(d.digits[k]) : u'0';
+      for (int k = 0; k < x; ++k) *p++ = k < count ? static_cast<char16_t>(digits[k]) : u'0';
       if (count > x) {
-        out += u'.';
-        AppendAscii(out, d.digits.data() + x, d.digits.data() + count);
+        *p++ = u'.';
+        for (int k = x; k < count; ++k) *p++ = static_cast<char16_t>(digits[k]);
       }
     }
-    return;
+    return p;
   }
-  out += static_cast<char16_t>(d.digits[0]);
+  *p++ = static_cast<char16_t>(digits[0]);
   if (count > 1) {
-    out += u'.';
-    AppendAscii(out, d.digits.data() + 1, d.digits.data() + count);
+    *p++ = u'.';
+    for (int k = 1; k < count; ++k) *p++ = static_cast<char16_t>(digits[k]);
   }
-  out += u'E';
-  AppendInt(out, d.exp);
+  *p++ = u'E';
+  char buf[16];
+  auto res = std::to_chars(buf, buf + sizeof buf, exp);
+  for (const char* c = buf; c != res.ptr; ++c) *p++ = static_cast<char16_t>(*c);
+  return p;
+}
+
+char16_t* WriteDigits(char16_t* p, bool negative, const Digits& d) {
+  size_t last = d.digits.find_last_not_of('0');
+  return WriteDigits(p, negative, d.digits.data(), static_cast<int>(last + 1), d.exp);
+}
+
+constexpr double kExactPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                        1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                        1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+constexpr double kSmallPowersOfTen[] = {1e0, 1e-1, 1e-2, 1e-3, 1e-4, 1e-5, 1e-6, 1e-7, 1e-8};
+
+// The shortest digits of `magnitude` when they number at most 15, found without the general
+// shortest conversion; false when they are more or the value lies outside 1e-8..1e15 (then
+// nothing is known). Let e be at least the power of ten of the first digit. Within the interval of
+// reals that read back as the double, which is narrower than 10^(e-14), at most one multiple of
+// 10^(e-14) lies; a form of at most 15 digits is such a multiple. So when the multiple nearest the
+// value reads back as the same double (checked exactly: a division of two exact doubles rounds as
+// reading the decimal does), its digits without trailing zeros are the shortest form, and when it
+// does not, no form of 15 digits or fewer exists.
+bool ShortestUpTo15(double magnitude, char* digits, int& count, int& exp) {
+  if (!(magnitude >= 1e-8 && magnitude < 1e15)) return false;
+  // 10^e <= 2^b <= magnitude for the binary exponent b; then one step up where the next power
+  // is reached. The doubles nearest 10^-k may lie below it, so for small values e may come out
+  // one too high, which the reasoning above allows.
+  uint64_t bits;
+  std::memcpy(&bits, &magnitude, sizeof bits);
+  const int b = static_cast<int>((bits >> 52) & 0x7FF) - 1023;
+  int e = b >= 0 ? (b * 1233) >> 12 : -((-b * 1233 + 4095) >> 12);
+  const auto power = [](int k) { return k >= 0 ? kExactPowersOfTen[k] : kSmallPowersOfTen[-k]; };
+  if (e + 1 <= 14 && magnitude >= power(e + 1)) ++e;
+  if (e < -8) return false;
+  const double scale = kExactPowersOfTen[14 - e];
+  const double scaled = magnitude * scale;
+  // scaled is below 2^51, where adding one half is exact.
+  auto n = static_cast<uint64_t>(scaled + 0.5);
+  if (n == 0 || static_cast<double>(n) / scale != magnitude) return false;
+  static constexpr char kPairs[] =
+      "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+      "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+      "8081828384858687888990919293949596979899";
+  // n has 15 digits, or 16 when it rounded up to 10^15, or fewer when e came out too high.
+  int len = 16;
+  while (len > 1 && n < static_cast<uint64_t>(kExactPowersOfTen[len - 1])) --len;
+  exp = e + len - 15;
+  while (n % 10 == 0) {
+    n /= 10;
+    --len;
+  }
+  count = len;
+  int at = len;
+  while (n >= 100) {
+    const auto pair = static_cast<size_t>(n % 100) * 2;
+    n /= 100;
+    digits[--at] = kPairs[pair + 1];
+    digits[--at] = kPairs[pair];
+  }
+  if (n >= 10) {
+    digits[--at] = kPairs[n * 2 + 1];
+    digits[--at] = kPairs[n * 2];
+  } else {
+    digits[--at] = static_cast<char>('0' + n);
+  }
+  return true;
 }
 
 }  // namespace
 
 // The exchange and settings files are read back by programs that expect a full stop, so the
 // decimal separator here is fixed and never regional.
-void AppendFloat(std::u16string& out, double value) {
-  if (AppendNonFinite(out, value)) return;
+char16_t* WriteFloat(char16_t* out, double value) {
+  if (std::isnan(value)) {
+    for (char16_t c : std::u16string_view(u"NAN")) *out++ = c;
+    return out;
+  }
+  if (std::isinf(value)) {
+    for (char16_t c : std::u16string_view(value < 0 ? u"-INF" : u"INF")) *out++ = c;
+    return out;
+  }
   if (value == 0) {
-    out += u'0';
-    return;
+    *out++ = u'0';
+    return out;
   }
   double magnitude = std::fabs(value);
+  char fast[24];
+  int fastCount = 0;
+  int fastExp = 0;
+  if (ShortestUpTo15(magnitude, fast, fastCount, fastExp)) {
+    return WriteDigits(out, value < 0, fast, fastCount, fastExp);
+  }
   // The shortest form that reads back as the same double is, when it has at most 15 digits, also
   // the value rounded to 15 digits: it lies within half a binary step of the value, and that is
   // less than half a step of the 15th decimal digit (subnormals have fewer binary digits and take
-  // the long path). Most numbers of a drawing take this path.
+  // the long path). Most numbers of a drawing take this path or the one above.
   if (magnitude >= std::numeric_limits<double>::min()) {
     char shortest[32];
     auto res = std::to_chars(shortest, shortest + sizeof shortest, magnitude,
                              std::chars_format::scientific);
     Digits d = SplitScientific(shortest, res.ptr);
-    if (d.digits.size() <= 15) {
-      AppendDigits(out, value < 0, d);
-      return;
-    }
+    if (d.digits.size() <= 15) return WriteDigits(out, value < 0, d);
   }
   Digits d = ToScientific(magnitude, 15);
   if (IsExactTieAt15(magnitude)) {
@@ -317,7 +393,12 @@ void AppendFloat(std::u16string& out, double value) {
       ++d.exp;
     }
   }
-  AppendDigits(out, value < 0, d);
+  return WriteDigits(out, value < 0, d);
+}
+
+void AppendFloat(std::u16string& out, double value) {
+  char16_t buf[kMaxFloatTextUnits];
+  out.append(buf, static_cast<size_t>(WriteFloat(buf, value) - buf));
 }
 
 std::u16string FormatFixed(int decimals, double value) {

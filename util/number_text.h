@@ -28,6 +28,9 @@ double StrToFloatZero(std::u16string_view text);
 // General format with at most 15 significant digits, ties away from zero, always a full stop.
 std::u16string FloatToText(double value);
 void AppendFloat(std::u16string& out, double value);
+// The same text written at `out`, which has room for kMaxFloatTextUnits units; returns its end.
+constexpr int kMaxFloatTextUnits = 32;
+char16_t* WriteFloat(char16_t* out, double value);
 
 // Fixed notation with exactly `decimals` decimals (0..18; above 18 taken as 2), ties away from
 // zero judged on 18 significant digits, no sign on a negative that rounds to zero.

@@ -2,10 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <charconv>
 #include <climits>
 #include <cmath>
 #include <limits>
+#include <random>
 #include <string>
+#include <vector>
 
 #include "util/regional.h"
 
@@ -202,6 +206,91 @@ TEST(FloatToTextTest, RoundsExactTiesAwayFromZero) {
     SCOPED_TRACE(c.value);
     EXPECT_EQ(FloatToText(c.value), c.expected);
   }
+}
+
+// The rule written out the plain way: the shortest digits when they are at most 15, otherwise
+// the value rounded to 15 digits (the generated values are never exact ties), without trailing
+// zeros, in fixed notation when 10^-4 <= |v| < 10^15.
+std::u16string PlainFloatText(double v) {
+  char buf[64];
+  auto res = std::to_chars(buf, buf + sizeof buf, std::fabs(v), std::chars_format::scientific);
+  std::string text(buf, res.ptr);
+  if (text.find('e') > 16) {
+    res = std::to_chars(buf, buf + sizeof buf, std::fabs(v), std::chars_format::scientific, 14);
+    text.assign(buf, res.ptr);
+    // An exact tie between two 15-digit forms goes away from zero.
+    static char exact[1024];
+    auto all = std::to_chars(exact, exact + sizeof exact, std::fabs(v),
+                             std::chars_format::scientific, 900);
+    const std::string_view expansion(exact, static_cast<size_t>(all.ptr - exact));
+    const size_t end = expansion.find('e');
+    if (expansion[16] == '5' && expansion.find_first_not_of('0', 17) == end) {
+      res = std::to_chars(buf, buf + sizeof buf, std::nextafter(std::fabs(v), 1e308),
+                          std::chars_format::scientific, 14);
+      text.assign(buf, res.ptr);
+    }
+  }
+  const size_t e = text.find('e');
+  std::string digits = text.substr(0, 1) + (e > 1 ? text.substr(2, e - 2) : "");
+  const int exp = std::stoi(text.substr(e + 1));
+  while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
+  std::string out = v < 0 ? "-" : "";
+  const int x = exp + 1;
+  const int count = static_cast<int>(digits.size());
+  if (x >= -3 && x <= 15) {
+    if (x <= 0) {
+      out += "0." + std::string(static_cast<size_t>(-x), '0') + digits;
+    } else {
+      out += digits.substr(0, static_cast<size_t>(std::min(x, count)));
+      if (x > count) out += std::string(static_cast<size_t>(x - count), '0');
+      if (count > x) out += "." + digits.substr(static_cast<size_t>(x));
+    }
+  } else {
+    out += digits.substr(0, 1);
+    if (count > 1) out += "." + digits.substr(1);
+    out += "E" + std::to_string(exp);
+  }
+  return std::u16string(out.begin(), out.end());
+}
+
+// Decimals of up to 17 digits at every scale a drawing uses, the doubles next to them, and the
+// powers of ten where the number of digits before the stop changes.
+TEST(FloatToTextTest, AgreesWithTheShortestOrFifteenDigitFormOverManyValues) {
+  std::mt19937_64 random(20261215);
+  std::vector<double> values;
+  for (int k = -12; k <= 17; ++k) {
+    const double p = std::pow(10.0, k);
+    for (double v : {p, std::nextafter(p, 0.0), std::nextafter(p, 1e300)}) {
+      values.push_back(v);
+      values.push_back(-v);
+    }
+  }
+  for (int i = 0; i < 200000; ++i) {
+    const int digits = 1 + static_cast<int>(random() % 17);
+    uint64_t n = random() % 100000000000000000ULL;
+    for (int d = digits; d < 17; ++d) n /= 10;
+    const int scale = static_cast<int>(random() % 30) - 10;
+    const double v = static_cast<double>(n) * std::pow(10.0, -scale);
+    values.push_back(v);
+    values.push_back(std::nextafter(v, 1e300));
+    values.push_back(-std::nextafter(v, 0.0));
+    values.push_back(static_cast<double>(random() % 200000) - 100000.0 +
+                     static_cast<double>(random() % 4294967296ULL) / 4294967296.0);
+  }
+  int failures = 0;
+  for (double v : values) {
+    if (std::fabs(v) < std::numeric_limits<double>::min()) continue;  // subnormals: see above
+    const std::u16string expected = PlainFloatText(v);
+    const std::u16string actual = FloatToText(v);
+    if (actual != expected && ++failures <= 10) {
+      char buf[32];
+      auto res = std::to_chars(buf, buf + sizeof buf, v);
+      ADD_FAILURE() << "value " << std::string(buf, res.ptr) << ": "
+                    << std::string(actual.begin(), actual.end()) << " instead of "
+                    << std::string(expected.begin(), expected.end());
+    }
+  }
+  EXPECT_EQ(failures, 0);
 }
 
 TEST_F(NumberTextTest, FloatToTextWritesAFullStopWhateverTheRegionalSeparator) {
