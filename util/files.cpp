@@ -1,5 +1,6 @@
 #include "util/files.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "util/encoding.h"
@@ -87,6 +88,22 @@ std::optional<std::vector<std::u16string>> SplitByteLines(std::string_view bytes
   return lines;
 }
 
+// Whether the ANSI code page writes each character below 0x80 as the byte of the same value, so
+// that such text can be copied without asking it.
+bool AnsiWritesAsciiAsItself() {
+  static const bool identity = [] {
+    std::u16string ascii;
+    for (char16_t c = 1; c < 0x80; ++c) ascii += c;
+    const std::string bytes = Utf16ToAnsi(ascii);
+    if (bytes.size() != ascii.size()) return false;
+    for (size_t i = 0; i < ascii.size(); ++i) {
+      if (static_cast<unsigned char>(bytes[i]) != ascii[i]) return false;
+    }
+    return true;
+  }();
+  return identity;
+}
+
 }  // namespace
 
 bool HasFile(const std::u16string& path) { return !path.empty() && IsRegularFile(path); }
@@ -163,21 +180,52 @@ std::optional<TextFile> ReadTextLines(const std::u16string& path) {
 bool WriteTextLinesAtomic(const std::u16string& path, const std::u16string* lines, size_t count,
                           bool utf8WithBom) {
   if (path.empty()) return false;
-  std::u16string text;
-  size_t total = 0;
+  if (!utf8WithBom && !AnsiWritesAsciiAsItself()) {
+    std::u16string text;
+    for (size_t i = 0; i < count; ++i) {
+      text += lines[i];
+      text += u"\r\n";
+    }
+    return ReplaceFileBytes(path, Utf16ToAnsi(text));
+  }
+  // Text below 0x80 is narrowed unit by unit; only the runs of other units are converted, each on
+  // its own, which gives what converting the whole text would: neither encoding carries a state
+  // from one character to the next.
+  size_t total = utf8WithBom ? 3 : 0;
   for (size_t i = 0; i < count; ++i) total += lines[i].size() + 2;
-  text.reserve(total);
-  for (size_t i = 0; i < count; ++i) {
-    text += lines[i];
-    text += u"\r\n";
-  }
-  std::string bytes;
+  std::string bytes(total, '\0');
+  size_t used = 0;
+  auto room = [&bytes, &used](size_t n) {
+    if (bytes.size() - used < n) bytes.resize(std::max(bytes.size() + bytes.size() / 2, used + n));
+    return bytes.data() + used;
+  };
   if (utf8WithBom) {
-    bytes = "\xEF\xBB\xBF";
-    bytes += Utf16ToUtf8(text);
-  } else {
-    bytes = Utf16ToAnsi(text);
+    std::memcpy(room(3), "\xEF\xBB\xBF", 3);
+    used += 3;
   }
+  for (size_t i = 0; i < count; ++i) {
+    const char16_t* const unit = lines[i].data();
+    const size_t n = lines[i].size();
+    size_t k = 0;
+    while (k < n) {
+      size_t end = k;
+      while (end < n && unit[end] < 0x80) ++end;
+      char* w = room(end - k);
+      for (size_t j = k; j < end; ++j) *w++ = static_cast<char>(unit[j]);
+      used += end - k;
+      k = end;
+      while (end < n && unit[end] >= 0x80) ++end;
+      if (end == k) continue;
+      const std::u16string_view run(unit + k, end - k);
+      const std::string encoded = utf8WithBom ? Utf16ToUtf8(run) : Utf16ToAnsi(run);
+      std::memcpy(room(encoded.size()), encoded.data(), encoded.size());
+      used += encoded.size();
+      k = end;
+    }
+    std::memcpy(room(2), "\r\n", 2);
+    used += 2;
+  }
+  bytes.resize(used);
   return ReplaceFileBytes(path, bytes);
 }
 

@@ -8,6 +8,7 @@
 
 #include "ansi_code_page.h"
 #include "test_support.h"
+#include "util/encoding.h"
 
 namespace dimline {
 namespace {
@@ -269,6 +270,25 @@ TEST_F(WriteTextLinesAtomicTest, WritesCp932) {
   auto file = ReadTextLines(path_);
   ASSERT_TRUE(file.has_value());
   EXPECT_EQ(file->lines, (Lines{u"日本語", u"x", u"表?"}));
+}
+
+// Lines that mix plain and other text, unpaired surrogates, characters outside the code page
+// and long runs of both come out as the conversion of the whole text at once would give them.
+TEST_F(WriteTextLinesAtomicTest, WritesMixedTextAsTheWholeTextConverted) {
+  const std::u16string longRun(5000, u'寸');
+  const std::u16string longAscii(5000, u'7');
+  const Lines lines = {u"ch 1.5 -2 1 0 \"寸法 text 表é",
+                       u"表",
+                       u"a\xD800" u"b\xDC00" u"\U0001F600c",
+                       longRun + longAscii + longRun,
+                       u"",
+                       u"\x7F\x80\u00FF\u3000 x"};
+  std::u16string text;
+  for (const std::u16string& line : lines) text += line + u"\r\n";
+  ASSERT_TRUE(WriteTextLinesAtomic(path_, lines, true));
+  EXPECT_EQ(ReadBytes(path_), "\xEF\xBB\xBF" + Utf16ToUtf8(text));
+  ASSERT_TRUE(WriteTextLinesAtomic(path_, lines, false));
+  EXPECT_EQ(ReadBytes(path_), Utf16ToAnsi(text));
 }
 
 TEST_F(WriteTextLinesAtomicTest, ReplacesAnExistingFile) {
