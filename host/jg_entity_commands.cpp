@@ -1,5 +1,6 @@
 // The entity commands: one drawing entity per call as command lines, degenerate entities dropped,
 // and the collected polyline.
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <initializer_list>
@@ -25,18 +26,40 @@ bool IsNullDirection(double dx, double dy) {
   return std::fabs(dx) <= kEps && std::fabs(dy) <= kEps;
 }
 
-// The keyword (with its trailing space, if any) followed by the reals separated by one space.
-std::u16string RealsLine(std::u16string_view keyword, std::initializer_list<double> values) {
-  std::u16string line;
-  line.reserve(keyword.size() + values.size() * 20 + 8);
-  line += keyword;
+// The longest keyword, with its space, and room for eight reals and an integer after it.
+constexpr size_t kMaxReals = 8;
+constexpr size_t kLineRoom = 4 + (kMaxReals + 1) * (kMaxFloatTextUnits + 1);
+
+// The keyword (with its trailing space, if any) followed by the reals separated by one space,
+// written at `out`; returns the end. The line is built on the stack and copied once into a string
+// of its exact length, since a large selection keeps a million of them.
+char16_t* WriteReals(char16_t* out, std::u16string_view keyword,
+                     std::initializer_list<double> values) {
+  for (char16_t c : keyword) *out++ = c;
   bool first = true;
   for (double v : values) {
-    if (!first) line += u' ';
+    if (!first) *out++ = u' ';
     first = false;
-    AppendFloat(line, v);
+    out = WriteFloat(out, v);
   }
-  return line;
+  return out;
+}
+
+std::u16string RealsLine(std::u16string_view keyword, std::initializer_list<double> values) {
+  char16_t buf[kLineRoom];
+  return std::u16string(buf, WriteReals(buf, keyword, values));
+}
+
+// As RealsLine, with an integer after the reals.
+std::u16string RealsIntLine(std::u16string_view keyword, std::initializer_list<double> values,
+                            int32_t last) {
+  char16_t buf[kLineRoom];
+  char16_t* end = WriteReals(buf, keyword, values);
+  *end++ = u' ';
+  char digits[16];
+  auto res = std::to_chars(digits, digits + sizeof digits, last);
+  for (const char* c = digits; c != res.ptr; ++c) *end++ = static_cast<char16_t>(*c);
+  return std::u16string(buf, end);
 }
 
 constexpr std::u16string_view kTextKeywords[] = {u"ch", u"cv", u"cs", u"cr", u"co",
@@ -45,14 +68,18 @@ constexpr std::u16string_view kTextKeywords[] = {u"ch", u"cv", u"cs", u"cr", u"c
 // The text itself follows a double quote and runs to the end of the line, blanks included.
 std::u16string TextLine(std::u16string_view keyword, double x1, double y1, double x2, double y2,
                         std::u16string_view m) {
-  std::u16string line;
-  line.reserve(keyword.size() + m.size() + 88);
-  line += keyword;
+  char16_t buf[kLineRoom];
+  char16_t* end = WriteReals(buf, keyword, {});
   for (double v : {x1, y1, x2, y2}) {
-    line += u' ';
-    AppendFloat(line, v);
+    *end++ = u' ';
+    end = WriteFloat(end, v);
   }
-  line += u" \"";
+  *end++ = u' ';
+  *end++ = u'"';
+  const auto head = static_cast<size_t>(end - buf);
+  std::u16string line;
+  line.reserve(head + m.size());
+  line.append(buf, head);
   line += m;
   return line;
 }
@@ -101,10 +128,7 @@ void TJGdata::S_Ten(double x, double y) { SendMem(RealsLine(u"pt ", {x, y})); }
 void TJGdata::S_Mark(double x, double y, double bai, double ang, int32_t cod) {
   if (cod < -7 || cod > 11) cod = -3;
   if (std::fabs(bai) <= kEps) bai = 1;
-  std::u16string line = RealsLine(u"pt ", {x, y, bai, ang});
-  line += u' ';
-  AppendInt(line, cod);
-  SendMem(std::move(line));
+  SendMem(RealsIntLine(u"pt ", {x, y, bai, ang}, cod));
 }
 
 void TJGdata::S_Circle(double x, double y, double r) {
@@ -178,20 +202,14 @@ void TJGdata::S_SolidC(double x, double y, double r, double h, double ka, double
                        int32_t cod) {
   if (IsTooSmall(r) || IsNullRatio(h)) return;
   if (cod != -1 && cod != 0 && cod != 5 && cod != 100) return;
-  std::u16string line = RealsLine(u"sc ", {x, y, r, h, ka, sa, da});
-  line += u' ';
-  AppendInt(line, cod);
-  SendMem(std::move(line));
+  SendMem(RealsIntLine(u"sc ", {x, y, r, h, ka, sa, da}, cod));
 }
 
 void TJGdata::S_SolidD(double x, double y, double r, double h, double ka, double sa, double da,
                        int32_t cod) {
   if (IsTooSmall(r) || IsNullRatio(h)) return;
   if (cod != 0 && cod != 100) return;
-  std::u16string line = RealsLine(u"se ", {x, y, r, h, ka, sa, da});
-  line += u' ';
-  AppendInt(line, cod);
-  SendMem(std::move(line));
+  SendMem(RealsIntLine(u"se ", {x, y, r, h, ka, sa, da}, cod));
 }
 
 namespace {

@@ -279,6 +279,16 @@ void SendEntity(TJGdata& d, const TJwwEntNo& en, const Overrides& o) {
   }
 }
 
+// Room in the output buffer for about the lines that `entities` entities send (a few attribute
+// lines among them), so that the buffer does not move its lines while it grows. Room never used
+// is never touched.
+void ReserveLinesFor(TJGdata& d, int32_t entities) {
+  if (entities <= 0) return;
+  const size_t wanted = static_cast<size_t>(d.t_MemN) + static_cast<size_t>(entities) +
+                        static_cast<size_t>(entities) / 4 + 1000;
+  if (d.t_Mem.capacity() < wanted) d.t_Mem.reserve(wanted);
+}
+
 }  // namespace
 
 // Escape is polled every 100 entities; a stop discards all output, earlier lines included, and
@@ -286,6 +296,7 @@ void SendEntity(TJGdata& d, const TJwwEntNo& en, const Overrides& o) {
 void TJGdata::S_EntAll(int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t a5, int32_t a6,
                        int32_t a7, int32_t a8) {
   const Overrides o{a1, a2, a3, a4, a5, a6, a7, a8};
+  ReserveLinesFor(*this, EntN);
   if (Zusun) SendMem(u"bz");
   for (int32_t p = 0; p < EntN; ++p) {
     if (p % 100 == 0 && EscPressed()) {
@@ -305,6 +316,7 @@ void TJGdata::S_EntAll(int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t a
 void TJGdata::S_EntAllp(int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t a5, int32_t a6,
                         int32_t a7, int32_t a8) {
   const Overrides o{a1, a2, a3, a4, a5, a6, a7, a8};
+  ReserveLinesFor(*this, EntN);
   if (Zusun) SendMem(u"bz");
   int32_t cn = 0;
   int32_t n = 0;
