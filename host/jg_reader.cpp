@@ -518,23 +518,54 @@ void StoreSolidG(TJGdata& d, const Line& l) {
 }
 
 // Any line of four tokens is a line; inside a "msg" group it is the dimension's line instead.
-void StoreLine(TJGdata& d, const Line& l) {
+void StoreLineOf(TJGdata& d, double x1, double y1, double x2, double y2) {
   if (d.w_DimFl) {
     d.SetEntAttr(d.EntSunLine.att);
     d.EntSunLine.CrvNo = 0;
-    d.EntSunLine.x1 = l.Real(0);
-    d.EntSunLine.y1 = l.Real(1);
-    d.EntSunLine.x2 = l.Real(2);
-    d.EntSunLine.y2 = l.Real(3);
+    d.EntSunLine.x1 = x1;
+    d.EntSunLine.y1 = y1;
+    d.EntSunLine.x2 = x2;
+    d.EntSunLine.y2 = y2;
   } else {
     TJwwEntLine& line = NewRecord(d, kEntLine, d.EntLineN, d.EntLine);
     line.CrvNo = d.w_CrvFl ? d.w_CrvNo : 0;
-    line.x1 = l.Real(0);
-    line.y1 = l.Real(1);
-    line.x2 = l.Real(2);
-    line.y2 = l.Real(3);
+    line.x1 = x1;
+    line.y1 = y1;
+    line.x2 = x2;
+    line.y2 = y2;
   }
   AfterLine(d);
+}
+
+void StoreLine(TJGdata& d, const Line& l) {
+  StoreLineOf(d, l.Real(0), l.Real(1), l.Real(2), l.Real(3));
+}
+
+// The line that fills most of a large selection: four plain decimals separated by blanks, read
+// straight from its bytes. The tokens are what splitting would give (no blank before the first
+// or after the last, nothing but digits, signs and stops in them), the first unit of the first
+// token starts no keyword, so the table would hand the line to StoreLine; PlainDecimal gives the
+// values TokenReal would. False, with nothing stored, for any other line.
+bool StoreFourDecimals(TJGdata& d, std::string_view bytes) {
+  double v[4];
+  size_t at = 0;
+  const size_t n = bytes.size();
+  for (int k = 0; k < 4; ++k) {
+    if (k > 0) {
+      const size_t blanks = at;
+      while (at < n && (bytes[at] == ' ' || bytes[at] == '\t')) ++at;
+      if (at == blanks) return false;
+    }
+    const size_t start = at;
+    while (at < n && ((bytes[at] >= '0' && bytes[at] <= '9') || bytes[at] == '.' ||
+                      bytes[at] == '-')) {
+      ++at;
+    }
+    if (at == start || !PlainDecimal(bytes.substr(start, at - start), v[k])) return false;
+  }
+  if (at != n) return false;
+  StoreLineOf(d, v[0], v[1], v[2], v[3]);
+  return true;
 }
 
 // --- The keyword table.
@@ -679,24 +710,47 @@ void TJGdata::ParseTempLine(std::u16string_view line) {
   }
 }
 
-bool TJGdata::OpenTempFile(const std::u16string& fn) {
-  MojiCode = false;
-  if (!HasFile(fn)) return false;
-  // The file is read whole; its lines are decoded one at a time as they are parsed.
-  const std::optional<std::string> bytes = ReadFileBytes(fn);
-  if (!bytes) return false;
+namespace {
+
+// Parses the whole content of an exchange file; false when its encoding rejects its bytes. The
+// lines are decoded one at a time as they are parsed, and the lines of plain bytes only when the
+// fast reading of four decimals does not take them.
+bool ParseTempBytes(TJGdata& d, std::string_view content) {
   TempTextLines lines;
-  if (!lines.Open(*bytes)) return false;
-  if (lines.Encoding() == TextEncoding::Utf8) MojiCode = true;
+  if (!lines.Open(content)) return false;
+  if (lines.Encoding() == TextEncoding::Utf8) d.MojiCode = true;
   // Most lines of a large selection are lines: room for one per line of the file spares the
   // arrays their copies while they grow. Their lengths still grow in steps of 1000, and room
   // never used is never touched.
   const size_t lineBound = lines.LineCountBound();
-  EntNo.reserve(EntNo.size() + lineBound);
-  EntLine.reserve(EntLine.size() + lineBound);
+  d.EntNo.reserve(d.EntNo.size() + lineBound);
+  d.EntLine.reserve(d.EntLine.size() + lineBound);
+  std::string_view bytes;
   std::u16string_view line;
-  while (lines.Next(line)) ParseTempLine(line);
+  std::u16string widened;
+  bool ascii = false;
+  while (lines.NextLine(bytes, line, ascii)) {
+    if (!ascii) {
+      d.ParseTempLine(line);
+    } else if (!StoreFourDecimals(d, bytes)) {
+      widened.resize(bytes.size());
+      for (size_t i = 0; i < bytes.size(); ++i) widened[i] = static_cast<char16_t>(bytes[i]);
+      d.ParseTempLine(widened);
+    }
+  }
   return true;
+}
+
+}  // namespace
+
+// The file is read whole and parsed where it was read, without a copy.
+bool TJGdata::OpenTempFile(const std::u16string& fn) {
+  MojiCode = false;
+  if (!HasFile(fn)) return false;
+  bool parsed = false;
+  const bool read = ReadFileBytes(
+      fn, [this, &parsed](std::string_view content) { parsed = ParseTempBytes(*this, content); });
+  return read && parsed;
 }
 
 }  // namespace dimline

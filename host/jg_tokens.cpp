@@ -125,7 +125,53 @@ inline const char16_t* ReadDigits(const char16_t* p, const char16_t* limit, uint
   return p;
 }
 
+// As ReadDigits for bytes, eight at a time where the layout allows.
+inline const char* ReadByteDigits(const char* p, const char* limit, uint64_t& value) {
+  if constexpr (std::endian::native == std::endian::little) {
+    while (limit - p >= 8) {
+      uint64_t word;
+      std::memcpy(&word, p, sizeof word);
+      const uint64_t lanes = word - 0x3030303030303030ULL;
+      if (((word + 0x4646464646464646ULL) | lanes) & 0x8080808080808080ULL) break;
+      uint64_t v = (lanes * 10 + (lanes >> 8)) & 0x00FF00FF00FF00FFULL;
+      v = (v * 100 + (v >> 16)) & 0x0000FFFF0000FFFFULL;
+      v = (v * 10000 + (v >> 32)) & 0xFFFFFFFFULL;
+      value = value * 100000000 + v;
+      p += 8;
+    }
+  }
+  while (p != limit && *p >= '0' && *p <= '9') value = value * 10 + static_cast<uint64_t>(*p++ - '0');
+  return p;
+}
+
 }  // namespace
+
+// The same steps as TokenReal, on bytes.
+bool PlainDecimal(std::string_view token, double& value) {
+  const char* p = token.data();
+  const char* const end = p + token.size();
+  const bool negative = p != end && *p == '-';
+  if (negative) ++p;
+  const char* const first = p;
+  uint64_t digits = 0;
+  const char* const limit = end - first > 19 ? first + 19 : end;
+  p = ReadByteDigits(p, limit, digits);
+  const char* const stop = p;
+  int fractionDigits = 0;
+  if (p != end && *p == '.') {
+    ++p;
+    const char* const fractionStart = p;
+    const char* const fractionLimit = end - first > 20 ? first + 20 : end;
+    if (p < fractionLimit) p = ReadByteDigits(p, fractionLimit, digits);
+    fractionDigits = static_cast<int>(p - fractionStart);
+  }
+  const bool noDigits = stop == first && fractionDigits == 0;
+  if (p != end || noDigits || digits > kMaxExactInteger || fractionDigits > 22) return false;
+  double v = static_cast<double>(digits);
+  if (fractionDigits > 0) v /= kPowersOfTen[fractionDigits];
+  value = negative ? -v : v;
+  return true;
+}
 
 double TokenReal(std::u16string_view token) {
   const char16_t* p = token.data();

@@ -40,4 +40,8 @@ class TempLineTokens {
 // would. Every other token goes to StrToFloatZero.
 double TokenReal(std::u16string_view token);
 
+// For a token of bytes below 0x80, read as the code points of the same values: true when it is a
+// plain decimal that TokenReal reads directly, with the value TokenReal gives; false otherwise.
+bool PlainDecimal(std::string_view token, double& value);
+
 }  // namespace dimline

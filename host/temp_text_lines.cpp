@@ -153,28 +153,40 @@ size_t TempTextLines::LineCountBound() const {
   return count;
 }
 
+bool TempTextLines::NextLine(std::string_view& bytes, std::u16string_view& line, bool& ascii) {
+  ascii = false;
+  if (whole_) return Next(line);
+  if (pos_ >= body_.size()) return false;
+  bool plain = false;
+  const size_t end = LineEnd(body_, pos_, plain);
+  bytes = body_.substr(pos_, end - pos_);
+  pos_ = AfterLineEnd(body_, end);
+  if (plain && asciiIsIdentity_) {
+    ascii = true;
+    return true;
+  }
+  std::optional<std::u16string> text = DecodeLine(bytes, encoding_);
+  if (!text) return false;
+  buffer_ = std::move(*text);
+  line = buffer_;
+  return true;
+}
+
 bool TempTextLines::Next(std::u16string_view& line) {
   if (whole_) {
     if (nextWholeLine_ >= whole_->lines.size()) return false;
     line = whole_->lines[nextWholeLine_++];
     return true;
   }
-  if (pos_ >= body_.size()) return false;
+  std::string_view bytes;
   bool ascii = false;
-  const size_t end = LineEnd(body_, pos_, ascii);
-  const std::string_view bytes = body_.substr(pos_, end - pos_);
-  pos_ = AfterLineEnd(body_, end);
-  if (ascii && asciiIsIdentity_) {
+  if (!NextLine(bytes, line, ascii)) return false;
+  if (ascii) {
     buffer_.resize(bytes.size());
-    for (size_t i = 0; i < bytes.size(); ++i) {
-      buffer_[i] = static_cast<char16_t>(static_cast<unsigned char>(bytes[i]));
-    }
-  } else {
-    std::optional<std::u16string> text = DecodeLine(bytes, encoding_);
-    if (!text) return false;
-    buffer_ = std::move(*text);
+    char16_t* w = buffer_.data();
+    for (size_t i = 0; i < bytes.size(); ++i) w[i] = static_cast<char16_t>(bytes[i]);
+    line = buffer_;
   }
-  line = buffer_;
   return true;
 }
 

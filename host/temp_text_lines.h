@@ -24,6 +24,10 @@ class TempTextLines {
   // The next line, without its line end; false after the last one. Lines end at CR LF, CR or
   // LF, and the text ends at its first NUL. The view lives until the next call.
   bool Next(std::u16string_view& line);
+  // As Next, except that a line of bytes below 0x80 which the encoding reads as the same code
+  // points is handed out as those bytes, with `ascii` true and `line` untouched; any other line
+  // comes decoded in `line`, with `ascii` false.
+  bool NextLine(std::string_view& bytes, std::u16string_view& line, bool& ascii);
 
  private:
   std::string_view body_;  // the bytes after the mark, up to the first NUL

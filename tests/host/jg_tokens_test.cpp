@@ -6,6 +6,7 @@
 #include <bit>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "util/number_text.h"
@@ -165,6 +166,72 @@ TEST(TokenRealTest, GivesTheValueOfStrToFloatZeroForRandomDecimals) {
       for (uint32_t k = 0; k < fracDigits; ++k) token += static_cast<char16_t>(u'0' + next() % 10);
     }
     ExpectSameReal(token);
+  }
+}
+
+
+// Where PlainDecimal answers, it gives TokenReal's value; it answers for the plain decimals.
+void ExpectPlainDecimalAgrees(std::string_view token) {
+  const std::u16string wide(token.begin(), token.end());
+  double value = 0;
+  if (PlainDecimal(token, value)) {
+    EXPECT_EQ(std::bit_cast<uint64_t>(value), std::bit_cast<uint64_t>(TokenReal(wide))) << token;
+  }
+}
+
+TEST(PlainDecimalTest, ReadsPlainDecimalsAsTokenRealDoes) {
+  struct {
+    std::string_view token;
+    bool plain;
+  } cases[] = {
+      {"0", true},
+      {"-0", true},
+      {"5.", true},
+      {".5", true},
+      {"-.5", true},
+      {"-12345.6789012345", true},
+      {"12345678.87654321", true},
+      {"9007199254740992", true},
+      {"0.000000000000000001", true},
+      {"1234567890123456789", false},
+      {"0.0000000000000000000001", false},
+      {"", false},
+      {".", false},
+      {"-", false},
+      {"+5", false},
+      {"1e3", false},
+      {"2,5", false},
+      {" 2.5", false},
+      {"2.5 ", false},
+      {"1.2.3", false},
+      {"--1", false},
+      {"12345678901234567890", false},
+      {"9007199254740993", false},
+      {"0.00000000000000000000001", false},
+      {"1234567:", false},
+      {"12345678/", false},
+      {"1234567\x80", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.token);
+    double value = 0;
+    EXPECT_EQ(PlainDecimal(c.token, value), c.plain);
+    ExpectPlainDecimalAgrees(c.token);
+  }
+}
+
+TEST(PlainDecimalTest, AgreesWithTokenRealOnRandomTokens) {
+  uint64_t state = 54321;
+  auto next = [&state]() {
+    state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+    return static_cast<uint32_t>(state >> 33);
+  };
+  static constexpr std::string_view kUnits = "0123456789012345678901234567890123456789.-e+/: ";
+  for (int i = 0; i < 200000; ++i) {
+    std::string token;
+    const uint32_t length = next() % 26;
+    for (uint32_t k = 0; k < length; ++k) token += kUnits[next() % kUnits.size()];
+    ExpectPlainDecimalAgrees(token);
   }
 }
 

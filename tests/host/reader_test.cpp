@@ -1,6 +1,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cstdint>
 #include <functional>
 #include <initializer_list>
 #include <string>
@@ -1017,6 +1019,71 @@ TEST(ReaderTest, HostileLinesDoNotBreakTheReader) {
   EXPECT_EQ(d.EntLine[0].x1, 0.0);
   EXPECT_EQ(d.w_Col, 0);
   ExpectConsistent(d);
+}
+
+
+// Lines of four decimals are read straight from the file's bytes; a file of such lines, near
+// misses among them, must give what parsing each line on its own gives.
+TEST(ReaderTest, FileOfFourNumberLinesReadsAsLineByLineParsing) {
+  uint64_t state = 777;
+  auto next = [&state]() {
+    state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+    return static_cast<uint32_t>(state >> 33);
+  };
+  static constexpr std::string_view kUnits = "01234567890123456789.-e+";
+  static constexpr std::string_view kOther[] = {"pl", "msg", "#", "ch 1 2 3 4 \"t", "lc3", "z2"};
+  std::string file;
+  std::vector<std::u16string> lines;
+  for (int i = 0; i < 20000; ++i) {
+    std::string line;
+    if (next() % 10 == 0) {
+      line = kOther[next() % std::size(kOther)];
+    } else {
+      if (next() % 20 == 0) line += ' ';
+      const uint32_t tokens = 3 + next() % 3;
+      for (uint32_t t = 0; t < tokens; ++t) {
+        if (t > 0) line += next() % 4 == 0 ? (next() % 2 == 0 ? "\t" : "  ") : " ";
+        const uint32_t length = 1 + next() % 18;
+        for (uint32_t k = 0; k < length; ++k) line += kUnits[next() % kUnits.size()];
+        if (next() % 50 == 0) line += '\x01';
+      }
+      if (next() % 20 == 0) line += ' ';
+    }
+    file += line + (next() % 2 == 0 ? "\r\n" : "\n");
+    lines.emplace_back(line.begin(), line.end());
+  }
+  test::ScratchDir dir;
+  const std::u16string path = dir.Path(u"JWC_TEMP.TXT");
+  test::WriteBytes(path, file);
+  TJGdata read;
+  ASSERT_TRUE(read.OpenTempFile(path));
+  TJGdata parsed;
+  for (const std::u16string& line : lines) parsed.ParseTempLine(line);
+  ASSERT_EQ(read.EntN, parsed.EntN);
+  ASSERT_EQ(read.EntLineN, parsed.EntLineN);
+  EXPECT_EQ(read.EntDimN, parsed.EntDimN);
+  EXPECT_GT(read.EntLineN, 1000);
+  for (int32_t i = 0; i < read.EntN; ++i) {
+    EXPECT_EQ(read.EntNo[static_cast<size_t>(i)].yn, parsed.EntNo[static_cast<size_t>(i)].yn);
+    EXPECT_EQ(read.EntNo[static_cast<size_t>(i)].no, parsed.EntNo[static_cast<size_t>(i)].no);
+  }
+  auto same = [](double a, double b) {
+    return std::bit_cast<uint64_t>(a) == std::bit_cast<uint64_t>(b);
+  };
+  for (int32_t i = 0; i < read.EntLineN; ++i) {
+    const TJwwEntLine& a = read.EntLine[static_cast<size_t>(i)];
+    const TJwwEntLine& b = parsed.EntLine[static_cast<size_t>(i)];
+    SCOPED_TRACE(i);
+    EXPECT_EQ(a.CrvNo, b.CrvNo);
+    EXPECT_EQ(a.att.Col, b.att.Col);
+    EXPECT_EQ(a.att.Attr, b.att.Attr);
+    EXPECT_TRUE(same(a.x1, b.x1) && same(a.y1, b.y1) && same(a.x2, b.x2) && same(a.y2, b.y2));
+  }
+  for (int32_t i = 0; i < read.EntDimN; ++i) {
+    const TJwwEntLine& a = read.EntDim[static_cast<size_t>(i)].lin;
+    const TJwwEntLine& b = parsed.EntDim[static_cast<size_t>(i)].lin;
+    EXPECT_TRUE(same(a.x1, b.x1) && same(a.y1, b.y1) && same(a.x2, b.x2) && same(a.y2, b.y2));
+  }
 }
 
 }  // namespace
