@@ -20,6 +20,12 @@ std::optional<std::string> ReadFileBytes(const std::u16string& path);
 // Writes `bytes` to a new file beside `path`, flushes it to disk and renames it over `path`.
 // A read-only `path` is refused. On failure the new file is removed and `path` is untouched.
 bool ReplaceFileBytes(const std::u16string& path, std::string_view bytes);
+// As ReplaceFileBytes, with the content handed over in pieces: `produce` passes each piece in
+// order to the writer it is given, which returns false when the piece cannot be written; `produce`
+// then stops and returns false, and so does ReplaceFileWith.
+using PieceWriter = std::function<bool(std::string_view piece)>;
+bool ReplaceFileWith(const std::u16string& path,
+                     const std::function<bool(const PieceWriter& write)>& produce);
 std::u16string RunningExecutablePath();
 
 }  // namespace dimline

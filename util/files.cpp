@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 
 #include "util/encoding.h"
 #include "util/file_system.h"
@@ -188,45 +189,72 @@ bool WriteTextLinesAtomic(const std::u16string& path, const std::u16string* line
     }
     return ReplaceFileBytes(path, Utf16ToAnsi(text));
   }
-  // Text below 0x80 is narrowed unit by unit; only the runs of other units are converted, each on
-  // its own, which gives what converting the whole text would: neither encoding carries a state
-  // from one character to the next.
-  size_t total = utf8WithBom ? 3 : 0;
-  for (size_t i = 0; i < count; ++i) total += lines[i].size() + 2;
-  std::string bytes(total, '\0');
-  size_t used = 0;
-  auto room = [&bytes, &used](size_t n) {
-    if (bytes.size() - used < n) bytes.resize(std::max(bytes.size() + bytes.size() / 2, used + n));
-    return bytes.data() + used;
-  };
-  if (utf8WithBom) {
-    std::memcpy(room(3), "\xEF\xBB\xBF", 3);
-    used += 3;
-  }
-  for (size_t i = 0; i < count; ++i) {
-    const char16_t* const unit = lines[i].data();
-    const size_t n = lines[i].size();
-    size_t k = 0;
-    while (k < n) {
-      size_t end = k;
-      while (end < n && unit[end] < 0x80) ++end;
-      char* w = room(end - k);
-      for (size_t j = k; j < end; ++j) *w++ = static_cast<char>(unit[j]);
-      used += end - k;
-      k = end;
-      while (end < n && unit[end] >= 0x80) ++end;
-      if (end == k) continue;
-      const std::u16string_view run(unit + k, end - k);
-      const std::string encoded = utf8WithBom ? Utf16ToUtf8(run) : Utf16ToAnsi(run);
-      std::memcpy(room(encoded.size()), encoded.data(), encoded.size());
-      used += encoded.size();
-      k = end;
+  // The bytes go to the file in pieces of about kPiece bytes from one buffer, which stays in the
+  // cache instead of a copy of the whole file growing in memory. Text below 0x80 is narrowed unit
+  // by unit; only the runs of other units are converted, each on its own, which gives what
+  // converting the whole text would: neither encoding carries a state from one character to the
+  // next.
+  return ReplaceFileWith(path, [&](const PieceWriter& write) {
+    constexpr size_t kPiece = size_t{1} << 20;
+    size_t capacity = kPiece;
+    auto buffer = std::make_unique_for_overwrite<char[]>(capacity);
+    size_t used = 0;
+    // Room for n more bytes at the end of the buffer, after handing on what it holds if needed;
+    // nullptr when that fails.
+    auto room = [&](size_t n) -> char* {
+      if (capacity - used >= n) return buffer.get() + used;
+      if (used > 0 && !write(std::string_view(buffer.get(), used))) return nullptr;
+      used = 0;
+      if (capacity < n) {
+        capacity = n;
+        buffer = std::make_unique_for_overwrite<char[]>(capacity);
+      }
+      return buffer.get();
+    };
+    auto put = [&](const char* bytes, size_t n) {
+      char* w = room(n);
+      if (w == nullptr) return false;
+      std::memcpy(w, bytes, n);
+      used += n;
+      return true;
+    };
+    if (utf8WithBom && !put("\xEF\xBB\xBF", 3)) return false;
+    for (size_t i = 0; i < count; ++i) {
+      const char16_t* const unit = lines[i].data();
+      const size_t n = lines[i].size();
+      // Most lines are plain: one pass tells, a second narrows; both are simple enough for the
+      // compiler to do many units at a time.
+      char16_t all = 0;
+      for (size_t j = 0; j < n; ++j) all |= unit[j];
+      if (all < 0x80) {
+        char* w = room(n + 2);
+        if (w == nullptr) return false;
+        for (size_t j = 0; j < n; ++j) w[j] = static_cast<char>(unit[j]);
+        w[n] = '\r';
+        w[n + 1] = '\n';
+        used += n + 2;
+        continue;
+      }
+      size_t k = 0;
+      while (k < n) {
+        size_t end = k;
+        while (end < n && unit[end] < 0x80) ++end;
+        char* w = room(end - k);
+        if (w == nullptr) return false;
+        for (size_t j = k; j < end; ++j) *w++ = static_cast<char>(unit[j]);
+        used += end - k;
+        k = end;
+        while (end < n && unit[end] >= 0x80) ++end;
+        if (end == k) continue;
+        const std::u16string_view run(unit + k, end - k);
+        const std::string encoded = utf8WithBom ? Utf16ToUtf8(run) : Utf16ToAnsi(run);
+        if (!put(encoded.data(), encoded.size())) return false;
+        k = end;
+      }
+      if (!put("\r\n", 2)) return false;
     }
-    std::memcpy(room(2), "\r\n", 2);
-    used += 2;
-  }
-  bytes.resize(used);
-  return ReplaceFileBytes(path, bytes);
+    return used == 0 || write(std::string_view(buffer.get(), used));
+  });
 }
 
 std::u16string ExecutablePath() { return RunningExecutablePath(); }

@@ -135,6 +135,11 @@ bool ReadFileBytes(const std::u16string& path,
 // any write permission is refused here too, so both platforms behave alike (also for root, whom
 // access() would let through).
 bool ReplaceFileBytes(const std::u16string& path, std::string_view bytes) {
+  return ReplaceFileWith(path, [bytes](const PieceWriter& write) { return write(bytes); });
+}
+
+bool ReplaceFileWith(const std::u16string& path,
+                     const std::function<bool(const PieceWriter& write)>& produce) {
   const std::string target = Native(path);
   struct stat st;
   const bool exists = ::stat(target.c_str(), &st) == 0;
@@ -154,7 +159,7 @@ bool ReplaceFileBytes(const std::u16string& path, std::string_view bytes) {
   }
   if (rawFd < 0) return false;
   Fd fd(rawFd);
-  bool ok = WriteAll(fd.get(), bytes);
+  bool ok = produce([&fd](std::string_view piece) { return WriteAll(fd.get(), piece); });
   if (ok && exists) ok = ::fchmod(fd.get(), st.st_mode & 07777) == 0;
   if (ok) ok = ::fsync(fd.get()) == 0;
   ok = fd.Close() && ok;

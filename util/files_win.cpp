@@ -64,6 +64,11 @@ bool ReadFileBytes(const std::u16string& path,
 }
 
 bool ReplaceFileBytes(const std::u16string& path, std::string_view bytes) {
+  return ReplaceFileWith(path, [bytes](const PieceWriter& write) { return write(bytes); });
+}
+
+bool ReplaceFileWith(const std::u16string& path,
+                     const std::function<bool(const PieceWriter& write)>& produce) {
   const DWORD attr = GetFileAttributesW(Wide(path));
   if (attr != INVALID_FILE_ATTRIBUTES &&
       (attr & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY)) != 0) {
@@ -84,15 +89,17 @@ bool ReplaceFileBytes(const std::u16string& path, std::string_view bytes) {
   }
   if (raw == INVALID_HANDLE_VALUE) return false;
   Handle h(raw);
-  bool ok = true;
-  size_t done = 0;
-  while (ok && done < bytes.size()) {
-    const size_t left = bytes.size() - done;
-    const DWORD chunk = left > 0x40000000u ? 0x40000000u : static_cast<DWORD>(left);
-    DWORD n = 0;
-    ok = WriteFile(h.get(), bytes.data() + done, chunk, &n, nullptr) != 0 && n > 0;
-    done += n;
-  }
+  bool ok = produce([&h](std::string_view bytes) {
+    size_t done = 0;
+    while (done < bytes.size()) {
+      const size_t left = bytes.size() - done;
+      const DWORD chunk = left > 0x40000000u ? 0x40000000u : static_cast<DWORD>(left);
+      DWORD n = 0;
+      if (WriteFile(h.get(), bytes.data() + done, chunk, &n, nullptr) == 0 || n == 0) return false;
+      done += n;
+    }
+    return true;
+  });
   if (ok) ok = FlushFileBuffers(h.get()) != 0;
   ok = h.Close() && ok;
   if (ok) {

@@ -291,6 +291,23 @@ TEST_F(WriteTextLinesAtomicTest, WritesMixedTextAsTheWholeTextConverted) {
   EXPECT_EQ(ReadBytes(path_), Utf16ToAnsi(text));
 }
 
+// Files of several megabytes, with lines longer than a megabyte, come out whole and in order.
+TEST_F(WriteTextLinesAtomicTest, WritesLargeFilesWhole) {
+  Lines lines;
+  for (int i = 0; i < 200000; ++i) {
+    lines.push_back(u"1.5 -2 " + std::u16string(static_cast<size_t>(i % 40), u'7') +
+                    (i % 7 == 0 ? u" 寸法" : u""));
+    if (i == 1000) lines.push_back(std::u16string(700000, u'表'));
+    if (i == 2000) lines.push_back(std::u16string(1500000, u'x'));
+  }
+  std::u16string text;
+  for (const std::u16string& line : lines) text += line + u"\r\n";
+  ASSERT_TRUE(WriteTextLinesAtomic(path_, lines, true));
+  EXPECT_EQ(ReadBytes(path_), "\xEF\xBB\xBF" + Utf16ToUtf8(text));
+  ASSERT_TRUE(WriteTextLinesAtomic(path_, lines, false));
+  EXPECT_EQ(ReadBytes(path_), Utf16ToAnsi(text));
+}
+
 TEST_F(WriteTextLinesAtomicTest, ReplacesAnExistingFile) {
   WriteBytes(path_, "old content that is longer than the new one\r\n");
   ASSERT_TRUE(WriteTextLinesAtomic(path_, Lines{u"new"}, false));
