@@ -253,9 +253,20 @@ std::u16string FloatToText(double value) {
 
 namespace {
 
+inline char16_t* CopyDigits(char16_t* p, const char16_t* digits, int count) {
+  std::memcpy(p, digits, static_cast<size_t>(count) * sizeof(char16_t));
+  return p + count;
+}
+
+inline char16_t* CopyDigits(char16_t* p, const char* digits, int count) {
+  for (int k = 0; k < count; ++k) *p++ = static_cast<char16_t>(digits[k]);
+  return p;
+}
+
 // Writes value = 0.d1d2... × 10^(exp + 1) from `count` digits without trailing zeros: in fixed
 // notation for -3 <= exp + 1 <= 15, otherwise as d.ddd E exp.
-char16_t* WriteDigits(char16_t* p, bool negative, const char* digits, int count, int exp) {
+template <typename Digit>
+char16_t* WriteDigits(char16_t* p, bool negative, const Digit* digits, int count, int exp) {
   if (negative) *p++ = u'-';
   const int x = exp + 1;  // value = 0.d1d2... × 10^x
   if (x >= -3 && x <= 15) {
@@ -263,20 +274,21 @@ char16_t* WriteDigits(char16_t* p, bool negative, const char* digits, int count,
       *p++ = u'0';
       *p++ = u'.';
       for (int k = 0; k < -x; ++k) *p++ = u'0';
-      for (int k = 0; k < count; ++k) *p++ = static_cast<char16_t>(digits[k]);
+      p = CopyDigits(p, digits, count);
+    } else if (count <= x) {
+      p = CopyDigits(p, digits, count);
+      for (int k = count; k < x; ++k) *p++ = u'0';
     } else {
-      for (int k = 0; k < x; ++k) *p++ = k < count ? static_cast<char16_t>(digits[k]) : u'0';
-      if (count > x) {
-        *p++ = u'.';
-        for (int k = x; k < count; ++k) *p++ = static_cast<char16_t>(digits[k]);
-      }
+      p = CopyDigits(p, digits, x);
+      *p++ = u'.';
+      p = CopyDigits(p, digits + x, count - x);
     }
     return p;
   }
   *p++ = static_cast<char16_t>(digits[0]);
   if (count > 1) {
     *p++ = u'.';
-    for (int k = 1; k < count; ++k) *p++ = static_cast<char16_t>(digits[k]);
+    p = CopyDigits(p, digits + 1, count - 1);
   }
   *p++ = u'E';
   char buf[16];
@@ -303,7 +315,7 @@ constexpr double kSmallPowersOfTen[] = {1e0, 1e-1, 1e-2, 1e-3, 1e-4, 1e-5, 1e-6,
 // value reads back as the same double (checked exactly: a division of two exact doubles rounds as
 // reading the decimal does), its digits without trailing zeros are the shortest form, and when it
 // does not, no form of 15 digits or fewer exists.
-bool ShortestUpTo15(double magnitude, char* digits, int& count, int& exp) {
+bool ShortestUpTo15(double magnitude, char16_t* digits, int& count, int& exp) {
   if (!(magnitude >= 1e-8 && magnitude < 1e15)) return false;
   // 10^e <= 2^b <= magnitude for the binary exponent b; then one step up where the next power
   // is reached. The doubles nearest 10^-k may lie below it, so for small values e may come out
@@ -318,33 +330,63 @@ bool ShortestUpTo15(double magnitude, char* digits, int& count, int& exp) {
   const double scale = kExactPowersOfTen[14 - e];
   const double scaled = magnitude * scale;
   // scaled is below 2^51, where adding one half is exact.
-  auto n = static_cast<uint64_t>(scaled + 0.5);
-  if (n == 0 || static_cast<double>(n) / scale != magnitude) return false;
+  const auto rounded = static_cast<int64_t>(scaled + 0.5);
+  if (rounded <= 0 || static_cast<double>(rounded) / scale != magnitude) return false;
+  auto n = static_cast<uint64_t>(rounded);
   static constexpr char kPairs[] =
       "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
       "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
       "8081828384858687888990919293949596979899";
+  static constexpr uint64_t kPowers[] = {1,
+                                         10,
+                                         100,
+                                         1000,
+                                         10000,
+                                         100000,
+                                         1000000,
+                                         10000000,
+                                         100000000,
+                                         1000000000,
+                                         10000000000,
+                                         100000000000,
+                                         1000000000000,
+                                         10000000000000,
+                                         100000000000000,
+                                         1000000000000000};
   // n has 15 digits, or 16 when it rounded up to 10^15, or fewer when e came out too high.
   int len = 16;
-  while (len > 1 && n < static_cast<uint64_t>(kExactPowersOfTen[len - 1])) --len;
+  while (len > 1 && n < kPowers[len - 1]) --len;
   exp = e + len - 15;
-  while (n % 10 == 0) {
+  // At most 15 trailing zeros: 8, 4, 2 and 1 of them take any such number away.
+  if (n % 100000000 == 0) {
+    n /= 100000000;
+    len -= 8;
+  }
+  if (n % 10000 == 0) {
+    n /= 10000;
+    len -= 4;
+  }
+  if (n % 100 == 0) {
+    n /= 100;
+    len -= 2;
+  }
+  if (n % 10 == 0) {
     n /= 10;
-    --len;
+    len -= 1;
   }
   count = len;
   int at = len;
   while (n >= 100) {
     const auto pair = static_cast<size_t>(n % 100) * 2;
     n /= 100;
-    digits[--at] = kPairs[pair + 1];
-    digits[--at] = kPairs[pair];
+    digits[--at] = static_cast<char16_t>(kPairs[pair + 1]);
+    digits[--at] = static_cast<char16_t>(kPairs[pair]);
   }
   if (n >= 10) {
-    digits[--at] = kPairs[n * 2 + 1];
-    digits[--at] = kPairs[n * 2];
+    digits[--at] = static_cast<char16_t>(kPairs[n * 2 + 1]);
+    digits[--at] = static_cast<char16_t>(kPairs[n * 2]);
   } else {
-    digits[--at] = static_cast<char>('0' + n);
+    digits[--at] = static_cast<char16_t>(u'0' + n);
   }
   return true;
 }
@@ -367,7 +409,7 @@ char16_t* WriteFloat(char16_t* out, double value) {
     return out;
   }
   double magnitude = std::fabs(value);
-  char fast[24];
+  char16_t fast[24];
   int fastCount = 0;
   int fastExp = 0;
   if (ShortestUpTo15(magnitude, fast, fastCount, fastExp)) {
