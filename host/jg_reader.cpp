@@ -556,12 +556,11 @@ bool StoreFourDecimals(TJGdata& d, std::string_view bytes) {
       while (at < n && (bytes[at] == ' ' || bytes[at] == '\t')) ++at;
       if (at == blanks) return false;
     }
-    const size_t start = at;
-    while (at < n && ((bytes[at] >= '0' && bytes[at] <= '9') || bytes[at] == '.' ||
-                      bytes[at] == '-')) {
-      ++at;
-    }
-    if (at == start || !PlainDecimal(bytes.substr(start, at - start), v[k])) return false;
+    // The token runs to the next blank; the decimal must fill it.
+    size_t length = 0;
+    if (!PlainDecimalAt(bytes.substr(at), length, v[k])) return false;
+    at += length;
+    if (at < n && bytes[at] != ' ' && bytes[at] != '\t') return false;
   }
   if (at != n) return false;
   StoreLineOf(d, v[0], v[1], v[2], v[3]);

@@ -146,10 +146,15 @@ inline const char* ReadByteDigits(const char* p, const char* limit, uint64_t& va
 
 }  // namespace
 
-// The same steps as TokenReal, on bytes.
 bool PlainDecimal(std::string_view token, double& value) {
-  const char* p = token.data();
-  const char* const end = p + token.size();
+  size_t length = 0;
+  return PlainDecimalAt(token, length, value) && length == token.size();
+}
+
+// The same steps as TokenReal, on bytes, up to the first byte they do not take.
+bool PlainDecimalAt(std::string_view bytes, size_t& length, double& value) {
+  const char* p = bytes.data();
+  const char* const end = p + bytes.size();
   const bool negative = p != end && *p == '-';
   if (negative) ++p;
   const char* const first = p;
@@ -165,8 +170,9 @@ bool PlainDecimal(std::string_view token, double& value) {
     if (p < fractionLimit) p = ReadByteDigits(p, fractionLimit, digits);
     fractionDigits = static_cast<int>(p - fractionStart);
   }
+  length = static_cast<size_t>(p - bytes.data());
   const bool noDigits = stop == first && fractionDigits == 0;
-  if (p != end || noDigits || digits > kMaxExactInteger || fractionDigits > 22) return false;
+  if (noDigits || digits > kMaxExactInteger || fractionDigits > 22) return false;
   double v = static_cast<double>(digits);
   if (fractionDigits > 0) v /= kPowersOfTen[fractionDigits];
   value = negative ? -v : v;

@@ -43,5 +43,8 @@ double TokenReal(std::u16string_view token);
 // For a token of bytes below 0x80, read as the code points of the same values: true when it is a
 // plain decimal that TokenReal reads directly, with the value TokenReal gives; false otherwise.
 bool PlainDecimal(std::string_view token, double& value);
+// Reads the plain decimal that begins `bytes` as far as one can go on: `length` is where it
+// stopped. When the token is bytes.substr(0, length), the answer is PlainDecimal's for it.
+bool PlainDecimalAt(std::string_view bytes, size_t& length, double& value);
 
 }  // namespace dimline

@@ -235,5 +235,36 @@ TEST(PlainDecimalTest, AgreesWithTokenRealOnRandomTokens) {
   }
 }
 
+
+// PlainDecimalAt stops where a plain decimal cannot go on, so the caller can tell whether the
+// token ends there.
+TEST(PlainDecimalTest, AtStopsWhereTheDecimalEnds) {
+  struct {
+    std::string_view bytes;
+    size_t length;
+    double value;
+  } cases[] = {
+      {"12.5 7", 4, 12.5},
+      {"-3x", 2, -3},
+      {"7\t8", 1, 7},
+      {"0.25", 4, 0.25},
+      {"123456789012345678901", 19, 1234567890123456789.0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.bytes);
+    size_t length = 0;
+    double value = 0;
+    const bool plain = PlainDecimalAt(c.bytes, length, value);
+    EXPECT_EQ(length, c.length);
+    if (plain) {
+      EXPECT_EQ(value, c.value);
+    }
+  }
+  size_t length = 0;
+  double value = 0;
+  EXPECT_FALSE(PlainDecimalAt("-.x", length, value));
+  EXPECT_FALSE(PlainDecimalAt("", length, value));
+}
+
 }  // namespace
 }  // namespace dimline
