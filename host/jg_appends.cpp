@@ -113,15 +113,7 @@ void TJGdata::A_Wid(int32_t wid) {
 // in force.
 void TJGdata::A_Mjs(int32_t mjs, double mw, double mh, double md, int32_t col, int32_t mode) {
   if (mode == 1) col = GetColorItems(col);
-  if (mjs < 0 || mjs > 10) {
-    mjs = CurMjs;
-    if (mjs == 0) {
-      mw = CurMjsW;
-      mh = CurMjsH;
-      md = CurMjsD;
-      col = CurMjsC;
-    }
-  }
+  ResolveTextStyle(mjs, mw, mh, md, col);
   w_MjsW = mw;
   w_MjsH = mh;
   w_MjsD = md;
@@ -222,20 +214,7 @@ namespace {
 void FillText(const TJGdata& d, TJwwEntText& t, int32_t no, double x1, double y1, double x2,
               double y2, std::u16string_view st) {
   t.no = no;
-  t.cc = d.w_Mbs;
-  t.cn = d.w_Mjs;
-  if (t.cn >= 1 && t.cn <= 10) {
-    const TJwwMojisyu& style = d.Mojisyu[static_cast<size_t>(t.cn)];
-    t.mw = style.MjsW;
-    t.mh = style.MjsH;
-    t.md = style.MjsD;
-    t.att.Col = style.MjsC;
-  } else {
-    t.mw = d.w_MjsW;
-    t.mh = d.w_MjsH;
-    t.md = d.w_MjsD;
-    t.att.Col = d.w_MjsC;
-  }
+  d.SetTextStyle(t);
   t.x1 = x1;
   t.y1 = y1;
   t.x2 = x2;

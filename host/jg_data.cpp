@@ -193,4 +193,32 @@ void TJGdata::CopyEntAttr(TJwwEntAttr& a1, const TJwwEntAttr& a2) {
   a1.Attr = a2.Attr;
 }
 
+void TJGdata::SetTextStyle(TJwwEntText& t) const {
+  t.cc = w_Mbs;
+  t.cn = w_Mjs;
+  if (t.cn >= 1 && t.cn <= 10) {
+    const TJwwMojisyu& style = Mojisyu[static_cast<size_t>(t.cn)];
+    t.mw = style.MjsW;
+    t.mh = style.MjsH;
+    t.md = style.MjsD;
+    t.att.Col = style.MjsC;
+  } else {
+    t.mw = w_MjsW;
+    t.mh = w_MjsH;
+    t.md = w_MjsD;
+    t.att.Col = w_MjsC;
+  }
+}
+
+void TJGdata::ResolveTextStyle(int32_t& mjs, double& mw, double& mh, double& md,
+                               int32_t& col) const {
+  if (mjs >= 0 && mjs <= 10) return;
+  mjs = CurMjs;
+  if (mjs != 0) return;
+  mw = CurMjsW;
+  mh = CurMjsH;
+  md = CurMjsD;
+  col = CurMjsC;
+}
+
 }  // namespace dimline

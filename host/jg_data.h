@@ -111,6 +111,12 @@ class TJGdata {
   void SetEntNo(int32_t a_yn, int32_t a_no);
   void SetEntAttr(TJwwEntAttr& at) const;
   static void CopyEntAttr(TJwwEntAttr& a1, const TJwwEntAttr& a2);
+  // Gives a text the "cc" code and style in force: the size and colour of style No1..No10, or of
+  // the free style otherwise. The reader and the appends stamp texts alike.
+  void SetTextStyle(TJwwEntText& t) const;
+  // A style outside 0..10 stands for the host's current style, with the host's free-style values
+  // when that is the free style. The writer and the appends resolve styles alike.
+  void ResolveTextStyle(int32_t& mjs, double& mw, double& mh, double& md, int32_t& col) const;
 
   // --- Reader. Returns true when the file was read and parsed.
   bool OpenTempFile(const std::u16string& fn);

@@ -330,20 +330,7 @@ int32_t TextKind(std::u16string_view t0) {
 // A text takes the size and colour of its style No1..No10, or of the free style otherwise.
 void FillText(const TJGdata& d, TJwwEntText& t, int32_t kind, const Line& l) {
   t.no = kind;
-  t.cc = d.w_Mbs;
-  t.cn = d.w_Mjs;
-  if (t.cn >= 1 && t.cn <= 10) {
-    const TJwwMojisyu& style = d.Mojisyu[static_cast<size_t>(t.cn)];
-    t.mw = style.MjsW;
-    t.mh = style.MjsH;
-    t.md = style.MjsD;
-    t.att.Col = style.MjsC;
-  } else {
-    t.mw = d.w_MjsW;
-    t.mh = d.w_MjsH;
-    t.md = d.w_MjsD;
-    t.att.Col = d.w_MjsC;
-  }
+  d.SetTextStyle(t);
   t.x1 = l.Real(1);
   t.y1 = l.Real(2);
   t.x2 = l.Real(3);
