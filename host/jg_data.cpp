@@ -115,6 +115,13 @@ void TJGdata::DataInit() {
   EntSldGN = 0;
   t_MemN = 0;
   t_PLineN = 0;
+  ReleaseEntities();
+  aCol = 0;
+  aSCol = 0;
+}
+
+// The order list, the fifteen entity arrays, the output buffer and the polyline collection.
+void TJGdata::ReleaseEntities() {
   Release(EntNo);
   Release(EntLine);
   Release(EntCirc);
@@ -133,8 +140,6 @@ void TJGdata::DataInit() {
   Release(EntSldG);
   Release(t_Mem);
   Release(t_PLine);
-  aCol = 0;
-  aSCol = 0;
 }
 
 void TJGdata::DataFree() {
@@ -143,24 +148,7 @@ void TJGdata::DataFree() {
   Release(LayStat);
   Release(LayName);
   Release(IPoints);
-  Release(EntNo);
-  Release(EntLine);
-  Release(EntCirc);
-  Release(EntArc);
-  Release(EntText);
-  Release(EntPnt);
-  Release(EntMark);
-  Release(EntDim);
-  Release(EntBlk);
-  Release(EntSld2);
-  Release(EntSld3);
-  Release(EntSld4);
-  Release(EntSldC);
-  Release(EntSldE);
-  Release(EntSldO);
-  Release(EntSldG);
-  Release(t_Mem);
-  Release(t_PLine);
+  ReleaseEntities();
 }
 
 // The order list grows in steps of 1000 entries, as the entity arrays do; the vector's own

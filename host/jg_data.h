@@ -257,6 +257,9 @@ class TJGdata {
                 double ari);
   void A_SolidG(const TJwwEntAttr& at, double ax, double ay, double ar, double ah, double aka,
                 double asa, double ada, double ari);
+
+ private:
+  void ReleaseEntities();
 };
 
 // The writer's initial font record, "<ＭＳ ゴシック>".
