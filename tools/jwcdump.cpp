@@ -4,11 +4,11 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
-#include <optional>
 #include <string>
 #include <string_view>
 
 #include "host/jg_data.h"
+#include "util/command_line.h"
 #include "util/encoding.h"
 
 namespace {
@@ -417,15 +417,6 @@ std::string Dump(const TJGdata& d) {
   return j.str() + "\n";
 }
 
-// The argument arrives as UTF-8 on POSIX systems and in the ANSI code page on Windows; a name
-// that is valid UTF-8 is taken as such, anything else through the code page.
-std::u16string PathArgument(const char* arg) {
-  std::string_view bytes(arg);
-  if (std::optional<std::u16string> utf8 = dimline::Utf8ToUtf16(bytes)) return *utf8;
-  if (std::optional<std::u16string> ansi = dimline::AnsiToUtf16(bytes)) return *ansi;
-  return std::u16string(bytes.begin(), bytes.end());
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -434,7 +425,7 @@ int main(int argc, char** argv) {
     return kUsageExit;
   }
   TJGdata d;
-  d.OpenTempFile(PathArgument(argv[1]));
+  d.OpenTempFile(dimline::PathArgument(argv[1]));
   const std::string json = Dump(d);
   std::fwrite(json.data(), 1, json.size(), stdout);
   return std::fflush(stdout) == 0 ? 0 : 1;

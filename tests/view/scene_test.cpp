@@ -1,0 +1,243 @@
+#include "view/scene.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "util/geometry.h"
+#include "view/markers.h"
+
+namespace dimline {
+namespace {
+
+// A drawing state read line by line, as the reader reads a file.
+void Read(TJGdata& d, const std::vector<std::u16string>& lines) {
+  for (const std::u16string& l : lines) d.ParseTempLine(l);
+}
+
+Scene SceneOf(const std::vector<std::u16string>& lines) {
+  TJGdata d;
+  Read(d, lines);
+  Scene scene;
+  AddEntities(scene, d, SettingsOf(d), Tone::Drawn);
+  return scene;
+}
+
+constexpr char16_t kScales[] = u"hs 100 50 200 1 1 1 1 1 1 1 1 1 1 1 1 1";
+
+TEST(SceneTest, LayerGroupsShareTheSheetOfGroupZero) {
+  const Scene scene = SceneOf({kScales, u"lg0", u"0 0 100 0", u"lg1", u"0 0 100 0", u"lg2",
+                               u"10 20 30 40"});
+  ASSERT_EQ(scene.lines.size(), 3u);
+  EXPECT_EQ(scene.paper, 100);
+  struct {
+    double x2;
+  } cases[] = {{100}, {200}, {15}};
+  for (size_t i = 0; i < 3; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_DOUBLE_EQ(scene.lines[i].points[1].x, cases[i].x2);
+  }
+  EXPECT_DOUBLE_EQ(scene.lines[2].points[0].x, 5);
+  EXPECT_DOUBLE_EQ(scene.lines[2].points[1].y, 20);
+}
+
+TEST(SceneTest, PensFollowColourLineTypeAndWidth) {
+  struct {
+    const char16_t* pen;
+    int32_t rgb;
+    std::vector<double> dashes;  // paper mm
+    double width;                // paper mm
+  } cases[] = {
+      {u"lc1", 0xc0c000 /* (0,192,192) */, {}, 0.18},
+      {u"lc2", 0x000000, {}, 0.18},
+      {u"lt2", 0xc0c000, {3, 1}, 0.18},
+      {u"lt5", 0xc0c000, {6, 1, 0.5, 1}, 0.18},
+      {u"lt9", 0xc0c000, {0.25, 0.75}, 0.18},
+      {u"lw50", 0xc0c000, {}, 0.5},
+      {u"lc102", 0x0000ff /* red */, {}, 0.18},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.pen, c.pen + std::char_traits<char16_t>::length(c.pen)));
+    const Scene scene = SceneOf({kScales, u"lc1", c.pen, u"0 0 10 0"});
+    ASSERT_EQ(scene.lines.size(), 1u);
+    const ScenePen& pen = scene.lines[0].pen;
+    EXPECT_EQ(pen.rgb, c.rgb);
+    ASSERT_EQ(pen.dashes.size(), c.dashes.size());
+    for (size_t i = 0; i < c.dashes.size(); ++i) EXPECT_DOUBLE_EQ(pen.dashes[i], c.dashes[i] * 100);
+    EXPECT_DOUBLE_EQ(pen.width, c.width * 100);
+  }
+}
+
+TEST(SceneTest, CirclesAndArcsKeepFlatteningAndTilt) {
+  const Scene scene = SceneOf({kScales, u"lg1", u"ci 10 20 5", u"ci 10 20 5 30 90 0.5 15",
+                               u"ci 0 0 5 0 0 1 0"});
+  ASSERT_EQ(scene.arcs.size(), 3u);
+  const SceneArc& circle = scene.arcs[0];
+  EXPECT_DOUBLE_EQ(circle.centre.x, 20);
+  EXPECT_DOUBLE_EQ(circle.rx, 10);
+  EXPECT_DOUBLE_EQ(circle.ry, 10);
+  EXPECT_EQ(circle.sweep, 360);
+  const SceneArc& arc = scene.arcs[1];
+  EXPECT_DOUBLE_EQ(arc.rx, 10);
+  EXPECT_DOUBLE_EQ(arc.ry, 5);
+  EXPECT_EQ(arc.tilt, 15);
+  EXPECT_EQ(arc.start, 30);
+  EXPECT_EQ(arc.sweep, 90);
+  EXPECT_EQ(scene.arcs[2].sweep, 360) << "an arc angle of 0 is the whole ellipse";
+}
+
+TEST(SceneTest, TextBoxIsTheToolsEstimateTimesTheScale) {
+  // Style 3 is 4 wide, 5 high, spacing 1; the free style 2 x 3 with spacing 0.5.
+  const std::vector<std::u16string> head = {
+      kScales, u"hcw 3 3 4 3 3 3 3 3 3 3", u"hch 3 3 5 3 3 3 3 3 3 3",
+      u"hcd 0 0 1 0 0 0 0 0 0 0", u"hcc 2 2 6 2 2 2 2 2 2 2"};
+  struct {
+    const char16_t* style;
+    const char16_t* group;
+    std::u16string text;
+    double w, h, g;
+    int32_t rgb;
+  } cases[] = {
+      {u"cn3", u"lg0", u"12.5", 4, 5, 1, 0xff0000},
+      {u"cn3", u"lg1", u"寸法", 4, 5, 1, 0xff0000},
+      {u"cn0 2 3 0.5 2", u"lg2", u"AB", 2, 3, 0.5, 0x000000},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.text.begin(), c.text.end()));
+    std::vector<std::u16string> lines = head;
+    lines.push_back(c.group);
+    lines.push_back(c.style);
+    lines.push_back(u"cn\"$<ＭＳ ゴシック>");
+    lines.push_back(u"ch 10 0 0 5 \"" + c.text);
+    const Scene scene = SceneOf(lines);
+    ASSERT_EQ(scene.texts.size(), 1u);
+    const SceneText& t = scene.texts[0];
+    EXPECT_DOUBLE_EQ(t.height, c.h * 100);
+    EXPECT_DOUBLE_EQ(t.width, EstimateTextWidth(c.text, c.w, c.g) * 100);
+    EXPECT_EQ(t.rgb, c.rgb);
+    EXPECT_NEAR(t.dir.x, 0, 1e-15);
+    EXPECT_NEAR(t.dir.y, 1, 1e-15);
+    EXPECT_EQ(t.text, c.text);
+    EXPECT_EQ(t.font, u"ＭＳ ゴシック");
+  }
+}
+
+TEST(SceneTest, DimensionObjectGivesItsLineAndValueText) {
+  const Scene scene = SceneOf({kScales, u"msg", u"0 0 30 0", u"cs 10 1 10 0 \"30", u"#"});
+  ASSERT_EQ(scene.lines.size(), 1u);
+  ASSERT_EQ(scene.texts.size(), 1u);
+  EXPECT_EQ(scene.lines[0].source.kind, kEntDim);
+  EXPECT_EQ(scene.texts[0].source.kind, kEntDim);
+  EXPECT_EQ(scene.texts[0].text, u"30");
+  EXPECT_DOUBLE_EQ(scene.lines[0].points[1].x, 30);
+}
+
+TEST(SceneTest, SolidsPointsMarkersAndBlocks) {
+  const Scene scene = SceneOf({kScales, u"lc10 255", u"sl 0 0 10 0 10 10 0 10", u"sl 0 0 10 0 5 8",
+                               u"pt 1 2", u"pt 5 5 2 30 7", u"BL 3 4 door"});
+  ASSERT_EQ(scene.polygons.size(), 3u);
+  EXPECT_EQ(scene.polygons[0].points.size(), 4u);
+  EXPECT_EQ(scene.polygons[0].rgb, 255);
+  EXPECT_EQ(scene.polygons[1].points.size(), 3u);
+  EXPECT_EQ(scene.polygons[2].source.kind, kEntPnt);
+  ASSERT_EQ(scene.markers.size(), 1u);
+  EXPECT_EQ(scene.markers[0].code, 7);
+  EXPECT_EQ(scene.markers[0].angle, 30);
+  EXPECT_DOUBLE_EQ(scene.markers[0].unit, 200);
+  ASSERT_EQ(scene.texts.size(), 1u);
+  EXPECT_EQ(scene.texts[0].text, u"door");
+  EXPECT_EQ(scene.lines.size(), 1u) << "the block's mark";
+}
+
+// Each symbol reaches inward from its point, against its angle, by the room the dimension tool
+// keeps for it along the dimension line.
+TEST(MarkerShapeTest, SymbolsReachInwardByTheirRoom) {
+  struct {
+    int32_t code;
+    double room;
+  } cases[] = {{1, 7.5}, {2, 1.25},  {3, 1.25},  {4, 1.25},
+               {5, 1.25}, {6, 7.5},  {7, 1.25},  {8, 1.25 * std::sqrt(2.0)},
+               {9, 7.5},  {10, 1.25 * std::sqrt(2.0)}, {11, 7.5}};
+  for (double angle : {0.0, 37.0, 200.0}) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(testing::Message() << "code " << c.code << " angle " << angle);
+      SceneMarker m;
+      m.at = {100, 50};
+      m.angle = angle;
+      m.unit = 2;
+      m.code = c.code;
+      const MarkerShape shape = ShapeOf(m);
+      const double ux = -std::cos(angle / 180 * M_PI), uy = -std::sin(angle / 180 * M_PI);
+      double inward = -1e9, outward = -1e9;
+      auto see = [&](ScenePoint p) {
+        const double d = (p.x - m.at.x) * ux + (p.y - m.at.y) * uy;
+        inward = std::max(inward, d);
+        outward = std::max(outward, -d);
+      };
+      for (const auto& l : shape.lines)
+        for (ScenePoint p : l.points) see(p);
+      for (const auto& g : shape.fills)
+        for (ScenePoint p : g.points) see(p);
+      for (const auto& a : shape.arcs) {
+        see({a.centre.x + a.rx * ux, a.centre.y + a.rx * uy});
+        see({a.centre.x - a.rx * ux, a.centre.y - a.rx * uy});
+      }
+      EXPECT_NEAR(inward, c.room * 2, 1e-3);
+      EXPECT_LE(outward, c.room * 2 + 1e-9);
+    }
+  }
+}
+
+TEST(ComposeViewTest, HostFileLiesUnderneathInGreyWhenTheAnswerReplacesTheSelection) {
+  TJGdata host;
+  Read(host, {kScales, u"lg1", u"hp2 30 0", u"hp3 15 60", u"z3", u"0 0 0 50"});
+  TJGdata answer;
+  Read(answer, {u"hd", u"lg1", u"z3", u"0 0 0 62"});
+  struct {
+    bool hd;
+    Tone tone;
+  } cases[] = {{true, Tone::Before}, {false, Tone::Drawn}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.hd);
+    const Scene scene = ComposeView(answer, &host, c.hd);
+    // The host's line, the answer's line, two crosses of two strokes, the scale bar.
+    ASSERT_EQ(scene.lines.size(), 7u);
+    EXPECT_EQ(scene.lines[0].tone, c.tone);
+    EXPECT_DOUBLE_EQ(scene.lines[0].points[1].y, 100) << "group 1 drawn at 1:50 on a 1:100 sheet";
+    EXPECT_EQ(scene.lines[1].tone, Tone::Drawn);
+    EXPECT_DOUBLE_EQ(scene.lines[1].points[1].y, 124) << "the answer sized by the host's scales";
+    // Crosses at the indicated points, in the current group (1): (60, 0) and (30, 120).
+    const ScenePoint expected[] = {{60, 0}, {30, 120}};
+    for (int k = 0; k < 2; ++k) {
+      const ScenePolyline& stroke = scene.lines[2 + 2 * static_cast<size_t>(k)];
+      EXPECT_EQ(stroke.tone, Tone::Before);
+      EXPECT_DOUBLE_EQ((stroke.points[0].x + stroke.points[1].x) / 2, expected[k].x);
+      EXPECT_DOUBLE_EQ((stroke.points[0].y + stroke.points[1].y) / 2, expected[k].y);
+    }
+    ASSERT_EQ(scene.texts.size(), 3u);
+    EXPECT_EQ(scene.texts[0].text, u"2");
+    EXPECT_EQ(scene.texts[1].text, u"3");
+    EXPECT_EQ(scene.texts[2].text, u"10 mm on paper, 1:100");
+    const ScenePolyline& bar = scene.lines[6];
+    EXPECT_EQ(bar.tone, Tone::Guide);
+    EXPECT_DOUBLE_EQ(bar.points[2].x - bar.points[1].x, 1000) << "10 mm at 1:100";
+  }
+}
+
+TEST(ComposeViewTest, WithoutAHostFileTheDrawingUsesItsOwnSettings) {
+  TJGdata d;
+  Read(d, {u"0 0 10 0"});
+  const Scene scene = ComposeView(d, nullptr, false);
+  ASSERT_EQ(scene.lines.size(), 2u);
+  EXPECT_EQ(scene.paper, 1);
+  EXPECT_EQ(scene.texts.size(), 1u) << "only the scale bar's label";
+  SceneBounds b;
+  ASSERT_TRUE(BoundsOf(scene, b));
+  EXPECT_DOUBLE_EQ(b.maxX, EstimateTextWidth(u"10 mm on paper, 1:1", 2, 0) + 11.5);
+  EXPECT_DOUBLE_EQ(b.minY, -6);
+}
+
+}  // namespace
+}  // namespace dimline

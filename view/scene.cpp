@@ -1,0 +1,395 @@
+#include "view/scene.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "util/geometry.h"
+#include "util/number_text.h"
+#include "view/markers.h"
+#include "view/pen.h"
+
+namespace dimline {
+
+namespace {
+
+constexpr double kCrossArm = 2.0;      // mm on paper
+constexpr double kLabelHeight = 2.5;   // mm on paper
+constexpr double kPointRadius = 0.35;  // mm on paper
+constexpr double kSolidEdge = 0.35;    // width of a two-point solid, mm on paper
+constexpr int kArcSteps = 72;          // segments of a full turn in filled arc solids
+
+// Scene units per drawing unit of layer group g.
+double GroupFactor(const SceneSettings& st, int32_t g) {
+  const double own = st.LGrpScale[static_cast<size_t>(std::clamp(g, 0, 15))];
+  if (std::abs(own) <= kEps) return 1;
+  return st.LGrpScale[0] / own;
+}
+
+double Paper(const SceneSettings& st) {
+  return std::abs(st.LGrpScale[0]) <= kEps ? 1 : st.LGrpScale[0];
+}
+
+ScenePen PenOf(const TJwwEntAttr& att, double paper) {
+  ScenePen pen;
+  pen.rgb = PenColor(att.Col);
+  pen.width = StrokeWidth(att.Wid) * paper;
+  for (double d : DashPattern(att.Ltp)) pen.dashes.push_back(d * paper);
+  return pen;
+}
+
+ScenePen ThinPen(int32_t rgb, double paper) { return ScenePen{rgb, StrokeWidth(0) * paper, {}}; }
+
+std::u16string FontName(std::u16string_view fo) {
+  if (!fo.empty() && fo.front() == u'<') fo.remove_prefix(1);
+  if (!fo.empty() && fo.back() == u'>') fo.remove_suffix(1);
+  return std::u16string(fo);
+}
+
+// A point of an ellipse of radii rx, ry tilted by `tilt` degrees, at parameter angle t degrees.
+ScenePoint OnEllipse(ScenePoint c, double rx, double ry, double tilt, double t) {
+  const double tr = t / 180 * std::numbers::pi;
+  const double kr = tilt / 180 * std::numbers::pi;
+  const double x = rx * std::cos(tr);
+  const double y = ry * std::sin(tr);
+  return {c.x + x * std::cos(kr) - y * std::sin(kr), c.y + x * std::sin(kr) + y * std::cos(kr)};
+}
+
+// Appends the points of an elliptic arc from `start` through `sweep` degrees.
+void AppendArcPoints(std::vector<ScenePoint>& pts, ScenePoint c, double rx, double ry,
+                     double tilt, double start, double sweep) {
+  const int steps = std::max(4, static_cast<int>(std::ceil(std::abs(sweep) / 360 * kArcSteps)));
+  for (int k = 0; k <= steps; ++k) pts.push_back(OnEllipse(c, rx, ry, tilt, start + sweep * k / steps));
+}
+
+// A sweep of 0 or of a whole turn and more is the whole ellipse.
+double SweepOf(double sweep) {
+  if (std::abs(sweep) <= kEps || std::abs(sweep) >= 360 - kEps) return 360;
+  return sweep;
+}
+
+class Builder {
+ public:
+  Builder(Scene& scene, const TJGdata& d, const SceneSettings& st, Tone tone)
+      : scene_(scene), d_(d), st_(st), tone_(tone), paper_(Paper(st)) {}
+
+  void Line(const TJwwEntLine& l, SceneSource src) {
+    const double k = GroupFactor(st_, l.att.LGrp);
+    scene_.lines.push_back(ScenePolyline{
+        {{l.x1 * k, l.y1 * k}, {l.x2 * k, l.y2 * k}}, false, PenOf(l.att, paper_), tone_, src});
+  }
+
+  void Circle(const TJwwEntCircle& c, SceneSource src) {
+    const double k = GroupFactor(st_, c.att.LGrp);
+    scene_.arcs.push_back(SceneArc{{c.cx * k, c.cy * k}, c.cr * k, c.cr * k, 0, 0, 360,
+                                   PenOf(c.att, paper_), tone_, src});
+  }
+
+  void Arc(const TJwwEntArc& a, SceneSource src) {
+    const double k = GroupFactor(st_, a.att.LGrp);
+    scene_.arcs.push_back(SceneArc{{a.cx * k, a.cy * k}, a.cr * k, a.cr * a.he * k, a.ka, a.sa,
+                                   SweepOf(a.ea), PenOf(a.att, paper_), tone_, src});
+  }
+
+  void Text(const TJwwEntText& t, SceneSource src) {
+    const double k = GroupFactor(st_, t.att.LGrp);
+    double w = t.mw, h = t.mh, g = t.md;
+    int32_t col = t.att.Col;
+    if (t.cn >= 1 && t.cn <= 10) {
+      const TJwwMojisyu& style = st_.Mojisyu[static_cast<size_t>(t.cn)];
+      w = style.MjsW;
+      h = style.MjsH;
+      g = style.MjsD;
+      col = style.MjsC;
+    }
+    const double n = std::hypot(t.x2, t.y2);
+    SceneText out;
+    out.origin = {t.x1 * k, t.y1 * k};
+    out.dir = n > kEps ? ScenePoint{t.x2 / n, t.y2 / n} : ScenePoint{1, 0};
+    out.width = EstimateTextWidth(t.st, w, g) * paper_;
+    out.height = h * paper_;
+    out.spacing = g * paper_;
+    out.text = t.st;
+    out.font = FontName(t.fo);
+    out.rgb = PenColor(col);
+    out.tone = tone_;
+    out.source = src;
+    scene_.texts.push_back(std::move(out));
+  }
+
+  void Point(const TJwwEntPnt& p, SceneSource src) {
+    const double k = GroupFactor(st_, p.att.LGrp);
+    ScenePolygon dot{{}, PenColor(p.att.Col), tone_, src};
+    AppendArcPoints(dot.points, {p.px * k, p.py * k}, kPointRadius * paper_, kPointRadius * paper_,
+                    0, 0, 360);
+    scene_.polygons.push_back(std::move(dot));
+  }
+
+  void Mark(const TJwwEntMark& m, SceneSource src) {
+    const double k = GroupFactor(st_, m.att.LGrp);
+    const double bai = std::abs(m.bai) <= kEps ? 1 : m.bai;
+    scene_.markers.push_back(SceneMarker{{m.px * k, m.py * k}, m.ang, bai * paper_, m.cod,
+                                         ThinPen(PenColor(m.att.Col), paper_), tone_, src});
+  }
+
+  void Block(const TJwwEntBlk& b, SceneSource src) {
+    const double k = GroupFactor(st_, b.att.LGrp);
+    const ScenePoint p{b.px * k, b.py * k};
+    const double r = 1.0 * paper_;
+    const ScenePen pen = ThinPen(PenColor(b.att.Col), paper_);
+    scene_.lines.push_back(ScenePolyline{
+        {{p.x + r, p.y}, {p.x, p.y + r}, {p.x - r, p.y}, {p.x, p.y - r}}, true, pen, tone_, src});
+    AddLabel(b.nam, {p.x + 1.5 * r, p.y + 0.5 * r}, pen.rgb, src);
+  }
+
+  template <class Sld>
+  int32_t FillColor(const Sld& s) const {
+    return s.Color != 0 ? s.Color : PenColor(s.att.Col);
+  }
+
+  void Solid2(const TJwwEntSld2& s, SceneSource src) {
+    const double k = GroupFactor(st_, s.att.LGrp);
+    const double dx = (s.x2 - s.x1) * k, dy = (s.y2 - s.y1) * k;
+    const double n = std::hypot(dx, dy);
+    if (n <= kEps) return;
+    const double ox = -dy / n * kSolidEdge * paper_ / 2, oy = dx / n * kSolidEdge * paper_ / 2;
+    const ScenePoint a{s.x1 * k, s.y1 * k}, b{s.x2 * k, s.y2 * k};
+    scene_.polygons.push_back(ScenePolygon{
+        {{a.x + ox, a.y + oy}, {b.x + ox, b.y + oy}, {b.x - ox, b.y - oy}, {a.x - ox, a.y - oy}},
+        FillColor(s), tone_, src});
+  }
+
+  void Solid3(const TJwwEntSld3& s, SceneSource src) {
+    const double k = GroupFactor(st_, s.att.LGrp);
+    scene_.polygons.push_back(ScenePolygon{
+        {{s.x1 * k, s.y1 * k}, {s.x2 * k, s.y2 * k}, {s.x3 * k, s.y3 * k}}, FillColor(s), tone_,
+        src});
+  }
+
+  void Solid4(const TJwwEntSld4& s, SceneSource src) {
+    const double k = GroupFactor(st_, s.att.LGrp);
+    scene_.polygons.push_back(ScenePolygon{{{s.x1 * k, s.y1 * k},
+                                            {s.x2 * k, s.y2 * k},
+                                            {s.x3 * k, s.y3 * k},
+                                            {s.x4 * k, s.y4 * k}},
+                                           FillColor(s), tone_, src});
+  }
+
+  // A sector of the ellipse: centre, arc, back to the centre.
+  void SolidSector(const TJwwEntSldC& s, SceneSource src) {
+    const double k = GroupFactor(st_, s.att.LGrp);
+    const ScenePoint c{s.cx * k, s.cy * k};
+    ScenePolygon p{{}, FillColor(s), tone_, src};
+    const double sweep = SweepOf(s.da);
+    if (sweep != 360) p.points.push_back(c);
+    AppendArcPoints(p.points, c, s.cr * k, s.cr * s.he * k, s.ka, s.sa, sweep);
+    scene_.polygons.push_back(std::move(p));
+  }
+
+  // A part of a ring: the outer arc forward, the inner arc of radius ri back.
+  void SolidRing(const TJwwEntSldD& s, SceneSource src) {
+    const double k = GroupFactor(st_, s.att.LGrp);
+    const ScenePoint c{s.cx * k, s.cy * k};
+    ScenePolygon p{{}, FillColor(s), tone_, src};
+    const double sweep = SweepOf(s.da);
+    AppendArcPoints(p.points, c, s.cr * k, s.cr * s.he * k, s.ka, s.sa, sweep);
+    AppendArcPoints(p.points, c, s.ri * k, s.ri * s.he * k, s.ka, s.sa + sweep, -sweep);
+    scene_.polygons.push_back(std::move(p));
+  }
+
+  void AddLabel(std::u16string_view text, ScenePoint at, int32_t rgb, SceneSource src) {
+    SceneText label;
+    label.origin = at;
+    label.width = EstimateTextWidth(text, kLabelHeight, 0) * paper_;
+    label.height = kLabelHeight * paper_;
+    label.text = std::u16string(text);
+    label.rgb = rgb;
+    label.tone = tone_;
+    label.source = src;
+    scene_.texts.push_back(std::move(label));
+  }
+
+  void All() {
+    for (int32_t i = 0; i < d_.EntN && static_cast<size_t>(i) < d_.EntNo.size(); ++i) {
+      const TJwwEntNo e = d_.EntNo[static_cast<size_t>(i)];
+      const SceneSource src{e.yn, e.no};
+      const auto at = static_cast<size_t>(e.no);
+      switch (e.yn) {
+        case kEntLine:
+          Line(d_.EntLine[at], src);
+          break;
+        case kEntCirc:
+          Circle(d_.EntCirc[at], src);
+          break;
+        case kEntArc:
+          Arc(d_.EntArc[at], src);
+          break;
+        case kEntText:
+          Text(d_.EntText[at], src);
+          break;
+        case kEntPnt:
+          Point(d_.EntPnt[at], src);
+          break;
+        case kEntMark:
+          Mark(d_.EntMark[at], src);
+          break;
+        case kEntDim:
+          Line(d_.EntDim[at].lin, src);
+          Text(d_.EntDim[at].txt, src);
+          break;
+        case kEntBlk:
+          Block(d_.EntBlk[at], src);
+          break;
+        case kEntSld2:
+          Solid2(d_.EntSld2[at], src);
+          break;
+        case kEntSld3:
+          Solid3(d_.EntSld3[at], src);
+          break;
+        case kEntSld4:
+          Solid4(d_.EntSld4[at], src);
+          break;
+        case kEntSldC:
+          SolidSector(d_.EntSldC[at], src);
+          break;
+        case kEntSldE:
+          SolidSector(d_.EntSldE[at], src);
+          break;
+        case kEntSldO:
+          SolidRing(d_.EntSldO[at], src);
+          break;
+        case kEntSldG:
+          SolidRing(d_.EntSldG[at], src);
+          break;
+        default:
+          break;
+      }
+    }
+  }
+
+ private:
+  Scene& scene_;
+  const TJGdata& d_;
+  const SceneSettings& st_;
+  Tone tone_;
+  double paper_;
+};
+
+void Extend(SceneBounds& b, bool& any, ScenePoint p) {
+  if (!std::isfinite(p.x) || !std::isfinite(p.y)) return;
+  if (!any) {
+    b = {p.x, p.y, p.x, p.y};
+    any = true;
+    return;
+  }
+  b.minX = std::min(b.minX, p.x);
+  b.minY = std::min(b.minY, p.y);
+  b.maxX = std::max(b.maxX, p.x);
+  b.maxY = std::max(b.maxY, p.y);
+}
+
+}  // namespace
+
+SceneSettings SettingsOf(const TJGdata& d) {
+  SceneSettings st;
+  st.LGrpScale = d.LGrpScale;
+  st.Mojisyu = d.Mojisyu;
+  st.CurLGrp = d.CurLGrp;
+  return st;
+}
+
+void AddEntities(Scene& scene, const TJGdata& d, const SceneSettings& settings, Tone tone) {
+  scene.paper = Paper(settings);
+  Builder(scene, d, settings, tone).All();
+}
+
+void AddIndicatedPoints(Scene& scene, const TJGdata& d, const SceneSettings& settings,
+                        const std::vector<int32_t>& numbers) {
+  const double paper = Paper(settings);
+  const double k = GroupFactor(settings, settings.CurLGrp);
+  const double arm = kCrossArm * paper;
+  Builder labels(scene, d, settings, Tone::Before);
+  for (int32_t n : numbers) {
+    if (n < 1 || static_cast<size_t>(n) >= d.IPoints.size()) continue;
+    const TJwwIndPoint& p = d.IPoints[static_cast<size_t>(n)];
+    if (!p.flg) continue;
+    const ScenePoint c{p.x * k, p.y * k};
+    const ScenePen pen = ThinPen(0, paper);
+    const SceneSource src{0, n};
+    scene.lines.push_back(
+        ScenePolyline{{{c.x - arm, c.y - arm}, {c.x + arm, c.y + arm}}, false, pen, Tone::Before, src});
+    scene.lines.push_back(
+        ScenePolyline{{{c.x - arm, c.y + arm}, {c.x + arm, c.y - arm}}, false, pen, Tone::Before, src});
+    labels.AddLabel(IntToText(n), {c.x + arm, c.y + arm * 0.5}, 0, src);
+  }
+}
+
+void AddScaleBar(Scene& scene) {
+  SceneBounds b;
+  if (!BoundsOf(scene, b)) return;
+  const double paper = scene.paper;
+  const double y = b.minY - 6 * paper;
+  const double x = b.minX;
+  const double tick = 1 * paper;
+  const ScenePen pen{0x808080, StrokeWidth(0) * paper, {}};
+  scene.lines.push_back(ScenePolyline{{{x, y + tick}, {x, y}, {x + 10 * paper, y}, {x + 10 * paper, y + tick}},
+                                      false, pen, Tone::Guide, {}});
+  std::u16string label = u"10 mm on paper, 1:";
+  AppendFloat(label, paper);
+  SceneText t;
+  t.origin = {x + 11.5 * paper, y};
+  t.height = 2 * paper;
+  t.width = EstimateTextWidth(label, 2, 0) * paper;
+  t.text = label;
+  t.rgb = 0x808080;
+  t.tone = Tone::Guide;
+  scene.texts.push_back(std::move(t));
+}
+
+bool BoundsOf(const Scene& scene, SceneBounds& b) {
+  bool any = false;
+  for (const ScenePolyline& l : scene.lines)
+    for (ScenePoint p : l.points) Extend(b, any, p);
+  for (const ScenePolygon& g : scene.polygons)
+    for (ScenePoint p : g.points) Extend(b, any, p);
+  for (const SceneArc& a : scene.arcs) {
+    std::vector<ScenePoint> pts;
+    AppendArcPoints(pts, a.centre, a.rx, a.ry, a.tilt, a.start, a.sweep);
+    for (ScenePoint p : pts) Extend(b, any, p);
+  }
+  for (const SceneText& t : scene.texts) {
+    const ScenePoint up{-t.dir.y, t.dir.x};
+    const ScenePoint o = t.origin;
+    Extend(b, any, o);
+    Extend(b, any, {o.x + t.dir.x * t.width, o.y + t.dir.y * t.width});
+    Extend(b, any, {o.x + up.x * t.height, o.y + up.y * t.height});
+    Extend(b, any, {o.x + t.dir.x * t.width + up.x * t.height,
+                    o.y + t.dir.y * t.width + up.y * t.height});
+  }
+  for (const SceneMarker& m : scene.markers) {
+    const MarkerShape shape = ShapeOf(m);
+    for (const ScenePolyline& l : shape.lines)
+      for (ScenePoint p : l.points) Extend(b, any, p);
+    for (const ScenePolygon& g : shape.fills)
+      for (ScenePoint p : g.points) Extend(b, any, p);
+    for (const SceneArc& a : shape.arcs) {
+      Extend(b, any, {a.centre.x - a.rx, a.centre.y - a.rx});
+      Extend(b, any, {a.centre.x + a.rx, a.centre.y + a.rx});
+    }
+  }
+  return any;
+}
+
+Scene ComposeView(const TJGdata& drawing, const TJGdata* before, bool replacesSelection) {
+  Scene scene;
+  const SceneSettings settings = SettingsOf(before ? *before : drawing);
+  if (before) {
+    AddEntities(scene, *before, settings, replacesSelection ? Tone::Before : Tone::Drawn);
+  }
+  AddEntities(scene, drawing, settings, Tone::Drawn);
+  if (before) AddIndicatedPoints(scene, *before, settings, {2, 3});
+  AddScaleBar(scene);
+  return scene;
+}
+
+}  // namespace dimline

@@ -1,0 +1,256 @@
+#include "view/svg_writer.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <numbers>
+
+#include "util/encoding.h"
+#include "view/markers.h"
+
+namespace dimline {
+
+namespace {
+
+constexpr int32_t kBeforeStroke = 0xb4b4b4;
+constexpr int32_t kBeforeFill = 0xd8d8d8;
+constexpr int32_t kBeforeText = 0x9a9a9a;
+constexpr char kFallbackFonts[] = "'Noto Sans CJK JP', 'IPAGothic', 'MS Gothic', sans-serif";
+
+void Num(std::string& out, double v) {
+  if (!std::isfinite(v)) v = 0;
+  if (std::abs(v) < 0.005) v = 0;
+  char buf[40];
+  auto res = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, 2);
+  std::string_view s(buf, static_cast<size_t>(res.ptr - buf));
+  while (s.back() == '0') s.remove_suffix(1);
+  if (s.back() == '.') s.remove_suffix(1);
+  out += s;
+}
+
+// The colour as the SVG writes it; `rgb` is r + 256*g + 65536*b.
+void Color(std::string& out, int32_t rgb) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  const int32_t parts[3] = {rgb & 255, (rgb >> 8) & 255, (rgb >> 16) & 255};
+  out += '#';
+  for (int32_t p : parts) {
+    out += kHex[p >> 4];
+    out += kHex[p & 15];
+  }
+}
+
+void Escaped(std::string& out, std::u16string_view text) {
+  for (char c : Utf16ToUtf8(text)) {
+    switch (c) {
+      case '<':
+        out += "&lt;";
+        break;
+      case '>':
+        out += "&gt;";
+        break;
+      case '&':
+        out += "&amp;";
+        break;
+      case '"':
+        out += "&quot;";
+        break;
+      case '\'':
+        out += "&apos;";
+        break;
+      default:
+        // XML 1.0 allows no control characters but tab, LF and CR.
+        if (static_cast<unsigned char>(c) < 0x20) {
+          out += ' ';
+        } else {
+          out += c;
+        }
+    }
+  }
+}
+
+class Writer {
+ public:
+  Writer(const Scene& scene, const SceneBounds& b) : scene_(scene) {
+    const double w = std::max(b.maxX - b.minX, scene.paper);
+    const double h = std::max(b.maxY - b.minY, scene.paper);
+    const double margin = std::max(0.06 * std::max(w, h), 4 * scene.paper);
+    k_ = kSvgSide / std::max(w + 2 * margin, h + 2 * margin);
+    left_ = b.minX - margin;
+    top_ = b.maxY + margin;
+    width_ = std::ceil((w + 2 * margin) * k_ - 1e-6);
+    height_ = std::ceil((h + 2 * margin) * k_ - 1e-6);
+    // Pixels per millimetre of pen on paper, kept within what a screen can show.
+    penPx_ = std::clamp(k_ * scene.paper, 2.0, 8.0) / scene.paper;
+  }
+
+  std::string Write() {
+    out_ += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+    out_ += "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"";
+    Num(out_, width_);
+    out_ += "\" height=\"";
+    Num(out_, height_);
+    out_ += "\" viewBox=\"0 0 ";
+    Num(out_, width_);
+    out_ += ' ';
+    Num(out_, height_);
+    out_ += "\">\n<rect width=\"100%\" height=\"100%\" fill=\"#ffffff\"/>\n";
+    for (Tone tone : {Tone::Before, Tone::Guide, Tone::Drawn}) Layer(tone);
+    out_ += "</svg>\n";
+    return std::move(out_);
+  }
+
+ private:
+  void X(double x) { Num(out_, (x - left_) * k_); }
+  void Y(double y) { Num(out_, (top_ - y) * k_); }
+  void Pt(ScenePoint p) {
+    X(p.x);
+    out_ += ',';
+    Y(p.y);
+  }
+
+  void Stroke(const ScenePen& pen, Tone tone) {
+    out_ += " fill=\"none\" stroke=\"";
+    Color(out_, tone == Tone::Before ? kBeforeStroke : pen.rgb);
+    out_ += "\" stroke-width=\"";
+    Num(out_, std::clamp(pen.width * penPx_, 0.8, 4.0));
+    out_ += '"';
+    if (!pen.dashes.empty()) {
+      out_ += " stroke-dasharray=\"";
+      for (size_t i = 0; i < pen.dashes.size(); ++i) {
+        if (i) out_ += ' ';
+        Num(out_, std::max(pen.dashes[i] * penPx_, 0.5));
+      }
+      out_ += '"';
+    }
+    out_ += " stroke-linecap=\"round\" stroke-linejoin=\"round\"";
+  }
+
+  void Polyline(const ScenePolyline& l) {
+    out_ += l.isClosed ? "<polygon points=\"" : "<polyline points=\"";
+    for (size_t i = 0; i < l.points.size(); ++i) {
+      if (i) out_ += ' ';
+      Pt(l.points[i]);
+    }
+    out_ += '"';
+    Stroke(l.pen, l.tone);
+    out_ += "/>\n";
+  }
+
+  void Polygon(const ScenePolygon& g) {
+    out_ += "<polygon points=\"";
+    for (size_t i = 0; i < g.points.size(); ++i) {
+      if (i) out_ += ' ';
+      Pt(g.points[i]);
+    }
+    out_ += "\" fill=\"";
+    Color(out_, g.tone == Tone::Before ? kBeforeFill : g.rgb);
+    out_ += "\"/>\n";
+  }
+
+  void Arc(const SceneArc& a) {
+    if (a.sweep >= 360) {
+      out_ += "<ellipse cx=\"";
+      X(a.centre.x);
+      out_ += "\" cy=\"";
+      Y(a.centre.y);
+      out_ += "\" rx=\"";
+      Num(out_, std::abs(a.rx) * k_);
+      out_ += "\" ry=\"";
+      Num(out_, std::abs(a.ry) * k_);
+      out_ += '"';
+      if (std::abs(a.tilt) > 1e-9) {
+        out_ += " transform=\"rotate(";
+        Num(out_, -a.tilt);
+        out_ += ' ';
+        X(a.centre.x);
+        out_ += ' ';
+        Y(a.centre.y);
+        out_ += ")\"";
+      }
+      Stroke(a.pen, a.tone);
+      out_ += "/>\n";
+      return;
+    }
+    ScenePolyline l{{}, false, a.pen, a.tone, a.source};
+    const int steps = std::max(8, static_cast<int>(std::ceil(std::abs(a.sweep) / 2)));
+    const double kr = a.tilt / 180 * std::numbers::pi;
+    for (int i = 0; i <= steps; ++i) {
+      const double t = (a.start + a.sweep * i / steps) / 180 * std::numbers::pi;
+      const double x = a.rx * std::cos(t), y = a.ry * std::sin(t);
+      l.points.push_back({a.centre.x + x * std::cos(kr) - y * std::sin(kr),
+                          a.centre.y + x * std::sin(kr) + y * std::cos(kr)});
+    }
+    Polyline(l);
+  }
+
+  void Text(const SceneText& t) {
+    if (t.text.empty() || t.height <= 0) return;
+    const double angle = std::atan2(t.dir.y, t.dir.x) * 180 / std::numbers::pi;
+    out_ += "<text x=\"";
+    X(t.origin.x);
+    out_ += "\" y=\"";
+    Y(t.origin.y);
+    out_ += "\" font-size=\"";
+    Num(out_, t.height * k_);
+    out_ += '"';
+    if (t.width > 0) {
+      out_ += " textLength=\"";
+      Num(out_, t.width * k_);
+      out_ += "\" lengthAdjust=\"spacingAndGlyphs\"";
+    }
+    out_ += " font-family=\"";
+    if (!t.font.empty()) {
+      out_ += "'";
+      Escaped(out_, t.font);
+      out_ += "', ";
+    }
+    out_ += kFallbackFonts;
+    out_ += "\" fill=\"";
+    Color(out_, t.tone == Tone::Before ? kBeforeText : t.rgb);
+    out_ += '"';
+    if (std::abs(angle) > 1e-9) {
+      out_ += " transform=\"rotate(";
+      Num(out_, -angle);
+      out_ += ' ';
+      X(t.origin.x);
+      out_ += ' ';
+      Y(t.origin.y);
+      out_ += ")\"";
+    }
+    out_ += " xml:space=\"preserve\">";
+    Escaped(out_, t.text);
+    out_ += "</text>\n";
+  }
+
+  void Layer(Tone tone) {
+    for (const ScenePolygon& g : scene_.polygons)
+      if (g.tone == tone) Polygon(g);
+    for (const ScenePolyline& l : scene_.lines)
+      if (l.tone == tone) Polyline(l);
+    for (const SceneArc& a : scene_.arcs)
+      if (a.tone == tone) Arc(a);
+    for (const SceneMarker& m : scene_.markers) {
+      if (m.tone != tone) continue;
+      const MarkerShape shape = ShapeOf(m);
+      for (const ScenePolygon& g : shape.fills) Polygon(g);
+      for (const ScenePolyline& l : shape.lines) Polyline(l);
+      for (const SceneArc& a : shape.arcs) Arc(a);
+    }
+    for (const SceneText& t : scene_.texts)
+      if (t.tone == tone) Text(t);
+  }
+
+  const Scene& scene_;
+  std::string out_;
+  double k_ = 1, left_ = 0, top_ = 0, width_ = 0, height_ = 0, penPx_ = 1;
+};
+
+}  // namespace
+
+std::string SceneToSvg(const Scene& scene) {
+  SceneBounds b;
+  if (!BoundsOf(scene, b)) b = {0, 0, 10 * scene.paper, 10 * scene.paper};
+  return Writer(scene, b).Write();
+}
+
+}  // namespace dimline

@@ -1,0 +1,18 @@
+// Writes a scene as an SVG picture (UTF-8): y up, fitted to the drawing with a margin, on white.
+// What lay there before is drawn first and in grey, the scale bar next, then the drawing. Pen
+// widths and dash lengths follow the paper, kept within what a screen can show; texts are
+// stretched to the length of their box.
+#pragma once
+
+#include <string>
+
+#include "view/scene.h"
+
+namespace dimline {
+
+// Longest side of the picture in pixels.
+inline constexpr double kSvgSide = 900;
+
+std::string SceneToSvg(const Scene& scene);
+
+}  // namespace dimline
