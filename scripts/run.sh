@@ -21,11 +21,12 @@ if [ ${#missing[@]} -gt 0 ]; then
 fi
 
 cmake --preset release >/dev/null
-cmake --build --preset release --target dimline
+cmake --build --preset release --target dimline jwcview
 
 scratch="$(mktemp -d)"
 trap 'rm -rf "$scratch"' EXIT
 cp examples/JWC_TEMP.TXT "$scratch/JWC_TEMP.TXT"
+cp examples/JWC_TEMP.TXT "$scratch/host.txt"
 
 echo
 echo "== The exchange file as the host wrote it (examples/JWC_TEMP.TXT, CP932 shown as UTF-8):"
@@ -50,3 +51,15 @@ echo "extension line at the measured point (3000, 0), the dimension line from (0
 echo "(3000, 6000) with its value text 3000 in text style 3, and the two line arrows at its ends,"
 echo "each line marked \"z3\" as part of a dimension. Numbers such as -9.22657480006549E-12 are 0"
 echo "carrying the rounding of the angle arithmetic, which the host draws as 0."
+
+# The picture of the answer over the host's file, as the host will draw it.
+mkdir -p build/run
+build/release/jwcview "$scratch/JWC_TEMP.TXT" --before "$scratch/host.txt" -o build/run/answer.svg
+echo
+echo "The picture of what the host draws: build/run/answer.svg"
+if command -v rsvg-convert >/dev/null 2>&1; then
+  rsvg-convert -b white -o build/run/answer.png build/run/answer.svg
+  echo "and as PNG: build/run/answer.png"
+else
+  echo "(install librsvg2-bin for rsvg-convert to get build/run/answer.png as well)"
+fi

@@ -18,6 +18,7 @@ constexpr double kLabelHeight = 2.5;   // mm on paper
 constexpr double kPointRadius = 0.35;  // mm on paper
 constexpr double kSolidEdge = 0.35;    // width of a two-point solid, mm on paper
 constexpr int kArcSteps = 72;          // segments of a full turn in filled arc solids
+constexpr int32_t kGuideGrey = 0x808080;
 
 // Scene units per drawing unit of layer group g.
 double GroupFactor(const SceneSettings& st, int32_t g) {
@@ -308,19 +309,20 @@ void AddIndicatedPoints(Scene& scene, const TJGdata& d, const SceneSettings& set
   const double paper = Paper(settings);
   const double k = GroupFactor(settings, settings.CurLGrp);
   const double arm = kCrossArm * paper;
-  Builder labels(scene, d, settings, Tone::Before);
+  Builder labels(scene, d, settings, Tone::Guide);
   for (int32_t n : numbers) {
     if (n < 1 || static_cast<size_t>(n) >= d.IPoints.size()) continue;
     const TJwwIndPoint& p = d.IPoints[static_cast<size_t>(n)];
     if (!p.flg) continue;
     const ScenePoint c{p.x * k, p.y * k};
-    const ScenePen pen = ThinPen(0, paper);
+    const ScenePen pen = ThinPen(kGuideGrey, paper);
     const SceneSource src{0, n};
     scene.lines.push_back(
-        ScenePolyline{{{c.x - arm, c.y - arm}, {c.x + arm, c.y + arm}}, false, pen, Tone::Before, src});
+        ScenePolyline{{{c.x - arm, c.y - arm}, {c.x + arm, c.y + arm}}, false, pen, Tone::Guide, src});
     scene.lines.push_back(
-        ScenePolyline{{{c.x - arm, c.y + arm}, {c.x + arm, c.y - arm}}, false, pen, Tone::Before, src});
-    labels.AddLabel(IntToText(n), {c.x + arm, c.y + arm * 0.5}, 0, src);
+        ScenePolyline{{{c.x - arm, c.y + arm}, {c.x + arm, c.y - arm}}, false, pen, Tone::Guide, src});
+    labels.AddLabel(IntToText(n), {c.x + arm, c.y - arm - kLabelHeight * paper * 0.3}, kGuideGrey,
+                    src);
   }
 }
 
@@ -331,7 +333,7 @@ void AddScaleBar(Scene& scene) {
   const double y = b.minY - 6 * paper;
   const double x = b.minX;
   const double tick = 1 * paper;
-  const ScenePen pen{0x808080, StrokeWidth(0) * paper, {}};
+  const ScenePen pen{kGuideGrey, StrokeWidth(0) * paper, {}};
   scene.lines.push_back(ScenePolyline{{{x, y + tick}, {x, y}, {x + 10 * paper, y}, {x + 10 * paper, y + tick}},
                                       false, pen, Tone::Guide, {}});
   std::u16string label = u"10 mm on paper, 1:";
@@ -341,7 +343,7 @@ void AddScaleBar(Scene& scene) {
   t.height = 2 * paper;
   t.width = EstimateTextWidth(label, 2, 0) * paper;
   t.text = label;
-  t.rgb = 0x808080;
+  t.rgb = kGuideGrey;
   t.tone = Tone::Guide;
   scene.texts.push_back(std::move(t));
 }

@@ -22,7 +22,7 @@ struct ScenePoint {
 };
 
 // How a primitive is shown: as the host draws it, grey underneath as it was before the answer,
-// or as a guide of the picture itself (the scale bar).
+// or as a guide of the picture itself (the indicated points, the scale bar).
 enum class Tone { Drawn, Before, Guide };
 
 // A pen in scene units; an empty dash list draws solid.

@@ -12,7 +12,7 @@ namespace dimline {
 
 namespace {
 
-constexpr int32_t kBeforeStroke = 0xb4b4b4;
+constexpr int32_t kBeforeStroke = 0xc8c8c8;
 constexpr int32_t kBeforeFill = 0xd8d8d8;
 constexpr int32_t kBeforeText = 0x9a9a9a;
 constexpr char kFallbackFonts[] = "'Noto Sans CJK JP', 'IPAGothic', 'MS Gothic', sans-serif";
@@ -112,7 +112,9 @@ class Writer {
     out_ += " fill=\"none\" stroke=\"";
     Color(out_, tone == Tone::Before ? kBeforeStroke : pen.rgb);
     out_ += "\" stroke-width=\"";
-    Num(out_, std::clamp(pen.width * penPx_, 0.8, 4.0));
+    // What lay there before is drawn wider, so that it shows beside what is drawn over it.
+    const double width = std::clamp(pen.width * penPx_, 0.8, 4.0);
+    Num(out_, tone == Tone::Before ? width + 3 : width);
     out_ += '"';
     if (!pen.dashes.empty()) {
       out_ += " stroke-dasharray=\"";

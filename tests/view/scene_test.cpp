@@ -212,7 +212,7 @@ TEST(ComposeViewTest, HostFileLiesUnderneathInGreyWhenTheAnswerReplacesTheSelect
     const ScenePoint expected[] = {{60, 0}, {30, 120}};
     for (int k = 0; k < 2; ++k) {
       const ScenePolyline& stroke = scene.lines[2 + 2 * static_cast<size_t>(k)];
-      EXPECT_EQ(stroke.tone, Tone::Before);
+      EXPECT_EQ(stroke.tone, Tone::Guide);
       EXPECT_DOUBLE_EQ((stroke.points[0].x + stroke.points[1].x) / 2, expected[k].x);
       EXPECT_DOUBLE_EQ((stroke.points[0].y + stroke.points[1].y) / 2, expected[k].y);
     }

@@ -37,10 +37,10 @@ TEST(SvgWriterTest, PenTonesDashesAndFills) {
   const std::string svg = SceneToSvg(scene);
   // 8 pixels per millimetre of pen at most.
   EXPECT_THAT(svg, HasSubstr("stroke-dasharray=\"24 8\""));
-  EXPECT_THAT(svg, HasSubstr("stroke=\"#b4b4b4\""));
+  EXPECT_THAT(svg, HasSubstr("stroke=\"#c8c8c8\" stroke-width=\"4.44\""));
   EXPECT_THAT(svg, HasSubstr("fill=\"#00ff00\""));
   // What lay there before is drawn first.
-  EXPECT_LT(svg.find("#b4b4b4"), svg.find("#ff0000"));
+  EXPECT_LT(svg.find("#c8c8c8"), svg.find("#ff0000"));
 }
 
 TEST(SvgWriterTest, TextsRunAlongTheirDirectionStretchedToTheirBox) {
