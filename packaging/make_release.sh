@@ -1,7 +1,7 @@
 #!/bin/sh
 # Builds the release zip: the program, the host's two batch files and the readme, the texts
 # converted from the UTF-8 sources here to Shift_JIS (CP932) with CR LF, as the host and cmd.exe
-# read them.
+# read them, and the page of what each option draws (UTF-8 HTML, as it declares).
 #   make_release.sh DIMLINE_EXE PACKAGING_DIR STAGING_DIR ZIP
 set -eu
 
@@ -20,6 +20,7 @@ for name in dimline.bat dimline_repeat.bat readme.txt; do
   sed 's/$/\r/' "$staging/$name.cp932" >"$staging/dimline/$name"
   rm -f "$staging/$name.lf" "$staging/$name.cp932"
 done
+cp "$sources/options.html" "$staging/dimline/options.html"
 rm -f "$zip"
 zip_abs="$(cd "$(dirname "$zip")" && pwd)/$(basename "$zip")"
 (cd "$staging" && zip -q -X -r "$zip_abs" dimline)

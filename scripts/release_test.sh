@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Tests the release zip: its files, the encodings and line ends of its texts, the host's
-# directives in the batch files, the program's kind, and runs of the unpacked program under Wine
+# Tests the release zip: its files, the encodings and line ends of its texts, the options page,
+# the host's directives in the batch files, the program's kind, and runs of the unpacked program under Wine
 # on examples/JWC_TEMP.TXT (directly with --batch, and through the --repeat batch file with cmd).
 # Ends with the line "N passed, N failed"; the exit status is non-zero on failure.
 #
@@ -53,8 +53,9 @@ dir="$work/unpacked/dimline"
 # ---- Content --------------------------------------------------------------------------------
 
 names="$(unzip -Z1 "$zip" | sort | tr '\n' ' ')"
-expected="dimline/ dimline/dimline.bat dimline/dimline.exe dimline/dimline_repeat.bat dimline/readme.txt "
-check "zip holds exactly the program, two batch files and the readme" [ "$names" == "$expected" ]
+expected="dimline/ dimline/dimline.bat dimline/dimline.exe dimline/dimline_repeat.bat dimline/options.html dimline/readme.txt "
+check "zip holds exactly the program, two batch files, the readme and the options page" \
+  [ "$names" == "$expected" ]
 
 is_cp932_crlf() { # Shift_JIS text, not UTF-8, every line ended by CR LF
   local file=$1
@@ -126,7 +127,66 @@ readme_has() {
 }
 check "readme explains use, placement, options and the no-line message" readme_has \
   "使い方" "外部変形" "dimline.bat" "dimline_repeat.bat" "計測点" "dimline.dat" \
-  "寸法補助線が選択されていませんので作図出来ません"
+  "寸法補助線が選択されていませんので作図出来ません" "options.html"
+
+# The options page: UTF-8 as it declares, well-formed, one figure with its picture for each
+# picture of docs/gallery.
+options_page_is_valid() {
+  python3 - "$dir/options.html" "$root/docs/gallery" <<'EOF'
+import html.parser, os, sys
+data = open(sys.argv[1], "rb").read()
+errors = []
+try:
+    text = data.decode("utf-8")
+except UnicodeDecodeError as e:
+    sys.exit("  not UTF-8: %s" % e)
+if not text.lstrip().lower().startswith("<!doctype html>"):
+    errors.append("no doctype")
+VOID = {"meta", "br", "link", "img", "hr", "input"}
+class Page(html.parser.HTMLParser):
+    def __init__(self):
+        super().__init__()
+        self.stack, self.charset, self.figures, self.pictures = [], None, [], {}
+    def handle_starttag(self, tag, attrs):
+        a = dict(attrs)
+        if tag == "meta" and "charset" in a:
+            self.charset = a["charset"].lower()
+        if tag == "figure":
+            self.figures.append(a.get("id"))
+        if tag in ("polyline", "polygon", "ellipse") and self.figures:
+            self.pictures[self.figures[-1]] = self.pictures.get(self.figures[-1], 0) + 1
+        if tag not in VOID:
+            self.stack.append((tag, self.getpos()))
+    def handle_startendtag(self, tag, attrs):
+        self.handle_starttag(tag, attrs)
+        if tag not in VOID:
+            self.stack.pop()
+    def handle_endtag(self, tag):
+        if tag in VOID:
+            return
+        if not self.stack or self.stack[-1][0] != tag:
+            errors.append("</%s> at %s does not close %s" % (tag, self.getpos(), self.stack[-1:]))
+            return
+        self.stack.pop()
+p = Page()
+p.feed(text)
+p.close()
+if p.stack:
+    errors.append("unclosed %s" % p.stack[:3])
+if p.charset != "utf-8":
+    errors.append("charset %r" % p.charset)
+wanted = sorted(f[:-4] for f in os.listdir(sys.argv[2]) if f.endswith(".svg"))
+if sorted(p.figures) != wanted:
+    errors.append("figures %s, pictures in docs/gallery %s" % (p.figures, wanted))
+for name in p.figures:
+    if p.pictures.get(name, 0) < 3:
+        errors.append("figure %s has no drawing inside" % name)
+for e in errors:
+    print("  " + e)
+sys.exit(1 if errors else 0)
+EOF
+}
+check "options.html is valid UTF-8 HTML with every picture of the gallery" options_page_is_valid
 
 exe_is_static_gui() {
   python3 - "$dir/dimline.exe" <<'EOF' || return 1
