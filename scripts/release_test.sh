@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Tests the release zip: its files, the encodings and line ends of its texts, the options page,
-# the host's directives in the batch files, the program's kind, and runs of the unpacked program under Wine
-# on examples/JWC_TEMP.TXT (directly with --batch, and through the --repeat batch file with cmd).
+# the host's directives in the batch files, the program's kind, and runs of the unpacked program
+# under Wine on examples/JWC_TEMP.TXT (directly with --batch, and through the --repeat batch file
+# with cmd).
 # Ends with the line "N passed, N failed"; the exit status is non-zero on failure.
 #
 #   scripts/release_test.sh                      build the win64 preset's release_zip, then test
