@@ -20,7 +20,8 @@ int main(int argc, char** argv) {
                  why->c_str());
     return dimline::kViewUsageExit;
   }
-  const dimline::ViewOutcome outcome = dimline::RunViewCommand(std::get<dimline::ViewCommand>(parsed));
+  const dimline::ViewOutcome outcome =
+      dimline::RunViewCommand(std::get<dimline::ViewCommand>(parsed));
   if (!outcome.message.empty()) std::fprintf(stderr, "%s\n", outcome.message.c_str());
   if (outcome.exitCode != 0) return outcome.exitCode;
   if (!outcome.svg.empty()) {

@@ -57,10 +57,11 @@ ScenePoint OnEllipse(ScenePoint c, double rx, double ry, double tilt, double t) 
 }
 
 // Appends the points of an elliptic arc from `start` through `sweep` degrees.
-void AppendArcPoints(std::vector<ScenePoint>& pts, ScenePoint c, double rx, double ry,
-                     double tilt, double start, double sweep) {
+void AppendArcPoints(std::vector<ScenePoint>& pts, ScenePoint c, double rx, double ry, double tilt,
+                     double start, double sweep) {
   const int steps = std::max(4, static_cast<int>(std::ceil(std::abs(sweep) / 360 * kArcSteps)));
-  for (int k = 0; k <= steps; ++k) pts.push_back(OnEllipse(c, rx, ry, tilt, start + sweep * k / steps));
+  for (int k = 0; k <= steps; ++k)
+    pts.push_back(OnEllipse(c, rx, ry, tilt, start + sweep * k / steps));
 }
 
 // A sweep of 0 or of a whole turn and more is the whole ellipse.
@@ -82,14 +83,21 @@ class Builder {
 
   void Circle(const TJwwEntCircle& c, SceneSource src) {
     const double k = GroupFactor(st_, c.att.LGrp);
-    scene_.arcs.push_back(SceneArc{{c.cx * k, c.cy * k}, c.cr * k, c.cr * k, 0, 0, 360,
-                                   PenOf(c.att, paper_), tone_, src});
+    scene_.arcs.push_back(SceneArc{
+        {c.cx * k, c.cy * k}, c.cr * k, c.cr * k, 0, 0, 360, PenOf(c.att, paper_), tone_, src});
   }
 
   void Arc(const TJwwEntArc& a, SceneSource src) {
     const double k = GroupFactor(st_, a.att.LGrp);
-    scene_.arcs.push_back(SceneArc{{a.cx * k, a.cy * k}, a.cr * k, a.cr * a.he * k, a.ka, a.sa,
-                                   SweepOf(a.ea), PenOf(a.att, paper_), tone_, src});
+    scene_.arcs.push_back(SceneArc{{a.cx * k, a.cy * k},
+                                   a.cr * k,
+                                   a.cr * a.he * k,
+                                   a.ka,
+                                   a.sa,
+                                   SweepOf(a.ea),
+                                   PenOf(a.att, paper_),
+                                   tone_,
+                                   src});
   }
 
   void Text(const TJwwEntText& t, SceneSource src) {
@@ -129,8 +137,13 @@ class Builder {
   void Mark(const TJwwEntMark& m, SceneSource src) {
     const double k = GroupFactor(st_, m.att.LGrp);
     const double bai = std::abs(m.bai) <= kEps ? 1 : m.bai;
-    scene_.markers.push_back(SceneMarker{{m.px * k, m.py * k}, m.ang, bai * paper_, m.cod,
-                                         ThinPen(PenColor(m.att.Col), paper_), tone_, src});
+    scene_.markers.push_back(SceneMarker{{m.px * k, m.py * k},
+                                         m.ang,
+                                         bai * paper_,
+                                         m.cod,
+                                         ThinPen(PenColor(m.att.Col), paper_),
+                                         tone_,
+                                         src});
   }
 
   void Block(const TJwwEntBlk& b, SceneSource src) {
@@ -157,23 +170,27 @@ class Builder {
     const ScenePoint a{s.x1 * k, s.y1 * k}, b{s.x2 * k, s.y2 * k};
     scene_.polygons.push_back(ScenePolygon{
         {{a.x + ox, a.y + oy}, {b.x + ox, b.y + oy}, {b.x - ox, b.y - oy}, {a.x - ox, a.y - oy}},
-        FillColor(s), tone_, src});
+        FillColor(s),
+        tone_,
+        src});
   }
 
   void Solid3(const TJwwEntSld3& s, SceneSource src) {
     const double k = GroupFactor(st_, s.att.LGrp);
-    scene_.polygons.push_back(ScenePolygon{
-        {{s.x1 * k, s.y1 * k}, {s.x2 * k, s.y2 * k}, {s.x3 * k, s.y3 * k}}, FillColor(s), tone_,
-        src});
+    scene_.polygons.push_back(
+        ScenePolygon{{{s.x1 * k, s.y1 * k}, {s.x2 * k, s.y2 * k}, {s.x3 * k, s.y3 * k}},
+                     FillColor(s),
+                     tone_,
+                     src});
   }
 
   void Solid4(const TJwwEntSld4& s, SceneSource src) {
     const double k = GroupFactor(st_, s.att.LGrp);
-    scene_.polygons.push_back(ScenePolygon{{{s.x1 * k, s.y1 * k},
-                                            {s.x2 * k, s.y2 * k},
-                                            {s.x3 * k, s.y3 * k},
-                                            {s.x4 * k, s.y4 * k}},
-                                           FillColor(s), tone_, src});
+    scene_.polygons.push_back(ScenePolygon{
+        {{s.x1 * k, s.y1 * k}, {s.x2 * k, s.y2 * k}, {s.x3 * k, s.y3 * k}, {s.x4 * k, s.y4 * k}},
+        FillColor(s),
+        tone_,
+        src});
   }
 
   // A sector of the ellipse: centre, arc, back to the centre.
@@ -317,10 +334,10 @@ void AddIndicatedPoints(Scene& scene, const TJGdata& d, const SceneSettings& set
     const ScenePoint c{p.x * k, p.y * k};
     const ScenePen pen = ThinPen(kGuideGrey, paper);
     const SceneSource src{0, n};
-    scene.lines.push_back(
-        ScenePolyline{{{c.x - arm, c.y - arm}, {c.x + arm, c.y + arm}}, false, pen, Tone::Guide, src});
-    scene.lines.push_back(
-        ScenePolyline{{{c.x - arm, c.y + arm}, {c.x + arm, c.y - arm}}, false, pen, Tone::Guide, src});
+    scene.lines.push_back(ScenePolyline{
+        {{c.x - arm, c.y - arm}, {c.x + arm, c.y + arm}}, false, pen, Tone::Guide, src});
+    scene.lines.push_back(ScenePolyline{
+        {{c.x - arm, c.y + arm}, {c.x + arm, c.y - arm}}, false, pen, Tone::Guide, src});
     labels.AddLabel(IntToText(n), {c.x + arm, c.y - arm - kLabelHeight * paper * 0.3}, kGuideGrey,
                     src);
   }
@@ -334,8 +351,12 @@ void AddScaleBar(Scene& scene) {
   const double x = b.minX;
   const double tick = 1 * paper;
   const ScenePen pen{kGuideGrey, StrokeWidth(0) * paper, {}};
-  scene.lines.push_back(ScenePolyline{{{x, y + tick}, {x, y}, {x + 10 * paper, y}, {x + 10 * paper, y + tick}},
-                                      false, pen, Tone::Guide, {}});
+  scene.lines.push_back(
+      ScenePolyline{{{x, y + tick}, {x, y}, {x + 10 * paper, y}, {x + 10 * paper, y + tick}},
+                    false,
+                    pen,
+                    Tone::Guide,
+                    {}});
   std::u16string label = u"10 mm on paper, 1:";
   AppendFloat(label, paper);
   SceneText t;
@@ -365,8 +386,8 @@ bool BoundsOf(const Scene& scene, SceneBounds& b) {
     Extend(b, any, o);
     Extend(b, any, {o.x + t.dir.x * t.width, o.y + t.dir.y * t.width});
     Extend(b, any, {o.x + up.x * t.height, o.y + up.y * t.height});
-    Extend(b, any, {o.x + t.dir.x * t.width + up.x * t.height,
-                    o.y + t.dir.y * t.width + up.y * t.height});
+    Extend(b, any,
+           {o.x + t.dir.x * t.width + up.x * t.height, o.y + t.dir.y * t.width + up.y * t.height});
   }
   for (const SceneMarker& m : scene.markers) {
     const MarkerShape shape = ShapeOf(m);

@@ -1,6 +1,6 @@
 // Writes a scene as an SVG picture (UTF-8): y up, fitted to the drawing with a margin, on white.
-// What lay there before is drawn first, in grey and wider, the scale bar next, then the drawing. Pen
-// widths and dash lengths follow the paper, kept within what a screen can show; texts are
+// What lay there before is drawn first, in grey and wider, the scale bar next, then the drawing.
+// Pen widths and dash lengths follow the paper, kept within what a screen can show; texts are
 // stretched to the length of their box.
 #pragma once
 

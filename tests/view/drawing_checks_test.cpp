@@ -69,7 +69,9 @@ std::u16string Joined(std::initializer_list<std::u16string> parts) {
 
 Case MakeCase(int number) {
   std::mt19937_64 rng(kSeed + static_cast<uint64_t>(number));
-  auto uniform = [&](double lo, double hi) { return std::uniform_real_distribution<>(lo, hi)(rng); };
+  auto uniform = [&](double lo, double hi) {
+    return std::uniform_real_distribution<>(lo, hi)(rng);
+  };
   auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<>(lo, hi)(rng); };
   auto chance = [&](double p) { return uniform(0, 1) < p; };
   static constexpr double kScaleChoices[] = {1, 2, 5, 10, 20, 30, 50, 100, 200};
@@ -85,12 +87,14 @@ Case MakeCase(int number) {
   // The selected line on paper: its direction, sometimes exactly along an axis or a diagonal.
   double phi = uniform(0, 360);
   if (chance(0.15)) phi = 45.0 * pick(0, 7);
-  const double ux = std::cos(phi / 180 * std::numbers::pi), uy = std::sin(phi / 180 * std::numbers::pi);
+  const double ux = std::cos(phi / 180 * std::numbers::pi),
+               uy = std::sin(phi / 180 * std::numbers::pi);
   const double lengthPaper = uniform(5, 150);
   const double ox = uniform(-100, 100), oy = uniform(-100, 100);  // paper
   // Measured point and dimension point, as positions along and across the line, on paper.
   const double along2 = uniform(-0.6, 1.6) * lengthPaper;
-  const double across2 = (chance(0.5) ? 1 : -1) * (chance(0.3) ? uniform(0.3, 15) : uniform(15, 150));
+  const double across2 =
+      (chance(0.5) ? 1 : -1) * (chance(0.3) ? uniform(0.3, 15) : uniform(15, 150));
   double along3 = uniform(-0.8, 1.8) * lengthPaper;
   if (chance(0.1)) along3 = along2 + uniform(-6, 6);  // the measured point near the dimension line
   const double across3 = uniform(-200, 200);
@@ -116,7 +120,8 @@ Case MakeCase(int number) {
     std::u16string line = keys[k];
     for (int n = 1; n <= 10; ++n) {
       line += u' ';
-      line += k == 3 ? IntToText(pick(1, 9)) : Num(std::round(uniform(k == 2 ? 0 : 1, k == 2 ? 2 : 6) * 10) / 10);
+      line += k == 3 ? IntToText(pick(1, 9))
+                     : Num(std::round(uniform(k == 2 ? 0 : 1, k == 2 ? 2 : 6) * 10) / 10);
     }
     c.hostLines.push_back(line);
   }
@@ -163,8 +168,9 @@ Case MakeCase(int number) {
 
 // The case as a host file and the options of dimline --batch.
 std::string Describe(const Case& c) {
-  std::string s = "case " + std::to_string(c.number) + " (rerun alone: DIMLINE_DRAWING_CASE=" +
-                  std::to_string(c.number) + ")\n-- JWC_TEMP.TXT:\n";
+  std::string s = "case " + std::to_string(c.number) +
+                  " (rerun alone: DIMLINE_DRAWING_CASE=" + std::to_string(c.number) +
+                  ")\n-- JWC_TEMP.TXT:\n";
   for (const std::u16string& l : c.hostLines) s += Utf16ToUtf8(l) + "\n";
   const OptionControls& o = c.controls;
   auto set = [&](const char* name, const std::u16string& v) {
@@ -278,7 +284,8 @@ class Checker {
     const V d1 = (*dim_)[0], d2 = (*dim_)[1];
     const double over = o_.Overshoot * paper_;
     if (!Parallel(sel_[1] - sel_[0])) Problem("the selected line turned");
-    if (Off(sel_[0], a_, u_) > tol_ || Off(sel_[1], a_, u_) > tol_) Problem("the selected line moved sideways");
+    if (Off(sel_[0], a_, u_) > tol_ || Off(sel_[1], a_, u_) > tol_)
+      Problem("the selected line moved sideways");
     // Positions along the selected line, from D1.
     double t0 = Dot(sel_[0] - d1, u_), t1 = Dot(sel_[1] - d1, u_);
     double r0 = Dot(a_ - d1, u_), r1 = Dot(b_ - d1, u_);
@@ -286,7 +293,8 @@ class Checker {
     const bool firstMoved = !Near(t0, r0), secondMoved = !Near(t1, r1);
     if (firstMoved && secondMoved) Problem("both ends of the selected line moved");
     const double lo = std::min(t0, t1), hi = std::max(t0, t1);
-    if (lo > std::min(r0, r1) + tol_ || hi < std::max(r0, r1) - tol_) Problem("the selected line was shortened");
+    if (lo > std::min(r0, r1) + tol_ || hi < std::max(r0, r1) - tol_)
+      Problem("the selected line was shortened");
     if (lo > tol_ || hi < -tol_) Problem("the selected line does not reach the dimension line");
     // A dimension line beyond an end of the read line always gets the overshoot. One that
     // crosses the read line may leave it short of the overshoot: the end nearer the point the
@@ -324,7 +332,8 @@ class Checker {
 
   void CheckDimensionLine() {
     const V d1 = (*dim_)[0], d2 = (*dim_)[1];
-    if (Off(q3_, d1, Unit(d2 - d1)) > tol_) Problem("the dimension line misses the indicated point 3");
+    if (Off(q3_, d1, Unit(d2 - d1)) > tol_)
+      Problem("the dimension line misses the indicated point 3");
     if (dimIsObject_ != o_.DimObject) Problem("dimension object and option differ");
   }
 
@@ -335,13 +344,15 @@ class Checker {
     const SceneText& t = scene_.texts[0];
     const V d1 = (*dim_)[0], d2 = (*dim_)[1];
     const V dir = Of(t.dir);
-    if (std::abs(Cross(dir, Unit(d2 - d1))) > 1e-9) Problem("the text does not run along the dimension line");
+    if (std::abs(Cross(dir, Unit(d2 - d1))) > 1e-9)
+      Problem("the text does not run along the dimension line");
     if (!(dir.x > 1e-9 || (std::abs(dir.x) <= 1e-9 && dir.y > 0)))
       Problem("the text reads from right to left or downward");
     const V up{-dir.y, dir.x};
     const V bottomMiddle = Of(t.origin) + (t.width / 2) * dir;
     const V expected = 0.5 * (d1 + d2) + (o_.TextGap * paper_) * up;
-    if (!Same(bottomMiddle, expected)) Problem("the text box is not centred the text gap off the middle");
+    if (!Same(bottomMiddle, expected))
+      Problem("the text box is not centred the text gap off the middle");
   }
 
   // Line arrows and markers at both ends, inward when they fit, else outward with the overhang.
@@ -355,8 +366,7 @@ class Checker {
       double room = 0;
       std::vector<std::array<V, 2>> arrow;
       const SceneMarker* marker = nullptr;
-    } ends[2] = {{d1, -1 * dd, o_.StartMark, 0, {}, nullptr},
-                 {d2, dd, o_.EndMark, 0, {}, nullptr}};
+    } ends[2] = {{d1, -1 * dd, o_.StartMark, 0, {}, nullptr}, {d2, dd, o_.EndMark, 0, {}, nullptr}};
     std::vector<std::array<V, 2>> overhang, rest;
     for (const auto& l : others_) {
       bool used = false;
@@ -398,7 +408,8 @@ class Checker {
           for (ScenePoint p : l.points) reach = std::max(reach, Dot(Of(p) - e.at, back));
         for (const auto& g : shape.fills)
           for (ScenePoint p : g.points) reach = std::max(reach, Dot(Of(p) - e.at, back));
-        for (const auto& c : shape.arcs) reach = std::max(reach, c.rx + Dot(Of(c.centre) - e.at, back));
+        for (const auto& c : shape.arcs)
+          reach = std::max(reach, c.rx + Dot(Of(c.centre) - e.at, back));
         e.room = reach;
       }
     }
@@ -411,7 +422,8 @@ class Checker {
         const double angle = o_.ArrowAngle / 180 * std::numbers::pi;
         for (const auto& l : e.arrow) {
           const V w = l[1] - l[0];
-          if (!Near(Norm(w), o_.ArrowLen * paper_)) Problem("an arrow line is not the arrow length");
+          if (!Near(Norm(w), o_.ArrowLen * paper_))
+            Problem("an arrow line is not the arrow length");
           if (std::abs(Dot(Unit(w), -1 * pointing) - std::cos(angle)) > 1e-9)
             Problem(reversed ? "a reversed arrow does not open away from the middle"
                              : "an arrow does not open towards the middle");
@@ -421,14 +433,16 @@ class Checker {
       } else {
         const double a = e.marker->angle / 180 * std::numbers::pi;
         if (Norm(V{std::cos(a), std::sin(a)} - pointing) > 1e-9)
-          Problem(reversed ? "a reversed marker does not point inward" : "a marker does not point outward");
+          Problem(reversed ? "a reversed marker does not point inward"
+                           : "a marker does not point outward");
         if (e.marker->code != e.mark) Problem("a marker of the wrong code");
         if (!Near(e.marker->unit, o_.MarkScale * paper_)) Problem("a marker of the wrong size");
       }
     }
     const bool wantsOverhang = reversed && o_.ReverseOverhang > 1e-10;
     if (overhang.size() != (wantsOverhang ? 2u : 0u)) {
-      Problem(wantsOverhang ? "reversed marks without both overhang lines" : "an overhang line where the marks fit");
+      Problem(wantsOverhang ? "reversed marks without both overhang lines"
+                            : "an overhang line where the marks fit");
       return;
     }
     for (const auto& l : overhang) {
@@ -472,7 +486,8 @@ class Checker {
     const std::string frac = point == std::string::npos ? "" : n.substr(point + 1);
     if (point != std::string::npos && frac.empty()) Problem("a point without decimals");
     if (o_.ZeroShow == 1 ? frac.size() != static_cast<size_t>(o_.Precision)
-                         : frac.size() > static_cast<size_t>(o_.Precision) || (!frac.empty() && frac.back() == '0'))
+                         : frac.size() > static_cast<size_t>(o_.Precision) ||
+                               (!frac.empty() && frac.back() == '0'))
       Problem("the decimals do not follow precision and zeros");
     // Thousands separators every three digits from the point, and only with the option.
     std::string digits;
@@ -483,7 +498,8 @@ class Checker {
       }
       if (!o_.Comma || i == 0 || (whole.size() - i - 1) % 4 != 3) Problem("a misplaced separator");
     }
-    if (o_.Comma && digits.size() > 3 && whole.find(',') == std::string::npos) Problem("separators missing");
+    if (o_.Comma && digits.size() > 3 && whole.find(',') == std::string::npos)
+      Problem("separators missing");
     double v = 0;
     for (char ch : digits) v = v * 10 + (ch - '0');
     double scale = 1;
@@ -593,9 +609,10 @@ TEST(DrawingChecks, RandomCasesLookRightOnPaper) {
   }
   const double seconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  std::printf("[ drawing checks ] %d cases, %d failed, %.2f s; %d left the selected line short of "
-              "the overshoot where the dimension line crosses it\n",
-              last - first, failed, seconds, shortCases);
+  std::printf(
+      "[ drawing checks ] %d cases, %d failed, %.2f s; %d left the selected line short of "
+      "the overshoot where the dimension line crosses it\n",
+      last - first, failed, seconds, shortCases);
   EXPECT_EQ(failed, 0);
 }
 

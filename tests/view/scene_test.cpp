@@ -28,8 +28,8 @@ Scene SceneOf(const std::vector<std::u16string>& lines) {
 constexpr char16_t kScales[] = u"hs 100 50 200 1 1 1 1 1 1 1 1 1 1 1 1 1";
 
 TEST(SceneTest, LayerGroupsShareTheSheetOfGroupZero) {
-  const Scene scene = SceneOf({kScales, u"lg0", u"0 0 100 0", u"lg1", u"0 0 100 0", u"lg2",
-                               u"10 20 30 40"});
+  const Scene scene =
+      SceneOf({kScales, u"lg0", u"0 0 100 0", u"lg1", u"0 0 100 0", u"lg2", u"10 20 30 40"});
   ASSERT_EQ(scene.lines.size(), 3u);
   EXPECT_EQ(scene.paper, 100);
   struct {
@@ -71,8 +71,8 @@ TEST(SceneTest, PensFollowColourLineTypeAndWidth) {
 }
 
 TEST(SceneTest, CirclesAndArcsKeepFlatteningAndTilt) {
-  const Scene scene = SceneOf({kScales, u"lg1", u"ci 10 20 5", u"ci 10 20 5 30 90 0.5 15",
-                               u"ci 0 0 5 0 0 1 0"});
+  const Scene scene =
+      SceneOf({kScales, u"lg1", u"ci 10 20 5", u"ci 10 20 5 30 90 0.5 15", u"ci 0 0 5 0 0 1 0"});
   ASSERT_EQ(scene.arcs.size(), 3u);
   const SceneArc& circle = scene.arcs[0];
   EXPECT_DOUBLE_EQ(circle.centre.x, 20);
@@ -90,9 +90,9 @@ TEST(SceneTest, CirclesAndArcsKeepFlatteningAndTilt) {
 
 TEST(SceneTest, TextBoxIsTheToolsEstimateTimesTheScale) {
   // Style 3 is 4 wide, 5 high, spacing 1; the free style 2 x 3 with spacing 0.5.
-  const std::vector<std::u16string> head = {
-      kScales, u"hcw 3 3 4 3 3 3 3 3 3 3", u"hch 3 3 5 3 3 3 3 3 3 3",
-      u"hcd 0 0 1 0 0 0 0 0 0 0", u"hcc 2 2 6 2 2 2 2 2 2 2"};
+  const std::vector<std::u16string> head = {kScales, u"hcw 3 3 4 3 3 3 3 3 3 3",
+                                            u"hch 3 3 5 3 3 3 3 3 3 3", u"hcd 0 0 1 0 0 0 0 0 0 0",
+                                            u"hcc 2 2 6 2 2 2 2 2 2 2"};
   struct {
     const char16_t* style;
     const char16_t* group;
@@ -157,9 +157,12 @@ TEST(MarkerShapeTest, SymbolsReachInwardByTheirRoom) {
   struct {
     int32_t code;
     double room;
-  } cases[] = {{1, 7.5}, {2, 1.25},  {3, 1.25},  {4, 1.25},
-               {5, 1.25}, {6, 7.5},  {7, 1.25},  {8, 1.25 * std::sqrt(2.0)},
-               {9, 7.5},  {10, 1.25 * std::sqrt(2.0)}, {11, 7.5}};
+  } cases[] = {{1, 7.5},  {2, 1.25},
+               {3, 1.25}, {4, 1.25},
+               {5, 1.25}, {6, 7.5},
+               {7, 1.25}, {8, 1.25 * std::sqrt(2.0)},
+               {9, 7.5},  {10, 1.25 * std::sqrt(2.0)},
+               {11, 7.5}};
   for (double angle : {0.0, 37.0, 200.0}) {
     for (const auto& c : cases) {
       SCOPED_TRACE(testing::Message() << "code " << c.code << " angle " << angle);

@@ -15,8 +15,8 @@ using testing::Not;
 // picture is 900 pixels for 112 units.
 Scene Square() {
   Scene scene;
-  scene.lines.push_back(ScenePolyline{{{0, 0}, {100, 100}}, false, ScenePen{0x0000ff, 0.18, {}},
-                                      Tone::Drawn, {}});
+  scene.lines.push_back(
+      ScenePolyline{{{0, 0}, {100, 100}}, false, ScenePen{0x0000ff, 0.18, {}}, Tone::Drawn, {}});
   return scene;
 }
 
@@ -31,8 +31,8 @@ TEST(SvgWriterTest, FitsTheDrawingWithYUp) {
 TEST(SvgWriterTest, PenTonesDashesAndFills) {
   Scene scene = Square();
   scene.lines[0].pen.dashes = {3, 1};
-  scene.lines.push_back(ScenePolyline{{{0, 100}, {100, 0}}, false, ScenePen{0x0000ff, 0.18, {}},
-                                      Tone::Before, {}});
+  scene.lines.push_back(
+      ScenePolyline{{{0, 100}, {100, 0}}, false, ScenePen{0x0000ff, 0.18, {}}, Tone::Before, {}});
   scene.polygons.push_back(ScenePolygon{{{0, 0}, {10, 0}, {10, 10}}, 0x00ff00, Tone::Drawn, {}});
   const std::string svg = SceneToSvg(scene);
   // 8 pixels per millimetre of pen at most.
@@ -64,8 +64,10 @@ TEST(SvgWriterTest, TextsRunAlongTheirDirectionStretchedToTheirBox) {
 
 TEST(SvgWriterTest, ArcsAreEllipsesOrSampledPieces) {
   Scene scene = Square();
-  scene.arcs.push_back(SceneArc{{50, 50}, 20, 10, 30, 0, 360, ScenePen{0, 0.18, {}}, Tone::Drawn, {}});
-  scene.arcs.push_back(SceneArc{{50, 50}, 20, 20, 0, 0, 90, ScenePen{0, 0.18, {}}, Tone::Drawn, {}});
+  scene.arcs.push_back(
+      SceneArc{{50, 50}, 20, 10, 30, 0, 360, ScenePen{0, 0.18, {}}, Tone::Drawn, {}});
+  scene.arcs.push_back(
+      SceneArc{{50, 50}, 20, 20, 0, 0, 90, ScenePen{0, 0.18, {}}, Tone::Drawn, {}});
   const std::string svg = SceneToSvg(scene);
   EXPECT_THAT(svg, HasSubstr("<ellipse cx=\"450\" cy=\"450\" rx=\"160.71\" ry=\"80.36\" "
                              "transform=\"rotate(-30 450 450)\""));
