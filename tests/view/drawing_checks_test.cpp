@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <numbers>
 #include <optional>
 #include <random>
@@ -23,7 +24,6 @@
 #include "tool/generation.h"
 #include "tool/run_view.h"
 #include "util/encoding.h"
-#include "util/files.h"
 #include "util/number_text.h"
 #include "util/regional.h"
 #include "view/markers.h"
@@ -548,32 +548,45 @@ std::string FileBytes(const std::vector<std::u16string>& lines) {
 }
 
 // Runs one case; returns what failed, the case description first.
-// Runs one case; returns what failed. Each case writes files of its own names and removes
-// them, since emptying a file and writing it again makes the file system flush it.
+// Every this many cases, the host's file and the answer go through files as the host and the
+// tool exchange them; the others hand the same lines to the reader's line parser, which keeps
+// thousands of cases to seconds (also under Wine, where each file costs milliseconds).
+constexpr int kThroughFilesEvery = 100;
+
+// Reads `lines` as the reader reads an exchange file: from a file written in UTF-8 when
+// `throughFile`, else line by line.
+bool ReadLines(TJGdata& d, const std::vector<std::u16string>& lines, bool throughFile,
+               const std::u16string& path) {
+  if (!throughFile) {
+    for (const std::u16string& l : lines) d.ParseTempLine(l);
+    return true;
+  }
+  test::WriteBytes(path, FileBytes(lines));
+  return d.OpenTempFile(path);
+}
+
+// Runs one case; returns what failed.
 std::vector<std::string> RunCase(const Case& c, const test::ScratchDir& dir, int& shortCases) {
-  const std::u16string number = IntToText(c.number);
-  const std::u16string hostPath = dir.Path(u"host" + number + u".txt");
-  test::WriteBytes(hostPath, FileBytes(c.hostLines));
+  const bool throughFiles = c.number % kThroughFilesEvery == 0;
+  const std::u16string exchangePath = dir.Path(u"JWC_TEMP.TXT");
   TJGdata JG;
-  const bool isRead = JG.OpenTempFile(hostPath);
-  RemoveFile(hostPath);
-  if (!isRead) return {"the host file was not read"};
+  if (!ReadLines(JG, c.hostLines, throughFiles, exchangePath))
+    return {"the host file was not read"};
   const SceneSettings settings = SettingsOf(JG);
   JG.S_Init();
   QuietView view;
-  // The answer is written below without the flush to disk of the real exchange file, so that
-  // thousands of cases run in seconds; the generation's own write goes to a missing folder.
+  // Without files, the generation's own write is refused at once: its path names a folder.
   const GenerationOutcome outcome =
-      RunGaibuProc(JG, c.controls, dir.Path(u"missing/JWC_TEMP.TXT"), view);
-  if (outcome != GenerationOutcome::WriteFailed)
-    return {"the generation refused: " + Utf16ToUtf8(view.message)};
-  const std::u16string answerPath = dir.Path(u"answer" + number + u".txt");
-  test::WriteBytes(answerPath, FileBytes(std::vector<std::u16string>(
-                                   JG.t_Mem.begin(), JG.t_Mem.begin() + JG.t_MemN)));
+      RunGaibuProc(JG, c.controls, throughFiles ? exchangePath : dir.Path(u"folder"), view);
+  if (outcome != (throughFiles ? GenerationOutcome::Written : GenerationOutcome::WriteFailed))
+    return {"the generation refused or failed: " + Utf16ToUtf8(view.message)};
   TJGdata answer;
-  const bool isAnswerRead = answer.OpenTempFile(answerPath);
-  RemoveFile(answerPath);
-  if (!isAnswerRead) return {"the answer was not read"};
+  if (throughFiles) {
+    if (!answer.OpenTempFile(exchangePath)) return {"the answer was not read"};
+  } else {
+    ReadLines(answer, std::vector<std::u16string>(JG.t_Mem.begin(), JG.t_Mem.begin() + JG.t_MemN),
+              false, exchangePath);
+  }
   Scene scene;
   AddEntities(scene, answer, settings, Tone::Drawn);
 
@@ -589,6 +602,7 @@ std::vector<std::string> RunCase(const Case& c, const test::ScratchDir& dir, int
 TEST(DrawingChecks, RandomCasesLookRightOnPaper) {
   SetUserSeparators(NumberSeparators{u'.', u','});
   test::ScratchDir dir;
+  std::filesystem::create_directory(std::filesystem::path(dir.Path(u"folder")));
   int first = 0, last = kCases;
   if (const char* only = std::getenv("DIMLINE_DRAWING_CASE")) {
     first = std::atoi(only);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <numbers>
 #include <string>
 #include <vector>
 
@@ -172,7 +173,8 @@ TEST(MarkerShapeTest, SymbolsReachInwardByTheirRoom) {
       m.unit = 2;
       m.code = c.code;
       const MarkerShape shape = ShapeOf(m);
-      const double ux = -std::cos(angle / 180 * M_PI), uy = -std::sin(angle / 180 * M_PI);
+      const double ux = -std::cos(angle / 180 * std::numbers::pi),
+                   uy = -std::sin(angle / 180 * std::numbers::pi);
       double inward = -1e9, outward = -1e9;
       auto see = [&](ScenePoint p) {
         const double d = (p.x - m.at.x) * ux + (p.y - m.at.y) * uy;
