@@ -151,8 +151,19 @@ def main():
           "(a vertical extension line, measured 3000 to the right at 1:100, text style 3), runs",
           "`dimline --batch` with the options shown and draws the answer with `jwcview --before`: the",
           "host's selection in grey underneath, the indicated points 2 and 3 as grey crosses, and a",
-          "scale bar of 10 mm on paper. Options not named keep the dialog's defaults. The point",
-          "markers are drawn by jwcview's own simple symbols; the host's exact shapes may differ.", "",
+          "scale bar of 10 mm on paper. Options not named keep the dialog's defaults, with",
+          "TextKind=0 (the host's current text style).", "",
+          "jwcview draws the point markers with simple symbols of its own, since the host's exact",
+          "shapes are not known here; each reaches inward from its point by the room that dimline",
+          "keeps for it when it decides whether the marks fit (times the marker factor):", "",
+          "| code | symbol | drawn as |", "| --- | --- | --- |",
+          "| 1, 11 | △ | open triangle, tip at the point, 7.5 mm long |",
+          "| 6 | ▲ | the same triangle, filled |",
+          "| 9 | ＞ | open arrow of two strokes, 7.5 mm long |",
+          "| 2, 5 | □, ■ | square of 2.5 mm, centred; 5 filled |",
+          "| 3, 4, 7 | Ｏ, ○, ● | circle 2.5 mm across, centred; 7 filled |",
+          "| 8, 10 | ～, ／ | a wave or a stroke at 45 degrees, 5 mm long, centred |",
+          "| other | | a small cross |", "",
           "| 設定 (option) | 作図 (drawing) |", "| --- | --- |"]
     for name, ja, en, used, _ in rows:
         md.append("| %s<br>%s<br>`%s` | ![%s](gallery/%s.svg) |" % (ja, en, used, en, name))
