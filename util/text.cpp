@@ -111,4 +111,10 @@ std::u16string ToFullWidth(std::u16string_view text) {
   return out;
 }
 
+void KeepOnOneLine(std::u16string& line) {
+  for (char16_t& c : line) {
+    if (c == u'\r' || c == u'\n' || c == u'\0') c = u' ';
+  }
+}
+
 }  // namespace dimline
