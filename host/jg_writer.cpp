@@ -55,7 +55,7 @@ constexpr DisplayColour kDisplayColours[] = {
 // The buffer grows in blocks of 1000 lines; its length is t_MemN rounded up to a multiple of 1000.
 // Every command line passes here, so no text that reaches it can break a line of the answer.
 void TJGdata::SendMem(std::u16string s) {
-  KeepOnOneLine(s);
+  BlankControlCharacters(s);
   ++t_MemN;
   if (t_MemN % 1000 == 1) t_Mem.resize(static_cast<size_t>(t_MemN) + 999);
   t_Mem[static_cast<size_t>(t_MemN) - 1] = std::move(s);

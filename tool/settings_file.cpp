@@ -65,7 +65,7 @@ std::vector<std::u16string> SettingsLines(const OptionControls& controls, const 
   lines.push_back(FloatToText(point(2).y));
   lines.push_back(FloatToText(point(3).x));
   lines.push_back(FloatToText(point(3).y));
-  for (std::u16string& line : lines) KeepOnOneLine(line);
+  for (std::u16string& line : lines) BlankControlCharacters(line);
   return lines;
 }
 

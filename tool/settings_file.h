@@ -29,8 +29,8 @@ void ApplySettingsLines(const std::vector<std::u16string>& lines, OptionControls
                         WindowPos& pos);
 
 // The 34 lines, from the window position, the controls and the drawing state after the run.
-// Lines 26 to 30 describe the selected line and hold 0 when the selection holds no line. A CR, LF
-// or NUL in a field's text is written as a blank, so that every value stays on its own line.
+// Lines 26 to 30 describe the selected line and hold 0 when the selection holds no line. A control
+// character in a field's text is written as a blank, so that every value stays on its own line.
 std::vector<std::u16string> SettingsLines(const OptionControls& controls, const WindowPos& pos,
                                           const TJGdata& JG);
 

@@ -111,9 +111,9 @@ std::u16string ToFullWidth(std::u16string_view text) {
   return out;
 }
 
-void KeepOnOneLine(std::u16string& line) {
+void BlankControlCharacters(std::u16string& line) {
   for (char16_t& c : line) {
-    if (c == u'\r' || c == u'\n' || c == u'\0') c = u' ';
+    if (c < 0x20 || c == 0x7F) c = u' ';
   }
 }
 

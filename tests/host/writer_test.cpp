@@ -29,20 +29,20 @@ TEST(SendMem, GrowsTheBufferInBlocksOfAThousandLines) {
   EXPECT_EQ(d.t_Mem[1000], u"") << "an empty text is a line of its own";
 }
 
-// Whatever text reaches a command, the answer keeps one command per line.
+// Whatever text reaches a command, the answer keeps one command per line and no control
+// character.
 TEST(SendMem, NoTextBreaksALineOfTheAnswer) {
   TJGdata d;
   d.SendMem(u"a\r\nhd\rb\nc");
-  d.SendMem(std::u16string(u"x\0y", 3));
+  d.SendMem(std::u16string(u"x\0y\t\x7F", 5));
   d.S_Text(2, 0, 0, 10, 0, u"1\r\nhq");
   d.S_Font(u"<a\nb>");
   for (int32_t i = 0; i < d.t_MemN; ++i) {
     SCOPED_TRACE(i);
-    EXPECT_EQ(d.t_Mem[static_cast<size_t>(i)].find_first_of(std::u16string(u"\r\n\0", 3)),
-              std::u16string::npos);
+    for (char16_t c : d.t_Mem[static_cast<size_t>(i)]) EXPECT_TRUE(c >= 0x20 && c != 0x7F);
   }
   EXPECT_EQ(d.t_Mem[0], u"a  hd b c");
-  EXPECT_EQ(d.t_Mem[1], u"x y");
+  EXPECT_EQ(d.t_Mem[1], u"x y  ");
 }
 
 TEST(S_Init, ResetsTheRecordAndKeepsEverythingElse) {

@@ -65,12 +65,12 @@ TEST(SettingsFile, RoundTripRestoresEveryOptionAndThePosition) {
 TEST(SettingsFile, NoFieldTextBreaksALine) {
   OptionControls controls;
   controls.prefix = u"a\r\nhd\r\nb";
-  controls.suffix = std::u16string(u"x\0y", 3);
+  controls.suffix = std::u16string(u"x\0y\t", 4);
   TJGdata JG;
   const std::vector<std::u16string> lines = SettingsLines(controls, WindowPos{}, JG);
   ASSERT_EQ(lines.size(), kSettingsLineCount);
   EXPECT_EQ(lines[8], u"a  hd  b");
-  EXPECT_EQ(lines[9], u"x y");
+  EXPECT_EQ(lines[9], u"x y ");
   ScratchDir dir;
   const std::u16string path = dir.Path(u"dimline.dat");
   ASSERT_TRUE(SaveDatFile(path, controls, WindowPos{}, JG));
