@@ -20,6 +20,7 @@
 #include "app/batch.h"
 #include "host/jg_data.h"
 #include "util/encoding.h"
+#include "util/file_system.h"
 #include "util/files.h"
 
 namespace {
