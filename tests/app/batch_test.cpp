@@ -494,6 +494,40 @@ TEST(BatchHardening, BadInputNeverReachesTheHostFile) {
   }
 }
 
+#ifndef _WIN32
+// On Linux a backslash is part of a folder's name, so the exchange file is found inside it.
+TEST(BatchHardening, ABackslashInTheFolderIsPartOfItsName) {
+  namespace fs = std::filesystem;
+  Scene scene;
+  const std::u16string folder = scene.dir.Path(u"a\\b");
+  fs::create_directory(fs::path(folder));
+  const std::u16string exchange = folder + u"/JWC_TEMP.TXT";
+  WriteBytes(exchange, kSelection);
+  CapturingIo capture;
+  EXPECT_EQ(RunBatch({u"--batch", u"--folder", folder, u"--settings", scene.dat, u"--set",
+                      u"TextKind=0"},
+                     scene.dir.Path(u"dimline"), capture),
+            kExitWritten);
+  EXPECT_EQ(capture.errors, u"");
+  EXPECT_EQ(ReadBytes(exchange).substr(0, 4), "hd\r\n");
+  EXPECT_FALSE(fs::exists(fs::path(scene.dir.Path(u"a\\bJWC_TEMP.TXT"))));
+}
+
+// The settings file named by a link to the exchange file is the exchange file.
+TEST(BatchHardening, ASettingsLinkToTheExchangeFileIsRefused) {
+  namespace fs = std::filesystem;
+  Scene scene;
+  WriteBytes(scene.exchange, kSelection);
+  fs::create_symlink(fs::path(scene.exchange), fs::path(scene.dir.Path(u"link.dat")));
+  CapturingIo capture;
+  EXPECT_EQ(RunBatch({u"--batch", u"--folder", scene.folder, u"--settings",
+                      scene.dir.Path(u"link.dat"), u"--set", u"TextKind=0"},
+                     scene.dir.Path(u"dimline"), capture),
+            kExitUsage);
+  EXPECT_EQ(ReadBytes(scene.exchange), kSelection);
+}
+#endif
+
 // The built program, when it stands beside this test program (not on Windows, where it is a
 // GUI program named dimline.exe).
 TEST_F(Batch, TheProgramReportsThroughItsExitStatus) {
