@@ -124,7 +124,7 @@ std::optional<BatchArgs> ParseArgs(const std::vector<std::u16string>& args, std:
         return std::nullopt;
       }
       if (kind != ControlKind::Field && !FitsWholeNumber(value)) {
-        error = u"a whole number too large: " + *v;
+        error = u"a whole number out of range: " + *v;
         return std::nullopt;
       }
       parsed.sets.push_back(SetValue{*control, std::move(value)});
@@ -189,9 +189,8 @@ int RunBatch(const std::vector<std::u16string>& args, const std::u16string& exec
   std::optional<BatchArgs> parsed = ParseArgs(args, error);
   const std::u16string folder =
       parsed && parsed->folder ? WithTrailingSeparator(*parsed->folder) : FolderOf(executablePath);
-  const std::u16string datFile = parsed && parsed->settings
-                                     ? *parsed->settings
-                                     : ReplaceExtension(executablePath, u".dat");
+  const std::u16string datFile =
+      parsed && parsed->settings ? *parsed->settings : ReplaceExtension(executablePath, u".dat");
   // Saving the settings over the exchange file would replace the answer the host is to read.
   if (parsed && IsSameFile(datFile, folder + std::u16string(kExchangeFileName))) {
     error = u"the settings file is the exchange file: " + datFile;

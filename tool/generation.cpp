@@ -44,10 +44,14 @@ bool IsFinite(const EndMarkPlan& m) {
 // commands are written.
 bool IsFinite(const DimensionPlan& p) {
   const DimOptions& o = p.options;
-  return IsFinite({p.s, p.theta, p.y2, p.y3, p.yP2, p.len, p.x1, p.y1, p.x2, p.y2Stored,
-                   p.textWidth, p.alpha, p.dirX, p.dirY, p.style.W, p.style.H, p.style.G,
-                   o.TextGap, o.PointGap, o.Overshoot, o.ReverseOverhang, p.marks.sizeS,
-                   p.marks.sizeE}) &&
+  return IsFinite({p.s,           p.theta,      p.y2,
+                   p.y3,          p.yP2,        p.len,
+                   p.x1,          p.y1,         p.x2,
+                   p.y2Stored,    p.textWidth,  p.alpha,
+                   p.dirX,        p.dirY,       p.style.W,
+                   p.style.H,     p.style.G,    o.TextGap,
+                   o.PointGap,    o.Overshoot,  o.ReverseOverhang,
+                   p.marks.sizeS, p.marks.sizeE}) &&
          IsFinite(p.P1) && IsFinite(p.P2) && IsFinite(p.Q2) && IsFinite(p.Q3) && IsFinite(p.D1) &&
          IsFinite(p.D2) && IsFinite(p.T) && IsFinite(p.secondLine) && IsFinite(p.marks.start) &&
          IsFinite(p.marks.end);

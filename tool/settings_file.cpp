@@ -80,7 +80,7 @@ FileResult OpenDatFile(const std::u16string& DatFile, OptionControls& controls, 
 }
 
 FileResult SaveDatFile(const std::u16string& DatFile, const OptionControls& controls,
-                 const WindowPos& pos, const TJGdata& JG) {
+                       const WindowPos& pos, const TJGdata& JG) {
   return WriteTextLinesAtomic(DatFile, SettingsLines(controls, pos, JG), true);
 }
 

@@ -43,6 +43,6 @@ FileResult OpenDatFile(const std::u16string& DatFile, OptionControls& controls, 
 // Replaces the file atomically as UTF-8 with a byte-order mark. A failed write leaves the
 // previous file as it was, and the result says why.
 FileResult SaveDatFile(const std::u16string& DatFile, const OptionControls& controls,
-                 const WindowPos& pos, const TJGdata& JG);
+                       const WindowPos& pos, const TJGdata& JG);
 
 }  // namespace dimline

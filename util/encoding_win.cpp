@@ -60,8 +60,8 @@ bool AnsiCanHold(std::u16string_view text) {
   for (size_t i = 0; i < text.size(); ++i) {
     const char16_t c = text[i];
     if (!(c >= 0xD800 && c <= 0xDFFF)) continue;
-    const bool isPaired = c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
-                          text[i + 1] <= 0xDFFF;
+    const bool isPaired =
+        c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF;
     if (!isPaired) return false;
     ++i;
   }
@@ -69,9 +69,9 @@ bool AnsiCanHold(std::u16string_view text) {
   if (codePage == CP_UTF8 || text.empty()) return true;
   if (text.size() > static_cast<size_t>(INT_MAX)) return false;
   BOOL usedDefault = FALSE;
-  const int needed =
-      WideCharToMultiByte(codePage, WC_NO_BEST_FIT_CHARS, reinterpret_cast<const wchar_t*>(text.data()),
-                          static_cast<int>(text.size()), nullptr, 0, nullptr, &usedDefault);
+  const int needed = WideCharToMultiByte(
+      codePage, WC_NO_BEST_FIT_CHARS, reinterpret_cast<const wchar_t*>(text.data()),
+      static_cast<int>(text.size()), nullptr, 0, nullptr, &usedDefault);
   return needed > 0 && !usedDefault;
 }
 

@@ -1,7 +1,7 @@
 #include <dirent.h>
 #include <errno.h>
-#include <signal.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -52,6 +52,7 @@ class Buffer {
   char* data() { return data_; }
   size_t size() const { return size_; }
   bool ok() const { return data_ != nullptr; }
+
  private:
   void Allocate(size_t size) {
     int flags = MAP_PRIVATE | MAP_ANONYMOUS;

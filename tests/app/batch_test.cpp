@@ -303,7 +303,7 @@ TEST(BatchHardening, BadInputNeverReachesTheHostFile) {
   const std::string notCp932 = "\x81\x20\x82\xFF\r\n";
   struct {
     const char* name;
-    std::function<void(Scene&)> prepare;  // after both files are written
+    std::function<void(Scene&)> prepare;     // after both files are written
     std::function<Args(const Scene&)> args;  // after --batch, --folder and --settings
     int status;
     // The standard error output; with `reasonFollows`, its start, then the system's reason.
@@ -312,29 +312,47 @@ TEST(BatchHardening, BadInputNeverReachesTheHostFile) {
     After exchange, dat;
   } cases[] = {
       {"1 line breaks in --set", nullptr,
-       [](const Scene&) { return Args{u"--set", u"Prefix=a\r\nhd\r\nb"}; }, kExitUsage,
-       [](const Scene&) { return u"dimline: a control character in the value of Prefix\n" + UsageText(); },
+       [](const Scene&) {
+         return Args{u"--set", u"Prefix=a\r\nhd\r\nb"};
+       },
+       kExitUsage,
+       [](const Scene&) {
+         return u"dimline: a control character in the value of Prefix\n" + UsageText();
+       },
        false, After::Unchanged, After::Unchanged},
       {"1 a tab or DEL in --set", nullptr,
-       [](const Scene&) { return Args{u"--set", u"Suffix=\t", u"--set", u"Prefix=\x7F"}; },
+       [](const Scene&) {
+         return Args{u"--set", u"Suffix=\t", u"--set", u"Prefix=\x7F"};
+       },
        kExitUsage,
-       [](const Scene&) { return u"dimline: a control character in the value of Suffix\n" + UsageText(); },
+       [](const Scene&) {
+         return u"dimline: a control character in the value of Suffix\n" + UsageText();
+       },
        false, After::Unchanged, After::Unchanged},
       {"1 a NUL in --set", nullptr,
-       [](const Scene&) { return Args{u"--set", std::u16string(u"Prefix=a\0b", 10)}; }, kExitUsage,
-       [](const Scene&) { return u"dimline: a control character in the value of Prefix\n" + UsageText(); },
+       [](const Scene&) {
+         return Args{u"--set", std::u16string(u"Prefix=a\0b", 10)};
+       },
+       kExitUsage,
+       [](const Scene&) {
+         return u"dimline: a control character in the value of Prefix\n" + UsageText();
+       },
        false, After::Unchanged, After::Unchanged},
       {"2 --settings names the exchange file", nullptr,
-       [](const Scene& s) { return Args{u"--settings", s.dir.Path(u"./JWC_TEMP.TXT")}; },
+       [](const Scene& s) {
+         return Args{u"--settings", s.dir.Path(u"./JWC_TEMP.TXT")};
+       },
        kExitUsage,
        [](const Scene& s) {
-         return u"dimline: the settings file is the exchange file: " + s.dir.Path(u"./JWC_TEMP.TXT") +
-                u"\n" + UsageText();
+         return u"dimline: the settings file is the exchange file: " +
+                s.dir.Path(u"./JWC_TEMP.TXT") + u"\n" + UsageText();
        },
        false, After::Unchanged, After::Unchanged},
       {"2 --settings names the exchange file through ..",
        [](Scene& s) { fs::create_directory(fs::path(s.dir.Path(u"sub"))); },
-       [](const Scene& s) { return Args{u"--settings", s.dir.Path(u"sub/../JWC_TEMP.TXT")}; },
+       [](const Scene& s) {
+         return Args{u"--settings", s.dir.Path(u"sub/../JWC_TEMP.TXT")};
+       },
        kExitUsage,
        [](const Scene& s) {
          return u"dimline: the settings file is the exchange file: " +
@@ -343,20 +361,24 @@ TEST(BatchHardening, BadInputNeverReachesTheHostFile) {
        false, After::Unchanged, After::Unchanged},
       {"3 a gap that overflows at the layer group's scale",
        [](Scene& s) {
-         WriteBytes(s.exchange, HostFile({u"hs 100 100 100 100 100 100 100 100 100 100 100 100 100 100 100 100",
-                                          u"lg0", u"hp2 50 0", u"hp3 25 120", u"z3", u"0 0 0 100"}));
+         WriteBytes(s.exchange,
+                    HostFile({u"hs 100 100 100 100 100 100 100 100 100 100 100 100 100 100 100 100",
+                              u"lg0", u"hp2 50 0", u"hp3 25 120", u"z3", u"0 0 0 100"}));
        },
-       [](const Scene&) { return Args{u"--set", u"TextGap=1e308"}; }, kExitRefused,
-       [](const Scene&) { return std::u16string(u"座標を計算出来ませんので作図出来ません\n"); }, false,
-       After::Unchanged, After::Saved},
+       [](const Scene&) {
+         return Args{u"--set", u"TextGap=1e308"};
+       },
+       kExitRefused,
+       [](const Scene&) { return std::u16string(u"座標を計算出来ませんので作図出来ません\n"); },
+       false, After::Unchanged, After::Saved},
       {"3 a layer-group scale of 0",
        [](Scene& s) {
          WriteBytes(s.exchange, HostFile({u"hs 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0", u"lg0",
                                           u"hp2 50 0", u"hp3 25 120", u"z3", u"0 0 0 100"}));
        },
        [](const Scene&) { return Args{}; }, kExitRefused,
-       [](const Scene&) { return std::u16string(u"座標を計算出来ませんので作図出来ません\n"); }, false,
-       After::Unchanged, After::Saved},
+       [](const Scene&) { return std::u16string(u"座標を計算出来ませんので作図出来ません\n"); },
+       false, After::Unchanged, After::Saved},
       {"4 no exchange file", [](Scene& s) { fs::remove(fs::path(s.exchange)); },
        [](const Scene&) { return Args{}; }, kExitFileFailed,
        [](const Scene& s) {
@@ -365,7 +387,10 @@ TEST(BatchHardening, BadInputNeverReachesTheHostFile) {
        },
        true, After::Absent, After::Saved},
       {"4 a missing folder", nullptr,
-       [](const Scene& s) { return Args{u"--folder", s.dir.Path(u"none")}; }, kExitFileFailed,
+       [](const Scene& s) {
+         return Args{u"--folder", s.dir.Path(u"none")};
+       },
+       kExitFileFailed,
        [](const Scene& s) {
          return u"JWC_TEMP.TXT を読み込めませんので作図出来ません\ndimline: cannot read " +
                 s.dir.Path(u"none") + u"/JWC_TEMP.TXT: ";
@@ -400,8 +425,10 @@ TEST(BatchHardening, BadInputNeverReachesTheHostFile) {
        },
        false, After::Unchanged, After::Unchanged},
       {"5 the settings file in a missing folder", nullptr,
-       [](const Scene& s) { return Args{u"--settings", s.dir.Path(u"none/s.dat"), u"--set", u"TextKind=0"};
-       }, kExitWritten,
+       [](const Scene& s) {
+         return Args{u"--settings", s.dir.Path(u"none/s.dat"), u"--set", u"TextKind=0"};
+       },
+       kExitWritten,
        [](const Scene& s) {
          return u"dimline: could not save the options to " + s.dir.Path(u"none/s.dat") + u": ";
        },
@@ -430,7 +457,9 @@ TEST(BatchHardening, BadInputNeverReachesTheHostFile) {
        },
        false, After::Unchanged, After::Saved},
       {"8 characters the code page cannot hold", nullptr,
-       [](const Scene&) { return Args{u"--set", u"Prefix=𠮷", u"--set", u"Suffix=😀"}; },
+       [](const Scene&) {
+         return Args{u"--set", u"Prefix=𠮷", u"--set", u"Suffix=😀"};
+       },
        kExitCheckFailed,
        [](const Scene&) {
          return std::u16string(u"接頭文字・接尾文字に作図出来ない文字が含まれています\n");
@@ -438,20 +467,30 @@ TEST(BatchHardening, BadInputNeverReachesTheHostFile) {
        false, After::Unchanged, After::Unchanged},
       {"8 the same characters for a UTF-8 host",
        [](Scene& s) {
-         WriteBytes(s.exchange, "\xEF\xBB\xBF" "lg0\r\nhp2 50 0\r\nhp3 25 120\r\nz3\r\n0 0 0 100\r\n");
+         WriteBytes(s.exchange,
+                    "\xEF\xBB\xBF"
+                    "lg0\r\nhp2 50 0\r\nhp3 25 120\r\nz3\r\n0 0 0 100\r\n");
        },
-       [](const Scene&) { return Args{u"--set", u"Prefix=𠮷", u"--set", u"Suffix=😀"}; },
+       [](const Scene&) {
+         return Args{u"--set", u"Prefix=𠮷", u"--set", u"Suffix=😀"};
+       },
        kExitWritten, [](const Scene&) { return std::u16string(); }, false, After::Answer,
        After::Saved},
       {"9 a whole number that overflows", nullptr,
-       [](const Scene&) { return Args{u"--set", u"Precision=99999999999999999999"}; }, kExitUsage,
        [](const Scene&) {
-         return u"dimline: a whole number too large: Precision=99999999999999999999\n" +
+         return Args{u"--set", u"Precision=99999999999999999999"};
+       },
+       kExitUsage,
+       [](const Scene&) {
+         return u"dimline: a whole number out of range: Precision=99999999999999999999\n" +
                 UsageText();
        },
        false, After::Unchanged, After::Unchanged},
       {"9 a whole number that fits but names no item", nullptr,
-       [](const Scene&) { return Args{u"--set", u"Precision=100"}; }, kExitCheckFailed,
+       [](const Scene&) {
+         return Args{u"--set", u"Precision=100"};
+       },
+       kExitCheckFailed,
        [](const Scene&) { return std::u16string(u"寸法値の精度を指定して下さい\n"); }, false,
        After::Unchanged, After::Unchanged},
   };
@@ -504,10 +543,10 @@ TEST(BatchHardening, ABackslashInTheFolderIsPartOfItsName) {
   const std::u16string exchange = folder + u"/JWC_TEMP.TXT";
   WriteBytes(exchange, kSelection);
   CapturingIo capture;
-  EXPECT_EQ(RunBatch({u"--batch", u"--folder", folder, u"--settings", scene.dat, u"--set",
-                      u"TextKind=0"},
-                     scene.dir.Path(u"dimline"), capture),
-            kExitWritten);
+  EXPECT_EQ(
+      RunBatch({u"--batch", u"--folder", folder, u"--settings", scene.dat, u"--set", u"TextKind=0"},
+               scene.dir.Path(u"dimline"), capture),
+      kExitWritten);
   EXPECT_EQ(capture.errors, u"");
   EXPECT_EQ(ReadBytes(exchange).substr(0, 4), "hd\r\n");
   EXPECT_FALSE(fs::exists(fs::path(scene.dir.Path(u"a\\bJWC_TEMP.TXT"))));
