@@ -6,7 +6,8 @@ set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 seconds=${FUZZ_SECONDS:-180}
-each=$((seconds / 3))
+# Each fuzzer stops a second early, so that with their start-up the three stay within the time.
+each=$((seconds / 3 - 1))
 [ "$each" -ge 1 ] || each=1
 
 build=${FUZZ_BUILD_DIR:-build/fuzz}
