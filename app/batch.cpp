@@ -1,5 +1,7 @@
 #include "app/batch.h"
 
+#include <charconv>
+#include <cstdint>
 #include <optional>
 
 #include "tool/option_controls.h"
@@ -30,6 +32,26 @@ bool IsIntegerText(std::u16string_view text) {
     if (text[i] < u'0' || text[i] > u'9') return false;
   }
   return true;
+}
+
+// Whether the text holds a control character (U+0000 to U+001F, U+007F), which could break a
+// line of the files written.
+bool HasControlCharacter(std::u16string_view text) {
+  for (char16_t c : text) {
+    if (c < 0x20 || c == 0x7F) return true;
+  }
+  return false;
+}
+
+// Whether a whole number's text fits the 32-bit integer an index or a check box is read into.
+bool FitsWholeNumber(std::u16string_view text) {
+  std::string digits;
+  for (char16_t c : text) digits += static_cast<char>(c);
+  const char* first = digits.data();
+  if (!digits.empty() && digits[0] == '+') ++first;
+  int32_t value = 0;
+  const auto [end, ec] = std::from_chars(first, digits.data() + digits.size(), value);
+  return ec == std::errc() && end == digits.data() + digits.size();
 }
 
 // Parses the arguments; on a usage error returns nothing and sets `error`.
@@ -83,14 +105,26 @@ std::optional<BatchArgs> ParseArgs(const std::vector<std::u16string>& args, std:
       }
       const std::u16string name = v->substr(0, eq);
       std::u16string value = v->substr(eq + 1);
+      if (HasControlCharacter(name)) {
+        error = u"a control character in an option name";
+        return std::nullopt;
+      }
       const std::optional<OptionControl> control = FindOptionByName(name);
       if (!control) {
         error = u"unknown option name: " + name;
         return std::nullopt;
       }
+      if (HasControlCharacter(value)) {
+        error = u"a control character in the value of " + name;
+        return std::nullopt;
+      }
       const ControlKind kind = InfoOf(*control).kind;
       if (kind != ControlKind::Field && !IsIntegerText(value)) {
         error = u"not a whole number: " + *v;
+        return std::nullopt;
+      }
+      if (kind != ControlKind::Field && !FitsWholeNumber(value)) {
+        error = u"a whole number out of range: " + *v;
         return std::nullopt;
       }
       parsed.sets.push_back(SetValue{*control, std::move(value)});
@@ -119,11 +153,6 @@ class BatchView : public RunView {
   BatchIo& io_;
 };
 
-std::u16string WithTrailingSeparator(std::u16string folder) {
-  if (folder.back() != u'/' && folder.back() != u'\\') folder += u'/';
-  return folder;
-}
-
 }  // namespace
 
 bool HasBatchFlag(const std::vector<std::u16string>& args) {
@@ -149,8 +178,8 @@ std::u16string UsageText() {
   }
   text +=
       u"\n"
-      u"  Exit status: 0 written, 1 not written (file error), 2 an option failed its check,\n"
-      u"  3 the selection was refused, 64 a usage error.\n";
+      u"  Exit status: 0 written, 1 a file could not be read or written, 2 an option failed\n"
+      u"  its check, 3 the selection was refused, 64 a usage error.\n";
   return text;
 }
 
@@ -158,17 +187,27 @@ int RunBatch(const std::vector<std::u16string>& args, const std::u16string& exec
              BatchIo& io) {
   std::u16string error;
   std::optional<BatchArgs> parsed = ParseArgs(args, error);
+  const std::u16string folder =
+      parsed && parsed->folder ? WithTrailingSeparator(*parsed->folder) : FolderOf(executablePath);
+  const std::u16string datFile =
+      parsed && parsed->settings ? *parsed->settings : ReplaceExtension(executablePath, u".dat");
+  // Saving the settings over the exchange file would replace the answer the host is to read.
+  if (parsed && IsSameFile(datFile, folder + std::u16string(kExchangeFileName))) {
+    error = u"the settings file is the exchange file: " + datFile;
+    parsed.reset();
+  }
   if (!parsed) {
     io.WriteError(u"dimline: " + error + u"\n" + UsageText());
     return kExitUsage;
   }
-  const std::u16string folder =
-      parsed->folder ? WithTrailingSeparator(*parsed->folder) : FolderOf(executablePath);
-  const std::u16string datFile =
-      parsed->settings ? *parsed->settings : ReplaceExtension(executablePath, u".dat");
 
   ToolSession session(folder, datFile);
   session.Show();
+  if (!session.settingsRead()) {
+    io.WriteError(u"dimline: cannot read the settings file " + datFile + u": " +
+                  session.settingsRead().reason + u"\n");
+    return kExitFileFailed;
+  }
   OptionControls controls = session.controls();
   for (const SetValue& set : parsed->sets) ApplyStoredValue(controls, set.control, set.value);
 
@@ -179,18 +218,32 @@ int RunBatch(const std::vector<std::u16string>& args, const std::u16string& exec
     return kExitCheckFailed;
   }
   const std::optional<GenerationOutcome> outcome = session.Close(view, session.pos());
+  int status = kExitRefused;
   switch (outcome.value_or(GenerationOutcome::WriteFailed)) {
     case GenerationOutcome::Written:
-      return kExitWritten;
+      status = kExitWritten;
+      break;
     case GenerationOutcome::WriteFailed:
       io.WriteError(u"dimline: could not write " + session.exchangePath() + u"\n");
-      return kExitWriteFailed;
+      status = kExitFileFailed;
+      break;
+    case GenerationOutcome::ReadFailed:
+      io.WriteError(u"dimline: cannot read " + session.exchangePath() + u": " +
+                    session.exchangeRead().reason + u"\n");
+      status = kExitFileFailed;
+      break;
     case GenerationOutcome::NoLine:
     case GenerationOutcome::NoDimensionAttribute:
     case GenerationOutcome::ZeroLength:
-      return kExitRefused;
+    case GenerationOutcome::NotFinite:
+      status = kExitRefused;
+      break;
   }
-  return kExitRefused;
+  if (!session.settingsSaved()) {
+    io.WriteError(u"dimline: could not save the options to " + datFile + u": " +
+                  session.settingsSaved().reason + u"\n");
+  }
+  return status;
 }
 
 }  // namespace dimline

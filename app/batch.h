@@ -11,7 +11,7 @@ namespace dimline {
 
 // Exit statuses of the program.
 inline constexpr int kExitWritten = 0;
-inline constexpr int kExitWriteFailed = 1;
+inline constexpr int kExitFileFailed = 1;  // a file could not be read or written
 inline constexpr int kExitCheckFailed = 2;
 inline constexpr int kExitRefused = 3;
 inline constexpr int kExitUsage = 64;
@@ -32,8 +32,9 @@ std::u16string UsageText();
 
 // Runs the tool on the arguments (without the program name). executablePath gives the default
 // folder (its folder) and the default settings file (its path with ".dat"). Returns the exit
-// status: 0 written, 1 the exchange file could not be replaced, 2 an option failed its check,
-// 3 the generation refused, 64 a usage error.
+// status: 0 written, 1 a file could not be read or written (the exchange file, the settings
+// file before the run), 2 an option failed its check, 3 the generation refused, 64 a usage error.
+// Settings that could not be saved after the run are reported without changing the status.
 int RunBatch(const std::vector<std::u16string>& args, const std::u16string& executablePath,
              BatchIo& io);
 

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "host/jww_records.h"
+#include "util/file_result.h"
 
 namespace dimline {
 
@@ -118,8 +119,10 @@ class TJGdata {
   // when that is the free style. The writer and the appends resolve styles alike.
   void ResolveTextStyle(int32_t& mjs, double& mw, double& mh, double& md, int32_t& col) const;
 
-  // --- Reader. Returns true when the file was read and parsed.
+  // --- Reader. Returns true when the file was read and parsed; otherwise `result` says why
+  // (missing, a folder, unreadable, too large, bytes its encoding rejects).
   bool OpenTempFile(const std::u16string& fn);
+  bool OpenTempFile(const std::u16string& fn, FileResult& result);
   // Parses one line as the reader does (public for tests and fuzzing).
   void ParseTempLine(std::u16string_view line);
 

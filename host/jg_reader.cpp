@@ -731,12 +731,21 @@ bool ParseTempBytes(TJGdata& d, std::string_view content) {
 
 // The file is read whole and parsed where it was read, without a copy.
 bool TJGdata::OpenTempFile(const std::u16string& fn) {
+  FileResult result;
+  return OpenTempFile(fn, result);
+}
+
+bool TJGdata::OpenTempFile(const std::u16string& fn, FileResult& result) {
   MojiCode = false;
-  if (!HasFile(fn)) return false;
+  if (fn.empty()) {
+    result = FileResult::Failed(u"no file name", true);
+    return false;
+  }
   bool parsed = false;
-  const bool read = ReadFileBytes(
+  result = ReadFileBytes(
       fn, [this, &parsed](std::string_view content) { parsed = ParseTempBytes(*this, content); });
-  return read && parsed;
+  if (result && !parsed) result = FileResult::Failed(u"its bytes are not text in its encoding");
+  return result.ok;
 }
 
 }  // namespace dimline

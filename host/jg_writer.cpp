@@ -8,6 +8,7 @@
 #include "util/color.h"
 #include "util/files.h"
 #include "util/number_text.h"
+#include "util/text.h"
 
 namespace dimline {
 namespace {
@@ -52,7 +53,9 @@ constexpr DisplayColour kDisplayColours[] = {
 }  // namespace
 
 // The buffer grows in blocks of 1000 lines; its length is t_MemN rounded up to a multiple of 1000.
+// Every command line passes here, so no text that reaches it can break a line of the answer.
 void TJGdata::SendMem(std::u16string s) {
+  BlankControlCharacters(s);
   ++t_MemN;
   if (t_MemN % 1000 == 1) t_Mem.resize(static_cast<size_t>(t_MemN) + 999);
   t_Mem[static_cast<size_t>(t_MemN) - 1] = std::move(s);
@@ -259,9 +262,9 @@ int32_t TJGdata::GetColorDisp(int32_t col) {
 bool TJGdata::SaveTempFile(const std::u16string& fn) {
   if (t_MemN <= 0) {
     const std::u16string quit(u"hq");
-    return WriteTextLinesAtomic(fn, &quit, 1, MojiCode);
+    return WriteTextLinesAtomic(fn, &quit, 1, MojiCode).ok;
   }
-  return WriteTextLinesAtomic(fn, t_Mem.data(), static_cast<size_t>(t_MemN), MojiCode);
+  return WriteTextLinesAtomic(fn, t_Mem.data(), static_cast<size_t>(t_MemN), MojiCode).ok;
 }
 
 }  // namespace dimline

@@ -1,41 +1,71 @@
 #!/bin/sh
-# Builds the fuzz preset and runs the exchange-file reader fuzzer for FUZZ_SECONDS (default 60),
-# seeded with the test fixtures. A crash or a sanitizer report makes it fail.
+# Builds the fuzz preset and runs the three fuzzers one after another, FUZZ_SECONDS in all
+# (default 180): the exchange-file reader, the settings file, and the whole batch run. Each is
+# seeded from the test fixtures. A crash, a broken invariant or a sanitizer report fails the run.
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
-seconds=${FUZZ_SECONDS:-60}
+seconds=${FUZZ_SECONDS:-180}
+# Each fuzzer stops a second early, so that with their start-up the three stay within the time.
+each=$((seconds / 3 - 1))
+[ "$each" -ge 1 ] || each=1
 
 build=${FUZZ_BUILD_DIR:-build/fuzz}
 
-# The core library is instrumented for coverage too, so the fuzzer sees into the reader.
+# The core library is instrumented for coverage too, so the fuzzers see into it.
 cmake --preset fuzz -B "$build" -DCMAKE_CXX_FLAGS=-fsanitize=fuzzer-no-link >/dev/null
-cmake --build "$build" --target reader_fuzz -j2
+cmake --build "$build" --target reader_fuzz settings_fuzz batch_fuzz -j2
 
-corpus=$(mktemp -d "${TMPDIR:-/tmp}/dimline-fuzz.XXXXXX")
-trap 'rm -rf "$corpus"' EXIT INT TERM
-# Fixtures in subfolders may share names; keep each one.
+work=$(mktemp -d "${TMPDIR:-/tmp}/dimline-fuzz.XXXXXX")
+trap 'rm -rf "$work"' EXIT INT TERM
+
+# Fixtures in subfolders may share names; keep each one. The batch run also gets each exchange
+# fixture with a valid settings file and a text style, so that it reaches the generation.
+settings=$(printf '50\r\n50\r\n0\r\n0\r\n0\r\n0\r\n2\r\n1\r\n\r\n\r\n0.5\r\n2\r\n2\r\n3\r\n15\r\n2\r\n0\r\n0\r\n0\r\n0\r\n0\r\n0\r\n')
+mkdir -p "$work/reader" "$work/settings" "$work/batch"
 i=0
-for f in $(find tests/data -type f); do
+for f in $(find tests/data examples -type f); do
   i=$((i + 1))
-  cp "$f" "$corpus/seed-$i"
+  cp "$f" "$work/reader/seed-$i"
+  cp "$f" "$work/settings/seed-$i"
+  cp "$f" "$work/batch/seed-$i"
+  { cat "$f"; printf '\n|||\n%s\n|||\nTextKind=0' "$settings"; } >"$work/batch/seed-$i-run"
 done
+printf '%s' "$settings" >"$work/settings/seed-valid"
 
-echo "fuzzing the reader for ${seconds}s"
-# -rss_limit_mb bounds memory; a finding is written beside the corpus and fails the run.
-log="$corpus/fuzz.log"
-status=0
-"$build"/reader_fuzz -max_total_time="$seconds" -rss_limit_mb=2048 -max_len=65536 \
-  -timeout=10 -dict=tests/fuzz/reader.dict -artifact_prefix="$corpus/" -print_final_stats=1 "$corpus" >"$log" 2>&1 || status=$?
-tail -n 25 "$log"
-if grep -q "ERROR: AddressSanitizer\|runtime error:\|ERROR: libFuzzer" "$log"; then
-  status=1
-fi
-for f in "$corpus"/crash-* "$corpus"/leak-* "$corpus"/timeout-* "$corpus"/oom-*; do
-  [ -e "$f" ] || continue
-  mkdir -p "$build/findings"
-  cp "$f" "$build/findings/"
-  echo "finding kept in $build/findings/$(basename "$f")"
-  status=1
-done
-exit "$status"
+passed=0
+failed=0
+run() {
+  name=$1
+  dict=$2
+  echo "fuzzing $name for ${each}s"
+  log="$work/$name.log"
+  ok=1
+  # -rss_limit_mb bounds memory; a finding is written beside the corpus and fails the run.
+  "$build/${name}_fuzz" -max_total_time="$each" -rss_limit_mb=2048 -max_len=65536 \
+    -timeout=10 -dict="$dict" -artifact_prefix="$work/$name-" -print_final_stats=1 \
+    "$work/$name" >"$log" 2>&1 || ok=0
+  tail -n 12 "$log"
+  if grep -q "ERROR: AddressSanitizer\|runtime error:\|ERROR: libFuzzer" "$log"; then
+    ok=0
+  fi
+  for f in "$work/$name"-crash-* "$work/$name"-leak-* "$work/$name"-timeout-* "$work/$name"-oom-*; do
+    [ -e "$f" ] || continue
+    mkdir -p "$build/findings"
+    cp "$f" "$build/findings/"
+    echo "finding kept in $build/findings/$(basename "$f")"
+    ok=0
+  done
+  if [ "$ok" -eq 1 ]; then
+    passed=$((passed + 1))
+  else
+    echo "fuzz: $name found a fault"
+    failed=$((failed + 1))
+  fi
+}
+run reader tests/fuzz/reader.dict
+run settings tests/fuzz/batch.dict
+run batch tests/fuzz/batch.dict
+
+echo "fuzz: $passed passed, $failed failed"
+[ "$failed" -eq 0 ]

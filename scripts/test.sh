@@ -4,7 +4,8 @@
 #   asan     the same tests built with AddressSanitizer and UndefinedBehaviorSanitizer
 #   win64    the static Windows build (mingw-w64) with the same tests run as Windows programs
 #            under Wine, in a fresh Wine prefix made for this run
-#   fuzz     the reader's fuzzer (scripts/fuzz.sh), when present
+#   fuzz     the fuzzers of the reader, the settings file and the batch run (scripts/fuzz.sh,
+#            3 minutes in all), when present
 #   gui      the dialog driven under Wine and Xvfb (scripts/gui_test.sh), when present
 #   zip      the release zip (scripts/release_test.sh), when present
 # and ends with the counts of each step and the overall line "N passed, N failed". The exit status

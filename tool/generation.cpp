@@ -24,6 +24,39 @@ PlanePoint Rotate(PlanePoint p, PlanePoint centre, double angle) {
 
 double Distance(PlanePoint a, PlanePoint b) { return PointDistance(a.x, a.y, b.x, b.y); }
 
+bool IsFinite(std::initializer_list<double> values) {
+  for (double v : values) {
+    if (!std::isfinite(v)) return false;
+  }
+  return true;
+}
+
+bool IsFinite(PlanePoint p) { return IsFinite({p.x, p.y}); }
+bool IsFinite(const LineSegment& l) { return IsFinite({l.x1, l.y1, l.x2, l.y2}); }
+bool IsFinite(const std::optional<LineSegment>& l) { return !l || IsFinite(*l); }
+
+bool IsFinite(const EndMarkPlan& m) {
+  return IsFinite({m.a, m.markerScale}) && IsFinite(m.at) && IsFinite(m.overhang) &&
+         IsFinite(m.arrowLines[0]) && IsFinite(m.arrowLines[1]);
+}
+
+// Every number the commands are made of: what is written to the host and what decides which
+// commands are written.
+bool IsFinite(const DimensionPlan& p) {
+  const DimOptions& o = p.options;
+  return IsFinite({p.s,           p.theta,      p.y2,
+                   p.y3,          p.yP2,        p.len,
+                   p.x1,          p.y1,         p.x2,
+                   p.y2Stored,    p.textWidth,  p.alpha,
+                   p.dirX,        p.dirY,       p.style.W,
+                   p.style.H,     p.style.G,    o.TextGap,
+                   o.PointGap,    o.Overshoot,  o.ReverseOverhang,
+                   p.marks.sizeS, p.marks.sizeE}) &&
+         IsFinite(p.P1) && IsFinite(p.P2) && IsFinite(p.Q2) && IsFinite(p.Q3) && IsFinite(p.D1) &&
+         IsFinite(p.D2) && IsFinite(p.T) && IsFinite(p.secondLine) && IsFinite(p.marks.start) &&
+         IsFinite(p.marks.end);
+}
+
 }  // namespace
 
 std::u16string RefusalMessage(Refusal refusal) {
@@ -35,6 +68,8 @@ std::u16string RefusalMessage(Refusal refusal) {
              u"ん";
     case Refusal::ZeroLength:
       return u"寸法が「0」になりますので作図出来ません";
+    case Refusal::NotFinite:
+      return u"座標を計算出来ませんので作図出来ません";
   }
   return {};
 }
@@ -163,6 +198,7 @@ std::variant<DimensionPlan, Refusal> PlanDimension(const TJGdata& JG, const DimO
   plan.dirY = 10 * Sin(alphaRad);
 
   plan.marks = PlanEndMarks(D1, D2, s, o);
+  if (!IsFinite(plan)) return Refusal::NotFinite;
   return plan;
 }
 
@@ -179,6 +215,8 @@ GenerationOutcome RunGaibuProc(TJGdata& JG, const OptionControls& controls,
         return GenerationOutcome::NoDimensionAttribute;
       case Refusal::ZeroLength:
         return GenerationOutcome::ZeroLength;
+      case Refusal::NotFinite:
+        return GenerationOutcome::NotFinite;
     }
   }
   const DimensionPlan& plan = std::get<DimensionPlan>(planned);

@@ -23,6 +23,7 @@ enum class Refusal {
   NoLine,                // the selection holds no line
   NoDimensionAttribute,  // the selected line lacks the dimension attribute (bit 4)
   ZeroLength,            // the dimension would measure 0
+  NotFinite,             // a computed number is not finite (a scale of 0, a huge gap)
 };
 
 // The message shown for a refusal.
@@ -51,7 +52,8 @@ struct DimensionPlan {
   EndMarksPlan marks;
 };
 
-// Steps up to the refusals and every value the commands need; reads JG but changes nothing.
+// Steps up to the refusals and every value the commands need; reads JG but changes nothing. A
+// plan holding a number that is not finite is refused, so that the host never receives one.
 std::variant<DimensionPlan, Refusal> PlanDimension(const TJGdata& JG, const DimOptions& options);
 
 // What a run of the generation did.
@@ -61,6 +63,8 @@ enum class GenerationOutcome {
   NoLine,
   NoDimensionAttribute,
   ZeroLength,
+  NotFinite,
+  ReadFailed,  // the exchange file could not be read; the generation did not run
 };
 
 // Takes the options from the controls, plans, and on a refusal shows its message and returns

@@ -2,7 +2,9 @@
 
 #include <utility>
 
+#include "tool/option_controls.h"
 #include "tool/text_styles.h"
+#include "util/encoding.h"
 
 namespace dimline {
 
@@ -17,17 +19,25 @@ void ToolSession::Show() {
   OKflag_ = false;
   JG_ = std::make_unique<TJGdata>();
   // A missing or unreadable exchange file leaves the drawing state at its initial values; the
-  // dialog opens all the same.
-  JG_->OpenTempFile(exchangePath_);
+  // dialog opens all the same, and OK is refused.
+  JG_->OpenTempFile(exchangePath_, exchangeRead_);
   JG_->S_Init();
   textStyleItems_ = TextStyleItems(*JG_);
   controls_ = OptionControls{};
-  OpenDatFile(DatFile_, controls_, pos_);
+  settingsRead_ = OpenDatFile(DatFile_, controls_, pos_);
+  settingsSaved_ = FileResult{};
 }
 
 std::optional<CheckFailure> ToolSession::Confirm(const OptionControls& controls) {
   std::optional<CheckFailure> failure = CheckOptions(controls);
   if (failure) return failure;
+  if (JG_ && !JG_->MojiCode) {
+    for (OptionControl field : {OptionControl::Edit2, OptionControl::Edit3}) {
+      if (!AnsiCanHold(StoredValueOf(controls, field))) {
+        return CheckFailure{field, std::u16string(kUnwritableCharacterMessage)};
+      }
+    }
+  }
   controls_ = controls;
   OKflag_ = true;
   return std::nullopt;
@@ -36,9 +46,14 @@ std::optional<CheckFailure> ToolSession::Confirm(const OptionControls& controls)
 std::optional<GenerationOutcome> ToolSession::Close(RunView& view, const WindowPos& windowPos) {
   std::optional<GenerationOutcome> outcome;
   if (OKflag_ && JG_) {
-    outcome = RunGaibuProc(*JG_, controls_, exchangePath_, view);
+    if (exchangeRead_) {
+      outcome = RunGaibuProc(*JG_, controls_, exchangePath_, view);
+    } else {
+      view.ShowMessage(kUnreadableExchangeMessage);
+      outcome = GenerationOutcome::ReadFailed;
+    }
     pos_ = windowPos;
-    SaveDatFile(DatFile_, controls_, pos_, *JG_);
+    settingsSaved_ = SaveDatFile(DatFile_, controls_, pos_, *JG_);
   }
   JG_.reset();
   return outcome;

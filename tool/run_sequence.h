@@ -19,6 +19,12 @@
 namespace dimline {
 
 inline constexpr std::u16string_view kExchangeFileName = u"JWC_TEMP.TXT";
+// The refusal when the exchange file could not be read.
+inline constexpr std::u16string_view kUnreadableExchangeMessage =
+    u"JWC_TEMP.TXT を読み込めませんので作図出来ません";
+// The check failure when the answer's code page cannot hold the prefix or the suffix.
+inline constexpr std::u16string_view kUnwritableCharacterMessage =
+    u"接頭文字・接尾文字に作図出来ない文字が含まれています";
 // The application title and the dialog's caption.
 inline constexpr std::u16string_view kAppTitle = u"k352－指定した寸法補助線に寸法線を追加作図";
 
@@ -40,18 +46,26 @@ class ToolSession {
   const WindowPos& pos() const { return pos_; }
   const std::u16string& exchangePath() const { return exchangePath_; }
   const std::u16string& datFile() const { return DatFile_; }
+  // How reading the exchange file and the settings file went in Show, and saving the settings
+  // in Close (ok until then).
+  const FileResult& exchangeRead() const { return exchangeRead_; }
+  const FileResult& settingsRead() const { return settingsRead_; }
+  const FileResult& settingsSaved() const { return settingsSaved_; }
   // The drawing state between Show and Close; null otherwise.
   TJGdata* JG() { return JG_.get(); }
 
   // The OK button: checks the controls; when every check passes, keeps them and marks the run
-  // as confirmed, so that the dialog may close. A failure changes nothing.
+  // as confirmed, so that the dialog may close. A failure changes nothing. After the option
+  // checks, an answer to be written in the ANSI code page must be able to hold the prefix and
+  // the suffix.
   std::optional<CheckFailure> Confirm(const OptionControls& controls);
   // The Cancel button: the run is not confirmed.
   void Cancel() { OKflag_ = false; }
   bool isConfirmed() const { return OKflag_; }
 
-  // Every way of closing the dialog. After a confirmed run: the generation, then the window
-  // position is kept and the settings file saved, whether or not the generation refused.
+  // Every way of closing the dialog. After a confirmed run: the generation (or, when the
+  // exchange file could not be read, a refusal saying so), then the window position is kept and
+  // the settings file saved, whether or not the generation refused.
   // JG is freed in every case. Returns the generation's outcome, nothing when not confirmed.
   std::optional<GenerationOutcome> Close(RunView& view, const WindowPos& windowPos);
 
@@ -64,6 +78,9 @@ class ToolSession {
   OptionControls controls_;
   std::vector<std::u16string> textStyleItems_;
   std::unique_ptr<TJGdata> JG_;
+  FileResult exchangeRead_;
+  FileResult settingsRead_;
+  FileResult settingsSaved_;
 };
 
 }  // namespace dimline

@@ -6,6 +6,7 @@
 #include "tool/option_controls.h"
 #include "util/files.h"
 #include "util/number_text.h"
+#include "util/text.h"
 
 namespace dimline {
 
@@ -64,19 +65,22 @@ std::vector<std::u16string> SettingsLines(const OptionControls& controls, const 
   lines.push_back(FloatToText(point(2).y));
   lines.push_back(FloatToText(point(3).x));
   lines.push_back(FloatToText(point(3).y));
+  for (std::u16string& line : lines) BlankControlCharacters(line);
   return lines;
 }
 
-void OpenDatFile(const std::u16string& DatFile, OptionControls& controls, WindowPos& pos) {
+FileResult OpenDatFile(const std::u16string& DatFile, OptionControls& controls, WindowPos& pos) {
   pos = WindowPos{};
-  if (!HasFile(DatFile)) return;
-  std::optional<TextFile> file = ReadTextLines(DatFile);
-  if (!file) return;
+  FileResult result;
+  std::optional<TextFile> file = ReadTextLines(DatFile, result);
+  if (result.missing) return FileResult{true, true, {}};
+  if (!file) return result;
   ApplySettingsLines(file->lines, controls, pos);
+  return result;
 }
 
-bool SaveDatFile(const std::u16string& DatFile, const OptionControls& controls,
-                 const WindowPos& pos, const TJGdata& JG) {
+FileResult SaveDatFile(const std::u16string& DatFile, const OptionControls& controls,
+                       const WindowPos& pos, const TJGdata& JG) {
   return WriteTextLinesAtomic(DatFile, SettingsLines(controls, pos, JG), true);
 }
 

@@ -9,6 +9,7 @@
 
 #include "host/jg_data.h"
 #include "tool/dim_options.h"
+#include "util/file_result.h"
 
 namespace dimline {
 
@@ -28,17 +29,20 @@ void ApplySettingsLines(const std::vector<std::u16string>& lines, OptionControls
                         WindowPos& pos);
 
 // The 34 lines, from the window position, the controls and the drawing state after the run.
-// Lines 26 to 30 describe the selected line and hold 0 when the selection holds no line.
+// Lines 26 to 30 describe the selected line and hold 0 when the selection holds no line. A control
+// character in a field's text is written as a blank, so that every value stays on its own line.
 std::vector<std::u16string> SettingsLines(const OptionControls& controls, const WindowPos& pos,
                                           const TJGdata& JG);
 
 // Sets the position to 50, 50, then applies the file when it exists and can be read; a missing
-// or unreadable file leaves the controls as they are. Nothing is reported.
-void OpenDatFile(const std::u16string& DatFile, OptionControls& controls, WindowPos& pos);
+// or unreadable file leaves the controls as they are. The result fails when the file exists but
+// its bytes cannot be read (a folder, no permission); a missing file is ok with `missing` set.
+// Bytes that are not text leave the controls as they are too, and count as read.
+FileResult OpenDatFile(const std::u16string& DatFile, OptionControls& controls, WindowPos& pos);
 
 // Replaces the file atomically as UTF-8 with a byte-order mark. A failed write leaves the
-// previous file as it was; the result is for tests, the run sequence reports nothing.
-bool SaveDatFile(const std::u16string& DatFile, const OptionControls& controls,
-                 const WindowPos& pos, const TJGdata& JG);
+// previous file as it was, and the result says why.
+FileResult SaveDatFile(const std::u16string& DatFile, const OptionControls& controls,
+                       const WindowPos& pos, const TJGdata& JG);
 
 }  // namespace dimline

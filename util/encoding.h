@@ -16,5 +16,8 @@ std::string Utf16ToUtf8(std::u16string_view text);
 // code page rejects; encoding replaces characters it cannot hold with '?'.
 std::optional<std::u16string> AnsiToUtf16(std::string_view bytes);
 std::string Utf16ToAnsi(std::u16string_view text);
+// Whether the ANSI code page holds every character of the text as itself: no character would
+// become '?' or a look-alike. Unpaired surrogates are never held.
+bool AnsiCanHold(std::u16string_view text);
 
 }  // namespace dimline

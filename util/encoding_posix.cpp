@@ -131,4 +131,23 @@ std::string Utf16ToAnsi(std::u16string_view text) {
   return out;
 }
 
+// A character is held when it comes back from its bytes as itself: iconv's CP932 also writes a
+// few characters by their look-alikes (U+00A5 as '\\', U+2014 as U+2015, U+301C as U+FF5E), as
+// Windows does only with best-fit mapping. The two may still differ where their tables differ,
+// and always on a Windows whose ANSI code page is not 932.
+bool AnsiCanHold(std::u16string_view text) {
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char16_t c = text[i];
+    if (c < 0x80) continue;
+    // No character beyond the Basic Multilingual Plane is in CP932, paired or not.
+    if (c >= 0xD800 && c <= 0xDFFF) return false;
+    const std::u16string_view one(&text[i], 1);
+    const std::string bytes = Utf16ToAnsi(one);
+    if (bytes == "?") return false;
+    const std::optional<std::u16string> back = AnsiToUtf16(bytes);
+    if (!back || *back != one) return false;
+  }
+  return true;
+}
+
 }  // namespace dimline

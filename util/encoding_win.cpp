@@ -54,4 +54,25 @@ std::string Utf16ToAnsi(std::u16string_view text) {
   return out;
 }
 
+// Without best-fit mapping, and asking whether the default character was used: a character the
+// code page lacks counts as not held, not as the look-alike the system would otherwise pick.
+bool AnsiCanHold(std::u16string_view text) {
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char16_t c = text[i];
+    if (!(c >= 0xD800 && c <= 0xDFFF)) continue;
+    const bool isPaired =
+        c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF;
+    if (!isPaired) return false;
+    ++i;
+  }
+  const UINT codePage = GetACP();
+  if (codePage == CP_UTF8 || text.empty()) return true;
+  if (text.size() > static_cast<size_t>(INT_MAX)) return false;
+  BOOL usedDefault = FALSE;
+  const int needed = WideCharToMultiByte(
+      codePage, WC_NO_BEST_FIT_CHARS, reinterpret_cast<const wchar_t*>(text.data()),
+      static_cast<int>(text.size()), nullptr, 0, nullptr, &usedDefault);
+  return needed > 0 && !usedDefault;
+}
+
 }  // namespace dimline

@@ -7,25 +7,46 @@
 #include <string>
 #include <string_view>
 
+#include "util/file_result.h"
+
 namespace dimline {
+
+// Larger files are refused: the entity counts of the drawing state are 32-bit.
+inline constexpr unsigned long long kMaxReadBytes = 1ull << 31;
 
 bool IsRegularFile(const std::u16string& path);
 bool DeleteRegularFile(const std::u16string& path);
-// Calls `use` once with the whole content of the file, which lives only during the call; false
-// (without calling) when the file cannot be opened or read.
-bool ReadFileBytes(const std::u16string& path,
-                   const std::function<void(std::string_view bytes)>& use);
+// Calls `use` once with the content of the file, which lives only during the call: at most the
+// bytes the file held when it was opened, so a file that keeps growing is still read to an end.
+// Fails (without calling) when the file cannot be opened or read, is not a regular file, or is
+// larger than kMaxReadBytes; the result says why.
+FileResult ReadFileBytes(const std::u16string& path,
+                         const std::function<void(std::string_view bytes)>& use);
 // The whole content as a string, or nullopt when the file cannot be opened or read.
 std::optional<std::string> ReadFileBytes(const std::u16string& path);
-// Writes `bytes` to a new file beside `path`, flushes it to disk and renames it over `path`.
-// A read-only `path` is refused. On failure the new file is removed and `path` is untouched.
-bool ReplaceFileBytes(const std::u16string& path, std::string_view bytes);
+// Writes `bytes` to a new file beside `path`, flushes it to disk, renames it over `path` and
+// flushes the folder's entry. A read-only `path` is refused; a symbolic link keeps pointing to
+// the file, which is replaced. On failure the new file is removed and `path` is untouched.
+FileResult ReplaceFileBytes(const std::u16string& path, std::string_view bytes);
 // As ReplaceFileBytes, with the content handed over in pieces: `produce` passes each piece in
 // order to the writer it is given, which returns false when the piece cannot be written; `produce`
-// then stops and returns false, and so does ReplaceFileWith.
+// then stops and returns false, and so does ReplaceFileWith. Before writing, removes the
+// temporary files that killed runs left beside `path`.
 using PieceWriter = std::function<bool(std::string_view piece)>;
-bool ReplaceFileWith(const std::u16string& path,
-                     const std::function<bool(const PieceWriter& write)>& produce);
+FileResult ReplaceFileWith(const std::u16string& path,
+                           const std::function<bool(const PieceWriter& write)>& produce);
 std::u16string RunningExecutablePath();
+
+// Whether the character separates folders in a path: '/' everywhere, '\\' on Windows only.
+bool IsPathSeparator(char16_t c);
+// Where the file system keeps a file: equal for two names of the same file; nothing when the name
+// leads to nothing.
+struct FileIdentity {
+  unsigned long long device = 0, index = 0;
+  bool operator==(const FileIdentity&) const = default;
+};
+std::optional<FileIdentity> IdentityOf(const std::u16string& path);
+// Whether two file names (without folders) name the same entry of one folder.
+bool SameEntryName(std::u16string_view a, std::u16string_view b);
 
 }  // namespace dimline

@@ -13,6 +13,7 @@ namespace {
 // Longer paths are refused before they reach the system, as the host's own file calls do.
 constexpr size_t kMaxDeletePath = 248;
 
+// Both separators, as the host's paths are Windows paths wherever they are handled.
 bool IsSeparator(char16_t c) { return c == u'/' || c == u'\\'; }
 
 // The position after the folder part: after the last separator, or after a drive "C:".
@@ -172,15 +173,27 @@ std::optional<std::string> ReadFileBytes(const std::u16string& path) {
 }
 
 std::optional<TextFile> ReadTextLines(const std::u16string& path) {
-  if (path.empty()) return std::nullopt;
+  FileResult result;
+  return ReadTextLines(path, result);
+}
+
+std::optional<TextFile> ReadTextLines(const std::u16string& path, FileResult& result) {
+  if (path.empty()) {
+    result = FileResult::Failed(u"no file name", true);
+    return std::nullopt;
+  }
   std::optional<TextFile> file;
-  ReadFileBytes(path, [&file](std::string_view bytes) { file = DecodeTextBytes(bytes); });
+  result = ReadFileBytes(path, [&file](std::string_view bytes) { file = DecodeTextBytes(bytes); });
   return file;
 }
 
-bool WriteTextLinesAtomic(const std::u16string& path, const std::u16string* lines, size_t count,
-                          bool utf8WithBom) {
-  if (path.empty()) return false;
+FileResult ReplaceFileBytes(const std::u16string& path, std::string_view bytes) {
+  return ReplaceFileWith(path, [bytes](const PieceWriter& write) { return write(bytes); });
+}
+
+FileResult WriteTextLinesAtomic(const std::u16string& path, const std::u16string* lines,
+                                size_t count, bool utf8WithBom) {
+  if (path.empty()) return FileResult::Failed(u"no file name", true);
   if (!utf8WithBom && !AnsiWritesAsciiAsItself()) {
     std::u16string text;
     for (size_t i = 0; i < count; ++i) {
@@ -260,6 +273,31 @@ bool WriteTextLinesAtomic(const std::u16string& path, const std::u16string* line
 std::u16string ExecutablePath() { return RunningExecutablePath(); }
 
 std::u16string FolderOf(const std::u16string& path) { return path.substr(0, NameStart(path)); }
+
+std::u16string WithTrailingSeparator(std::u16string folder) {
+  if (!folder.empty() && !IsPathSeparator(folder.back())) folder += u'/';
+  return folder;
+}
+
+bool IsSameFile(const std::u16string& a, const std::u16string& b) {
+  const std::optional<FileIdentity> fileA = IdentityOf(a);
+  const std::optional<FileIdentity> fileB = IdentityOf(b);
+  if (fileA || fileB) return fileA == fileB;
+  // Split where this system splits, which on Linux is not at a backslash.
+  auto nameStart = [](std::u16string_view path) {
+    size_t i = path.size();
+    while (i > 0 && !IsPathSeparator(path[i - 1])) --i;
+    return i;
+  };
+  auto folderOf = [&nameStart](const std::u16string& path) {
+    const std::u16string folder = path.substr(0, nameStart(path));
+    return IdentityOf(folder.empty() ? std::u16string(u".") : folder);
+  };
+  const std::optional<FileIdentity> folderA = folderOf(a);
+  return folderA && folderA == folderOf(b) &&
+         SameEntryName(std::u16string_view(a).substr(nameStart(a)),
+                       std::u16string_view(b).substr(nameStart(b)));
+}
 
 std::u16string ReplaceExtension(const std::u16string& path, std::u16string_view ext) {
   const size_t nameStart = NameStart(path);

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "util/file_result.h"
+
 namespace dimline {
 
 enum class TextEncoding { Ansi, Utf8, Utf16LE, Utf16BE };
@@ -24,6 +26,9 @@ bool RemoveFile(const std::u16string& path);
 // the system's ANSI code page. Lines end at CR LF, CR or LF; a NUL ends the text. Bytes the
 // encoding rejects make the read fail.
 std::optional<TextFile> ReadTextLines(const std::u16string& path);
+// As above; `result` says whether the bytes could be read and why not (see ReadFileBytes). Bytes
+// that the encoding rejects leave `result` ok and give nothing.
+std::optional<TextFile> ReadTextLines(const std::u16string& path, FileResult& result);
 // Splits already decoded text into lines by the rules above (exposed for tests and fuzzing).
 std::vector<std::u16string> SplitLines(std::u16string_view text);
 // Decodes raw file bytes by the byte-order-mark rules; nullopt when the bytes are rejected.
@@ -31,10 +36,10 @@ std::optional<TextFile> DecodeTextBytes(std::string_view bytes);
 
 // Writes every line followed by CR LF, as UTF-8 with BOM or in the ANSI code page, to a temporary
 // file beside `path`, then renames it over `path`. On failure the temporary file is removed,
-// `path` is left as it was, and false is returned.
-bool WriteTextLinesAtomic(const std::u16string& path, const std::u16string* lines, size_t count,
-                          bool utf8WithBom);
-inline bool WriteTextLinesAtomic(const std::u16string& path, const std::vector<std::u16string>& lines,
+// `path` is left as it was, and the result says why.
+FileResult WriteTextLinesAtomic(const std::u16string& path, const std::u16string* lines,
+                                size_t count, bool utf8WithBom);
+inline FileResult WriteTextLinesAtomic(const std::u16string& path, const std::vector<std::u16string>& lines,
                                  bool utf8WithBom) {
   return WriteTextLinesAtomic(path, lines.data(), lines.size(), utf8WithBom);
 }
@@ -43,6 +48,11 @@ inline bool WriteTextLinesAtomic(const std::u16string& path, const std::vector<s
 std::u16string ExecutablePath();
 // The folder part of a path, with a trailing separator.
 std::u16string FolderOf(const std::u16string& path);
+// The folder with a path separator at its end; on Linux a backslash is part of a name.
+std::u16string WithTrailingSeparator(std::u16string folder);
+// Whether two paths lead to the same file, however they are spelt (relative, "..", links); for a
+// file that does not exist yet, whether both name the same entry of the same folder.
+bool IsSameFile(const std::u16string& a, const std::u16string& b);
 // The path with its extension replaced by `ext` (for example ".dat").
 std::u16string ReplaceExtension(const std::u16string& path, std::u16string_view ext);
 

@@ -1,9 +1,14 @@
+#include <dirent.h>
 #include <errno.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <charconv>
+#include <climits>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <utility>
@@ -47,15 +52,6 @@ class Buffer {
   char* data() { return data_; }
   size_t size() const { return size_; }
   bool ok() const { return data_ != nullptr; }
-  // Doubles the size, keeping the content.
-  bool Grow() {
-    Buffer bigger(size_ * 2);
-    if (!bigger.ok()) return false;
-    std::memcpy(bigger.data_, data_, size_);
-    std::swap(data_, bigger.data_);
-    std::swap(size_, bigger.size_);
-    return true;
-  }
 
  private:
   void Allocate(size_t size) {
@@ -90,6 +86,81 @@ bool WriteAll(int fd, std::string_view bytes) {
   return true;
 }
 
+// The system's words for an error number.
+FileResult SystemFailure(int error) {
+  std::optional<std::u16string> text = Utf8ToUtf16(std::strerror(error));
+  return FileResult::Failed(text ? *text : u"error " + Utf8ToUtf16(std::to_string(error)).value(),
+                            error == ENOENT || error == ENOTDIR);
+}
+
+// The folder part of a native path ("." for a bare name) and the name after it.
+std::pair<std::string, std::string> SplitFolder(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return {".", path};
+  return {slash == 0 ? "/" : path.substr(0, slash), path.substr(slash + 1)};
+}
+
+// The file a symbolic link leads to, so that the link stays and its file is replaced; the path
+// itself when it is no link or leads nowhere.
+std::string ResolveLink(const std::string& path) {
+  struct stat st;
+  if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
+  char* resolved = ::realpath(path.c_str(), nullptr);
+  if (resolved == nullptr) return path;
+  std::string out(resolved);
+  std::free(resolved);
+  return out;
+}
+
+// The process id in a temporary file's name "<name>.tmp<pid>-<counter>", or 0 when the name is
+// not of that form.
+pid_t TempOwner(std::string_view entry, std::string_view name) {
+  if (entry.size() <= name.size() + 4 || entry.substr(0, name.size()) != name ||
+      entry.substr(name.size(), 4) != ".tmp") {
+    return 0;
+  }
+  std::string_view rest = entry.substr(name.size() + 4);
+  const size_t dash = rest.find('-');
+  if (dash == std::string_view::npos || dash == 0 || dash + 1 == rest.size()) return 0;
+  for (size_t i = 0; i < rest.size(); ++i) {
+    if (i != dash && (rest[i] < '0' || rest[i] > '9')) return 0;
+  }
+  long long pid = 0;
+  const auto [end, ec] = std::from_chars(rest.data(), rest.data() + dash, pid);
+  if (ec != std::errc() || end != rest.data() + dash || pid <= 0 || pid > INT_MAX) return 0;
+  return static_cast<pid_t>(pid);
+}
+
+// Removes the temporary files of ours beside `target` whose process has ended: a run killed while
+// writing leaves one behind. A process that still runs may still be writing its file, so its
+// files stay (also when a new process has taken an ended one's id, which only delays the removal).
+void RemoveLeftovers(const std::string& target) {
+  const auto [folder, name] = SplitFolder(target);
+  DIR* dir = ::opendir(folder.c_str());
+  if (dir == nullptr) return;
+  const pid_t self = ::getpid();
+  while (const dirent* entry = ::readdir(dir)) {
+    const pid_t owner = TempOwner(entry->d_name, name);
+    if (owner == 0 || owner == self) continue;
+    if (::kill(owner, 0) == 0 || errno != ESRCH) continue;
+    struct stat st;
+    if (::fstatat(::dirfd(dir), entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 ||
+        !S_ISREG(st.st_mode)) {
+      continue;
+    }
+    ::unlinkat(::dirfd(dir), entry->d_name, 0);
+  }
+  ::closedir(dir);
+}
+
+// Flushes the folder's entries, so that a rename reported as done survives a power cut. File
+// systems that cannot flush a folder say EINVAL; their entries are as safe as they get.
+bool SyncFolder(const std::string& folder) {
+  Fd fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (fd.get() < 0) return false;
+  return ::fsync(fd.get()) == 0 || errno == EINVAL;
+}
+
 }  // namespace
 
 bool IsRegularFile(const std::u16string& path) {
@@ -107,47 +178,53 @@ bool DeleteRegularFile(const std::u16string& path) {
   return ::unlink(native.c_str()) == 0;
 }
 
-bool ReadFileBytes(const std::u16string& path,
-                   const std::function<void(std::string_view bytes)>& use) {
-  Fd fd(::open(Native(path).c_str(), O_RDONLY | O_CLOEXEC));
-  if (fd.get() < 0) return false;
+// Opened without blocking, so that a FIFO cannot hold the run; only a regular file is read.
+FileResult ReadFileBytes(const std::u16string& path,
+                         const std::function<void(std::string_view bytes)>& use) {
+  Fd fd(::open(Native(path).c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+  if (fd.get() < 0) return SystemFailure(errno);
   struct stat st;
-  if (::fstat(fd.get(), &st) != 0 || S_ISDIR(st.st_mode)) return false;
-  const size_t expected = st.st_size > 0 ? static_cast<size_t>(st.st_size) : 0;
+  if (::fstat(fd.get(), &st) != 0) return SystemFailure(errno);
+  if (S_ISDIR(st.st_mode)) return FileResult::Failed(u"it is a folder");
+  if (!S_ISREG(st.st_mode)) return FileResult::Failed(u"it is not a regular file");
+  const auto size = static_cast<unsigned long long>(st.st_size > 0 ? st.st_size : 0);
+  if (size > kMaxReadBytes) {
+    return FileResult::Failed(u"it is larger than 2 GiB (" +
+                              Utf8ToUtf16(std::to_string(size)).value() + u" bytes)");
+  }
+  const auto expected = static_cast<size_t>(size);
   Buffer buffer(expected + 1);
+  if (!buffer.ok()) return SystemFailure(ENOMEM);
   size_t got = 0;
-  // The size may change while reading; read until the end whatever it turns out to be.
-  for (;;) {
-    if (got == buffer.size() && !buffer.Grow()) return false;
-    const ssize_t n = ::read(fd.get(), buffer.data() + got, buffer.size() - got);
+  // A file that shrinks ends early; one that grows is read up to its size at the start.
+  while (got < expected) {
+    const ssize_t n = ::read(fd.get(), buffer.data() + got, expected - got);
     if (n < 0) {
       if (errno == EINTR) continue;
-      return false;
+      return SystemFailure(errno);
     }
     if (n == 0) break;
     got += static_cast<size_t>(n);
   }
   use(std::string_view(buffer.data(), got));
-  return true;
+  return FileResult{};
 }
 
 // rename() replaces a read-only file without complaint, while Windows refuses; a target without
 // any write permission is refused here too, so both platforms behave alike (also for root, whom
 // access() would let through).
-bool ReplaceFileBytes(const std::u16string& path, std::string_view bytes) {
-  return ReplaceFileWith(path, [bytes](const PieceWriter& write) { return write(bytes); });
-}
-
-bool ReplaceFileWith(const std::u16string& path,
-                     const std::function<bool(const PieceWriter& write)>& produce) {
-  const std::string target = Native(path);
+FileResult ReplaceFileWith(const std::u16string& path,
+                           const std::function<bool(const PieceWriter& write)>& produce) {
+  const std::string target = ResolveLink(Native(path));
   struct stat st;
   const bool exists = ::stat(target.c_str(), &st) == 0;
   if (exists) {
-    if (!S_ISREG(st.st_mode)) return false;
-    if ((st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) return false;
-    if (::access(target.c_str(), W_OK) != 0) return false;
+    if (S_ISDIR(st.st_mode)) return FileResult::Failed(u"it is a folder");
+    if (!S_ISREG(st.st_mode)) return FileResult::Failed(u"it is not a regular file");
+    if ((st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) return SystemFailure(EACCES);
+    if (::access(target.c_str(), W_OK) != 0) return SystemFailure(errno);
   }
+  RemoveLeftovers(target);
 
   static unsigned counter = 0;
   std::string temp;
@@ -155,17 +232,27 @@ bool ReplaceFileWith(const std::u16string& path,
   for (int attempt = 0; attempt < 100 && rawFd < 0; ++attempt) {
     temp = target + ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
     rawFd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (rawFd < 0 && errno != EEXIST) return false;
+    if (rawFd < 0 && errno != EEXIST) return SystemFailure(errno);
   }
-  if (rawFd < 0) return false;
+  if (rawFd < 0) return SystemFailure(EEXIST);
   Fd fd(rawFd);
-  bool ok = produce([&fd](std::string_view piece) { return WriteAll(fd.get(), piece); });
-  if (ok && exists) ok = ::fchmod(fd.get(), st.st_mode & 07777) == 0;
-  if (ok) ok = ::fsync(fd.get()) == 0;
-  ok = fd.Close() && ok;
-  if (ok) ok = ::rename(temp.c_str(), target.c_str()) == 0;
-  if (!ok) ::unlink(temp.c_str());
-  return ok;
+  int error = 0;
+  auto step = [&error](bool done) {
+    if (!done && error == 0) error = errno != 0 ? errno : EIO;
+    return done;
+  };
+  errno = 0;
+  bool ok = step(produce([&fd](std::string_view piece) { return WriteAll(fd.get(), piece); }));
+  if (ok && exists) ok = step(::fchmod(fd.get(), st.st_mode & 07777) == 0);
+  if (ok) ok = step(::fsync(fd.get()) == 0);
+  ok = step(fd.Close()) && ok;
+  if (ok) ok = step(::rename(temp.c_str(), target.c_str()) == 0);
+  if (!ok) {
+    ::unlink(temp.c_str());
+    return SystemFailure(error);
+  }
+  if (!SyncFolder(SplitFolder(target).first)) return SystemFailure(errno);
+  return FileResult{};
 }
 
 std::u16string RunningExecutablePath() {
@@ -182,5 +269,16 @@ std::u16string RunningExecutablePath() {
   std::optional<std::u16string> path = Utf8ToUtf16(buf);
   return path ? *path : std::u16string();
 }
+
+bool IsPathSeparator(char16_t c) { return c == u'/'; }
+
+std::optional<FileIdentity> IdentityOf(const std::u16string& path) {
+  struct stat st;
+  if (::stat(Native(path).c_str(), &st) != 0) return std::nullopt;
+  return FileIdentity{static_cast<unsigned long long>(st.st_dev),
+                      static_cast<unsigned long long>(st.st_ino)};
+}
+
+bool SameEntryName(std::u16string_view a, std::u16string_view b) { return a == b; }
 
 }  // namespace dimline

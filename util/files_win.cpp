@@ -1,5 +1,6 @@
 #include <windows.h>
 
+#include <optional>
 #include <string>
 
 #include "util/file_system.h"
@@ -31,6 +32,81 @@ class Handle {
   HANDLE h_;
 };
 
+std::u16string Decimal(unsigned long long value) {
+  std::u16string out;
+  for (char c : std::to_string(value)) out += static_cast<char16_t>(c);
+  return out;
+}
+
+// The system's words for an error code.
+FileResult SystemFailure(DWORD error) {
+  wchar_t* text = nullptr;
+  const DWORD n = FormatMessageW(
+      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+      nullptr, error, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+  std::u16string reason;
+  if (n > 0 && text != nullptr) reason.assign(reinterpret_cast<const char16_t*>(text), n);
+  if (text != nullptr) LocalFree(text);
+  while (!reason.empty() && (reason.back() == u'\r' || reason.back() == u'\n' ||
+                             reason.back() == u' ' || reason.back() == u'.')) {
+    reason.pop_back();
+  }
+  if (reason.empty()) reason = u"error " + Decimal(error);
+  return FileResult::Failed(std::move(reason),
+                            error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND);
+}
+
+// The file a symbolic link leads to, so that the link stays and its file is replaced; the path
+// itself when it is no link or leads nowhere.
+std::u16string ResolveLink(const std::u16string& path) {
+  const DWORD attr = GetFileAttributesW(Wide(path));
+  if (attr == INVALID_FILE_ATTRIBUTES || (attr & FILE_ATTRIBUTE_REPARSE_POINT) == 0) return path;
+  Handle h(CreateFileW(Wide(path), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                       nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+  if (!h.valid()) return path;
+  std::u16string buf(MAX_PATH, u'\0');
+  for (;;) {
+    const DWORD n = GetFinalPathNameByHandleW(h.get(), reinterpret_cast<wchar_t*>(buf.data()),
+                                              static_cast<DWORD>(buf.size()), FILE_NAME_NORMALIZED);
+    if (n == 0) return path;
+    if (n < buf.size()) {
+      buf.resize(n);
+      return buf;
+    }
+    buf.resize(n + 1);
+  }
+}
+
+// Removes the temporary files of ours beside `target` ("<name>.tmp<pid>-<counter>") that no run
+// holds any more: a run keeps its file open without sharing while it writes, so deleting a file
+// still being written fails and the file stays.
+void RemoveLeftovers(const std::u16string& target) {
+  size_t nameStart = target.size();
+  while (nameStart > 0 && !IsPathSeparator(target[nameStart - 1])) --nameStart;
+  const std::u16string folder = target.substr(0, nameStart);
+  const std::u16string name = target.substr(nameStart);
+  WIN32_FIND_DATAW found;
+  HANDLE find = FindFirstFileW(Wide(target + u".tmp*"), &found);
+  if (find == INVALID_HANDLE_VALUE) return;
+  do {
+    const std::u16string entry(reinterpret_cast<const char16_t*>(found.cFileName));
+    if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) continue;
+    if (entry.size() <= name.size() + 4 || !SameEntryName(entry.substr(0, name.size()), name) ||
+        entry.compare(name.size(), 4, u".tmp") != 0) {
+      continue;
+    }
+    const std::u16string rest = entry.substr(name.size() + 4);
+    const size_t dash = rest.find(u'-');
+    if (dash == std::u16string::npos || dash == 0 || dash + 1 == rest.size()) continue;
+    bool isOurs = true;
+    for (size_t i = 0; i < rest.size(); ++i) {
+      if (i != dash && (rest[i] < u'0' || rest[i] > u'9')) isOurs = false;
+    }
+    if (isOurs) DeleteFileW(Wide(folder + entry));
+  } while (FindNextFileW(find, &found));
+  FindClose(find);
+}
+
 }  // namespace
 
 bool IsRegularFile(const std::u16string& path) {
@@ -40,56 +116,74 @@ bool IsRegularFile(const std::u16string& path) {
 
 bool DeleteRegularFile(const std::u16string& path) { return DeleteFileW(Wide(path)) != 0; }
 
-bool ReadFileBytes(const std::u16string& path,
-                   const std::function<void(std::string_view bytes)>& use) {
+FileResult ReadFileBytes(const std::u16string& path,
+                         const std::function<void(std::string_view bytes)>& use) {
+  const DWORD attr = GetFileAttributesW(Wide(path));
+  if (attr != INVALID_FILE_ATTRIBUTES && (attr & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+    return FileResult::Failed(u"it is a folder");
+  }
   Handle h(CreateFileW(Wide(path), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                        OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-  if (!h.valid()) return false;
+  if (!h.valid()) return SystemFailure(GetLastError());
+  if (GetFileType(h.get()) != FILE_TYPE_DISK) {
+    return FileResult::Failed(u"it is not a regular file");
+  }
   LARGE_INTEGER size;
-  if (!GetFileSizeEx(h.get(), &size) || size.QuadPart < 0) return false;
+  if (!GetFileSizeEx(h.get(), &size) || size.QuadPart < 0) return SystemFailure(GetLastError());
+  const auto total = static_cast<unsigned long long>(size.QuadPart);
+  if (total > kMaxReadBytes) {
+    return FileResult::Failed(u"it is larger than 2 GiB (" + Decimal(total) + u" bytes)");
+  }
   std::string bytes;
-  bytes.resize(static_cast<size_t>(size.QuadPart));
+  bytes.resize(static_cast<size_t>(total));
   size_t got = 0;
-  for (;;) {
-    if (got == bytes.size()) bytes.resize(bytes.size() + 65536);
+  // A file that shrinks ends early; one that grows is read up to its size at the start.
+  while (got < bytes.size()) {
     const size_t want = bytes.size() - got;
     const DWORD chunk = want > 0x40000000u ? 0x40000000u : static_cast<DWORD>(want);
     DWORD n = 0;
-    if (!ReadFile(h.get(), bytes.data() + got, chunk, &n, nullptr)) return false;
+    if (!ReadFile(h.get(), bytes.data() + got, chunk, &n, nullptr)) {
+      return SystemFailure(GetLastError());
+    }
     if (n == 0) break;
     got += n;
   }
   use(std::string_view(bytes.data(), got));
-  return true;
+  return FileResult{};
 }
 
-bool ReplaceFileBytes(const std::u16string& path, std::string_view bytes) {
-  return ReplaceFileWith(path, [bytes](const PieceWriter& write) { return write(bytes); });
-}
-
-bool ReplaceFileWith(const std::u16string& path,
-                     const std::function<bool(const PieceWriter& write)>& produce) {
-  const DWORD attr = GetFileAttributesW(Wide(path));
-  if (attr != INVALID_FILE_ATTRIBUTES &&
-      (attr & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY)) != 0) {
-    return false;
+FileResult ReplaceFileWith(const std::u16string& path,
+                           const std::function<bool(const PieceWriter& write)>& produce) {
+  const std::u16string target = ResolveLink(path);
+  const DWORD attr = GetFileAttributesW(Wide(target));
+  if (attr != INVALID_FILE_ATTRIBUTES && (attr & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+    return FileResult::Failed(u"it is a folder");
   }
+  if (attr != INVALID_FILE_ATTRIBUTES && (attr & FILE_ATTRIBUTE_READONLY) != 0) {
+    return SystemFailure(ERROR_ACCESS_DENIED);
+  }
+  RemoveLeftovers(target);
 
   static unsigned counter = 0;
   std::u16string temp;
   HANDLE raw = INVALID_HANDLE_VALUE;
   for (int attempt = 0; attempt < 100 && raw == INVALID_HANDLE_VALUE; ++attempt) {
-    temp = path + u".tmp";
-    for (char c : std::to_string(GetCurrentProcessId()) + "-" + std::to_string(counter++)) {
-      temp += static_cast<char16_t>(c);
-    }
+    temp = target + u".tmp" + Decimal(GetCurrentProcessId()) + u"-" + Decimal(counter++);
     raw = CreateFileW(Wide(temp), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL,
                       nullptr);
-    if (raw == INVALID_HANDLE_VALUE && GetLastError() != ERROR_FILE_EXISTS) return false;
+    if (raw == INVALID_HANDLE_VALUE && GetLastError() != ERROR_FILE_EXISTS) {
+      return SystemFailure(GetLastError());
+    }
   }
-  if (raw == INVALID_HANDLE_VALUE) return false;
+  if (raw == INVALID_HANDLE_VALUE) return SystemFailure(ERROR_FILE_EXISTS);
   Handle h(raw);
-  bool ok = produce([&h](std::string_view bytes) {
+  DWORD error = 0;
+  auto step = [&error](bool done) {
+    if (!done && error == 0) error = GetLastError() != 0 ? GetLastError() : ERROR_WRITE_FAULT;
+    return done;
+  };
+  SetLastError(0);
+  bool ok = step(produce([&h](std::string_view bytes) {
     size_t done = 0;
     while (done < bytes.size()) {
       const size_t left = bytes.size() - done;
@@ -99,15 +193,19 @@ bool ReplaceFileWith(const std::u16string& path,
       done += n;
     }
     return true;
-  });
-  if (ok) ok = FlushFileBuffers(h.get()) != 0;
-  ok = h.Close() && ok;
+  }));
+  if (ok) ok = step(FlushFileBuffers(h.get()) != 0);
+  ok = step(h.Close()) && ok;
+  // With the write-through flag the rename returns once the folder's entry is on disk.
   if (ok) {
-    ok = MoveFileExW(Wide(temp), Wide(path), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) !=
-         0;
+    ok = step(MoveFileExW(Wide(temp), Wide(target),
+                          MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0);
   }
-  if (!ok) DeleteFileW(Wide(temp));
-  return ok;
+  if (!ok) {
+    DeleteFileW(Wide(temp));
+    return SystemFailure(error);
+  }
+  return FileResult{};
 }
 
 std::u16string RunningExecutablePath() {
@@ -122,6 +220,27 @@ std::u16string RunningExecutablePath() {
     }
     buf.resize(buf.size() * 2);
   }
+}
+
+bool IsPathSeparator(char16_t c) { return c == u'/' || c == u'\\'; }
+
+std::optional<FileIdentity> IdentityOf(const std::u16string& path) {
+  Handle h(CreateFileW(Wide(path), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                       nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+  if (!h.valid()) return std::nullopt;
+  BY_HANDLE_FILE_INFORMATION info;
+  if (!GetFileInformationByHandle(h.get(), &info)) return std::nullopt;
+  return FileIdentity{
+      info.dwVolumeSerialNumber,
+      (static_cast<unsigned long long>(info.nFileIndexHigh) << 32) | info.nFileIndexLow};
+}
+
+// Windows compares names without regard to case.
+bool SameEntryName(std::u16string_view a, std::u16string_view b) {
+  return CompareStringOrdinal(reinterpret_cast<const wchar_t*>(a.data()),
+                              static_cast<int>(a.size()),
+                              reinterpret_cast<const wchar_t*>(b.data()),
+                              static_cast<int>(b.size()), TRUE) == CSTR_EQUAL;
 }
 
 }  // namespace dimline

@@ -111,4 +111,10 @@ std::u16string ToFullWidth(std::u16string_view text) {
   return out;
 }
 
+void BlankControlCharacters(std::u16string& line) {
+  for (char16_t& c : line) {
+    if (c < 0x20 || c == 0x7F) c = u' ';
+  }
+}
+
 }  // namespace dimline

@@ -26,6 +26,10 @@ bool IsHalfWidthUnit(char16_t unit);
 int SurrogateKind(std::u16string_view ch);
 int SurrogateKindOf(char16_t unit);
 
+// Turns every control character (U+0000 to U+001F, U+007F) into a blank, so that the text stays
+// one line of a file, with nothing in it that the line's reader could take for something else.
+void BlankControlCharacters(std::u16string& line);
+
 // Half-width ASCII and katakana (voiced pairs included) turned into their full-width forms.
 std::u16string ToFullWidth(std::u16string_view text);
 

@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <functional>
 #include <string>
 
+#include "../util/ansi_code_page.h"
 #include "test_support.h"
 #include "util/encoding.h"
 #include "util/files.h"
@@ -15,6 +18,8 @@ namespace {
 using test::ReadBytes;
 using test::ScratchDir;
 using test::WriteBytes;
+
+constexpr unsigned long long kMaxReadBytesForTests = 1ull << 31;
 
 std::string HostFile(std::initializer_list<std::u16string_view> lines) {
   std::string bytes;
@@ -226,6 +231,341 @@ TEST_F(Batch, AnExchangeFileInUtf8IsAnsweredInUtf8) {
   EXPECT_EQ(Run({u"--batch", u"--set", u"TextKind=0"}), kExitWritten);
   EXPECT_EQ(ReadBytes(Exchange()).substr(0, 7), "\xEF\xBB\xBFhd\r\n");
 }
+
+// A valid settings file: text style 0, no dimension object.
+const std::string kSettings =
+    "50\r\n50\r\n0\r\n0\r\n0\r\n0\r\n2\r\n1\r\n\r\n\r\n0.5\r\n2\r\n2\r\n3\r\n15\r\n2\r\n0\r\n0\r\n"
+    "0\r\n0\r\n0\r\n0\r\n";
+
+// What a file holds after a run.
+enum class After {
+  Unchanged,  // the bytes it held before
+  Answer,     // the commands, starting with "hd"
+  Saved,      // 34 settings lines
+  Absent,     // no file of that name
+};
+
+// A folder holding the exchange file and a valid settings file; the run names both.
+struct Scene {
+  test::ScratchDir dir;
+  std::u16string folder = dir.Path(u"");
+  std::u16string exchange = dir.Path(u"JWC_TEMP.TXT");
+  std::u16string dat = dir.Path(u"s.dat");
+};
+
+// What a folder's bytes are taken to be.
+const std::string kFolder = "<folder>";
+
+std::string BytesBefore(const std::u16string& path) {
+  namespace fs = std::filesystem;
+  if (fs::is_directory(fs::path(path))) return kFolder;
+  if (!fs::is_regular_file(fs::path(path))) return std::string();
+  if (fs::file_size(fs::path(path)) > kMaxReadBytesForTests) return std::string();
+  return ReadBytes(path);
+}
+
+void ExpectAfter(const std::u16string& path, After after, const std::string& before) {
+  namespace fs = std::filesystem;
+  switch (after) {
+    case After::Unchanged:
+      // A folder stays a folder; a file too large to compare keeps its size.
+      if (before == kFolder) {
+        EXPECT_TRUE(fs::is_directory(fs::path(path)));
+      } else if (before.empty() && fs::is_regular_file(fs::path(path))) {
+        EXPECT_GT(fs::file_size(fs::path(path)), kMaxReadBytesForTests);
+      } else {
+        EXPECT_EQ(ReadBytes(path), before);
+      }
+      break;
+    case After::Answer: {
+      const std::string bytes = ReadBytes(path);
+      const size_t bom = bytes.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
+      EXPECT_EQ(bytes.substr(bom, 4), "hd\r\n");
+      break;
+    }
+    case After::Saved: {
+      std::optional<TextFile> saved = ReadTextLines(path);
+      ASSERT_TRUE(saved);
+      EXPECT_EQ(saved->lines.size(), 34u);
+      break;
+    }
+    case After::Absent:
+      EXPECT_FALSE(fs::exists(fs::path(path)));
+      break;
+  }
+}
+
+// One row for each way bad input used to reach the host's file or be reported as success: the
+// command, the exit status, the messages, and both files afterwards.
+TEST(BatchHardening, BadInputNeverReachesTheHostFile) {
+  namespace fs = std::filesystem;
+  using Args = std::vector<std::u16string>;
+  const std::string notCp932 = "\x81\x20\x82\xFF\r\n";
+  struct {
+    const char* name;
+    std::function<void(Scene&)> prepare;     // after both files are written
+    std::function<Args(const Scene&)> args;  // after --batch, --folder and --settings
+    int status;
+    // The standard error output; with `reasonFollows`, its start, then the system's reason.
+    std::function<std::u16string(const Scene&)> errors;
+    bool reasonFollows;
+    After exchange, dat;
+  } cases[] = {
+      {"1 line breaks in --set", nullptr,
+       [](const Scene&) {
+         return Args{u"--set", u"Prefix=a\r\nhd\r\nb"};
+       },
+       kExitUsage,
+       [](const Scene&) {
+         return u"dimline: a control character in the value of Prefix\n" + UsageText();
+       },
+       false, After::Unchanged, After::Unchanged},
+      {"1 a tab or DEL in --set", nullptr,
+       [](const Scene&) {
+         return Args{u"--set", u"Suffix=\t", u"--set", u"Prefix=\x7F"};
+       },
+       kExitUsage,
+       [](const Scene&) {
+         return u"dimline: a control character in the value of Suffix\n" + UsageText();
+       },
+       false, After::Unchanged, After::Unchanged},
+      {"1 a NUL in --set", nullptr,
+       [](const Scene&) {
+         return Args{u"--set", std::u16string(u"Prefix=a\0b", 10)};
+       },
+       kExitUsage,
+       [](const Scene&) {
+         return u"dimline: a control character in the value of Prefix\n" + UsageText();
+       },
+       false, After::Unchanged, After::Unchanged},
+      {"2 --settings names the exchange file", nullptr,
+       [](const Scene& s) {
+         return Args{u"--settings", s.dir.Path(u"./JWC_TEMP.TXT")};
+       },
+       kExitUsage,
+       [](const Scene& s) {
+         return u"dimline: the settings file is the exchange file: " +
+                s.dir.Path(u"./JWC_TEMP.TXT") + u"\n" + UsageText();
+       },
+       false, After::Unchanged, After::Unchanged},
+      {"2 --settings names the exchange file through ..",
+       [](Scene& s) { fs::create_directory(fs::path(s.dir.Path(u"sub"))); },
+       [](const Scene& s) {
+         return Args{u"--settings", s.dir.Path(u"sub/../JWC_TEMP.TXT")};
+       },
+       kExitUsage,
+       [](const Scene& s) {
+         return u"dimline: the settings file is the exchange file: " +
+                s.dir.Path(u"sub/../JWC_TEMP.TXT") + u"\n" + UsageText();
+       },
+       false, After::Unchanged, After::Unchanged},
+      {"3 a gap that overflows at the layer group's scale",
+       [](Scene& s) {
+         WriteBytes(s.exchange,
+                    HostFile({u"hs 100 100 100 100 100 100 100 100 100 100 100 100 100 100 100 100",
+                              u"lg0", u"hp2 50 0", u"hp3 25 120", u"z3", u"0 0 0 100"}));
+       },
+       [](const Scene&) {
+         return Args{u"--set", u"TextGap=1e308"};
+       },
+       kExitRefused,
+       [](const Scene&) { return std::u16string(u"座標を計算出来ませんので作図出来ません\n"); },
+       false, After::Unchanged, After::Saved},
+      {"3 a layer-group scale of 0",
+       [](Scene& s) {
+         WriteBytes(s.exchange, HostFile({u"hs 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0", u"lg0",
+                                          u"hp2 50 0", u"hp3 25 120", u"z3", u"0 0 0 100"}));
+       },
+       [](const Scene&) { return Args{}; }, kExitRefused,
+       [](const Scene&) { return std::u16string(u"座標を計算出来ませんので作図出来ません\n"); },
+       false, After::Unchanged, After::Saved},
+      {"4 no exchange file", [](Scene& s) { fs::remove(fs::path(s.exchange)); },
+       [](const Scene&) { return Args{}; }, kExitFileFailed,
+       [](const Scene& s) {
+         return u"JWC_TEMP.TXT を読み込めませんので作図出来ません\ndimline: cannot read " +
+                s.exchange + u": ";
+       },
+       true, After::Absent, After::Saved},
+      {"4 a missing folder", nullptr,
+       [](const Scene& s) {
+         return Args{u"--folder", s.dir.Path(u"none")};
+       },
+       kExitFileFailed,
+       [](const Scene& s) {
+         return u"JWC_TEMP.TXT を読み込めませんので作図出来ません\ndimline: cannot read " +
+                s.dir.Path(u"none") + u"/JWC_TEMP.TXT: ";
+       },
+       true, After::Unchanged, After::Saved},
+      {"4 the exchange file is a folder",
+       [](Scene& s) {
+         fs::remove(fs::path(s.exchange));
+         fs::create_directory(fs::path(s.exchange));
+       },
+       [](const Scene&) { return Args{}; }, kExitFileFailed,
+       [](const Scene& s) {
+         return u"JWC_TEMP.TXT を読み込めませんので作図出来ません\ndimline: cannot read " +
+                s.exchange + u": it is a folder\n";
+       },
+       false, After::Unchanged, After::Saved},
+      {"4 bytes the encoding rejects", [&](Scene& s) { WriteBytes(s.exchange, notCp932); },
+       [](const Scene&) { return Args{}; }, kExitFileFailed,
+       [](const Scene& s) {
+         return u"JWC_TEMP.TXT を読み込めませんので作図出来ません\ndimline: cannot read " +
+                s.exchange + u": its bytes are not text in its encoding\n";
+       },
+       false, After::Unchanged, After::Saved},
+      {"4 the settings file is a folder",
+       [](Scene& s) {
+         fs::remove(fs::path(s.dat));
+         fs::create_directory(fs::path(s.dat));
+       },
+       [](const Scene&) { return Args{}; }, kExitFileFailed,
+       [](const Scene& s) {
+         return u"dimline: cannot read the settings file " + s.dat + u": it is a folder\n";
+       },
+       false, After::Unchanged, After::Unchanged},
+      {"5 the settings file in a missing folder", nullptr,
+       [](const Scene& s) {
+         return Args{u"--settings", s.dir.Path(u"none/s.dat"), u"--set", u"TextKind=0"};
+       },
+       kExitWritten,
+       [](const Scene& s) {
+         return u"dimline: could not save the options to " + s.dir.Path(u"none/s.dat") + u": ";
+       },
+       true, After::Answer, After::Unchanged},
+      {"5 a read-only settings file",
+       [](Scene& s) {
+         fs::permissions(fs::path(s.dat), fs::perms::owner_read | fs::perms::group_read,
+                         fs::perm_options::replace);
+       },
+       [](const Scene&) { return Args{}; }, kExitWritten,
+       [](const Scene& s) { return u"dimline: could not save the options to " + s.dat + u": "; },
+       true, After::Answer, After::Unchanged},
+      {"6 a temporary file left by a killed run",
+       [](Scene& s) {
+         WriteBytes(s.dir.Path(u"JWC_TEMP.TXT.tmp2147483646-0"), "hd\r\n");
+         WriteBytes(s.dir.Path(u"JWC_TEMP.TXT.tmp-mine"), "kept");
+       },
+       [](const Scene&) { return Args{}; }, kExitWritten,
+       [](const Scene&) { return std::u16string(); }, false, After::Answer, After::Saved},
+      {"7 a file over 2 GiB",
+       [](Scene& s) { fs::resize_file(fs::path(s.exchange), kMaxReadBytesForTests + 1); },
+       [](const Scene&) { return Args{}; }, kExitFileFailed,
+       [](const Scene& s) {
+         return u"JWC_TEMP.TXT を読み込めませんので作図出来ません\ndimline: cannot read " +
+                s.exchange + u": it is larger than 2 GiB (2147483649 bytes)\n";
+       },
+       false, After::Unchanged, After::Saved},
+      {"8 characters the code page cannot hold", nullptr,
+       [](const Scene&) {
+         return Args{u"--set", u"Prefix=𠮷", u"--set", u"Suffix=😀"};
+       },
+       kExitCheckFailed,
+       [](const Scene&) {
+         return std::u16string(u"接頭文字・接尾文字に作図出来ない文字が含まれています\n");
+       },
+       false, After::Unchanged, After::Unchanged},
+      {"8 the same characters for a UTF-8 host",
+       [](Scene& s) {
+         WriteBytes(s.exchange,
+                    "\xEF\xBB\xBF"
+                    "lg0\r\nhp2 50 0\r\nhp3 25 120\r\nz3\r\n0 0 0 100\r\n");
+       },
+       [](const Scene&) {
+         return Args{u"--set", u"Prefix=𠮷", u"--set", u"Suffix=😀"};
+       },
+       kExitWritten, [](const Scene&) { return std::u16string(); }, false, After::Answer,
+       After::Saved},
+      {"9 a whole number that overflows", nullptr,
+       [](const Scene&) {
+         return Args{u"--set", u"Precision=99999999999999999999"};
+       },
+       kExitUsage,
+       [](const Scene&) {
+         return u"dimline: a whole number out of range: Precision=99999999999999999999\n" +
+                UsageText();
+       },
+       false, After::Unchanged, After::Unchanged},
+      {"9 a whole number that fits but names no item", nullptr,
+       [](const Scene&) {
+         return Args{u"--set", u"Precision=100"};
+       },
+       kExitCheckFailed,
+       [](const Scene&) { return std::u16string(u"寸法値の精度を指定して下さい\n"); }, false,
+       After::Unchanged, After::Unchanged},
+  };
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.name);
+    if (std::string_view(row.name).substr(0, 1) == "8" && !test::AnsiIsCp932()) {
+      ADD_FAILURE() << test::kNotCp932;
+      continue;
+    }
+    Scene scene;
+    WriteBytes(scene.exchange, kSelection);
+    WriteBytes(scene.dat, kSettings);
+    if (row.prepare) row.prepare(scene);
+    const std::string exchangeBefore = BytesBefore(scene.exchange);
+    const std::string datBefore = BytesBefore(scene.dat);
+    Args args{u"--batch", u"--folder", scene.folder, u"--settings", scene.dat};
+    for (std::u16string& arg : row.args(scene)) args.push_back(std::move(arg));
+    CapturingIo capture;
+    EXPECT_EQ(RunBatch(args, scene.dir.Path(u"dimline"), capture), row.status);
+    const std::u16string errors = row.errors(scene);
+    if (row.reasonFollows) {
+      EXPECT_EQ(Utf16ToUtf8(capture.errors.substr(0, errors.size())), Utf16ToUtf8(errors));
+      EXPECT_GT(capture.errors.size(), errors.size() + 1);
+      EXPECT_EQ(capture.errors.back(), u'\n');
+    } else {
+      EXPECT_EQ(Utf16ToUtf8(capture.errors), Utf16ToUtf8(errors));
+    }
+    ExpectAfter(scene.exchange, row.exchange, exchangeBefore);
+    ExpectAfter(scene.dat, row.dat, datBefore);
+    std::vector<std::string> left;
+    for (const auto& entry : fs::directory_iterator(scene.dir.Native())) {
+      const std::string name = entry.path().filename().string();
+      if (name.find(".tmp") != std::string::npos && name != "JWC_TEMP.TXT.tmp-mine") {
+        left.push_back(name);
+      }
+    }
+    EXPECT_EQ(left, std::vector<std::string>{});
+    fs::permissions(fs::path(scene.dat), fs::perms::owner_read | fs::perms::owner_write,
+                    fs::perm_options::add);
+  }
+}
+
+#ifndef _WIN32
+// On Linux a backslash is part of a folder's name, so the exchange file is found inside it.
+TEST(BatchHardening, ABackslashInTheFolderIsPartOfItsName) {
+  namespace fs = std::filesystem;
+  Scene scene;
+  const std::u16string folder = scene.dir.Path(u"a\\b");
+  fs::create_directory(fs::path(folder));
+  const std::u16string exchange = folder + u"/JWC_TEMP.TXT";
+  WriteBytes(exchange, kSelection);
+  CapturingIo capture;
+  EXPECT_EQ(
+      RunBatch({u"--batch", u"--folder", folder, u"--settings", scene.dat, u"--set", u"TextKind=0"},
+               scene.dir.Path(u"dimline"), capture),
+      kExitWritten);
+  EXPECT_EQ(capture.errors, u"");
+  EXPECT_EQ(ReadBytes(exchange).substr(0, 4), "hd\r\n");
+  EXPECT_FALSE(fs::exists(fs::path(scene.dir.Path(u"a\\bJWC_TEMP.TXT"))));
+}
+
+// The settings file named by a link to the exchange file is the exchange file.
+TEST(BatchHardening, ASettingsLinkToTheExchangeFileIsRefused) {
+  namespace fs = std::filesystem;
+  Scene scene;
+  WriteBytes(scene.exchange, kSelection);
+  fs::create_symlink(fs::path(scene.exchange), fs::path(scene.dir.Path(u"link.dat")));
+  CapturingIo capture;
+  EXPECT_EQ(RunBatch({u"--batch", u"--folder", scene.folder, u"--settings",
+                      scene.dir.Path(u"link.dat"), u"--set", u"TextKind=0"},
+                     scene.dir.Path(u"dimline"), capture),
+            kExitUsage);
+  EXPECT_EQ(ReadBytes(scene.exchange), kSelection);
+}
+#endif
 
 // The built program, when it stands beside this test program (not on Windows, where it is a
 // GUI program named dimline.exe).

@@ -930,6 +930,81 @@ void TestRepeatRefusalShowsItsMessage() {
   CHECK(ReadFileBytes(scratch.Jwc()) == jwc);
 }
 
+// A selection whose layer-group scales are 0: every coordinate computed is not a number.
+std::string WithScalesOfZero() {
+  return "hs 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0\r\nlg0\r\nhp2 50 0\r\nhp3 25 120\r\nz3\r\n"
+         "0 0 0 100\r\n";
+}
+
+void TestNumbersNotFiniteRefuseWithAMessage() {
+  Settings settings;
+  const std::string jwc = WithScalesOfZero();
+  const Scratch scratch = MakeScratch(L"not_finite", settings, jwc);
+  const Scratch reference = MakeScratch(L"not_finite_batch", settings, jwc);
+  {
+    OPEN_DIALOG(child, dialog)
+    ClickLater(dialog, kButton1);
+    const auto box = AnswerMessageBox(child);
+    if (CHECK(box.has_value())) {
+      CHECK_EQ(box->text, std::wstring(L"座標を計算出来ませんので作図出来ません"));
+      CHECK_EQ(box->caption, std::wstring(L"確認"));
+    }
+    CHECK_EQ(child.WaitExit().value_or(999), DWORD{0});
+  }
+  CHECK_EQ(RunBatch(reference, L"").value_or(999), DWORD{3});
+  CHECK(ReadFileBytes(scratch.Jwc()) == jwc);
+  CHECK(ReadFileBytes(scratch.Dat()) != settings.Bytes());
+  CHECK(ReadFileBytes(scratch.Dat()) == ReadFileBytes(reference.Dat()));
+}
+
+void TestUnreadableExchangeFileRefusesWithItsOwnMessage() {
+  Settings settings;
+  const Scratch scratch = MakeScratch(L"unreadable", settings);
+  const Scratch reference = MakeScratch(L"unreadable_batch", settings);
+  DeleteFileW(scratch.Jwc().c_str());
+  DeleteFileW(reference.Jwc().c_str());
+  {
+    OPEN_DIALOG(child, dialog)
+    ClickLater(dialog, kButton1);
+    const auto box = AnswerMessageBox(child);
+    if (CHECK(box.has_value())) {
+      CHECK_EQ(box->text, std::wstring(L"JWC_TEMP.TXT を読み込めませんので作図出来ません"));
+      CHECK_EQ(box->caption, std::wstring(L"確認"));
+    }
+    CHECK_EQ(child.WaitExit().value_or(999), DWORD{0});
+  }
+  CHECK_EQ(RunBatch(reference, L"").value_or(999), DWORD{1});
+  CHECK(!ReadFileBytes(scratch.Jwc()).has_value());
+  CHECK(ReadFileBytes(scratch.Dat()) != settings.Bytes());
+  CHECK(ReadFileBytes(scratch.Dat()) == ReadFileBytes(reference.Dat()));
+}
+
+void TestCharactersTheCodePageCannotHoldFailTheCheck() {
+  Settings settings;
+  settings.suffix = L"\U0001F600";
+  const Scratch scratch = MakeScratch(L"unwritable", settings);
+  OPEN_DIALOG(child, dialog)
+  SetTextOf(GetDlgItem(dialog, kEdit2), L"\U00020BB7");
+  ClickLater(dialog, kButton1);
+  auto box = AnswerMessageBox(child);
+  if (CHECK(box.has_value())) {
+    CHECK_EQ(box->text, std::wstring(L"接頭文字・接尾文字に作図出来ない文字が含まれています"));
+  }
+  CHECK(WaitFocus(dialog, kEdit2));
+  // The prefix mended, the suffix speaks.
+  SetTextOf(GetDlgItem(dialog, kEdit2), L"L=");
+  ClickLater(dialog, kButton1);
+  box = AnswerMessageBox(child);
+  if (CHECK(box.has_value())) {
+    CHECK_EQ(box->text, std::wstring(L"接頭文字・接尾文字に作図出来ない文字が含まれています"));
+  }
+  CHECK(WaitFocus(dialog, kEdit3));
+  ClickLater(dialog, kButton2);
+  CHECK_EQ(child.WaitExit().value_or(999), DWORD{0});
+  CHECK(ReadFileBytes(scratch.Jwc()) == exampleBytes);
+  CHECK(ReadFileBytes(scratch.Dat()) == settings.Bytes());
+}
+
 // Holds the dialog open, filled, while scripts/gui_test.sh takes its picture.
 void TestScreenshot() {
   Settings settings;
@@ -986,6 +1061,9 @@ int wmain(int argc, wchar_t** argv) {
       {"repeat_failing_check_opens_the_dialog", TestRepeatWithAFailingCheckOpensTheDialog},
       {"refusal_message_writes_nothing", TestRefusalShowsItsMessageAndWritesNothing},
       {"repeat_refusal_message", TestRepeatRefusalShowsItsMessage},
+      {"numbers_not_finite_refuse", TestNumbersNotFiniteRefuseWithAMessage},
+      {"unreadable_exchange_file_refuses", TestUnreadableExchangeFileRefusesWithItsOwnMessage},
+      {"characters_the_code_page_cannot_hold", TestCharactersTheCodePageCannotHoldFailTheCheck},
       {"screenshot", TestScreenshot},
   };
   int passed = 0, failed = 0;

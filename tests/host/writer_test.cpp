@@ -29,6 +29,22 @@ TEST(SendMem, GrowsTheBufferInBlocksOfAThousandLines) {
   EXPECT_EQ(d.t_Mem[1000], u"") << "an empty text is a line of its own";
 }
 
+// Whatever text reaches a command, the answer keeps one command per line and no control
+// character.
+TEST(SendMem, NoTextBreaksALineOfTheAnswer) {
+  TJGdata d;
+  d.SendMem(u"a\r\nhd\rb\nc");
+  d.SendMem(std::u16string(u"x\0y\t\x7F", 5));
+  d.S_Text(2, 0, 0, 10, 0, u"1\r\nhq");
+  d.S_Font(u"<a\nb>");
+  for (int32_t i = 0; i < d.t_MemN; ++i) {
+    SCOPED_TRACE(i);
+    for (char16_t c : d.t_Mem[static_cast<size_t>(i)]) EXPECT_TRUE(c >= 0x20 && c != 0x7F);
+  }
+  EXPECT_EQ(d.t_Mem[0], u"a  hd b c");
+  EXPECT_EQ(d.t_Mem[1], u"x y  ");
+}
+
 TEST(S_Init, ResetsTheRecordAndKeepsEverythingElse) {
   TJGdata d;
   d.w_FlgLGrp = d.w_FlgLay = d.w_FlgCol = d.w_FlgLtp = d.w_FlgWid = false;

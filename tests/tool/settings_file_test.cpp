@@ -61,6 +61,24 @@ TEST(SettingsFile, RoundTripRestoresEveryOptionAndThePosition) {
   EXPECT_EQ(loaded.prefix, u"  R= ");
 }
 
+// A field's text never breaks the file's lines, so every later value stays on its own line.
+TEST(SettingsFile, NoFieldTextBreaksALine) {
+  OptionControls controls;
+  controls.prefix = u"a\r\nhd\r\nb";
+  controls.suffix = std::u16string(u"x\0y\t", 4);
+  TJGdata JG;
+  const std::vector<std::u16string> lines = SettingsLines(controls, WindowPos{}, JG);
+  ASSERT_EQ(lines.size(), kSettingsLineCount);
+  EXPECT_EQ(lines[8], u"a  hd  b");
+  EXPECT_EQ(lines[9], u"x y ");
+  ScratchDir dir;
+  const std::u16string path = dir.Path(u"dimline.dat");
+  ASSERT_TRUE(SaveDatFile(path, controls, WindowPos{}, JG));
+  std::optional<TextFile> file = ReadTextLines(path);
+  ASSERT_TRUE(file);
+  EXPECT_EQ(file->lines, lines);
+}
+
 TEST(SettingsFile, WritesThirtyFourLinesAsUtf8WithMarkAndCrLf) {
   ScratchDir dir;
   const std::u16string path = dir.Path(u"dimline.dat");

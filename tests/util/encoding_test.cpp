@@ -151,5 +151,29 @@ TEST(AnsiTest, EncodesCp932AndReplacesWhatItCannotHold) {
   }
 }
 
+TEST(AnsiTest, CanHoldOnlyWhatComesBackAsItself) {
+  if (!test::AnsiIsCp932()) GTEST_SKIP() << test::kNotCp932;
+  struct {
+    std::u16string_view text;
+    bool isHeld;
+  } cases[] = {
+      {u"", true},
+      {u"L = mm", true},
+      {u"寸法ｱｲｳ①", true},
+      {u"\u2015\uFF5E", true},  // the code page's own dash and wave
+      {u"\u2014", false},       // a look-alike of U+2015 only
+      {u"\u301C", false},       // a look-alike of U+FF5E only
+      {u"\u00A5", false},       // written as a backslash only by best fit
+      {u"a\U00020BB7", false},  // beyond the Basic Multilingual Plane
+      {u"\U0001F600b", false},
+      {u"\xD842", false},  // a lone surrogate
+      {u"\u00E9", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(Utf16ToUtf8(c.text));
+    EXPECT_EQ(AnsiCanHold(c.text), c.isHeld);
+  }
+}
+
 }  // namespace
 }  // namespace dimline

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -9,6 +10,11 @@
 #include "ansi_code_page.h"
 #include "test_support.h"
 #include "util/encoding.h"
+#include "util/file_system.h"
+
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
 
 namespace dimline {
 namespace {
@@ -345,6 +351,130 @@ TEST_F(WriteTextLinesAtomicTest, RoundTripsThroughReadTextLines) {
   EXPECT_EQ(file->encoding, TextEncoding::Utf8);
   EXPECT_EQ(file->lines, lines);
 }
+
+TEST_F(WriteTextLinesAtomicTest, RemovesOnlyTheTemporaryFilesOfEndedRuns) {
+  WriteBytes(path_, "old");
+  const std::u16string theirs[] = {u"JWC_TEMP.TXT.tmp", u"JWC_TEMP.TXT.tmp12", u"JWC_TEMP.TXT.tmp1-",
+                                   u"JWC_TEMP.TXT.tmpa-1", u"JWC_TEMP.TXT.tmp-1", u"OTHER.TXT.tmp5-0"};
+  for (const std::u16string& name : theirs) WriteBytes(dir_.Path(name), "x");
+  WriteBytes(dir_.Path(u"JWC_TEMP.TXT.tmp2147483646-0"), "left by a killed run");
+  WriteBytes(dir_.Path(u"JWC_TEMP.TXT.tmp2147483645-17"), "left by a killed run");
+  ASSERT_TRUE(WriteTextLinesAtomic(path_, Lines{u"new"}, false));
+  std::vector<std::u16string> names = FolderEntries(dir_);
+  std::sort(names.begin(), names.end());
+  std::vector<std::u16string> expected(std::begin(theirs), std::end(theirs));
+  expected.push_back(u"JWC_TEMP.TXT");
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(names, expected);
+}
+
+TEST_F(WriteTextLinesAtomicTest, ReportsWhyItFailed) {
+  FileResult missing = WriteTextLinesAtomic(dir_.Path(u"none/JWC_TEMP.TXT"), Lines{u"a"}, false);
+  EXPECT_FALSE(missing);
+  EXPECT_NE(missing.reason, u"");
+  fs::create_directory(fs::path(path_));
+  FileResult folder = WriteTextLinesAtomic(path_, Lines{u"a"}, false);
+  EXPECT_FALSE(folder);
+  EXPECT_EQ(folder.reason, u"it is a folder");
+}
+
+TEST(ReadFileBytesTest, ReportsWhyAFileCannotBeRead) {
+  ScratchDir dir;
+  fs::create_directory(fs::path(dir.Path(u"folder")));
+  WriteBytes(dir.Path(u"big"), "");
+  fs::resize_file(fs::path(dir.Path(u"big")), kMaxReadBytes + 1);
+  struct {
+    std::u16string name;
+    bool missing;
+    std::u16string_view reason;  // empty: the system's words
+  } cases[] = {
+      {u"none", true, u""},
+      {u"none/x", true, u""},
+      {u"folder", false, u"it is a folder"},
+      {u"big", false, u"it is larger than 2 GiB (2147483649 bytes)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(Utf16ToUtf8(c.name));
+    bool called = false;
+    const FileResult result =
+        ReadFileBytes(dir.Path(c.name), [&called](std::string_view) { called = true; });
+    EXPECT_FALSE(result);
+    EXPECT_FALSE(called);
+    EXPECT_EQ(result.missing, c.missing);
+    if (c.reason.empty()) {
+      EXPECT_NE(result.reason, u"");
+    } else {
+      EXPECT_EQ(result.reason, c.reason);
+    }
+  }
+}
+
+TEST(FileIdentityTest, SameFileHoweverItIsSpelt) {
+  ScratchDir dir;
+  fs::create_directory(fs::path(dir.Path(u"sub")));
+  WriteBytes(dir.Path(u"a.txt"), "a");
+  WriteBytes(dir.Path(u"b.txt"), "b");
+  struct {
+    std::u16string_view first, second;
+    bool isSame;
+  } cases[] = {
+      {u"a.txt", u"a.txt", true},
+      {u"a.txt", u"./a.txt", true},
+      {u"a.txt", u"sub/../a.txt", true},
+      {u"a.txt", u"b.txt", false},
+      {u"new.txt", u"sub/../new.txt", true},  // neither exists yet
+      {u"new.txt", u"sub/new.txt", false},
+      {u"new.txt", u"a.txt", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(Utf16ToUtf8(c.second));
+    EXPECT_EQ(IsSameFile(dir.Path(c.first), dir.Path(c.second)), c.isSame);
+  }
+}
+
+#ifndef _WIN32
+// A run that is still writing keeps its temporary file: its process still runs.
+TEST_F(WriteTextLinesAtomicTest, KeepsTheTemporaryFileOfARunStillWriting) {
+  const std::u16string live = dir_.Path(u"JWC_TEMP.TXT.tmp1-0");  // process 1 always runs
+  WriteBytes(live, "being written");
+  ASSERT_TRUE(WriteTextLinesAtomic(path_, Lines{u"new"}, false));
+  EXPECT_EQ(ReadBytes(live), "being written");
+}
+
+TEST_F(WriteTextLinesAtomicTest, ReplacesTheFileALinkLeadsToAndKeepsTheLink) {
+  const std::u16string real = dir_.Path(u"real.txt");
+  WriteBytes(real, "old");
+  fs::create_symlink(fs::path(real), fs::path(path_));
+  ASSERT_TRUE(WriteTextLinesAtomic(path_, Lines{u"new"}, false));
+  EXPECT_TRUE(fs::is_symlink(fs::path(path_)));
+  EXPECT_EQ(ReadBytes(real), "new\r\n");
+  EXPECT_EQ(FolderEntries(dir_).size(), 2u);
+}
+
+// Special files are refused at once instead of being read without end or waited on.
+TEST(ReadFileBytesTest, ReadsOnlyWhatARegularFileHeldWhenOpened) {
+  ScratchDir dir;
+  const std::string fifo = dir.Native() + "/fifo";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  for (const std::u16string& path : {std::u16string(u"/dev/zero"), dir.Path(u"fifo")}) {
+    SCOPED_TRACE(Utf16ToUtf8(path));
+    const FileResult result = ReadFileBytes(path, [](std::string_view) {});
+    EXPECT_FALSE(result);
+    EXPECT_EQ(result.reason, u"it is not a regular file");
+  }
+  // The system's own files report a size of 0 however much they hold.
+  std::optional<std::string> status = ReadFileBytes(u"/proc/self/status");
+  ASSERT_TRUE(status);
+  EXPECT_EQ(*status, "");
+}
+
+TEST(FileIdentityTest, ALinkIsTheFileItLeadsTo) {
+  ScratchDir dir;
+  WriteBytes(dir.Path(u"a.txt"), "a");
+  fs::create_symlink(fs::path(dir.Path(u"a.txt")), fs::path(dir.Path(u"link")));
+  EXPECT_TRUE(IsSameFile(dir.Path(u"a.txt"), dir.Path(u"link")));
+}
+#endif
 
 TEST(PathTest, FolderOfKeepsTheTrailingSeparator) {
   struct {
