@@ -3,6 +3,8 @@
 // creates what this table describes; the test driver finds the controls by these ids.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -84,7 +86,7 @@ struct Widget {
   int id;
   WidgetKind kind;
   int x, y, width, height;
-  std::u16string_view text;
+  std::u16string_view text;  // a caption; lists and fields take theirs from the options
   int limit;      // most characters the user can type into an edit field; 0 for no limit
   bool isImeOff;  // the input method is switched off while the control has the focus
   bool isTabStop;
@@ -96,8 +98,17 @@ std::span<const Widget> DialogWidgets();
 // The sixteen lines of the note Memo1.
 std::span<const std::u16string_view> NoteLines();
 
-// The list, field, check box or radio button holding an option control; for a radio group the
-// id of its first button.
-int ControlIdOf(OptionControl control);
+// The list, field, check box or radio button holding each option, indexed by OptionControl; for a
+// radio group the id of its first button.
+inline constexpr std::array<int, kOptionCount> kOptionControlIds{
+    kComboBox1, kComboBox2, kEdit1,     kEdit7,     kEdit8,     kComboBox3, kEdit2,
+    kEdit3,     kComboBox4, kComboBox5, kRadioGroup1Button0,    kRadioGroup2Button0,
+    kCheckBox1, kCheckBox2, kCheckBox3, kCheckBox4, kEdit4,     kEdit5,     kEdit6,
+    kEdit9,
+};
+
+inline int ControlIdOf(OptionControl control) {
+  return kOptionControlIds[static_cast<size_t>(control)];
+}
 
 }  // namespace dimline
