@@ -19,6 +19,7 @@
 #include <sys/resource.h>
 #endif
 
+#include "bench/cpu_time.h"
 #include "bench/gen_exchange.h"
 #include "host/jg_data.h"
 #include "util/encoding.h"
@@ -26,6 +27,7 @@
 
 namespace {
 
+using dimline::bench::CpuSeconds;
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
@@ -43,22 +45,6 @@ void Cell(std::string& row, std::string_view text, size_t width) {
   row += ' ';
   if (text.size() < width) row.append(width - text.size(), ' ');
   row += text;
-}
-
-// Processor time (user and system) of this process, or of its finished children, in seconds;
-// on a busy machine it tells more than the wall time. Negative where it is not measured.
-double CpuSeconds(bool children) {
-#if !defined(_WIN32)
-  rusage usage{};
-  if (getrusage(children ? RUSAGE_CHILDREN : RUSAGE_SELF, &usage) != 0) return -1;
-  auto seconds = [](const timeval& t) {
-    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6;
-  };
-  return seconds(usage.ru_utime) + seconds(usage.ru_stime);
-#else
-  (void)children;
-  return -1;
-#endif
 }
 
 // Peak resident memory of this process in bytes; 0 where it is not measured.

@@ -14,8 +14,6 @@
 namespace dimline {
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
-
 struct Vec {
   double x = 0, y = 0;
 };
