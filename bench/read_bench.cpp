@@ -174,9 +174,9 @@ int main(int argc, char** argv) {
 
   const std::string self = dimline::Utf16ToUtf8(dimline::ExecutablePath());
   std::error_code ec;
-  const fs::path dir = fs::temp_directory_path(ec) /
-                       ("dimline-read-bench-" +
-                        std::to_string(Clock::now().time_since_epoch().count()));
+  const fs::path dir =
+      fs::temp_directory_path(ec) /
+      ("dimline-read-bench-" + std::to_string(Clock::now().time_since_epoch().count()));
   fs::create_directories(dir, ec);
   if (ec) {
     std::fputs(("read_bench: cannot create " + dir.string() + "\n").c_str(), stderr);
@@ -184,7 +184,7 @@ int main(int argc, char** argv) {
   }
 
   const size_t widths[] = {9, 8, 7, 7, 10, 8, 6, 7, 7, 7, 7, 7, 8};
-  const char* const heads[] = {"entities", "file MB", "read s", "MB/s",   "entities/s",
+  const char* const heads[] = {"entities", "file MB", "read s", "MB/s",    "entities/s",
                                "peak MB",  "peak/f",  "mawk s", "wc -l s", "ratio",
                                "read c",   "mawk c",  "ratio c"};
   std::string head;

@@ -101,16 +101,14 @@ constexpr Field<Record, T> F(std::string_view name, T Record::*member) {
 template <class Record>
 constexpr auto kFields = nullptr;
 template <>
-constexpr auto kFields<TJwwEntAttr> =
-    std::tuple{F("IPNo", &TJwwEntAttr::IPNo), F("LGrp", &TJwwEntAttr::LGrp),
-               F("Lay", &TJwwEntAttr::Lay),   F("Col", &TJwwEntAttr::Col),
-               F("Ltp", &TJwwEntAttr::Ltp),   F("Wid", &TJwwEntAttr::Wid),
-               F("Attr", &TJwwEntAttr::Attr)};
+constexpr auto kFields<TJwwEntAttr> = std::tuple{
+    F("IPNo", &TJwwEntAttr::IPNo), F("LGrp", &TJwwEntAttr::LGrp), F("Lay", &TJwwEntAttr::Lay),
+    F("Col", &TJwwEntAttr::Col),   F("Ltp", &TJwwEntAttr::Ltp),   F("Wid", &TJwwEntAttr::Wid),
+    F("Attr", &TJwwEntAttr::Attr)};
 template <>
-constexpr auto kFields<TJwwEntLine> =
-    std::tuple{F("att", &TJwwEntLine::att), F("CrvNo", &TJwwEntLine::CrvNo),
-               F("x1", &TJwwEntLine::x1),   F("y1", &TJwwEntLine::y1),
-               F("x2", &TJwwEntLine::x2),   F("y2", &TJwwEntLine::y2)};
+constexpr auto kFields<TJwwEntLine> = std::tuple{
+    F("att", &TJwwEntLine::att), F("CrvNo", &TJwwEntLine::CrvNo), F("x1", &TJwwEntLine::x1),
+    F("y1", &TJwwEntLine::y1),   F("x2", &TJwwEntLine::x2),       F("y2", &TJwwEntLine::y2)};
 template <>
 constexpr auto kFields<TJwwEntCircle> =
     std::tuple{F("att", &TJwwEntCircle::att), F("cx", &TJwwEntCircle::cx),
@@ -131,49 +129,43 @@ template <>
 constexpr auto kFields<TJwwEntPnt> =
     std::tuple{F("att", &TJwwEntPnt::att), F("px", &TJwwEntPnt::px), F("py", &TJwwEntPnt::py)};
 template <>
-constexpr auto kFields<TJwwEntMark> =
-    std::tuple{F("att", &TJwwEntMark::att), F("px", &TJwwEntMark::px),
-               F("py", &TJwwEntMark::py),   F("bai", &TJwwEntMark::bai),
-               F("ang", &TJwwEntMark::ang), F("cod", &TJwwEntMark::cod)};
+constexpr auto kFields<TJwwEntMark> = std::tuple{
+    F("att", &TJwwEntMark::att), F("px", &TJwwEntMark::px),   F("py", &TJwwEntMark::py),
+    F("bai", &TJwwEntMark::bai), F("ang", &TJwwEntMark::ang), F("cod", &TJwwEntMark::cod)};
 template <>
-constexpr auto kFields<TJwwEntDim> = std::tuple{
-    F("att", &TJwwEntDim::att), F("lin", &TJwwEntDim::lin), F("txt", &TJwwEntDim::txt)};
+constexpr auto kFields<TJwwEntDim> =
+    std::tuple{F("att", &TJwwEntDim::att), F("lin", &TJwwEntDim::lin), F("txt", &TJwwEntDim::txt)};
 template <>
 constexpr auto kFields<TJwwEntBlk> =
     std::tuple{F("att", &TJwwEntBlk::att), F("px", &TJwwEntBlk::px), F("py", &TJwwEntBlk::py),
                F("nam", &TJwwEntBlk::nam)};
 template <>
-constexpr auto kFields<TJwwEntSld2> =
-    std::tuple{F("att", &TJwwEntSld2::att), F("Color", &TJwwEntSld2::Color),
-               F("x1", &TJwwEntSld2::x1),   F("y1", &TJwwEntSld2::y1),
-               F("x2", &TJwwEntSld2::x2),   F("y2", &TJwwEntSld2::y2)};
+constexpr auto kFields<TJwwEntSld2> = std::tuple{
+    F("att", &TJwwEntSld2::att), F("Color", &TJwwEntSld2::Color), F("x1", &TJwwEntSld2::x1),
+    F("y1", &TJwwEntSld2::y1),   F("x2", &TJwwEntSld2::x2),       F("y2", &TJwwEntSld2::y2)};
 template <>
-constexpr auto kFields<TJwwEntSld3> =
-    std::tuple{F("att", &TJwwEntSld3::att), F("Color", &TJwwEntSld3::Color),
-               F("x1", &TJwwEntSld3::x1),   F("y1", &TJwwEntSld3::y1),
-               F("x2", &TJwwEntSld3::x2),   F("y2", &TJwwEntSld3::y2),
-               F("x3", &TJwwEntSld3::x3),   F("y3", &TJwwEntSld3::y3)};
+constexpr auto kFields<TJwwEntSld3> = std::tuple{
+    F("att", &TJwwEntSld3::att), F("Color", &TJwwEntSld3::Color), F("x1", &TJwwEntSld3::x1),
+    F("y1", &TJwwEntSld3::y1),   F("x2", &TJwwEntSld3::x2),       F("y2", &TJwwEntSld3::y2),
+    F("x3", &TJwwEntSld3::x3),   F("y3", &TJwwEntSld3::y3)};
 template <>
-constexpr auto kFields<TJwwEntSld4> =
-    std::tuple{F("att", &TJwwEntSld4::att), F("Color", &TJwwEntSld4::Color),
-               F("x1", &TJwwEntSld4::x1),   F("y1", &TJwwEntSld4::y1),
-               F("x2", &TJwwEntSld4::x2),   F("y2", &TJwwEntSld4::y2),
-               F("x3", &TJwwEntSld4::x3),   F("y3", &TJwwEntSld4::y3),
-               F("x4", &TJwwEntSld4::x4),   F("y4", &TJwwEntSld4::y4)};
+constexpr auto kFields<TJwwEntSld4> = std::tuple{
+    F("att", &TJwwEntSld4::att), F("Color", &TJwwEntSld4::Color), F("x1", &TJwwEntSld4::x1),
+    F("y1", &TJwwEntSld4::y1),   F("x2", &TJwwEntSld4::x2),       F("y2", &TJwwEntSld4::y2),
+    F("x3", &TJwwEntSld4::x3),   F("y3", &TJwwEntSld4::y3),       F("x4", &TJwwEntSld4::x4),
+    F("y4", &TJwwEntSld4::y4)};
 template <>
-constexpr auto kFields<TJwwEntSldC> =
-    std::tuple{F("att", &TJwwEntSldC::att), F("Color", &TJwwEntSldC::Color),
-               F("cx", &TJwwEntSldC::cx),   F("cy", &TJwwEntSldC::cy),
-               F("cr", &TJwwEntSldC::cr),   F("he", &TJwwEntSldC::he),
-               F("ka", &TJwwEntSldC::ka),   F("sa", &TJwwEntSldC::sa),
-               F("da", &TJwwEntSldC::da),   F("fl", &TJwwEntSldC::fl)};
+constexpr auto kFields<TJwwEntSldC> = std::tuple{
+    F("att", &TJwwEntSldC::att), F("Color", &TJwwEntSldC::Color), F("cx", &TJwwEntSldC::cx),
+    F("cy", &TJwwEntSldC::cy),   F("cr", &TJwwEntSldC::cr),       F("he", &TJwwEntSldC::he),
+    F("ka", &TJwwEntSldC::ka),   F("sa", &TJwwEntSldC::sa),       F("da", &TJwwEntSldC::da),
+    F("fl", &TJwwEntSldC::fl)};
 template <>
-constexpr auto kFields<TJwwEntSldD> =
-    std::tuple{F("att", &TJwwEntSldD::att), F("Color", &TJwwEntSldD::Color),
-               F("cx", &TJwwEntSldD::cx),   F("cy", &TJwwEntSldD::cy),
-               F("cr", &TJwwEntSldD::cr),   F("he", &TJwwEntSldD::he),
-               F("ka", &TJwwEntSldD::ka),   F("sa", &TJwwEntSldD::sa),
-               F("da", &TJwwEntSldD::da),   F("ri", &TJwwEntSldD::ri)};
+constexpr auto kFields<TJwwEntSldD> = std::tuple{
+    F("att", &TJwwEntSldD::att), F("Color", &TJwwEntSldD::Color), F("cx", &TJwwEntSldD::cx),
+    F("cy", &TJwwEntSldD::cy),   F("cr", &TJwwEntSldD::cr),       F("he", &TJwwEntSldD::he),
+    F("ka", &TJwwEntSldD::ka),   F("sa", &TJwwEntSldD::sa),       F("da", &TJwwEntSldD::da),
+    F("ri", &TJwwEntSldD::ri)};
 template <>
 constexpr auto kFields<TJwwMojisyu> =
     std::tuple{F("MjsW", &TJwwMojisyu::MjsW), F("MjsH", &TJwwMojisyu::MjsH),
@@ -187,9 +179,7 @@ template <class Record>
 void Object(Json& j, const Record& r, bool onNewLine = false) {
   j.Open('{', onNewLine);
   std::apply(
-      [&j, &r](const auto&... field) {
-        ((j.Key(field.name), Value(j, r.*(field.member))), ...);
-      },
+      [&j, &r](const auto&... field) { ((j.Key(field.name), Value(j, r.*(field.member))), ...); },
       kFields<Record>);
   j.Close('}');
 }
@@ -375,8 +365,8 @@ DumpRun RunJwcDump(const std::vector<std::u16string>& args) {
   const std::u16string& path = args[0];
   TJGdata d;
   if (!d.OpenTempFile(path)) {
-    run.err = "jwcdump: cannot read " + Utf16ToUtf8(path) + ": " + Utf16ToUtf8(UnreadReason(path)) +
-              "\n";
+    run.err =
+        "jwcdump: cannot read " + Utf16ToUtf8(path) + ": " + Utf16ToUtf8(UnreadReason(path)) + "\n";
     run.exitStatus = 1;
     return run;
   }

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs everything the build and the tests need on Debian 12: the native and cross compilers,
-# GoogleTest, clang with libFuzzer, Wine, Xvfb and the X tools of the GUI tests, the Japanese fonts
-# and locale. Safe to run again: it does nothing when everything is already there.
+# GoogleTest, clang with libFuzzer, clang-format, Wine, Xvfb and the X tools of the GUI tests, the
+# Japanese fonts and locale. Safe to run again: it does nothing when everything is already there.
 set -euo pipefail
 
 packages=(
@@ -12,6 +12,7 @@ packages=(
   xvfb xauth x11-utils xdotool imagemagick
   fonts-noto-cjk fonts-ipafont-gothic
   locales libc-bin zip unzip mawk python3
+  clang-format-14
 )
 # Wine takes its ANSI code page (932) from this locale, and file names with Japanese characters
 # only pass between Wine and Linux when the locale exists.

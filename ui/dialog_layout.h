@@ -86,7 +86,8 @@ struct Widget {
   int id;
   WidgetKind kind;
   int x, y, width, height;
-  std::u16string_view text;  // a caption; lists and fields take theirs from the options
+  // A caption; lists and fields start empty and take their content from the options.
+  std::u16string_view text;
   int limit;      // most characters the user can type into an edit field; 0 for no limit
   bool isImeOff;  // the input method is switched off while the control has the focus
   bool isTabStop;
@@ -101,10 +102,26 @@ std::span<const std::u16string_view> NoteLines();
 // The list, field, check box or radio button holding each option, indexed by OptionControl; for a
 // radio group the id of its first button.
 inline constexpr std::array<int, kOptionCount> kOptionControlIds{
-    kComboBox1, kComboBox2, kEdit1,     kEdit7,     kEdit8,     kComboBox3, kEdit2,
-    kEdit3,     kComboBox4, kComboBox5, kRadioGroup1Button0,    kRadioGroup2Button0,
-    kCheckBox1, kCheckBox2, kCheckBox3, kCheckBox4, kEdit4,     kEdit5,     kEdit6,
-    kEdit9,
+    kComboBox1,           // StartMark
+    kComboBox2,           // EndMark
+    kEdit1,               // MarkScale
+    kEdit7,               // ArrowLen
+    kEdit8,               // ArrowAngle
+    kComboBox3,           // TextKind
+    kEdit2,               // Prefix
+    kEdit3,               // Suffix
+    kComboBox4,           // Precision
+    kComboBox5,           // Rounding
+    kRadioGroup1Button0,  // ZeroShow
+    kRadioGroup2Button0,  // UnitKind
+    kCheckBox1,           // Comma
+    kCheckBox2,           // AddUnit
+    kCheckBox3,           // FullWidth
+    kCheckBox4,           // DimObject
+    kEdit4,               // TextGap
+    kEdit5,               // PointGap
+    kEdit6,               // Overshoot
+    kEdit9,               // ReverseOverhang
 };
 
 inline int ControlIdOf(OptionControl control) {

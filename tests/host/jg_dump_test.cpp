@@ -53,9 +53,9 @@ TEST(JwcDump, JsonStringEscapes) {
       {u"\x7f", "\"\x7f\""},  // DEL is no control character for JSON
       {u"/", R"("/")"},
       {u"寸法", "\"\xE5\xAF\xB8\xE6\xB3\x95\""},
-      {u"\U0001F600", "\"\xF0\x9F\x98\x80\""},                        // astral: one 4-byte sequence
-      {std::u16string_view(u"a\xD800z", 3), "\"a\xEF\xBF\xBDz\""},     // lone high surrogate
-      {std::u16string_view(u"\xDC00", 1), "\"\xEF\xBF\xBD\""},         // lone low surrogate
+      {u"\U0001F600", "\"\xF0\x9F\x98\x80\""},                      // astral: one 4-byte sequence
+      {std::u16string_view(u"a\xD800z", 3), "\"a\xEF\xBF\xBDz\""},  // lone high surrogate
+      {std::u16string_view(u"\xDC00", 1), "\"\xEF\xBF\xBD\""},      // lone low surrogate
       {std::u16string_view(u"\xDC00\xD800", 2), "\"\xEF\xBF\xBD\xEF\xBF\xBD\""},  // reversed pair
   };
   for (const auto& row : cases) {
