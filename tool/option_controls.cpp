@@ -8,35 +8,37 @@ namespace dimline {
 
 namespace {
 
-constexpr int32_t kMarkCount = 12;
+// The end marks a list offers: line arrow and the host's point markers.
+constexpr int32_t kMarks = 12;
 
 using C = OptionControls;
 using D = DimOptions;
 using enum ControlKind;
+using enum OptionControl;
 
 // clang-format off
 constexpr std::array<OptionControlInfo, kOptionCount> kControls{{
-    // control,                  --set name,        kind,  control member,      DimOptions member,     line, items
-    {OptionControl::ComboBox1,   u"StartMark",       List,  &C::startMark,       &D::StartMark,          3, kMarkCount},
-    {OptionControl::ComboBox2,   u"EndMark",         List,  &C::endMark,         &D::EndMark,            4, kMarkCount},
-    {OptionControl::Edit1,       u"MarkScale",       Field, &C::markScale,       &D::MarkScale,          8, 0},
-    {OptionControl::Edit7,       u"ArrowLen",        Field, &C::arrowLen,        &D::ArrowLen,          14, 0},
-    {OptionControl::Edit8,       u"ArrowAngle",      Field, &C::arrowAngle,      &D::ArrowAngle,        15, 0},
-    {OptionControl::ComboBox3,   u"TextKind",        List,  &C::textKind,        &D::TextKind,           5, 11},
-    {OptionControl::Edit2,       u"Prefix",          Field, &C::prefix,          &D::Prefix,             9, 0},
-    {OptionControl::Edit3,       u"Suffix",          Field, &C::suffix,          &D::Suffix,            10, 0},
-    {OptionControl::ComboBox4,   u"Precision",       List,  &C::precision,       &D::Precision,          6, 9},
-    {OptionControl::ComboBox5,   u"Rounding",        List,  &C::rounding,        &D::Rounding,           7, 3},
-    {OptionControl::RadioGroup1, u"ZeroShow",        Radio, &C::zeroShow,        &D::ZeroShow,          17, 2},
-    {OptionControl::RadioGroup2, u"UnitKind",        Radio, &C::unitKind,        &D::UnitKind,          18, 2},
-    {OptionControl::CheckBox1,   u"Comma",           Check, &C::comma,           &D::Comma,             19, 0},
-    {OptionControl::CheckBox2,   u"AddUnit",         Check, &C::addUnit,         &D::AddUnit,           20, 0},
-    {OptionControl::CheckBox3,   u"FullWidth",       Check, &C::fullWidth,       &D::FullWidth,         21, 0},
-    {OptionControl::CheckBox4,   u"DimObject",       Check, &C::dimObject,       &D::DimObject,         22, 0},
-    {OptionControl::Edit4,       u"TextGap",         Field, &C::textGap,         &D::TextGap,           11, 0},
-    {OptionControl::Edit5,       u"PointGap",        Field, &C::pointGap,        &D::PointGap,          12, 0},
-    {OptionControl::Edit6,       u"Overshoot",       Field, &C::overshoot,       &D::Overshoot,         13, 0},
-    {OptionControl::Edit9,       u"ReverseOverhang", Field, &C::reverseOverhang, &D::ReverseOverhang,   16, 0},
+    // control, --set name, kind, member of OptionControls, of DimOptions, settings line, items
+    {ComboBox1,   u"StartMark",       List,  &C::startMark,       &D::StartMark,       3,  kMarks},
+    {ComboBox2,   u"EndMark",         List,  &C::endMark,         &D::EndMark,         4,  kMarks},
+    {Edit1,       u"MarkScale",       Field, &C::markScale,       &D::MarkScale,       8,  0},
+    {Edit7,       u"ArrowLen",        Field, &C::arrowLen,        &D::ArrowLen,        14, 0},
+    {Edit8,       u"ArrowAngle",      Field, &C::arrowAngle,      &D::ArrowAngle,      15, 0},
+    {ComboBox3,   u"TextKind",        List,  &C::textKind,        &D::TextKind,        5,  11},
+    {Edit2,       u"Prefix",          Field, &C::prefix,          &D::Prefix,          9,  0},
+    {Edit3,       u"Suffix",          Field, &C::suffix,          &D::Suffix,          10, 0},
+    {ComboBox4,   u"Precision",       List,  &C::precision,       &D::Precision,       6,  9},
+    {ComboBox5,   u"Rounding",        List,  &C::rounding,        &D::Rounding,        7,  3},
+    {RadioGroup1, u"ZeroShow",        Radio, &C::zeroShow,        &D::ZeroShow,        17, 2},
+    {RadioGroup2, u"UnitKind",        Radio, &C::unitKind,        &D::UnitKind,        18, 2},
+    {CheckBox1,   u"Comma",           Check, &C::comma,           &D::Comma,           19, 0},
+    {CheckBox2,   u"AddUnit",         Check, &C::addUnit,         &D::AddUnit,         20, 0},
+    {CheckBox3,   u"FullWidth",       Check, &C::fullWidth,       &D::FullWidth,       21, 0},
+    {CheckBox4,   u"DimObject",       Check, &C::dimObject,       &D::DimObject,       22, 0},
+    {Edit4,       u"TextGap",         Field, &C::textGap,         &D::TextGap,         11, 0},
+    {Edit5,       u"PointGap",        Field, &C::pointGap,        &D::PointGap,        12, 0},
+    {Edit6,       u"Overshoot",       Field, &C::overshoot,       &D::Overshoot,       13, 0},
+    {Edit9,       u"ReverseOverhang", Field, &C::reverseOverhang, &D::ReverseOverhang, 16, 0},
 }};
 // clang-format on
 
@@ -67,7 +69,7 @@ constexpr bool IsConsistent() {
 }
 static_assert(IsConsistent());
 
-constexpr std::array<std::u16string_view, kMarkCount> kEndMarkItems{
+constexpr std::array<std::u16string_view, kMarks> kEndMarkItems{
     u"線矢印", u"△", u"□", u"Ｏ", u"○", u"■", u"▲", u"●", u"～", u"＞", u"／", u"△"};
 constexpr std::array<std::u16string_view, 9> kPrecisionItems{
     u"1",       u"0.1",      u"0.01",      u"0.001",     u"0.0001",

@@ -124,6 +124,19 @@ inline constexpr std::array<int, kOptionCount> kOptionControlIds{
     kEdit9,               // ReverseOverhang
 };
 
+// A missing row would leave an option on id 0; two rows on one id would copy two options into
+// one control.
+constexpr bool IsEveryOptionOnAControlOfItsOwn() {
+  for (size_t i = 0; i < kOptionControlIds.size(); ++i) {
+    if (kOptionControlIds[i] == 0) return false;
+    for (size_t k = 0; k < i; ++k) {
+      if (kOptionControlIds[k] == kOptionControlIds[i]) return false;
+    }
+  }
+  return true;
+}
+static_assert(IsEveryOptionOnAControlOfItsOwn());
+
 inline int ControlIdOf(OptionControl control) {
   return kOptionControlIds[static_cast<size_t>(control)];
 }
