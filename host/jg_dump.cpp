@@ -10,7 +10,6 @@
 
 #include "util/encoding.h"
 #include "util/file_system.h"
-#include "util/files.h"
 
 namespace dimline {
 
