@@ -128,7 +128,8 @@ inline void WriteExchangeHeader(ExchangeWriter& w) {
 // Writes `entities` entity lines after the header; about 80 in 100 are plain lines.
 inline void WriteExchangeEntities(ExchangeWriter& w, uint64_t entities, uint64_t seed) {
   BenchRandom r(seed);
-  static const char16_t* const kTexts[] = {u"寸法", u"壁芯 通り", u"ｶﾀｶﾅ text 12.5", u"テスト文字列"};
+  static const char16_t* const kTexts[] = {u"寸法", u"壁芯 通り", u"ｶﾀｶﾅ text 12.5",
+                                           u"テスト文字列"};
   std::string texts[4];
   for (int i = 0; i < 4; ++i) texts[i] = Utf16ToAnsi(kTexts[i]);
   uint64_t written = 0;

@@ -19,6 +19,7 @@
 #include <sys/resource.h>
 #endif
 
+#include "bench/cpu_time.h"
 #include "bench/gen_exchange.h"
 #include "host/jg_data.h"
 #include "util/encoding.h"
@@ -26,6 +27,7 @@
 
 namespace {
 
+using dimline::bench::CpuSeconds;
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
@@ -43,22 +45,6 @@ void Cell(std::string& row, std::string_view text, size_t width) {
   row += ' ';
   if (text.size() < width) row.append(width - text.size(), ' ');
   row += text;
-}
-
-// Processor time (user and system) of this process, or of its finished children, in seconds;
-// on a busy machine it tells more than the wall time. Negative where it is not measured.
-double CpuSeconds(bool children) {
-#if !defined(_WIN32)
-  rusage usage{};
-  if (getrusage(children ? RUSAGE_CHILDREN : RUSAGE_SELF, &usage) != 0) return -1;
-  auto seconds = [](const timeval& t) {
-    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6;
-  };
-  return seconds(usage.ru_utime) + seconds(usage.ru_stime);
-#else
-  (void)children;
-  return -1;
-#endif
 }
 
 // Peak resident memory of this process in bytes; 0 where it is not measured.
@@ -188,9 +174,9 @@ int main(int argc, char** argv) {
 
   const std::string self = dimline::Utf16ToUtf8(dimline::ExecutablePath());
   std::error_code ec;
-  const fs::path dir = fs::temp_directory_path(ec) /
-                       ("dimline-read-bench-" +
-                        std::to_string(Clock::now().time_since_epoch().count()));
+  const fs::path dir =
+      fs::temp_directory_path(ec) /
+      ("dimline-read-bench-" + std::to_string(Clock::now().time_since_epoch().count()));
   fs::create_directories(dir, ec);
   if (ec) {
     std::fputs(("read_bench: cannot create " + dir.string() + "\n").c_str(), stderr);
@@ -198,7 +184,7 @@ int main(int argc, char** argv) {
   }
 
   const size_t widths[] = {9, 8, 7, 7, 10, 8, 6, 7, 7, 7, 7, 7, 8};
-  const char* const heads[] = {"entities", "file MB", "read s", "MB/s",   "entities/s",
+  const char* const heads[] = {"entities", "file MB", "read s", "MB/s",    "entities/s",
                                "peak MB",  "peak/f",  "mawk s", "wc -l s", "ratio",
                                "read c",   "mawk c",  "ratio c"};
   std::string head;

@@ -14,10 +14,7 @@
 #include <string>
 #include <system_error>
 
-#if !defined(_WIN32)
-#include <sys/resource.h>
-#endif
-
+#include "bench/cpu_time.h"
 #include "bench/gen_exchange.h"
 #include "host/jg_data.h"
 #include "util/encoding.h"
@@ -25,27 +22,12 @@
 
 namespace {
 
+using dimline::bench::CpuSeconds;
 using Clock = std::chrono::steady_clock;
 namespace fs = std::filesystem;
 
 double SecondsSince(Clock::time_point start) {
   return std::chrono::duration<double>(Clock::now() - start).count();
-}
-
-// Processor time (user and system) of this process or of its finished children, in seconds: a busy
-// machine disturbs it less than the wall time. Negative where it is not measured.
-double CpuSeconds(bool children) {
-#if !defined(_WIN32)
-  rusage usage{};
-  if (getrusage(children ? RUSAGE_CHILDREN : RUSAGE_SELF, &usage) != 0) return -1;
-  auto seconds = [](const timeval& t) {
-    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6;
-  };
-  return seconds(usage.ru_utime) + seconds(usage.ru_stime);
-#else
-  (void)children;
-  return -1;
-#endif
 }
 
 void AddReals(std::u16string& out, std::initializer_list<double> values) {

@@ -19,7 +19,7 @@ namespace dimline {
 class TJGdata {
  public:
   TJGdata();  // runs DataInit
-  virtual ~TJGdata();
+  ~TJGdata();
   TJGdata(const TJGdata&) = delete;
   TJGdata& operator=(const TJGdata&) = delete;
 

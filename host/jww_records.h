@@ -26,6 +26,10 @@ enum EntKind : int32_t {
   kEntSldG = 15,
 };
 
+// The attribute bit (z3) that marks an entity as part of a dimension: dimension lines, their
+// extension lines and their marks carry it.
+inline constexpr int32_t kDimensionAttr = 4;
+
 struct TJwwEntAttr {
   int32_t IPNo = 0;  // indicated-point number ("hhp") the entity was picked with
   int32_t LGrp = 0;  // layer group 0..15

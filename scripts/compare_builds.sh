@@ -12,6 +12,7 @@
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 root="$PWD"
+source scripts/lib.sh
 
 if (($# < 2)); then
   echo "usage: scripts/compare_builds.sh OLD_DIR NEW_DIR [--quick]" >&2
@@ -34,7 +35,7 @@ run_prog() {
   if [[ -x "$dir/$name" ]]; then
     "$dir/$name" "$@"
   else
-    bash "$root/scripts/wine-run.sh" "$dir/$name.exe" "$@"
+    wine_run "$dir/$name.exe" "$@"
   fi
 }
 

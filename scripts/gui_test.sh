@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# The dialog's tests: tests/gui/gui_driver.exe drives dimline.exe's window under Wine inside a
-# virtual X display (Xvfb), and this script takes a screenshot of the dialog and checks its
-# colours in it. Ends with the line "N passed, N failed"; the exit status is non-zero on failure.
+# The dialog's tests: tests/gui/gui_driver.exe (GoogleTest) drives dimline.exe's window under Wine
+# inside a virtual X display (Xvfb); after its tests it holds the dialog open while this script
+# takes a screenshot, whose colours are checked. Each GoogleTest case counts as one check. Ends
+# with the line "N passed, N failed"; the exit status is non-zero on failure.
 #
 #   scripts/gui_test.sh                  build the win64 preset's dimline and gui_driver, then test
 #   DIMLINE_GUI_BUILD=DIR scripts/gui_test.sh   use the programs already built in DIR
@@ -13,23 +14,7 @@ set -uo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 root="$PWD"
 
-passed=0
-failed=0
-pass() {
-  passed=$((passed + 1))
-  echo "PASS $1"
-}
-fail() {
-  failed=$((failed + 1))
-  echo "FAIL $1"
-}
-finish() {
-  echo "$passed passed, $failed failed"
-  if ((failed != 0 || passed == 0)); then
-    exit 1
-  fi
-  exit 0
-}
+source scripts/lib.sh
 
 build="${DIMLINE_GUI_BUILD:-}"
 if [[ -z "$build" ]]; then
@@ -72,10 +57,6 @@ fi
 export DISPLAY=":$(head -n 1 "$work/display")"
 export DIMLINE_WINE_DISPLAY=1
 
-wine_run() { bash "$root/scripts/wine-run.sh" "$@"; }
-# Windows programs see the Linux root as drive Z:.
-winpath() { printf 'Z:%s' "${1//\//\\}"; }
-
 # Tahoma and the fixed-pitch Japanese font fall back to Japanese fonts, and Wine draws the
 # window frames itself, as there is no window manager on the virtual display.
 reg_key='HKCU\Software\Wine\Fonts\Replacements'
@@ -111,23 +92,21 @@ done
 wait "$driver_pid"
 driver_status=$?
 driver_pid=""
-sed 's/\r$//' "$work/driver.log" | grep -v '^[0-9]* passed, [0-9]* failed' || true
+sed 's/\r$//' "$work/driver.log" >"$work/driver.txt"
+cat "$work/driver.txt"
 
-counts="$(sed 's/\r$//' "$work/driver.log" | grep -E '^[0-9]+ passed, [0-9]+ failed$' | tail -n 1)"
-if [[ -n "$counts" ]]; then
-  read -r driver_passed _ driver_failed _ <<<"$counts"
-  passed=$((passed + driver_passed))
-  failed=$((failed + driver_failed))
-  if ((driver_status != 0 && driver_failed == 0)); then
-    fail "gui_driver ended with status $driver_status"
-  fi
-else
-  fail "gui_driver ended with status $driver_status without its counts"
+# Each GoogleTest case ends with a line "[       OK ] Suite.Case (N ms)" or "[  FAILED  ] ...".
+driver_passed=$(grep -cE '^\[       OK \] .* \([0-9]+ ms\)$' "$work/driver.txt")
+driver_failed=$(grep -cE '^\[  FAILED  \] .* \([0-9]+ ms\)$' "$work/driver.txt")
+add_counts "$driver_passed" "$driver_failed"
+if ((driver_status != 0 && driver_failed == 0)); then
+  fail "gui_driver ended with status $driver_status"
 fi
 
-# The screenshot: the window's size, and the colours of the form and of the note.
+# The screenshot, a step of the run: the window's size, and the colours of the form and of the
+# note.
 if [[ $is_shot == 1 && -s "$shot" ]]; then
-  pass "screenshot taken ($shot)"
+  echo "screenshot taken: $shot"
   # The client area is 493 x 407 at the bottom of the picture, inside equal side borders.
   border=$(((width - 493) / 2))
   client_top=$((height - 407 - border))
@@ -140,17 +119,11 @@ if [[ $is_shot == 1 && -s "$shot" ]]; then
       sed -E 's/.*\(([0-9]+),([0-9]+),([0-9]+)[,)].*/\1,\2,\3/'
   }
   colour="$(most_common 150x90+330+250)"
-  if [[ "$colour" == "192,220,192" ]]; then
-    pass "form background is light green"
-  else
-    fail "form background is $colour, expected 192,220,192"
-  fi
+  check "form background is light green ($colour, expected 192,220,192)" \
+    [ "$colour" == "192,220,192" ]
   colour="$(most_common 140x200+316+12)"
-  if [[ "$colour" == "187,235,244" ]]; then
-    pass "note background is light blue"
-  else
-    fail "note background is $colour, expected 187,235,244"
-  fi
+  check "note background is light blue ($colour, expected 187,235,244)" \
+    [ "$colour" == "187,235,244" ]
 else
   fail "screenshot of the dialog"
 fi

@@ -12,24 +12,7 @@ set -uo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 root="$PWD"
 
-passed=0
-failed=0
-check() { # name, then the command that must succeed
-  local name=$1
-  shift
-  if "$@"; then
-    passed=$((passed + 1))
-    echo "PASS $name"
-  else
-    failed=$((failed + 1))
-    echo "FAIL $name"
-  fi
-}
-finish() {
-  echo "$passed passed, $failed failed"
-  ((failed == 0 && passed > 0)) || exit 1
-  exit 0
-}
+source scripts/lib.sh
 
 build="${DIMLINE_RELEASE_BUILD:-}"
 if [[ -z "$build" ]]; then
@@ -62,13 +45,7 @@ is_cp932_crlf() { # Shift_JIS text, not UTF-8, every line ended by CR LF
   local file=$1
   iconv -f CP932 -t UTF-8 "$file" >/dev/null 2>&1 || return 1
   ! iconv -f UTF-8 -t UTF-8 "$file" >/dev/null 2>&1 || return 1
-  python3 - "$file" <<'EOF'
-import sys
-data = open(sys.argv[1], "rb").read()
-ok = data.endswith(b"\r\n") and data.count(b"\n") == data.count(b"\r\n") \
-    and data.count(b"\r") == data.count(b"\r\n")
-sys.exit(0 if ok else 1)
-EOF
+  python3 scripts/release_checks.py crlf "$file"
 }
 for name in dimline.bat dimline_repeat.bat readme.txt; do
   check "$name is Shift_JIS with CR LF" is_cp932_crlf "$dir/$name"
@@ -77,39 +54,7 @@ done
 # The directives a batch file gives the host, in order, then the program's call.
 batch_is_valid() { # file, expected call
   local file=$1 call=$2
-  iconv -f CP932 -t UTF-8 "$file" | tr -d '\r' | python3 -c '
-import re, sys
-call = sys.argv[1]
-lines = sys.stdin.read().split("\n")
-if lines and lines[-1] == "":
-    lines.pop()
-errors = []
-first = lines[0] if lines else ""
-if not re.fullmatch(r"REM [^\x00-\x7f].*", first):
-    errors.append("first line is not REM and a Japanese description: %r" % first)
-try:
-    end = lines.index("REM #e")
-except ValueError:
-    errors.append("no REM #e")
-    end = len(lines)
-directives = [l[4:] for l in lines[1:end] if l.startswith("REM #")]
-kinds = [d.split(" ", 1)[0] for d in directives]
-if kinds != ["#jww", "#cd", "#zz", "#zw", "#1ln", "#2", "#3"]:
-    errors.append("directives are %r" % kinds)
-for d in directives:
-    if d.split(" ", 1)[0] in ("#1ln", "#2", "#3"):
-        prompt = d.split(" ", 1)[1] if " " in d else ""
-        if not re.search(r"[^\x00-\x7f]", prompt):
-            errors.append("no Japanese prompt after %r" % d)
-commands = [l for l in lines[end + 1:] if l.strip() and not l.upper().startswith("REM")]
-if commands != [call]:
-    errors.append("commands after #e are %r, expected %r" % (commands, [call]))
-if any(re.match(r"\s*start\b", l, re.I) for l in lines):
-    errors.append("uses start")
-for e in errors:
-    print("  " + e)
-sys.exit(1 if errors else 0)
-' "$call"
+  iconv -f CP932 -t UTF-8 "$file" | python3 scripts/release_checks.py batch - "$call"
 }
 check "dimline.bat gives the directives and calls dimline.exe" \
   batch_is_valid "$dir/dimline.bat" "dimline.exe"
@@ -190,17 +135,7 @@ EOF
 check "options.html is valid UTF-8 HTML with every picture of the gallery" options_page_is_valid
 
 exe_is_static_gui() {
-  python3 - "$dir/dimline.exe" <<'EOF' || return 1
-import struct, sys
-data = open(sys.argv[1], "rb").read()
-pe = struct.unpack_from("<I", data, 0x3C)[0]
-assert data[:2] == b"MZ" and data[pe:pe + 4] == b"PE\0\0", "not a PE file"
-machine = struct.unpack_from("<H", data, pe + 4)[0]
-subsystem = struct.unpack_from("<H", data, pe + 24 + 68)[0]
-if machine != 0x8664 or subsystem != 2:
-    print("  machine %#x subsystem %d, expected x86-64 GUI" % (machine, subsystem))
-    sys.exit(1)
-EOF
+  python3 scripts/release_checks.py pe "$dir/dimline.exe" || return 1
   # Only the system's own DLLs: nothing of the compiler's runtime beside the program.
   local dlls
   dlls="$(x86_64-w64-mingw32-objdump -p "$dir/dimline.exe" | sed -nE 's/.*DLL Name: (.*)/\1/p' |
@@ -213,9 +148,6 @@ EOF
 check "dimline.exe is a static 64-bit GUI program" exe_is_static_gui
 
 # ---- Runs under Wine ------------------------------------------------------------------------
-
-wine_run() { bash "$root/scripts/wine-run.sh" "$@"; }
-winpath() { printf 'Z:%s' "${1//\//\\}"; }
 
 cp -r "$dir" "$work/batch"
 cp "$root/examples/JWC_TEMP.TXT" "$work/batch/JWC_TEMP.TXT"

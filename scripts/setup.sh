@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Installs everything the build and the tests need on Debian 12: the native and cross compilers,
-# GoogleTest, clang with libFuzzer, Wine, Xvfb and the X tools of the GUI tests, the Japanese fonts
-# and locale, and rsvg-convert for the pictures. Safe to run again: it does nothing when everything
-# is already there.
+# GoogleTest, clang with libFuzzer, clang-format, Wine, Xvfb and the X tools of the GUI tests, the
+# Japanese fonts and locale, and rsvg-convert for the pictures. Safe to run again: it does nothing
+# when everything is already there.
 set -euo pipefail
 
 packages=(
@@ -13,7 +13,7 @@ packages=(
   xvfb xauth x11-utils xdotool imagemagick
   fonts-noto-cjk fonts-ipafont-gothic
   locales libc-bin zip unzip mawk python3
-  librsvg2-bin
+  librsvg2-bin clang-format-14
 )
 # Wine takes its ANSI code page (932) from this locale, and file names with Japanese characters
 # only pass between Wine and Linux when the locale exists.

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Runs every test of the project, after installing what they need (scripts/setup.sh):
-#   release  native build (Release, warnings as errors) and its unit tests
+#   format   the C++ files against .clang-format (scripts/format.sh; --fix reformats them)
+#   release  native build (Release, warnings as errors) and its unit tests, each case a ctest test
 #   asan     the same tests built with AddressSanitizer and UndefinedBehaviorSanitizer
 #   win64    the static Windows build (mingw-w64) with the same tests run as Windows programs
 #            under Wine, in a fresh Wine prefix made for this run
@@ -12,7 +13,7 @@
 # is non-zero when anything failed or did not build. A step that fails does not stop the later
 # ones, so one run shows every failure.
 #
-# The scripts of the fuzz, gui and zip steps report their own counts with a last line
+# The scripts of the format, fuzz, gui and zip steps report their own counts with a last line
 # "N passed, N failed"; a script without that line counts as one test, by its exit status.
 set -euo pipefail
 # Nothing here reads input; CI may start it with none at all.
@@ -56,54 +57,22 @@ record() {
   summary+=("${line%"${line##*[![:space:]]}"}")
 }
 
-# Prints "passed failed" for one ctest run: the GoogleTest cases of each test program from its
-# XML report, or the program itself (one test) when it wrote none, and one more failure for a
-# program that failed although its report shows no failed case (a crash, a sanitizer report).
+# Prints "passed failed" for one ctest run from its JUnit report, where each GoogleTest case is a
+# test of its own; a skipped case counts as neither. Without a report the run counts as failed.
 count_ctest() {
-  local junit=$1 gtest_dir=$2
-  python3 - "$junit" "$gtest_dir" <<'EOF'
-import os, sys
-import xml.etree.ElementTree as ET
-
-junit, gtest_dir = sys.argv[1], sys.argv[2]
-passed = failed = 0
-
-def gtest_counts(path):
-    p = f = 0
-    for case in ET.parse(path).getroot().iter("testcase"):
-        if case.get("status") == "notrun" or case.get("result") in ("skipped", "suppressed"):
-            continue
-        if case.find("failure") is not None or case.find("error") is not None:
-            f += 1
-        else:
-            p += 1
-    return p, f
-
-programs = []
-if os.path.exists(junit):
-    for case in ET.parse(junit).getroot().iter("testcase"):
-        programs.append((case.get("name"), case.get("status")))
-for name, status in programs:
-    report = os.path.join(gtest_dir, name + ".xml")
-    ok = status in ("run", "passed")
-    if status in ("disabled", "notrun") and not os.path.exists(report):
-        failed += 1
-        continue
-    if os.path.exists(report):
-        try:
-            p, f = gtest_counts(report)
-        except ET.ParseError:
-            p, f = 0, 0
-        passed += p
-        failed += f
-        if not ok and f == 0:
-            failed += 1
-    elif ok:
-        passed += 1
-    else:
-        failed += 1
-print(passed, failed)
-EOF
+  local junit=$1 head tests failures skipped disabled
+  if [[ ! -s "$junit" ]]; then
+    echo "0 1"
+    return
+  fi
+  # The attributes of the report's <testsuite> element.
+  head="$(awk '/<testsuite/ { on = 1 } on { print } on && />/ { exit }' "$junit")"
+  attribute() { grep -oE "[[:space:]]$1=\"[0-9]+\"" <<<"$head" | grep -oE '[0-9]+' | head -n 1; }
+  tests=$(attribute tests)
+  failures=$(attribute failures)
+  skipped=$(attribute skipped)
+  disabled=$(attribute disabled)
+  echo "$((${tests:-0} - ${failures:-0} - ${skipped:-0} - ${disabled:-0})) ${failures:-1}"
 }
 
 # Configures, builds and tests one preset; extra environment for the tests follows the name.
@@ -120,20 +89,12 @@ run_preset() {
   build_seconds=$((SECONDS - begin))
   echo
   echo "==== $preset: tests ===="
-  local gtest_dir="$work/gtest-$preset" junit="$work/ctest-$preset.xml"
-  mkdir -p "$gtest_dir"
+  local junit="$work/ctest-$preset.xml"
   local begin_tests=$SECONDS status=0
-  # Wine's programs see the Linux root as drive Z:, and GoogleTest takes a path without a drive
-  # as relative to the working folder.
-  local report_dir="$gtest_dir/"
-  if [[ "$preset" == win64 ]]; then
-    report_dir="Z:$gtest_dir/"
-  fi
-  env "$@" GTEST_OUTPUT="xml:$report_dir" \
-    ctest --preset "$preset" --timeout 900 --output-junit "$junit" </dev/null || status=$?
+  env "$@" ctest --preset "$preset" --timeout 900 --output-junit "$junit" </dev/null || status=$?
   test_seconds=$((SECONDS - begin_tests))
   local counts passed failed
-  counts="$(count_ctest "$junit" "$gtest_dir")"
+  counts="$(count_ctest "$junit")"
   read -r passed failed <<<"$counts"
   if ((status != 0 && failed == 0)); then
     failed=1
@@ -178,6 +139,7 @@ run_script() {
   record "$name" $((SECONDS - begin)) "$passed" "$failed" "$note"
 }
 
+run_script format scripts/format.sh 300
 run_preset release
 ASAN="detect_leaks=1"
 if grep -qE '^TracerPid:[[:space:]]*[1-9]' /proc/self/status; then

@@ -1,31 +1,30 @@
 #include "tool/dim_options.h"
 
+#include <type_traits>
+#include <variant>
+
+#include "tool/option_controls.h"
 #include "util/number_text.h"
 
 namespace dimline {
 
 DimOptions TakeDimOptions(const OptionControls& controls) {
   DimOptions o;
-  o.StartMark = controls.startMark;
-  o.EndMark = controls.endMark;
-  o.MarkScale = StrToFloatZero(controls.markScale);
-  o.ArrowLen = StrToFloatZero(controls.arrowLen);
-  o.ArrowAngle = StrToFloatZero(controls.arrowAngle);
-  o.TextKind = controls.textKind;
-  o.Prefix = controls.prefix;
-  o.Suffix = controls.suffix;
-  o.Precision = controls.precision;
-  o.Rounding = controls.rounding;
-  o.ZeroShow = controls.zeroShow;
-  o.UnitKind = controls.unitKind;
-  o.Comma = controls.comma;
-  o.AddUnit = controls.addUnit;
-  o.FullWidth = controls.fullWidth;
-  o.DimObject = controls.dimObject;
-  o.TextGap = StrToFloatZero(controls.textGap);
-  o.PointGap = StrToFloatZero(controls.pointGap);
-  o.Overshoot = StrToFloatZero(controls.overshoot);
-  o.ReverseOverhang = StrToFloatZero(controls.reverseOverhang);
+  for (const OptionControlInfo& info : AllOptionControls()) {
+    std::visit(
+        [&controls, &o](auto from, auto to) {
+          const auto& value = controls.*from;
+          auto& target = o.*to;
+          using From = std::decay_t<decltype(value)>;
+          using To = std::decay_t<decltype(target)>;
+          if constexpr (std::is_same_v<From, std::u16string> && std::is_same_v<To, double>) {
+            target = StrToFloatZero(value);
+          } else if constexpr (std::is_same_v<From, To>) {
+            target = value;
+          }
+        },
+        info.member, info.option);
+  }
   return o;
 }
 

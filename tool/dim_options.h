@@ -11,26 +11,26 @@ namespace dimline {
 // fields their text exactly as typed, check boxes whether they are ticked. Defaults are the
 // form's initial values.
 struct OptionControls {
-  int32_t startMark = 0;      // ComboBox1, 0..11
-  int32_t endMark = 0;        // ComboBox2, 0..11
-  int32_t textKind = -1;      // ComboBox3, 0..10; filled per run, nothing selected at first
-  int32_t precision = 3;      // ComboBox4, 0..8
-  int32_t rounding = 2;       // ComboBox5, 0..2
-  int32_t zeroShow = 0;       // RadioGroup1, 0..1
-  int32_t unitKind = 0;       // RadioGroup2, 0..1
-  std::u16string markScale = u"1";       // Edit1
-  std::u16string prefix;                 // Edit2
-  std::u16string suffix;                 // Edit3
-  std::u16string textGap = u"0.5";       // Edit4
-  std::u16string pointGap = u"2";        // Edit5
-  std::u16string overshoot = u"2";       // Edit6
-  std::u16string arrowLen = u"3";        // Edit7
-  std::u16string arrowAngle = u"15";     // Edit8
-  std::u16string reverseOverhang = u"2"; // Edit9
-  bool comma = false;      // CheckBox1
-  bool addUnit = false;    // CheckBox2
-  bool fullWidth = false;  // CheckBox3
-  bool dimObject = false;  // CheckBox4
+  int32_t startMark = 0;              // ComboBox1, 0..11
+  int32_t endMark = 0;                // ComboBox2, 0..11
+  int32_t textKind = -1;              // ComboBox3, 0..10; filled per run, nothing selected at first
+  int32_t precision = 3;              // ComboBox4, 0..8
+  int32_t rounding = 2;               // ComboBox5, 0..2
+  int32_t zeroShow = 0;               // RadioGroup1, 0..1
+  int32_t unitKind = 0;               // RadioGroup2, 0..1
+  std::u16string markScale = u"1";    // Edit1
+  std::u16string prefix;              // Edit2
+  std::u16string suffix;              // Edit3
+  std::u16string textGap = u"0.5";    // Edit4
+  std::u16string pointGap = u"2";     // Edit5
+  std::u16string overshoot = u"2";    // Edit6
+  std::u16string arrowLen = u"3";     // Edit7
+  std::u16string arrowAngle = u"15";  // Edit8
+  std::u16string reverseOverhang = u"2";  // Edit9
+  bool comma = false;                     // CheckBox1
+  bool addUnit = false;                   // CheckBox2
+  bool fullWidth = false;                 // CheckBox3
+  bool dimObject = false;                 // CheckBox4
 
   bool operator==(const OptionControls&) const = default;
 };

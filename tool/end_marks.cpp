@@ -9,8 +9,6 @@ namespace dimline {
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
-
 double Radians(double degrees) { return (degrees / 180) * kPi; }
 
 // A point on the ray from p at the angle (degrees) and the distance.
@@ -45,16 +43,16 @@ EndMarkPlan PlanOne(PlanePoint at, PlanePoint other, int32_t mark, double turn, 
 
 void SendOne(TJGdata& JG, const EndMarkPlan& plan) {
   if (plan.overhang) {
-    JG.S_Attr(4);
+    JG.S_Attr(kDimensionAttr);
     JG.S_Line(plan.overhang->x1, plan.overhang->y1, plan.overhang->x2, plan.overhang->y2);
   }
   if (plan.isArrow) {
     for (const LineSegment& line : plan.arrowLines) {
-      JG.S_Attr(4);
+      JG.S_Attr(kDimensionAttr);
       JG.S_Line(line.x1, line.y1, line.x2, line.y2);
     }
   } else {
-    JG.S_Attr(4);
+    JG.S_Attr(kDimensionAttr);
     JG.S_Mark(plan.at.x, plan.at.y, plan.markerScale, plan.a, plan.markerCode);
   }
 }

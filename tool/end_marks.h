@@ -9,16 +9,9 @@
 
 #include "host/jg_data.h"
 #include "tool/dim_options.h"
+#include "util/geometry.h"
 
 namespace dimline {
-
-struct PlanePoint {
-  double x = 0, y = 0;
-};
-
-struct LineSegment {
-  double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
-};
 
 // The room one mark takes along the dimension line in millimetres on paper, before MarkScale
 // and the layer-group scale.

@@ -11,7 +11,6 @@ namespace dimline {
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
 // Text directions up to a hair above 90 degrees still read upward; beyond it the text is turned
 // over so that it never reads from right to left.
 constexpr double kTextTurnLimit = 90.0000000001;
@@ -98,7 +97,7 @@ std::variant<DimensionPlan, Refusal> PlanDimension(const TJGdata& JG, const DimO
     plan.isExchanged = true;
   }
 
-  if ((L.att.Attr & 4) == 0) return Refusal::NoDimensionAttribute;
+  if ((L.att.Attr & kDimensionAttr) == 0) return Refusal::NoDimensionAttribute;
 
   const double s = LayerGroupScale(JG, JG.CurLGrp);
   o.TextGap = o.TextGap * s;
@@ -242,17 +241,17 @@ GenerationOutcome RunGaibuProc(TJGdata& JG, const OptionControls& controls,
   JG.S_Font(JG.CurFont);
 
   if (plan.secondLine) {
-    JG.S_Attr(4);
+    JG.S_Attr(kDimensionAttr);
     JG.S_Line(plan.secondLine->x1, plan.secondLine->y1, plan.secondLine->x2, plan.secondLine->y2);
   }
 
   const TextStyle& st = plan.style;
   if (!o.DimObject) {
-    JG.S_Attr(4);
+    JG.S_Attr(kDimensionAttr);
     JG.S_Line(plan.D1.x, plan.D1.y, plan.D2.x, plan.D2.y);
     JG.S_Mjs(st.n, st.W, st.H, st.G, st.C, 0);
     JG.S_Mbs(0);
-    JG.S_Attr(4);
+    JG.S_Attr(kDimensionAttr);
     JG.S_Text(2, plan.T.x, plan.T.y, plan.dirX, plan.dirY, plan.text);
   } else {
     JG.S_Mjs(st.n, st.W, st.H, st.G, st.C, 0);

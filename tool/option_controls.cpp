@@ -8,32 +8,68 @@ namespace dimline {
 
 namespace {
 
-constexpr int32_t kMarkCount = 12;
+// The end marks a list offers: line arrow and the host's point markers.
+constexpr int32_t kMarks = 12;
 
-constexpr std::array<OptionControlInfo, 20> kControls{{
-    {OptionControl::ComboBox1, u"ComboBox1", u"StartMark", ControlKind::List, kMarkCount},
-    {OptionControl::ComboBox2, u"ComboBox2", u"EndMark", ControlKind::List, kMarkCount},
-    {OptionControl::Edit1, u"Edit1", u"MarkScale", ControlKind::Field, 0},
-    {OptionControl::Edit7, u"Edit7", u"ArrowLen", ControlKind::Field, 0},
-    {OptionControl::Edit8, u"Edit8", u"ArrowAngle", ControlKind::Field, 0},
-    {OptionControl::ComboBox3, u"ComboBox3", u"TextKind", ControlKind::List, 11},
-    {OptionControl::Edit2, u"Edit2", u"Prefix", ControlKind::Field, 0},
-    {OptionControl::Edit3, u"Edit3", u"Suffix", ControlKind::Field, 0},
-    {OptionControl::ComboBox4, u"ComboBox4", u"Precision", ControlKind::List, 9},
-    {OptionControl::ComboBox5, u"ComboBox5", u"Rounding", ControlKind::List, 3},
-    {OptionControl::RadioGroup1, u"RadioGroup1", u"ZeroShow", ControlKind::Radio, 2},
-    {OptionControl::RadioGroup2, u"RadioGroup2", u"UnitKind", ControlKind::Radio, 2},
-    {OptionControl::CheckBox1, u"CheckBox1", u"Comma", ControlKind::Check, 0},
-    {OptionControl::CheckBox2, u"CheckBox2", u"AddUnit", ControlKind::Check, 0},
-    {OptionControl::CheckBox3, u"CheckBox3", u"FullWidth", ControlKind::Check, 0},
-    {OptionControl::CheckBox4, u"CheckBox4", u"DimObject", ControlKind::Check, 0},
-    {OptionControl::Edit4, u"Edit4", u"TextGap", ControlKind::Field, 0},
-    {OptionControl::Edit5, u"Edit5", u"PointGap", ControlKind::Field, 0},
-    {OptionControl::Edit6, u"Edit6", u"Overshoot", ControlKind::Field, 0},
-    {OptionControl::Edit9, u"Edit9", u"ReverseOverhang", ControlKind::Field, 0},
+using C = OptionControls;
+using D = DimOptions;
+using enum ControlKind;
+using enum OptionControl;
+
+// clang-format off
+constexpr std::array<OptionControlInfo, kOptionCount> kControls{{
+    // control, --set name, kind, member of OptionControls, of DimOptions, settings line, items
+    {ComboBox1,   u"StartMark",       List,  &C::startMark,       &D::StartMark,       3,  kMarks},
+    {ComboBox2,   u"EndMark",         List,  &C::endMark,         &D::EndMark,         4,  kMarks},
+    {Edit1,       u"MarkScale",       Field, &C::markScale,       &D::MarkScale,       8,  0},
+    {Edit7,       u"ArrowLen",        Field, &C::arrowLen,        &D::ArrowLen,        14, 0},
+    {Edit8,       u"ArrowAngle",      Field, &C::arrowAngle,      &D::ArrowAngle,      15, 0},
+    {ComboBox3,   u"TextKind",        List,  &C::textKind,        &D::TextKind,        5,  11},
+    {Edit2,       u"Prefix",          Field, &C::prefix,          &D::Prefix,          9,  0},
+    {Edit3,       u"Suffix",          Field, &C::suffix,          &D::Suffix,          10, 0},
+    {ComboBox4,   u"Precision",       List,  &C::precision,       &D::Precision,       6,  9},
+    {ComboBox5,   u"Rounding",        List,  &C::rounding,        &D::Rounding,        7,  3},
+    {RadioGroup1, u"ZeroShow",        Radio, &C::zeroShow,        &D::ZeroShow,        17, 2},
+    {RadioGroup2, u"UnitKind",        Radio, &C::unitKind,        &D::UnitKind,        18, 2},
+    {CheckBox1,   u"Comma",           Check, &C::comma,           &D::Comma,           19, 0},
+    {CheckBox2,   u"AddUnit",         Check, &C::addUnit,         &D::AddUnit,         20, 0},
+    {CheckBox3,   u"FullWidth",       Check, &C::fullWidth,       &D::FullWidth,       21, 0},
+    {CheckBox4,   u"DimObject",       Check, &C::dimObject,       &D::DimObject,       22, 0},
+    {Edit4,       u"TextGap",         Field, &C::textGap,         &D::TextGap,         11, 0},
+    {Edit5,       u"PointGap",        Field, &C::pointGap,        &D::PointGap,        12, 0},
+    {Edit6,       u"Overshoot",       Field, &C::overshoot,       &D::Overshoot,       13, 0},
+    {Edit9,       u"ReverseOverhang", Field, &C::reverseOverhang, &D::ReverseOverhang, 16, 0},
 }};
+// clang-format on
 
-constexpr std::array<std::u16string_view, kMarkCount> kEndMarkItems{
+// Each row sits at its control's index, its members fit its kind and each other, and no two rows
+// share a settings line.
+constexpr bool IsConsistent() {
+  for (size_t i = 0; i < kControls.size(); ++i) {
+    const OptionControlInfo& row = kControls[i];
+    if (static_cast<size_t>(row.control) != i) return false;
+    if (row.settingsLine < 3 || row.settingsLine > static_cast<int32_t>(2 + kOptionCount)) {
+      return false;
+    }
+    const size_t memberKind = row.member.index();
+    if ((row.kind == List || row.kind == Radio) != (memberKind == 0)) return false;
+    if ((row.kind == Field) != (memberKind == 1)) return false;
+    if ((row.kind == List || row.kind == Radio) != (row.itemCount > 0)) return false;
+    // An index goes to an int, a check to a bool, a text to a text or a number read from it.
+    const size_t optionKind = row.option.index();
+    const bool fits = memberKind == 0   ? optionKind == 0
+                      : memberKind == 1 ? (optionKind == 1 || optionKind == 2)
+                                        : optionKind == 3;
+    if (!fits) return false;
+    for (size_t k = 0; k < i; ++k) {
+      if (kControls[k].settingsLine == row.settingsLine) return false;
+    }
+  }
+  return true;
+}
+static_assert(IsConsistent());
+
+constexpr std::array<std::u16string_view, kMarks> kEndMarkItems{
     u"線矢印", u"△", u"□", u"Ｏ", u"○", u"■", u"▲", u"●", u"～", u"＞", u"／", u"△"};
 constexpr std::array<std::u16string_view, 9> kPrecisionItems{
     u"1",       u"0.1",      u"0.01",      u"0.001",     u"0.0001",
@@ -42,80 +78,12 @@ constexpr std::array<std::u16string_view, 3> kRoundingItems{u"切り捨て", u"�
 constexpr std::array<std::u16string_view, 2> kZeroShowButtons{u"無", u"有"};
 constexpr std::array<std::u16string_view, 2> kUnitKindButtons{u"mm", u"ｍ"};
 
-// Templates so that one accessor serves const and mutable controls.
-template <typename Controls>
-auto IndexOf(Controls& c, OptionControl control) -> decltype(&c.startMark) {
-  switch (control) {
-    case OptionControl::ComboBox1:
-      return &c.startMark;
-    case OptionControl::ComboBox2:
-      return &c.endMark;
-    case OptionControl::ComboBox3:
-      return &c.textKind;
-    case OptionControl::ComboBox4:
-      return &c.precision;
-    case OptionControl::ComboBox5:
-      return &c.rounding;
-    case OptionControl::RadioGroup1:
-      return &c.zeroShow;
-    case OptionControl::RadioGroup2:
-      return &c.unitKind;
-    default:
-      return nullptr;
-  }
-}
-
-template <typename Controls>
-auto TextOf(Controls& c, OptionControl control) -> decltype(&c.markScale) {
-  switch (control) {
-    case OptionControl::Edit1:
-      return &c.markScale;
-    case OptionControl::Edit2:
-      return &c.prefix;
-    case OptionControl::Edit3:
-      return &c.suffix;
-    case OptionControl::Edit4:
-      return &c.textGap;
-    case OptionControl::Edit5:
-      return &c.pointGap;
-    case OptionControl::Edit6:
-      return &c.overshoot;
-    case OptionControl::Edit7:
-      return &c.arrowLen;
-    case OptionControl::Edit8:
-      return &c.arrowAngle;
-    case OptionControl::Edit9:
-      return &c.reverseOverhang;
-    default:
-      return nullptr;
-  }
-}
-
-template <typename Controls>
-auto CheckOf(Controls& c, OptionControl control) -> decltype(&c.comma) {
-  switch (control) {
-    case OptionControl::CheckBox1:
-      return &c.comma;
-    case OptionControl::CheckBox2:
-      return &c.addUnit;
-    case OptionControl::CheckBox3:
-      return &c.fullWidth;
-    case OptionControl::CheckBox4:
-      return &c.dimObject;
-    default:
-      return nullptr;
-  }
-}
-
 }  // namespace
 
-std::span<const OptionControlInfo> AllOptionControls() { return kControls; }
+std::span<const OptionControlInfo, kOptionCount> AllOptionControls() { return kControls; }
 
 const OptionControlInfo& InfoOf(OptionControl control) {
-  for (const OptionControlInfo& info : kControls) {
-    if (info.control == control) return info;
-  }
-  return kControls[0];  // unreachable: every control is in the table
+  return kControls[static_cast<size_t>(control)];
 }
 
 std::optional<OptionControl> FindOptionByName(std::u16string_view optionName) {
@@ -132,26 +100,39 @@ std::span<const std::u16string_view> ZeroShowButtons() { return kZeroShowButtons
 std::span<const std::u16string_view> UnitKindButtons() { return kUnitKindButtons; }
 
 std::u16string StoredValueOf(const OptionControls& controls, OptionControl control) {
-  const OptionControls& c = controls;
-  if (const int32_t* index = IndexOf(c, control)) return IntToText(*index);
-  if (const std::u16string* text = TextOf(c, control)) return *text;
-  if (const bool* check = CheckOf(c, control)) return BoolToStr01(*check);
-  return {};
+  return std::visit(
+      [&controls](auto member) -> std::u16string {
+        const auto& value = controls.*member;
+        using Value = std::decay_t<decltype(value)>;
+        if constexpr (std::is_same_v<Value, int32_t>) {
+          return IntToText(value);
+        } else if constexpr (std::is_same_v<Value, bool>) {
+          return BoolToStr01(value);
+        } else {
+          return value;
+        }
+      },
+      InfoOf(control).member);
 }
 
 void ApplyStoredValue(OptionControls& controls, OptionControl control, std::u16string_view text) {
-  if (int32_t* index = IndexOf(controls, control)) {
-    const OptionControlInfo& info = InfoOf(control);
-    int32_t v = StrToIntZero(text);
-    if (v < 0) v = 0;
-    if (v >= info.itemCount) v = info.kind == ControlKind::List ? -1 : info.itemCount - 1;
-    *index = v;
-  } else if (std::u16string* field = TextOf(controls, control)) {
-    *field = std::u16string(text);
-  } else if (bool* check = CheckOf(controls, control)) {
-    *check = false;
-    if (StrToIntZero(text) != 0) *check = true;
-  }
+  const OptionControlInfo& info = InfoOf(control);
+  std::visit(
+      [&controls, &info, text](auto member) {
+        auto& value = controls.*member;
+        using Value = std::decay_t<decltype(value)>;
+        if constexpr (std::is_same_v<Value, int32_t>) {
+          int32_t v = StrToIntZero(text);
+          if (v < 0) v = 0;
+          if (v >= info.itemCount) v = info.kind == ControlKind::List ? -1 : info.itemCount - 1;
+          value = v;
+        } else if constexpr (std::is_same_v<Value, bool>) {
+          value = StrToIntZero(text) != 0;
+        } else {
+          value = std::u16string(text);
+        }
+      },
+      info.member);
 }
 
 }  // namespace dimline

@@ -1,56 +1,69 @@
-// The twenty option controls of the dialog as data: which control holds which option, of what
-// kind it is, how many items a list or radio group has and the texts of those items, and how the
-// settings file (and the batch run's --set) reads and writes one control's value as text.
+// The twenty options of a run as one table: for each option the name --set spells, the kind of
+// control that holds it, its member in OptionControls and in DimOptions, its line in the settings
+// file and how many items its list or radio group has. The accessors, the settings file, the
+// batch run's --set and the dialog's copy in and out all loop over this table.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <variant>
 
 #include "tool/dim_options.h"
 
 namespace dimline {
 
-// Named after the dialog's controls; each control holds one option.
+// Named after the dialog's controls, in the order of the table's rows (DimOptions' fields).
 enum class OptionControl {
   ComboBox1,    // StartMark
   ComboBox2,    // EndMark
+  Edit1,        // MarkScale
+  Edit7,        // ArrowLen
+  Edit8,        // ArrowAngle
   ComboBox3,    // TextKind
+  Edit2,        // Prefix
+  Edit3,        // Suffix
   ComboBox4,    // Precision
   ComboBox5,    // Rounding
   RadioGroup1,  // ZeroShow
   RadioGroup2,  // UnitKind
-  Edit1,        // MarkScale
-  Edit2,        // Prefix
-  Edit3,        // Suffix
-  Edit4,        // TextGap
-  Edit5,        // PointGap
-  Edit6,        // Overshoot
-  Edit7,        // ArrowLen
-  Edit8,        // ArrowAngle
-  Edit9,        // ReverseOverhang
   CheckBox1,    // Comma
   CheckBox2,    // AddUnit
   CheckBox3,    // FullWidth
   CheckBox4,    // DimObject
+  Edit4,        // TextGap
+  Edit5,        // PointGap
+  Edit6,        // Overshoot
+  Edit9,        // ReverseOverhang
 };
+inline constexpr size_t kOptionCount = 20;
 
+// A list or a radio group holds an item index, a field its text, a check box a bool.
 enum class ControlKind { List, Radio, Field, Check };
+
+using ControlMember = std::variant<int32_t OptionControls::*, std::u16string OptionControls::*,
+                                   bool OptionControls::*>;
+using DimOptionMember = std::variant<int32_t DimOptions::*, double DimOptions::*,
+                                     std::u16string DimOptions::*, bool DimOptions::*>;
 
 struct OptionControlInfo {
   OptionControl control;
-  std::u16string_view controlName;  // "ComboBox1"
-  std::u16string_view optionName;   // the DimOptions field, "StartMark"
+  std::u16string_view optionName;  // the DimOptions field, as --set spells it: "StartMark"
   ControlKind kind;
-  int32_t itemCount;  // items of a list or buttons of a radio group; 0 otherwise
+  ControlMember member;    // where OptionControls holds the control's value
+  DimOptionMember option;  // where DimOptions holds the value the generation uses
+  int32_t settingsLine;    // 1-based line of the settings file holding the value
+  int32_t itemCount;       // items of a list or buttons of a radio group; 0 otherwise
 };
 
-// All twenty controls, in the order of DimOptions' fields.
-std::span<const OptionControlInfo> AllOptionControls();
+// All twenty options, in the order of DimOptions' fields; row i is OptionControl i.
+std::span<const OptionControlInfo, kOptionCount> AllOptionControls();
 const OptionControlInfo& InfoOf(OptionControl control);
-// The control holding the DimOptions field of that name (exact, case-sensitive).
+// The option of that DimOptions field name (exact, case-sensitive).
 std::optional<OptionControl> FindOptionByName(std::u16string_view optionName);
 
 // Item texts of the fixed lists and radio groups. The text-style list (ComboBox3) is filled per

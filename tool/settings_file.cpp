@@ -1,7 +1,5 @@
 #include "tool/settings_file.h"
 
-#include <array>
-
 #include "tool/layer_scale.h"
 #include "tool/option_controls.h"
 #include "util/files.h"
@@ -10,31 +8,16 @@
 
 namespace dimline {
 
-namespace {
-
-// Lines 3 to 22, in the file's order.
-constexpr std::array<OptionControl, 20> kStoredControls{
-    OptionControl::ComboBox1,   OptionControl::ComboBox2, OptionControl::ComboBox3,
-    OptionControl::ComboBox4,   OptionControl::ComboBox5, OptionControl::Edit1,
-    OptionControl::Edit2,       OptionControl::Edit3,     OptionControl::Edit4,
-    OptionControl::Edit5,       OptionControl::Edit6,     OptionControl::Edit7,
-    OptionControl::Edit8,       OptionControl::Edit9,     OptionControl::RadioGroup1,
-    OptionControl::RadioGroup2, OptionControl::CheckBox1, OptionControl::CheckBox2,
-    OptionControl::CheckBox3,   OptionControl::CheckBox4,
-};
-
-}  // namespace
-
 void ApplySettingsLines(const std::vector<std::u16string>& lines, OptionControls& controls,
                         WindowPos& pos) {
   if (lines.size() < 1) return;
   pos.Fmx = StrToIntZero(lines[0]);
   if (lines.size() < 2) return;
   pos.Fmy = StrToIntZero(lines[1]);
-  for (size_t i = 0; i < kStoredControls.size(); ++i) {
-    const size_t line = i + 2;
-    if (line >= lines.size()) return;
-    ApplyStoredValue(controls, kStoredControls[i], lines[line]);
+  // Each option's line is read when the file reaches it; a shorter file leaves the rest.
+  for (const OptionControlInfo& info : AllOptionControls()) {
+    const size_t line = static_cast<size_t>(info.settingsLine - 1);
+    if (line < lines.size()) ApplyStoredValue(controls, info.control, lines[line]);
   }
 }
 
@@ -44,7 +27,10 @@ std::vector<std::u16string> SettingsLines(const OptionControls& controls, const 
   lines.reserve(kSettingsLineCount);
   lines.push_back(IntToText(pos.Fmx));
   lines.push_back(IntToText(pos.Fmy));
-  for (OptionControl control : kStoredControls) lines.push_back(StoredValueOf(controls, control));
+  lines.resize(2 + kOptionCount);
+  for (const OptionControlInfo& info : AllOptionControls()) {
+    lines[static_cast<size_t>(info.settingsLine - 1)] = StoredValueOf(controls, info.control);
+  }
   lines.push_back(IntToText(JG.CurLGrp));
   lines.push_back(FloatToText(LayerGroupScale(JG, JG.CurLGrp)));
   lines.push_back(FloatToText(JG.Jikukaku));

@@ -23,13 +23,13 @@ constexpr std::array kWidgets{
     Widget{kComboBox1, DropList, 48, 4, 81, 24, u"", 0, true, true},
     Widget{kComboBox2, DropList, 48, 28, 81, 24, u"", 0, true, true},
     Widget{kComboBox3, DropList, 136, 28, 169, 24, u"", 0, true, true},
-    Widget{kEdit1, Edit, 72, 112, 57, 24, u"1", 16, true, true},
+    Widget{kEdit1, Edit, 72, 112, 57, 24, u"", 16, true, true},
     Widget{kEdit2, Edit, 200, 56, 105, 24, u"", 32, false, true},
     Widget{kEdit3, Edit, 200, 80, 105, 24, u"", 32, false, true},
-    Widget{kEdit4, Edit, 200, 252, 57, 24, u"0.5", 16, true, true},
+    Widget{kEdit4, Edit, 200, 252, 57, 24, u"", 16, true, true},
     Widget{kComboBox4, DropList, 200, 136, 105, 24, u"", 0, true, true},
-    Widget{kEdit7, Edit, 48, 64, 33, 24, u"3", 8, true, true},
-    Widget{kEdit8, Edit, 48, 88, 33, 24, u"15", 8, true, true},
+    Widget{kEdit7, Edit, 48, 64, 33, 24, u"", 8, true, true},
+    Widget{kEdit8, Edit, 48, 88, 33, 24, u"", 8, true, true},
     Widget{kCheckBox1, CheckBox, 8, 232, 145, 17, u"３桁毎カンマ付加", 0, false, true},
     Widget{kCheckBox2, CheckBox, 152, 232, 105, 17, u"単位の付加", 0, false, true},
     Widget{kComboBox5, DropList, 200, 160, 105, 24, u"", 0, true, true},
@@ -43,9 +43,9 @@ constexpr std::array kWidgets{
            kRadioWidth, kRadioHeight, u"ｍ", 0, false, false},
     Widget{kCheckBox3, CheckBox, 256, 232, 129, 17, u"寸法値を全角化", 0, false, true},
     Widget{kCheckBox4, CheckBox, 384, 232, 105, 17, u"寸法図形化", 0, false, true},
-    Widget{kEdit5, Edit, 200, 276, 57, 24, u"2", 16, true, true},
-    Widget{kEdit6, Edit, 200, 300, 57, 24, u"2", 16, true, true},
-    Widget{kEdit9, Edit, 200, 324, 57, 24, u"2", 16, true, true},
+    Widget{kEdit5, Edit, 200, 276, 57, 24, u"", 16, true, true},
+    Widget{kEdit6, Edit, 200, 300, 57, 24, u"", 16, true, true},
+    Widget{kEdit9, Edit, 200, 324, 57, 24, u"", 16, true, true},
     Widget{kButton1, DefaultButton, 4, kClientPanelHeight + 4, 85, 35, u"ＯＫ (&Y)", 0, false,
            true},
     Widget{kButton2, Button, 100, kClientPanelHeight + 4, 130, 35, u"キャンセル (&N)", 0, false,
@@ -105,51 +105,5 @@ constexpr std::array<std::u16string_view, 16> kNoteLines{
 std::span<const Widget> DialogWidgets() { return kWidgets; }
 
 std::span<const std::u16string_view> NoteLines() { return kNoteLines; }
-
-int ControlIdOf(OptionControl control) {
-  switch (control) {
-    case OptionControl::ComboBox1:
-      return kComboBox1;
-    case OptionControl::ComboBox2:
-      return kComboBox2;
-    case OptionControl::ComboBox3:
-      return kComboBox3;
-    case OptionControl::ComboBox4:
-      return kComboBox4;
-    case OptionControl::ComboBox5:
-      return kComboBox5;
-    case OptionControl::RadioGroup1:
-      return kRadioGroup1Button0;
-    case OptionControl::RadioGroup2:
-      return kRadioGroup2Button0;
-    case OptionControl::Edit1:
-      return kEdit1;
-    case OptionControl::Edit2:
-      return kEdit2;
-    case OptionControl::Edit3:
-      return kEdit3;
-    case OptionControl::Edit4:
-      return kEdit4;
-    case OptionControl::Edit5:
-      return kEdit5;
-    case OptionControl::Edit6:
-      return kEdit6;
-    case OptionControl::Edit7:
-      return kEdit7;
-    case OptionControl::Edit8:
-      return kEdit8;
-    case OptionControl::Edit9:
-      return kEdit9;
-    case OptionControl::CheckBox1:
-      return kCheckBox1;
-    case OptionControl::CheckBox2:
-      return kCheckBox2;
-    case OptionControl::CheckBox3:
-      return kCheckBox3;
-    case OptionControl::CheckBox4:
-      return kCheckBox4;
-  }
-  return kComboBox1;
-}
 
 }  // namespace dimline

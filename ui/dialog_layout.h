@@ -3,6 +3,8 @@
 // creates what this table describes; the test driver finds the controls by these ids.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -84,6 +86,7 @@ struct Widget {
   int id;
   WidgetKind kind;
   int x, y, width, height;
+  // A caption; lists and fields start empty and take their content from the options.
   std::u16string_view text;
   int limit;      // most characters the user can type into an edit field; 0 for no limit
   bool isImeOff;  // the input method is switched off while the control has the focus
@@ -96,8 +99,46 @@ std::span<const Widget> DialogWidgets();
 // The sixteen lines of the note Memo1.
 std::span<const std::u16string_view> NoteLines();
 
-// The list, field, check box or radio button holding an option control; for a radio group the
-// id of its first button.
-int ControlIdOf(OptionControl control);
+// The list, field, check box or radio button holding each option, indexed by OptionControl; for a
+// radio group the id of its first button.
+inline constexpr std::array<int, kOptionCount> kOptionControlIds{
+    kComboBox1,           // StartMark
+    kComboBox2,           // EndMark
+    kEdit1,               // MarkScale
+    kEdit7,               // ArrowLen
+    kEdit8,               // ArrowAngle
+    kComboBox3,           // TextKind
+    kEdit2,               // Prefix
+    kEdit3,               // Suffix
+    kComboBox4,           // Precision
+    kComboBox5,           // Rounding
+    kRadioGroup1Button0,  // ZeroShow
+    kRadioGroup2Button0,  // UnitKind
+    kCheckBox1,           // Comma
+    kCheckBox2,           // AddUnit
+    kCheckBox3,           // FullWidth
+    kCheckBox4,           // DimObject
+    kEdit4,               // TextGap
+    kEdit5,               // PointGap
+    kEdit6,               // Overshoot
+    kEdit9,               // ReverseOverhang
+};
+
+// A missing row would leave an option on id 0; two rows on one id would copy two options into
+// one control.
+constexpr bool IsEveryOptionOnAControlOfItsOwn() {
+  for (size_t i = 0; i < kOptionControlIds.size(); ++i) {
+    if (kOptionControlIds[i] == 0) return false;
+    for (size_t k = 0; k < i; ++k) {
+      if (kOptionControlIds[k] == kOptionControlIds[i]) return false;
+    }
+  }
+  return true;
+}
+static_assert(IsEveryOptionOnAControlOfItsOwn());
+
+inline int ControlIdOf(OptionControl control) {
+  return kOptionControlIds[static_cast<size_t>(control)];
+}
 
 }  // namespace dimline

@@ -4,14 +4,13 @@
 
 #include "tool/run_sequence.h"
 #include "ui/message_boxes.h"
+#include "ui/wide_text.h"
 
 namespace dimline {
 namespace {
 
 // The caption of a confirmation box.
 constexpr std::u16string_view kConfirmCaption = u"確認";
-
-std::wstring Wide(std::u16string_view text) { return std::wstring(text.begin(), text.end()); }
 
 }  // namespace
 

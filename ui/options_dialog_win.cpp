@@ -6,6 +6,8 @@
 // clang-format on
 
 #include <string>
+#include <type_traits>
+#include <variant>
 #include <vector>
 
 #include "tool/option_controls.h"
@@ -13,6 +15,7 @@
 #include "ui/dialog_layout.h"
 #include "ui/message_boxes.h"
 #include "ui/options_dialog.h"
+#include "ui/wide_text.h"
 
 namespace dimline {
 namespace {
@@ -27,8 +30,6 @@ constexpr int kDroppedListHeight = 220;
 constexpr DWORD kWindowStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
 // The task bar shows a button for the window.
 constexpr DWORD kWindowExStyle = WS_EX_APPWINDOW;
-
-std::wstring Wide(std::u16string_view text) { return std::wstring(text.begin(), text.end()); }
 
 COLORREF ToColorRef(Rgb color) { return RGB(color.r, color.g, color.b); }
 
@@ -300,87 +301,67 @@ int OptionsDialog::RunMessageLoop() {
 }
 
 void OptionsDialog::PutControls(const OptionControls& controls) {
-  const auto setList = [this](int id, int32_t index) {
-    // An index outside the items (-1 included) leaves the list without a selection.
-    SendMessageW(Item(id), CB_SETCURSEL, static_cast<WPARAM>(index), 0);
-  };
-  setList(kComboBox1, controls.startMark);
-  setList(kComboBox2, controls.endMark);
-  setList(kComboBox3, controls.textKind);
-  setList(kComboBox4, controls.precision);
-  setList(kComboBox5, controls.rounding);
-  const auto setRadio = [this](int firstId, int32_t index) {
-    for (int button = 0; button < 2; ++button) {
-      SendMessageW(Item(firstId + button), BM_SETCHECK,
-                   index == button ? BST_CHECKED : BST_UNCHECKED, 0);
-    }
-    // A group with no chosen button stays reachable by Tab through its first button.
-    if (index != 0 && index != 1) {
-      HWND first = Item(firstId);
-      SetWindowLongPtrW(first, GWL_STYLE, GetWindowLongPtrW(first, GWL_STYLE) | WS_TABSTOP);
-    }
-  };
-  setRadio(kRadioGroup1Button0, controls.zeroShow);
-  setRadio(kRadioGroup2Button0, controls.unitKind);
-  const struct {
-    int id;
-    const std::u16string& text;
-  } fields[] = {
-      {kEdit1, controls.markScale},       {kEdit2, controls.prefix},
-      {kEdit3, controls.suffix},          {kEdit4, controls.textGap},
-      {kEdit5, controls.pointGap},        {kEdit6, controls.overshoot},
-      {kEdit7, controls.arrowLen},        {kEdit8, controls.arrowAngle},
-      {kEdit9, controls.reverseOverhang},
-  };
-  // Setting the text programmatically is not bound by the typing limit, so a stored text shows
-  // whole.
-  for (const auto& field : fields) SetText(Item(field.id), field.text);
-  const struct {
-    int id;
-    bool isTicked;
-  } boxes[] = {{kCheckBox1, controls.comma},
-               {kCheckBox2, controls.addUnit},
-               {kCheckBox3, controls.fullWidth},
-               {kCheckBox4, controls.dimObject}};
-  for (const auto& box : boxes) {
-    SendMessageW(Item(box.id), BM_SETCHECK, box.isTicked ? BST_CHECKED : BST_UNCHECKED, 0);
+  for (const OptionControlInfo& info : AllOptionControls()) {
+    const int id = ControlIdOf(info.control);
+    std::visit(
+        [&](auto member) {
+          const auto& value = controls.*member;
+          using Value = std::decay_t<decltype(value)>;
+          if constexpr (std::is_same_v<Value, int32_t>) {
+            if (info.kind == ControlKind::List) {
+              // An index outside the items (-1 included) leaves the list without a selection.
+              SendMessageW(Item(id), CB_SETCURSEL, static_cast<WPARAM>(value), 0);
+              return;
+            }
+            for (int button = 0; button < info.itemCount; ++button) {
+              SendMessageW(Item(id + button), BM_SETCHECK,
+                           value == button ? BST_CHECKED : BST_UNCHECKED, 0);
+            }
+            // A group with no chosen button stays reachable by Tab through its first button.
+            if (value < 0 || value >= info.itemCount) {
+              HWND first = Item(id);
+              SetWindowLongPtrW(first, GWL_STYLE, GetWindowLongPtrW(first, GWL_STYLE) | WS_TABSTOP);
+            }
+          } else if constexpr (std::is_same_v<Value, bool>) {
+            SendMessageW(Item(id), BM_SETCHECK, value ? BST_CHECKED : BST_UNCHECKED, 0);
+          } else {
+            // Setting the text programmatically is not bound by the typing limit, so a stored
+            // text shows whole.
+            SetText(Item(id), value);
+          }
+        },
+        info.member);
   }
 }
 
 OptionControls OptionsDialog::TakeControls() const {
-  const auto list = [this](int id) {
-    return static_cast<int32_t>(SendMessageW(Item(id), CB_GETCURSEL, 0, 0));
-  };
-  const auto radio = [this](int firstId) {
-    for (int button = 0; button < 2; ++button) {
-      if (SendMessageW(Item(firstId + button), BM_GETCHECK, 0, 0) == BST_CHECKED) return button;
-    }
-    return -1;
-  };
-  const auto ticked = [this](int id) {
-    return SendMessageW(Item(id), BM_GETCHECK, 0, 0) == BST_CHECKED;
-  };
   OptionControls controls;
-  controls.startMark = list(kComboBox1);
-  controls.endMark = list(kComboBox2);
-  controls.textKind = list(kComboBox3);
-  controls.precision = list(kComboBox4);
-  controls.rounding = list(kComboBox5);
-  controls.zeroShow = radio(kRadioGroup1Button0);
-  controls.unitKind = radio(kRadioGroup2Button0);
-  controls.markScale = WindowText(Item(kEdit1));
-  controls.prefix = WindowText(Item(kEdit2));
-  controls.suffix = WindowText(Item(kEdit3));
-  controls.textGap = WindowText(Item(kEdit4));
-  controls.pointGap = WindowText(Item(kEdit5));
-  controls.overshoot = WindowText(Item(kEdit6));
-  controls.arrowLen = WindowText(Item(kEdit7));
-  controls.arrowAngle = WindowText(Item(kEdit8));
-  controls.reverseOverhang = WindowText(Item(kEdit9));
-  controls.comma = ticked(kCheckBox1);
-  controls.addUnit = ticked(kCheckBox2);
-  controls.fullWidth = ticked(kCheckBox3);
-  controls.dimObject = ticked(kCheckBox4);
+  for (const OptionControlInfo& info : AllOptionControls()) {
+    const int id = ControlIdOf(info.control);
+    std::visit(
+        [&](auto member) {
+          auto& value = controls.*member;
+          using Value = std::decay_t<decltype(value)>;
+          if constexpr (std::is_same_v<Value, int32_t>) {
+            if (info.kind == ControlKind::List) {
+              value = static_cast<int32_t>(SendMessageW(Item(id), CB_GETCURSEL, 0, 0));
+              return;
+            }
+            value = -1;
+            for (int button = 0; button < info.itemCount; ++button) {
+              if (SendMessageW(Item(id + button), BM_GETCHECK, 0, 0) == BST_CHECKED) {
+                value = button;
+                break;
+              }
+            }
+          } else if constexpr (std::is_same_v<Value, bool>) {
+            value = SendMessageW(Item(id), BM_GETCHECK, 0, 0) == BST_CHECKED;
+          } else {
+            value = WindowText(Item(id));
+          }
+        },
+        info.member);
+  }
   return controls;
 }
 

@@ -9,6 +9,18 @@ namespace dimline {
 // Tolerance for points and values that must count as equal or as zero.
 inline constexpr double kEps = 1e-10;
 
+// Pi to the precision of a double. The conversions between degrees and radians below use the
+// host's 15-digit value instead; see geometry.cpp.
+inline constexpr double kPi = 3.14159265358979323846;
+
+struct PlanePoint {
+  double x = 0, y = 0;
+};
+
+struct LineSegment {
+  double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+};
+
 // Turns (px, py) about (cx, cy) by `angle` degrees into (x, y).
 void RotatePoint(double px, double py, double cx, double cy, double angle, double& x, double& y);
 // Direction of (dx, dy) in radians, 0 <= result < 6.28318530717958.

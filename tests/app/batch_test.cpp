@@ -9,6 +9,7 @@
 
 #include "../util/ansi_code_page.h"
 #include "test_support.h"
+#include "tool/option_controls.h"
 #include "util/encoding.h"
 #include "util/files.h"
 
@@ -33,6 +34,14 @@ const std::string kSelection = HostFile(
 const std::string kNoAttribute = HostFile({u"lg0", u"hp2 50 0", u"hp3 25 120", u"0 0 0 100"});
 const std::string kZeroLength = HostFile({u"lg0", u"hp2 0 50", u"hp3 25 120", u"z3", u"0 0 0 100"});
 const std::string kNoLine = HostFile({u"lg0", u"hp2 50 0", u"hp3 25 120", u"ci 0 0 5"});
+
+// The line of the settings file that holds the option of that name, as written.
+std::u16string StoredLine(const TextFile& dat, std::u16string_view optionName) {
+  const std::optional<OptionControl> option = FindOptionByName(optionName);
+  if (!option) return u"(no option " + std::u16string(optionName) + u")";
+  const size_t line = static_cast<size_t>(InfoOf(*option).settingsLine - 1);
+  return line < dat.lines.size() ? dat.lines[line] : u"(no line)";
+}
 
 class CapturingIo : public BatchIo {
  public:
@@ -72,10 +81,10 @@ TEST_F(Batch, WritesTheCommandsAndSavesTheSettings) {
   std::optional<TextFile> dat = ReadTextLines(Dat());
   ASSERT_TRUE(dat);
   ASSERT_EQ(dat->lines.size(), 34u);
-  EXPECT_EQ(dat->lines[0], u"200");
-  EXPECT_EQ(dat->lines[1], u"150");
-  EXPECT_EQ(dat->lines[4], u"0");
-  EXPECT_EQ(dat->lines[8], u"L =");
+  EXPECT_EQ(dat->lines[0], u"200");  // the window's left
+  EXPECT_EQ(dat->lines[1], u"150");  // and top
+  EXPECT_EQ(StoredLine(*dat, u"TextKind"), u"0");
+  EXPECT_EQ(StoredLine(*dat, u"Prefix"), u"L =");
   EXPECT_EQ(ReadBytes(Dat()).substr(0, 3), "\xEF\xBB\xBF");
 }
 
@@ -133,7 +142,7 @@ TEST_F(Batch, RefusalsLeaveTheExchangeFileAndSaveTheSettings) {
     EXPECT_EQ(ReadBytes(scratch.Path(u"JWC_TEMP.TXT")), row.file);
     std::optional<TextFile> saved = ReadTextLines(dat);
     ASSERT_TRUE(saved);
-    EXPECT_EQ(saved->lines[4], u"0");
+    EXPECT_EQ(StoredLine(*saved, u"TextKind"), u"0");
   }
 }
 
@@ -217,11 +226,11 @@ TEST_F(Batch, SetValuesFollowTheSettingsFileRules) {
             kExitWritten);
   std::optional<TextFile> dat = ReadTextLines(Dat());
   ASSERT_TRUE(dat);
-  EXPECT_EQ(dat->lines[4], u"0");        // raised to 0
-  EXPECT_EQ(dat->lines[16], u"1");       // the last button
-  EXPECT_EQ(dat->lines[18], u"1");       // ticked
-  EXPECT_EQ(dat->lines[9], u" (typ.)");  // as typed
-  EXPECT_EQ(dat->lines[13], u"3.0");
+  EXPECT_EQ(StoredLine(*dat, u"TextKind"), u"0");      // raised to 0
+  EXPECT_EQ(StoredLine(*dat, u"ZeroShow"), u"1");      // the last button
+  EXPECT_EQ(StoredLine(*dat, u"Comma"), u"1");         // ticked
+  EXPECT_EQ(StoredLine(*dat, u"Suffix"), u" (typ.)");  // as typed
+  EXPECT_EQ(StoredLine(*dat, u"ArrowLen"), u"3.0");
 }
 
 TEST_F(Batch, AnExchangeFileInUtf8IsAnsweredInUtf8) {

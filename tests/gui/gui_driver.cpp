@@ -2,18 +2,21 @@
 // the keyboard, and checks what the dialog shows and what the program writes. Each test runs the
 // program in a scratch folder of its own with a prepared exchange file and settings file.
 // scripts/gui_test.sh runs it under Wine inside Xvfb:
-//   gui_driver DIMLINE_EXE EXAMPLE_JWC_TEMP WORK_DIR [SHOT_DIR]
-// With SHOT_DIR it also opens the dialog for a screenshot: it writes SHOT_DIR\ready.txt with the
-// window's screen rectangle and waits for SHOT_DIR\done.txt before closing it.
-// Prints each failed check, one line per test, and last "N passed, N failed".
+//   gui_driver [GoogleTest flags] DIMLINE_EXE EXAMPLE_JWC_TEMP WORK_DIR [SHOT_DIR]
+// After the tests, with SHOT_DIR, it opens the dialog once more for a screenshot: it writes
+// SHOT_DIR\ready.txt with the window's screen rectangle and waits for SHOT_DIR\done.txt before
+// closing it. The exit status is non-zero when a test failed or the screenshot could not be held.
 
 // clang-format off
 #include <windows.h>
 #include <shellapi.h>
 // clang-format on
 
+#include <gtest/gtest.h>
+
 #include <cstdio>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <type_traits>
@@ -29,7 +32,7 @@ const std::wstring kCaption = L"k352－指定した寸法補助線に寸法線�
 constexpr DWORD kWindowTimeoutMs = 30000;
 constexpr DWORD kExitTimeoutMs = 30000;
 
-// ---- Output and checks --------------------------------------------------------------------
+// ---- Output ------------------------------------------------------------------------------
 
 std::string Utf8(const std::wstring& text) {
   if (text.empty()) return {};
@@ -46,32 +49,6 @@ void Print(const std::string& line) {
   std::fputc('\n', stdout);
   std::fflush(stdout);
 }
-
-std::vector<std::string> failures;  // of the running test
-
-void Fail(int line, const std::string& what) {
-  failures.push_back("  line " + std::to_string(line) + ": " + what);
-}
-
-std::string Show(const std::string& text) {
-  std::string shown = "\"";
-  shown.append(text);
-  shown.push_back('"');
-  return shown;
-}
-std::string Show(const std::wstring& text) { return Show(Utf8(text)); }
-template <typename T>
-requires std::is_integral_v<T> std::string Show(T value) { return std::to_string(value); }
-
-#define CHECK(cond) ((cond) ? true : (Fail(__LINE__, std::string("expected ") + #cond), false))
-#define CHECK_EQ(actual, expected)                                                       \
-  [&] {                                                                                  \
-    const auto& a_ = (actual);                                                           \
-    const auto& e_ = (expected);                                                         \
-    if (a_ == e_) return true;                                                           \
-    Fail(__LINE__, std::string(#actual) + " is " + Show(a_) + ", expected " + Show(e_)); \
-    return false;                                                                        \
-  }()
 
 // ---- Files and processes ------------------------------------------------------------------
 
@@ -499,37 +476,65 @@ const int kTabOrder[] = {kComboBox1,
 #define OPEN_DIALOG(child, dialog) \
   Child child(scratch, L"");       \
   HWND dialog = FindDialog(child); \
-  if (!CHECK(dialog != nullptr)) return;
+  ASSERT_NE(dialog, nullptr) << "the dialog did not appear";
 
-void TestFirstStartWithoutSettings() {
-  const Scratch scratch = MakeScratch(L"first_start", std::nullopt);
-  OPEN_DIALOG(child, dialog)
+// The name of the running test, for its scratch folder.
+std::wstring TestName() {
+  const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
+  const std::string name = std::string(info->test_suite_name()) + "." + info->name();
+  return std::wstring(name.begin(), name.end());
+}
 
+// The first start: no settings file yet, the dialog open on the example. Each test starts the
+// program afresh and leaves it by Escape.
+class FirstStart : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    child_ = std::make_unique<Child>(scratch, L"");
+    dialog = FindDialog(*child_);
+    ASSERT_NE(dialog, nullptr) << "the dialog did not appear";
+  }
+  void TearDown() override {
+    if (dialog != nullptr && child_->IsRunning()) {
+      PressKey(dialog, VK_ESCAPE);
+      EXPECT_EQ(child_->WaitExit().value_or(999), DWORD{0});
+    }
+  }
+
+  const Scratch scratch = MakeScratch(TestName(), std::nullopt);
+  std::unique_ptr<Child> child_;
+  HWND dialog = nullptr;
+};
+
+TEST_F(FirstStart, WindowHasItsPlaceSizeCaptionIconAndFrame) {
   RECT frame{}, client{};
   GetWindowRect(dialog, &frame);
   GetClientRect(dialog, &client);
-  CHECK_EQ(frame.left, 50L);
-  CHECK_EQ(frame.top, 50L);
-  CHECK_EQ(client.right - client.left, 493L);
-  CHECK_EQ(client.bottom - client.top, 407L);
-  CHECK_EQ(TextOf(dialog), kCaption);
+  EXPECT_EQ(frame.left, 50L);
+  EXPECT_EQ(frame.top, 50L);
+  EXPECT_EQ(client.right - client.left, 493L);
+  EXPECT_EQ(client.bottom - client.top, 407L);
+  EXPECT_EQ(TextOf(dialog), kCaption);
   // The program carries an icon of its own (the title bar shows it in the screenshot).
-  CHECK_EQ(ExtractIconExW(scratch.Exe().c_str(), -1, nullptr, nullptr, 0), UINT{1});
+  EXPECT_EQ(ExtractIconExW(scratch.Exe().c_str(), -1, nullptr, nullptr, 0), UINT{1});
   const LONG style = GetWindowLongW(dialog, GWL_STYLE);
-  CHECK((style & WS_SYSMENU) != 0);
-  CHECK((style & WS_MINIMIZEBOX) != 0);
-  CHECK((style & WS_MAXIMIZEBOX) == 0);
-  CHECK((style & WS_THICKFRAME) == 0);
-  CHECK((GetWindowLongW(dialog, GWL_EXSTYLE) & WS_EX_APPWINDOW) != 0);
+  EXPECT_TRUE((style & WS_SYSMENU) != 0);
+  EXPECT_TRUE((style & WS_MINIMIZEBOX) != 0);
+  EXPECT_TRUE((style & WS_MAXIMIZEBOX) == 0);
+  EXPECT_TRUE((style & WS_THICKFRAME) == 0);
+  EXPECT_TRUE((GetWindowLongW(dialog, GWL_EXSTYLE) & WS_EX_APPWINDOW) != 0);
+}
 
+TEST_F(FirstStart, ControlsAndLabelsStandAtTheirPlaces) {
   for (const Place& place : kPlaces) {
     HWND control = GetDlgItem(dialog, place.id);
-    if (!CHECK(control != nullptr)) continue;
+    EXPECT_NE(control, nullptr);
+    if (control == nullptr) continue;
     const RECT r = ClientRectOf(dialog, control);
     const RECT expected{place.x, place.y, place.x + place.width, place.y + place.height};
     if (!EqualRect(&r, &expected)) {
-      Fail(__LINE__, "control " + std::to_string(place.id) + " at " + ShowRect(r) + ", expected " +
-                         ShowRect(expected));
+      ADD_FAILURE() << "control " << place.id << " at " << ShowRect(r) << ", expected "
+                    << ShowRect(expected);
     }
   }
   // Labels by their text; the unit "図寸mm" stands at four places.
@@ -542,7 +547,7 @@ void TestFirstStartWithoutSettings() {
     for (const auto& [text, rect] : statics) {
       if (text == label.text && rect.left == label.x && rect.top == label.y) isFound = true;
     }
-    if (!isFound) Fail(__LINE__, "no label " + Show(std::wstring(label.text)) + " at its place");
+    if (!isFound) ADD_FAILURE() << "no label \"" << Utf8(label.text) << "\" at its place";
   }
   for (int top : kUnitLabelTops) {
     const int left = top == 69 ? 84 : 264;
@@ -550,54 +555,60 @@ void TestFirstStartWithoutSettings() {
     for (const auto& [text, rect] : statics) {
       if (text == L"図寸mm" && rect.left == left && rect.top == top) isFound = true;
     }
-    if (!isFound) Fail(__LINE__, "no unit label at " + std::to_string(left) + "," + Show(top));
+    if (!isFound) ADD_FAILURE() << "no unit label at " << left << "," << top;
   }
   HWND status = GetDlgItem(dialog, kLabelM);
   const RECT statusRect = ClientRectOf(dialog, status);
-  CHECK_EQ(statusRect.bottom - statusRect.top, 16L);
-  CHECK(statusRect.bottom <= 366 && statusRect.bottom >= 364);
-  CHECK((GetWindowLongW(status, GWL_STYLE) & SS_TYPEMASK) == SS_CENTER);
-  CHECK_EQ(TextOf(status), std::wstring());
-
-  CHECK_EQ(TextOf(GetDlgItem(dialog, kButton1)), std::wstring(L"ＯＫ (&Y)"));
-  CHECK_EQ(TextOf(GetDlgItem(dialog, kButton2)), std::wstring(L"キャンセル (&N)"));
-  CHECK_EQ(TextOf(GetDlgItem(dialog, kRadioGroup1)), std::wstring(L"小数点以下の０表示"));
-  CHECK_EQ(TextOf(GetDlgItem(dialog, kRadioGroup2)), std::wstring(L"寸法値の単位"));
-  CHECK_EQ(TextOf(GetDlgItem(dialog, kRadioGroup1Button0)), std::wstring(L"無"));
-  CHECK_EQ(TextOf(GetDlgItem(dialog, kRadioGroup1Button1)), std::wstring(L"有"));
-  CHECK_EQ(TextOf(GetDlgItem(dialog, kRadioGroup2Button0)), std::wstring(L"mm"));
-  CHECK_EQ(TextOf(GetDlgItem(dialog, kRadioGroup2Button1)), std::wstring(L"ｍ"));
-  CHECK_EQ(TextOf(GetDlgItem(dialog, kCheckBox1)), std::wstring(L"３桁毎カンマ付加"));
-  CHECK_EQ(TextOf(GetDlgItem(dialog, kCheckBox2)), std::wstring(L"単位の付加"));
-  CHECK_EQ(TextOf(GetDlgItem(dialog, kCheckBox3)), std::wstring(L"寸法値を全角化"));
-  CHECK_EQ(TextOf(GetDlgItem(dialog, kCheckBox4)), std::wstring(L"寸法図形化"));
+  EXPECT_EQ(statusRect.bottom - statusRect.top, 16L);
+  EXPECT_TRUE(statusRect.bottom <= 366 && statusRect.bottom >= 364);
+  EXPECT_TRUE((GetWindowLongW(status, GWL_STYLE) & SS_TYPEMASK) == SS_CENTER);
+  EXPECT_EQ(TextOf(status), std::wstring());
 
   // The radio buttons of a group stand side by side inside its frame.
   for (int group : {kRadioGroup1, kRadioGroup2}) {
     const RECT frameRect = ClientRectOf(dialog, GetDlgItem(dialog, group));
     const RECT left = ClientRectOf(dialog, GetDlgItem(dialog, group + 1));
     const RECT right = ClientRectOf(dialog, GetDlgItem(dialog, group + 2));
-    CHECK(left.top == right.top && left.right <= right.left);
-    CHECK(left.left >= frameRect.left && right.right <= frameRect.right);
-    CHECK(left.top > frameRect.top && left.bottom <= frameRect.bottom);
+    EXPECT_TRUE(left.top == right.top && left.right <= right.left);
+    EXPECT_TRUE(left.left >= frameRect.left && right.right <= frameRect.right);
+    EXPECT_TRUE(left.top > frameRect.top && left.bottom <= frameRect.bottom);
   }
+}
 
-  // The lists: no edit part, their items, the initial selections.
+TEST_F(FirstStart, ButtonsFramesAndBoxesCarryTheirCaptions) {
+  EXPECT_EQ(TextOf(GetDlgItem(dialog, kButton1)), std::wstring(L"ＯＫ (&Y)"));
+  EXPECT_EQ(TextOf(GetDlgItem(dialog, kButton2)), std::wstring(L"キャンセル (&N)"));
+  EXPECT_EQ(TextOf(GetDlgItem(dialog, kRadioGroup1)), std::wstring(L"小数点以下の０表示"));
+  EXPECT_EQ(TextOf(GetDlgItem(dialog, kRadioGroup2)), std::wstring(L"寸法値の単位"));
+  EXPECT_EQ(TextOf(GetDlgItem(dialog, kRadioGroup1Button0)), std::wstring(L"無"));
+  EXPECT_EQ(TextOf(GetDlgItem(dialog, kRadioGroup1Button1)), std::wstring(L"有"));
+  EXPECT_EQ(TextOf(GetDlgItem(dialog, kRadioGroup2Button0)), std::wstring(L"mm"));
+  EXPECT_EQ(TextOf(GetDlgItem(dialog, kRadioGroup2Button1)), std::wstring(L"ｍ"));
+  EXPECT_EQ(TextOf(GetDlgItem(dialog, kCheckBox1)), std::wstring(L"３桁毎カンマ付加"));
+  EXPECT_EQ(TextOf(GetDlgItem(dialog, kCheckBox2)), std::wstring(L"単位の付加"));
+  EXPECT_EQ(TextOf(GetDlgItem(dialog, kCheckBox3)), std::wstring(L"寸法値を全角化"));
+  EXPECT_EQ(TextOf(GetDlgItem(dialog, kCheckBox4)), std::wstring(L"寸法図形化"));
+}
+
+// The lists: no edit part, their items, the initial selections.
+TEST_F(FirstStart, ListsHoldTheirItemsAndInitialSelections) {
   for (int id : {kComboBox1, kComboBox2, kComboBox3, kComboBox4, kComboBox5}) {
-    CHECK_EQ(GetWindowLongW(GetDlgItem(dialog, id), GWL_STYLE) & 3L, long{CBS_DROPDOWNLIST});
+    EXPECT_EQ(GetWindowLongW(GetDlgItem(dialog, id), GWL_STYLE) & 3L, long{CBS_DROPDOWNLIST});
   }
-  CHECK(ItemsOf(GetDlgItem(dialog, kComboBox1)) == kEndMarks);
-  CHECK(ItemsOf(GetDlgItem(dialog, kComboBox2)) == kEndMarks);
-  CHECK(ItemsOf(GetDlgItem(dialog, kComboBox3)) == kExampleTextStyles);
-  CHECK(ItemsOf(GetDlgItem(dialog, kComboBox4)) == kPrecisions);
-  CHECK(ItemsOf(GetDlgItem(dialog, kComboBox5)) == kRoundings);
-  CHECK_EQ(Selection(GetDlgItem(dialog, kComboBox1)), 0);
-  CHECK_EQ(Selection(GetDlgItem(dialog, kComboBox2)), 0);
-  CHECK_EQ(Selection(GetDlgItem(dialog, kComboBox3)), -1);
-  CHECK_EQ(Selection(GetDlgItem(dialog, kComboBox4)), 3);
-  CHECK_EQ(Selection(GetDlgItem(dialog, kComboBox5)), 2);
+  EXPECT_TRUE(ItemsOf(GetDlgItem(dialog, kComboBox1)) == kEndMarks);
+  EXPECT_TRUE(ItemsOf(GetDlgItem(dialog, kComboBox2)) == kEndMarks);
+  EXPECT_TRUE(ItemsOf(GetDlgItem(dialog, kComboBox3)) == kExampleTextStyles);
+  EXPECT_TRUE(ItemsOf(GetDlgItem(dialog, kComboBox4)) == kPrecisions);
+  EXPECT_TRUE(ItemsOf(GetDlgItem(dialog, kComboBox5)) == kRoundings);
+  EXPECT_EQ(Selection(GetDlgItem(dialog, kComboBox1)), 0);
+  EXPECT_EQ(Selection(GetDlgItem(dialog, kComboBox2)), 0);
+  EXPECT_EQ(Selection(GetDlgItem(dialog, kComboBox3)), -1);
+  EXPECT_EQ(Selection(GetDlgItem(dialog, kComboBox4)), 3);
+  EXPECT_EQ(Selection(GetDlgItem(dialog, kComboBox5)), 2);
+}
 
-  // The fields: initial texts and typing limits.
+// The fields: initial texts and typing limits; the buttons and boxes as initially set.
+TEST_F(FirstStart, FieldsAndBoxesHoldTheInitialOptions) {
   const struct {
     int id;
     const wchar_t* text;
@@ -607,62 +618,70 @@ void TestFirstStartWithoutSettings() {
                 {kEdit7, L"3", 8},    {kEdit8, L"15", 8}, {kEdit9, L"2", 16}};
   for (const auto& field : fields) {
     HWND edit = GetDlgItem(dialog, field.id);
-    CHECK_EQ(TextOf(edit), std::wstring(field.text));
-    CHECK_EQ(SendMessageW(edit, EM_GETLIMITTEXT, 0, 0), field.limit);
+    EXPECT_EQ(TextOf(edit), std::wstring(field.text));
+    EXPECT_EQ(SendMessageW(edit, EM_GETLIMITTEXT, 0, 0), field.limit);
   }
-  CHECK(IsChecked(dialog, kRadioGroup1Button0) && !IsChecked(dialog, kRadioGroup1Button1));
-  CHECK(IsChecked(dialog, kRadioGroup2Button0) && !IsChecked(dialog, kRadioGroup2Button1));
-  for (int id : {kCheckBox1, kCheckBox2, kCheckBox3, kCheckBox4}) CHECK(!IsChecked(dialog, id));
+  EXPECT_TRUE(IsChecked(dialog, kRadioGroup1Button0) && !IsChecked(dialog, kRadioGroup1Button1));
+  EXPECT_TRUE(IsChecked(dialog, kRadioGroup2Button0) && !IsChecked(dialog, kRadioGroup2Button1));
+  for (int id : {kCheckBox1, kCheckBox2, kCheckBox3, kCheckBox4})
+    EXPECT_TRUE(!IsChecked(dialog, id));
+}
 
-  // The note: read-only, sixteen lines, a vertical scroll bar, no wrapping, no Tab stop.
+// The note: read-only, sixteen lines, a vertical scroll bar, no wrapping, no Tab stop.
+TEST_F(FirstStart, NoteIsReadOnlyAndScrolls) {
   HWND memo = GetDlgItem(dialog, kMemo1);
   const LONG memoStyle = GetWindowLongW(memo, GWL_STYLE);
-  CHECK_EQ(TextOf(memo), std::wstring(kNote));
-  CHECK_EQ(SendMessageW(memo, EM_GETLINECOUNT, 0, 0), LRESULT{16});
-  CHECK((memoStyle & ES_READONLY) != 0);
-  CHECK((memoStyle & WS_VSCROLL) != 0);
-  CHECK((memoStyle & ES_AUTOHSCROLL) != 0);
-  CHECK((memoStyle & WS_TABSTOP) == 0);
+  EXPECT_EQ(TextOf(memo), std::wstring(kNote));
+  EXPECT_EQ(SendMessageW(memo, EM_GETLINECOUNT, 0, 0), LRESULT{16});
+  EXPECT_TRUE((memoStyle & ES_READONLY) != 0);
+  EXPECT_TRUE((memoStyle & WS_VSCROLL) != 0);
+  EXPECT_TRUE((memoStyle & ES_AUTOHSCROLL) != 0);
+  EXPECT_TRUE((memoStyle & WS_TABSTOP) == 0);
+}
 
-  // The focus starts on ComboBox1, and Tab visits the controls in their order.
-  CHECK(WaitFocus(dialog, kComboBox1));
+// The focus starts on ComboBox1, and Tab visits the controls in their order.
+TEST_F(FirstStart, TabVisitsTheControlsInOrder) {
+  EXPECT_TRUE(WaitFocus(dialog, kComboBox1));
   for (size_t i = 1; i <= std::size(kTabOrder); ++i) {
     const int expected = kTabOrder[i % std::size(kTabOrder)];
     PressKey(dialog, VK_TAB);
     if (!WaitFocus(dialog, expected, 3000)) {
-      Fail(__LINE__, "Tab stop " + std::to_string(i) + " is " + Show(FocusId(dialog)) +
-                         ", expected " + Show(expected));
+      ADD_FAILURE() << "Tab stop " << i << " is " << FocusId(dialog) << ", expected " << expected;
       break;
     }
   }
+}
 
-  // Typing stops at the limit.
+TEST_F(FirstStart, TypingStopsAtTheLimit) {
   HWND prefix = GetDlgItem(dialog, kEdit2);
   Type(prefix, std::wstring(40, L'a'));
-  CHECK_EQ(TextOf(prefix).size(), size_t{32});
+  EXPECT_EQ(TextOf(prefix).size(), size_t{32});
   HWND arrowLen = GetDlgItem(dialog, kEdit7);
   SetTextOf(arrowLen, L"");
   Type(arrowLen, L"1234567890");
-  CHECK_EQ(TextOf(arrowLen), std::wstring(L"12345678"));
-  SetTextOf(arrowLen, L"3");
+  EXPECT_EQ(TextOf(arrowLen), std::wstring(L"12345678"));
+}
 
-  // No text style is selected, so OK reports it and puts the focus on the list.
+// No text style is selected, so OK reports it and puts the focus on the list; leaving then writes
+// nothing.
+TEST_F(FirstStart, OkWithoutATextStyleSaysSoAndKeepsTheDialog) {
   ClickLater(dialog, kButton1);
-  const auto box = AnswerMessageBox(child);
-  if (CHECK(box.has_value())) {
-    CHECK_EQ(box->text, std::wstring(L"寸法値の文字種類を指定して下さい"));
-    CHECK_EQ(box->caption, kCaption);
-    CHECK(!box->hasIcon);
-    CHECK_EQ(box->buttons, 1);
+  const auto box = AnswerMessageBox(*child_);
+  EXPECT_TRUE(box.has_value());
+  if (box) {
+    EXPECT_EQ(box->text, std::wstring(L"寸法値の文字種類を指定して下さい"));
+    EXPECT_EQ(box->caption, kCaption);
+    EXPECT_TRUE(!box->hasIcon);
+    EXPECT_EQ(box->buttons, 1);
   }
-  CHECK(WaitFocus(dialog, kComboBox3));
-  CHECK(child.IsRunning());
-  CHECK(IsWindowVisible(dialog));
+  EXPECT_TRUE(WaitFocus(dialog, kComboBox3));
+  EXPECT_TRUE(child_->IsRunning());
+  EXPECT_TRUE(IsWindowVisible(dialog));
 
   PressKey(dialog, VK_ESCAPE);
-  CHECK_EQ(child.WaitExit().value_or(999), DWORD{0});
-  CHECK(ReadFileBytes(scratch.Jwc()) == exampleBytes);
-  CHECK(!ReadFileBytes(scratch.Dat()).has_value());
+  EXPECT_EQ(child_->WaitExit().value_or(999), DWORD{0});
+  EXPECT_TRUE(ReadFileBytes(scratch.Jwc()) == exampleBytes);
+  EXPECT_TRUE(!ReadFileBytes(scratch.Dat()).has_value());
 }
 
 // Sets a few options in the dialog; the same options for the batch run follow.
@@ -680,76 +699,84 @@ const wchar_t kSomeOptionsArgs[] =
     L"--set TextKind=4 --set StartMark=2 --set Precision=1 --set Prefix=W= "
     L"--set \"Suffix= 寸\" --set PointGap=3.0 --set Comma=1 --set ZeroShow=1";
 
-void TestConfirmedRunWritesWhatBatchWrites() {
+TEST(Dialog, ConfirmedRunWritesWhatBatchWrites) {
   const Scratch scratch = MakeScratch(L"confirmed_gui", std::nullopt);
   const Scratch reference = MakeScratch(L"confirmed_batch", std::nullopt);
   {
     OPEN_DIALOG(child, dialog)
     SetSomeOptions(dialog);
     ClickLater(dialog, kButton1);
-    CHECK_EQ(child.WaitExit().value_or(999), DWORD{0});
+    EXPECT_EQ(child.WaitExit().value_or(999), DWORD{0});
   }
-  CHECK_EQ(RunBatch(reference, kSomeOptionsArgs).value_or(999), DWORD{0});
+  EXPECT_EQ(RunBatch(reference, kSomeOptionsArgs).value_or(999), DWORD{0});
   const auto written = ReadFileBytes(scratch.Jwc());
-  CHECK(written != exampleBytes);
-  CHECK(written == ReadFileBytes(reference.Jwc()));
-  CHECK(ReadFileBytes(scratch.Dat()).has_value());
-  CHECK(ReadFileBytes(scratch.Dat()) == ReadFileBytes(reference.Dat()));
+  EXPECT_TRUE(written != exampleBytes);
+  EXPECT_TRUE(written == ReadFileBytes(reference.Jwc()));
+  EXPECT_TRUE(ReadFileBytes(scratch.Dat()).has_value());
+  EXPECT_TRUE(ReadFileBytes(scratch.Dat()) == ReadFileBytes(reference.Dat()));
 }
 
-void TestEnterPressesOk() {
+TEST(Dialog, EnterPressesOk) {
   Settings settings;
   const Scratch scratch = MakeScratch(L"enter_gui", settings);
   const Scratch reference = MakeScratch(L"enter_batch", settings);
   {
     OPEN_DIALOG(child, dialog)
-    CHECK(WaitFocus(dialog, kComboBox1));
+    EXPECT_TRUE(WaitFocus(dialog, kComboBox1));
     PressKey(dialog, VK_RETURN);
-    CHECK_EQ(child.WaitExit().value_or(999), DWORD{0});
+    EXPECT_EQ(child.WaitExit().value_or(999), DWORD{0});
   }
-  CHECK_EQ(RunBatch(reference, L"").value_or(999), DWORD{0});
-  CHECK(ReadFileBytes(scratch.Jwc()) != exampleBytes);
-  CHECK(ReadFileBytes(scratch.Jwc()) == ReadFileBytes(reference.Jwc()));
+  EXPECT_EQ(RunBatch(reference, L"").value_or(999), DWORD{0});
+  EXPECT_TRUE(ReadFileBytes(scratch.Jwc()) != exampleBytes);
+  EXPECT_TRUE(ReadFileBytes(scratch.Jwc()) == ReadFileBytes(reference.Jwc()));
 }
 
-void TestAltYPressesOk() {
+TEST(Dialog, AltYPressesOk) {
   const Scratch scratch = MakeScratch(L"alt_y", std::nullopt);
   OPEN_DIALOG(child, dialog)
-  CHECK(WaitFocus(dialog, kComboBox1));
+  EXPECT_TRUE(WaitFocus(dialog, kComboBox1));
   PressAlt(dialog, L'y');
   const auto box = AnswerMessageBox(child, 10000);
-  if (CHECK(box.has_value())) {
-    CHECK_EQ(box->text, std::wstring(L"寸法値の文字種類を指定して下さい"));
+  EXPECT_TRUE(box.has_value());
+  if (box) {
+    EXPECT_EQ(box->text, std::wstring(L"寸法値の文字種類を指定して下さい"));
   }
   Click(dialog, kButton2);
-  CHECK_EQ(child.WaitExit().value_or(999), DWORD{0});
+  EXPECT_EQ(child.WaitExit().value_or(999), DWORD{0});
 }
 
-void TestOnlyTheEarlierOfTwoFailingChecksIsShown() {
+TEST(Dialog, OnlyTheEarlierOfTwoFailingChecksIsShown) {
   Settings settings;
   const Scratch scratch = MakeScratch(L"two_failures", settings);
   const std::string datBefore = settings.Bytes();
   OPEN_DIALOG(child, dialog)
-  SetTextOf(GetDlgItem(dialog, kEdit8), L"180");  // ArrowAngle, step 5
-  SetTextOf(GetDlgItem(dialog, kEdit7), L"0");    // ArrowLen, step 4
+  // The arrow's length is checked before its angle.
+  SetTextOf(GetDlgItem(dialog, kEdit8), L"180");  // ArrowAngle
+  SetTextOf(GetDlgItem(dialog, kEdit7), L"0");    // ArrowLen
   ClickLater(dialog, kButton1);
   auto box = AnswerMessageBox(child);
-  if (CHECK(box.has_value())) CHECK_EQ(box->text, std::wstring(L"矢印の長さを入力して下さい"));
-  CHECK(WaitFocus(dialog, kEdit7));
-  CHECK(FindMessageBox(child, 1000) == nullptr);
+  EXPECT_TRUE(box.has_value());
+  if (box) {
+    EXPECT_EQ(box->text, std::wstring(L"矢印の長さを入力して下さい"));
+  }
+  EXPECT_TRUE(WaitFocus(dialog, kEdit7));
+  EXPECT_TRUE(FindMessageBox(child, 1000) == nullptr);
   // Mended, the next failing check speaks.
   SetTextOf(GetDlgItem(dialog, kEdit7), L"1000");
   ClickLater(dialog, kButton1);
   box = AnswerMessageBox(child);
-  if (CHECK(box.has_value())) CHECK_EQ(box->text, std::wstring(L"矢印の角度を入力して下さい"));
-  CHECK(WaitFocus(dialog, kEdit8));
+  EXPECT_TRUE(box.has_value());
+  if (box) {
+    EXPECT_EQ(box->text, std::wstring(L"矢印の角度を入力して下さい"));
+  }
+  EXPECT_TRUE(WaitFocus(dialog, kEdit8));
   ClickLater(dialog, kButton2);
-  CHECK_EQ(child.WaitExit().value_or(999), DWORD{0});
-  CHECK(ReadFileBytes(scratch.Jwc()) == exampleBytes);
-  CHECK(ReadFileBytes(scratch.Dat()) == datBefore);
+  EXPECT_EQ(child.WaitExit().value_or(999), DWORD{0});
+  EXPECT_TRUE(ReadFileBytes(scratch.Jwc()) == exampleBytes);
+  EXPECT_TRUE(ReadFileBytes(scratch.Dat()) == datBefore);
 }
 
-void TestEveryWayOfClosingWithoutOkChangesNothing() {
+TEST(Dialog, EveryWayOfClosingWithoutOkChangesNothing) {
   const struct {
     const wchar_t* name;
     std::function<void(HWND)> close;
@@ -765,22 +792,21 @@ void TestEveryWayOfClosingWithoutOkChangesNothing() {
     settings.fmx = 80;
     settings.prefix = L"前";
     const Scratch scratch = MakeScratch(way.name, settings);
-    const size_t before = failures.size();
+    SCOPED_TRACE(Utf8(way.name));
     {
       OPEN_DIALOG(child, dialog)
-      CHECK(WaitFocus(dialog, kComboBox1));
+      EXPECT_TRUE(WaitFocus(dialog, kComboBox1));
       SetSomeOptions(dialog);
       SetWindowPos(dialog, nullptr, 300, 200, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
       way.close(dialog);
-      CHECK_EQ(child.WaitExit().value_or(999), DWORD{0});
+      EXPECT_EQ(child.WaitExit().value_or(999), DWORD{0});
     }
-    CHECK(ReadFileBytes(scratch.Jwc()) == exampleBytes);
-    CHECK(ReadFileBytes(scratch.Dat()) == settings.Bytes());
-    if (failures.size() != before) failures.push_back("  (closing by " + Utf8(way.name) + ")");
+    EXPECT_TRUE(ReadFileBytes(scratch.Jwc()) == exampleBytes);
+    EXPECT_TRUE(ReadFileBytes(scratch.Dat()) == settings.Bytes());
   }
 }
 
-void TestWindowPositionAndOptionsRestored() {
+TEST(Dialog, WindowPositionAndOptionsRestored) {
   Settings settings;
   settings.fmx = 123;
   settings.fmy = 87;
@@ -796,31 +822,32 @@ void TestWindowPositionAndOptionsRestored() {
     OPEN_DIALOG(child, dialog)
     RECT frame{};
     GetWindowRect(dialog, &frame);
-    CHECK_EQ(frame.left, 123L);
-    CHECK_EQ(frame.top, 87L);
-    CHECK_EQ(Selection(GetDlgItem(dialog, kComboBox3)), 2);
-    CHECK_EQ(Selection(GetDlgItem(dialog, kComboBox2)), 11);
-    CHECK_EQ(TextOf(GetDlgItem(dialog, kEdit2)), std::wstring(L"前 "));
-    CHECK_EQ(TextOf(GetDlgItem(dialog, kEdit1)), std::wstring(L"3.0"));
-    CHECK_EQ(TextOf(GetDlgItem(dialog, kEdit9)), std::wstring(L"12345678901234567890"));
-    CHECK(IsChecked(dialog, kRadioGroup2Button1) && !IsChecked(dialog, kRadioGroup2Button0));
-    CHECK(IsChecked(dialog, kCheckBox4));
+    EXPECT_EQ(frame.left, 123L);
+    EXPECT_EQ(frame.top, 87L);
+    EXPECT_EQ(Selection(GetDlgItem(dialog, kComboBox3)), 2);
+    EXPECT_EQ(Selection(GetDlgItem(dialog, kComboBox2)), 11);
+    EXPECT_EQ(TextOf(GetDlgItem(dialog, kEdit2)), std::wstring(L"前 "));
+    EXPECT_EQ(TextOf(GetDlgItem(dialog, kEdit1)), std::wstring(L"3.0"));
+    EXPECT_EQ(TextOf(GetDlgItem(dialog, kEdit9)), std::wstring(L"12345678901234567890"));
+    EXPECT_TRUE(IsChecked(dialog, kRadioGroup2Button1) && !IsChecked(dialog, kRadioGroup2Button0));
+    EXPECT_TRUE(IsChecked(dialog, kCheckBox4));
     // Moved by the user and confirmed, the window's new place is stored.
     SetWindowPos(dialog, nullptr, 210, 140, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
     ClickLater(dialog, kButton1);
-    CHECK_EQ(child.WaitExit().value_or(999), DWORD{0});
+    EXPECT_EQ(child.WaitExit().value_or(999), DWORD{0});
   }
   const auto dat = ReadFileBytes(scratch.Dat());
-  if (CHECK(dat.has_value())) {
-    CHECK_EQ(dat->substr(0, 13), std::string("\xEF\xBB\xBF"
-                                             "210\r\n140\r\n"));
-    CHECK(dat->find("\r\n前 \r\n") != std::string::npos);
+  EXPECT_TRUE(dat.has_value());
+  if (dat) {
+    EXPECT_EQ(dat->substr(0, 13), std::string("\xEF\xBB\xBF"
+                                              "210\r\n140\r\n"));
+    EXPECT_TRUE(dat->find("\r\n前 \r\n") != std::string::npos);
   }
 }
 
 // Confirmed while minimised, the window's place on the screen is stored, not where the system
 // keeps minimised windows.
-void TestMinimisedWindowStoresItsPlace() {
+TEST(Dialog, MinimisedWindowStoresItsPlace) {
   Settings settings;
   settings.fmx = 150;
   settings.fmy = 120;
@@ -828,18 +855,19 @@ void TestMinimisedWindowStoresItsPlace() {
   {
     OPEN_DIALOG(child, dialog)
     SendMessageW(dialog, WM_SYSCOMMAND, SC_MINIMIZE, 0);
-    CHECK(IsIconic(dialog));
+    EXPECT_TRUE(IsIconic(dialog));
     ClickLater(dialog, kButton1);
-    CHECK_EQ(child.WaitExit().value_or(999), DWORD{0});
+    EXPECT_EQ(child.WaitExit().value_or(999), DWORD{0});
   }
   const auto dat = ReadFileBytes(scratch.Dat());
-  if (CHECK(dat.has_value())) {
-    CHECK_EQ(dat->substr(0, 13), std::string("\xEF\xBB\xBF"
-                                             "150\r\n120\r\n"));
+  EXPECT_TRUE(dat.has_value());
+  if (dat) {
+    EXPECT_EQ(dat->substr(0, 13), std::string("\xEF\xBB\xBF"
+                                              "150\r\n120\r\n"));
   }
 }
 
-void TestRepeatRunsWithoutTheDialog() {
+TEST(Dialog, RepeatRunsWithoutTheDialog) {
   Settings settings;
   settings.textKind = 1;
   settings.suffix = L"mm";
@@ -847,16 +875,16 @@ void TestRepeatRunsWithoutTheDialog() {
   const Scratch reference = MakeScratch(L"repeat_batch", settings);
   {
     Child child(scratch, L"--repeat");
-    CHECK_EQ(child.WaitExit().value_or(999), DWORD{0});
-    CHECK(FindDialog(child, 0) == nullptr);
+    EXPECT_EQ(child.WaitExit().value_or(999), DWORD{0});
+    EXPECT_TRUE(FindDialog(child, 0) == nullptr);
   }
-  CHECK_EQ(RunBatch(reference, L"").value_or(999), DWORD{0});
-  CHECK(ReadFileBytes(scratch.Jwc()) != exampleBytes);
-  CHECK(ReadFileBytes(scratch.Jwc()) == ReadFileBytes(reference.Jwc()));
-  CHECK(ReadFileBytes(scratch.Dat()) == ReadFileBytes(reference.Dat()));
+  EXPECT_EQ(RunBatch(reference, L"").value_or(999), DWORD{0});
+  EXPECT_TRUE(ReadFileBytes(scratch.Jwc()) != exampleBytes);
+  EXPECT_TRUE(ReadFileBytes(scratch.Jwc()) == ReadFileBytes(reference.Jwc()));
+  EXPECT_TRUE(ReadFileBytes(scratch.Dat()) == ReadFileBytes(reference.Dat()));
 }
 
-void TestRepeatWithAFailingCheckOpensTheDialog() {
+TEST(Dialog, RepeatWithAFailingCheckOpensTheDialog) {
   Settings settings;
   settings.arrowLen = L"0";
   const Scratch scratch = MakeScratch(L"repeat_failing", settings);
@@ -864,21 +892,22 @@ void TestRepeatWithAFailingCheckOpensTheDialog() {
   {
     Child child(scratch, L"--repeat");
     const auto box = AnswerMessageBox(child);
-    if (CHECK(box.has_value())) {
-      CHECK_EQ(box->text, std::wstring(L"矢印の長さを入力して下さい"));
-      CHECK_EQ(box->caption, kCaption);
+    EXPECT_TRUE(box.has_value());
+    if (box) {
+      EXPECT_EQ(box->text, std::wstring(L"矢印の長さを入力して下さい"));
+      EXPECT_EQ(box->caption, kCaption);
     }
     HWND dialog = FindDialog(child);
-    if (!CHECK(dialog != nullptr)) return;
-    CHECK(WaitFocus(dialog, kEdit7));
-    CHECK_EQ(TextOf(GetDlgItem(dialog, kEdit7)), std::wstring(L"0"));
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(WaitFocus(dialog, kEdit7));
+    EXPECT_EQ(TextOf(GetDlgItem(dialog, kEdit7)), std::wstring(L"0"));
     SetTextOf(GetDlgItem(dialog, kEdit7), L"4");
     ClickLater(dialog, kButton1);
-    CHECK_EQ(child.WaitExit().value_or(999), DWORD{0});
+    EXPECT_EQ(child.WaitExit().value_or(999), DWORD{0});
   }
-  CHECK_EQ(RunBatch(reference, L"--set ArrowLen=4").value_or(999), DWORD{0});
-  CHECK(ReadFileBytes(scratch.Jwc()) == ReadFileBytes(reference.Jwc()));
-  CHECK(ReadFileBytes(scratch.Dat()) == ReadFileBytes(reference.Dat()));
+  EXPECT_EQ(RunBatch(reference, L"--set ArrowLen=4").value_or(999), DWORD{0});
+  EXPECT_TRUE(ReadFileBytes(scratch.Jwc()) == ReadFileBytes(reference.Jwc()));
+  EXPECT_TRUE(ReadFileBytes(scratch.Dat()) == ReadFileBytes(reference.Dat()));
 }
 
 // The example with the selected line's attribute lines removed: a line without the dimension
@@ -891,7 +920,7 @@ std::string WithoutDimensionAttribute() {
   return bytes;
 }
 
-void TestRefusalShowsItsMessageAndWritesNothing() {
+TEST(Dialog, RefusalShowsItsMessageAndWritesNothing) {
   Settings settings;
   const std::string jwc = WithoutDimensionAttribute();
   const Scratch scratch = MakeScratch(L"refusal", settings, jwc);
@@ -900,34 +929,36 @@ void TestRefusalShowsItsMessageAndWritesNothing() {
     OPEN_DIALOG(child, dialog)
     ClickLater(dialog, kButton1);
     const auto box = AnswerMessageBox(child);
-    if (CHECK(box.has_value())) {
-      CHECK_EQ(box->text, std::wstring(L"指定した線分に寸法属性がありません"
-                                       L"（寸法補助線ではない可能性が高い）ので作図出来ません"));
-      CHECK_EQ(box->caption, std::wstring(L"確認"));
-      CHECK(box->hasIcon);
-      CHECK_EQ(box->buttons, 1);
+    EXPECT_TRUE(box.has_value());
+    if (box) {
+      EXPECT_EQ(box->text, std::wstring(L"指定した線分に寸法属性がありません"
+                                        L"（寸法補助線ではない可能性が高い）ので作図出来ません"));
+      EXPECT_EQ(box->caption, std::wstring(L"確認"));
+      EXPECT_TRUE(box->hasIcon);
+      EXPECT_EQ(box->buttons, 1);
     }
-    CHECK_EQ(child.WaitExit().value_or(999), DWORD{0});
+    EXPECT_EQ(child.WaitExit().value_or(999), DWORD{0});
   }
-  CHECK_EQ(RunBatch(reference, L"").value_or(999), DWORD{3});
-  CHECK(ReadFileBytes(scratch.Jwc()) == jwc);
+  EXPECT_EQ(RunBatch(reference, L"").value_or(999), DWORD{3});
+  EXPECT_TRUE(ReadFileBytes(scratch.Jwc()) == jwc);
   // The settings are saved as after any confirmed run.
-  CHECK(ReadFileBytes(scratch.Dat()) != settings.Bytes());
-  CHECK(ReadFileBytes(scratch.Dat()) == ReadFileBytes(reference.Dat()));
+  EXPECT_TRUE(ReadFileBytes(scratch.Dat()) != settings.Bytes());
+  EXPECT_TRUE(ReadFileBytes(scratch.Dat()) == ReadFileBytes(reference.Dat()));
 }
 
-void TestRepeatRefusalShowsItsMessage() {
+TEST(Dialog, RepeatRefusalShowsItsMessage) {
   Settings settings;
   const std::string jwc = WithoutDimensionAttribute();
   const Scratch scratch = MakeScratch(L"repeat_refusal", settings, jwc);
   Child child(scratch, L"--repeat");
   const auto box = AnswerMessageBox(child);
-  if (CHECK(box.has_value())) {
-    CHECK_EQ(box->text, std::wstring(L"指定した線分に寸法属性がありません"
-                                     L"（寸法補助線ではない可能性が高い）ので作図出来ません"));
+  EXPECT_TRUE(box.has_value());
+  if (box) {
+    EXPECT_EQ(box->text, std::wstring(L"指定した線分に寸法属性がありません"
+                                      L"（寸法補助線ではない可能性が高い）ので作図出来ません"));
   }
-  CHECK_EQ(child.WaitExit().value_or(999), DWORD{0});
-  CHECK(ReadFileBytes(scratch.Jwc()) == jwc);
+  EXPECT_EQ(child.WaitExit().value_or(999), DWORD{0});
+  EXPECT_TRUE(ReadFileBytes(scratch.Jwc()) == jwc);
 }
 
 // A selection whose layer-group scales are 0: every coordinate computed is not a number.
@@ -936,7 +967,7 @@ std::string WithScalesOfZero() {
          "0 0 0 100\r\n";
 }
 
-void TestNumbersNotFiniteRefuseWithAMessage() {
+TEST(Dialog, NumbersNotFiniteRefuseWithAMessage) {
   Settings settings;
   const std::string jwc = WithScalesOfZero();
   const Scratch scratch = MakeScratch(L"not_finite", settings, jwc);
@@ -945,19 +976,20 @@ void TestNumbersNotFiniteRefuseWithAMessage() {
     OPEN_DIALOG(child, dialog)
     ClickLater(dialog, kButton1);
     const auto box = AnswerMessageBox(child);
-    if (CHECK(box.has_value())) {
-      CHECK_EQ(box->text, std::wstring(L"座標を計算出来ませんので作図出来ません"));
-      CHECK_EQ(box->caption, std::wstring(L"確認"));
+    EXPECT_TRUE(box.has_value());
+    if (box) {
+      EXPECT_EQ(box->text, std::wstring(L"座標を計算出来ませんので作図出来ません"));
+      EXPECT_EQ(box->caption, std::wstring(L"確認"));
     }
-    CHECK_EQ(child.WaitExit().value_or(999), DWORD{0});
+    EXPECT_EQ(child.WaitExit().value_or(999), DWORD{0});
   }
-  CHECK_EQ(RunBatch(reference, L"").value_or(999), DWORD{3});
-  CHECK(ReadFileBytes(scratch.Jwc()) == jwc);
-  CHECK(ReadFileBytes(scratch.Dat()) != settings.Bytes());
-  CHECK(ReadFileBytes(scratch.Dat()) == ReadFileBytes(reference.Dat()));
+  EXPECT_EQ(RunBatch(reference, L"").value_or(999), DWORD{3});
+  EXPECT_TRUE(ReadFileBytes(scratch.Jwc()) == jwc);
+  EXPECT_TRUE(ReadFileBytes(scratch.Dat()) != settings.Bytes());
+  EXPECT_TRUE(ReadFileBytes(scratch.Dat()) == ReadFileBytes(reference.Dat()));
 }
 
-void TestUnreadableExchangeFileRefusesWithItsOwnMessage() {
+TEST(Dialog, UnreadableExchangeFileRefusesWithItsOwnMessage) {
   Settings settings;
   const Scratch scratch = MakeScratch(L"unreadable", settings);
   const Scratch reference = MakeScratch(L"unreadable_batch", settings);
@@ -967,19 +999,20 @@ void TestUnreadableExchangeFileRefusesWithItsOwnMessage() {
     OPEN_DIALOG(child, dialog)
     ClickLater(dialog, kButton1);
     const auto box = AnswerMessageBox(child);
-    if (CHECK(box.has_value())) {
-      CHECK_EQ(box->text, std::wstring(L"JWC_TEMP.TXT を読み込めませんので作図出来ません"));
-      CHECK_EQ(box->caption, std::wstring(L"確認"));
+    EXPECT_TRUE(box.has_value());
+    if (box) {
+      EXPECT_EQ(box->text, std::wstring(L"JWC_TEMP.TXT を読み込めませんので作図出来ません"));
+      EXPECT_EQ(box->caption, std::wstring(L"確認"));
     }
-    CHECK_EQ(child.WaitExit().value_or(999), DWORD{0});
+    EXPECT_EQ(child.WaitExit().value_or(999), DWORD{0});
   }
-  CHECK_EQ(RunBatch(reference, L"").value_or(999), DWORD{1});
-  CHECK(!ReadFileBytes(scratch.Jwc()).has_value());
-  CHECK(ReadFileBytes(scratch.Dat()) != settings.Bytes());
-  CHECK(ReadFileBytes(scratch.Dat()) == ReadFileBytes(reference.Dat()));
+  EXPECT_EQ(RunBatch(reference, L"").value_or(999), DWORD{1});
+  EXPECT_TRUE(!ReadFileBytes(scratch.Jwc()).has_value());
+  EXPECT_TRUE(ReadFileBytes(scratch.Dat()) != settings.Bytes());
+  EXPECT_TRUE(ReadFileBytes(scratch.Dat()) == ReadFileBytes(reference.Dat()));
 }
 
-void TestCharactersTheCodePageCannotHoldFailTheCheck() {
+TEST(Dialog, CharactersTheCodePageCannotHoldFailTheCheck) {
   Settings settings;
   settings.suffix = L"\U0001F600";
   const Scratch scratch = MakeScratch(L"unwritable", settings);
@@ -987,31 +1020,39 @@ void TestCharactersTheCodePageCannotHoldFailTheCheck() {
   SetTextOf(GetDlgItem(dialog, kEdit2), L"\U00020BB7");
   ClickLater(dialog, kButton1);
   auto box = AnswerMessageBox(child);
-  if (CHECK(box.has_value())) {
-    CHECK_EQ(box->text, std::wstring(L"接頭文字・接尾文字に作図出来ない文字が含まれています"));
+  EXPECT_TRUE(box.has_value());
+    if (box) {
+    EXPECT_EQ(box->text, std::wstring(L"接頭文字・接尾文字に作図出来ない文字が含まれています"));
   }
-  CHECK(WaitFocus(dialog, kEdit2));
+  EXPECT_TRUE(WaitFocus(dialog, kEdit2));
   // The prefix mended, the suffix speaks.
   SetTextOf(GetDlgItem(dialog, kEdit2), L"L=");
   ClickLater(dialog, kButton1);
   box = AnswerMessageBox(child);
-  if (CHECK(box.has_value())) {
-    CHECK_EQ(box->text, std::wstring(L"接頭文字・接尾文字に作図出来ない文字が含まれています"));
+  EXPECT_TRUE(box.has_value());
+    if (box) {
+    EXPECT_EQ(box->text, std::wstring(L"接頭文字・接尾文字に作図出来ない文字が含まれています"));
   }
-  CHECK(WaitFocus(dialog, kEdit3));
+  EXPECT_TRUE(WaitFocus(dialog, kEdit3));
   ClickLater(dialog, kButton2);
-  CHECK_EQ(child.WaitExit().value_or(999), DWORD{0});
-  CHECK(ReadFileBytes(scratch.Jwc()) == exampleBytes);
-  CHECK(ReadFileBytes(scratch.Dat()) == settings.Bytes());
+  EXPECT_EQ(child.WaitExit().value_or(999), DWORD{0});
+  EXPECT_TRUE(ReadFileBytes(scratch.Jwc()) == exampleBytes);
+  EXPECT_TRUE(ReadFileBytes(scratch.Dat()) == settings.Bytes());
 }
 
-// Holds the dialog open, filled, while scripts/gui_test.sh takes its picture.
-void TestScreenshot() {
+// Holds the dialog open, filled, while scripts/gui_test.sh takes its picture: a step of the run
+// after the tests, not a test. Returns false, with the reason printed, when it could not.
+bool HoldForScreenshot() {
   Settings settings;
   settings.textKind = 3;
   const Scratch scratch = MakeScratch(L"screenshot", settings);
-  OPEN_DIALOG(child, dialog)
-  CHECK(WaitFocus(dialog, kComboBox1));
+  Child child(scratch, L"");
+  HWND dialog = FindDialog(child);
+  if (dialog == nullptr) {
+    Print("screenshot: the dialog did not appear");
+    return false;
+  }
+  WaitFocus(dialog, kComboBox1);
   Sleep(500);
   RECT frame{};
   GetWindowRect(dialog, &frame);
@@ -1020,17 +1061,24 @@ void TestScreenshot() {
   const std::string rect = std::to_string(frame.left) + " " + std::to_string(frame.top) + " " +
                            std::to_string(frame.right - frame.left) + " " +
                            std::to_string(frame.bottom - frame.top) + "\n";
-  CHECK(WriteFileBytes(shotDir + L"\\ready.txt", rect));
-  CHECK(Poll([&]() -> HWND { return ReadFileBytes(done) ? dialog : nullptr; }, 60000) != nullptr);
+  if (!WriteFileBytes(shotDir + L"\\ready.txt", rect)) {
+    Print("screenshot: cannot write ready.txt");
+    return false;
+  }
+  const bool isTaken =
+      Poll([&]() -> HWND { return ReadFileBytes(done) ? dialog : nullptr; }, 60000) != nullptr;
+  if (!isTaken) Print("screenshot: no done.txt within a minute");
   ClickLater(dialog, kButton2);
-  CHECK_EQ(child.WaitExit().value_or(999), DWORD{0});
+  return child.WaitExit().value_or(999) == 0 && isTaken;
 }
 
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
+  // GoogleTest takes its own flags (--gtest_filter=...) and leaves the rest.
+  ::testing::InitGoogleTest(&argc, argv);
   if (argc < 4) {
-    Print("usage: gui_driver DIMLINE_EXE EXAMPLE_JWC_TEMP WORK_DIR [SHOT_DIR]");
+    Print("usage: gui_driver [GoogleTest flags] DIMLINE_EXE EXAMPLE_JWC_TEMP WORK_DIR [SHOT_DIR]");
     return 64;
   }
   dimlineExe = argv[1];
@@ -1045,41 +1093,7 @@ int wmain(int argc, wchar_t** argv) {
   exampleBytes = *example;
   CreateDirectoryW(workDir.c_str(), nullptr);
 
-  const struct {
-    const char* name;
-    void (*run)();
-  } tests[] = {
-      {"first_start_without_settings", TestFirstStartWithoutSettings},
-      {"confirmed_run_writes_what_batch_writes", TestConfirmedRunWritesWhatBatchWrites},
-      {"enter_presses_ok", TestEnterPressesOk},
-      {"alt_y_presses_ok", TestAltYPressesOk},
-      {"only_the_earlier_of_two_failing_checks", TestOnlyTheEarlierOfTwoFailingChecksIsShown},
-      {"every_way_of_closing_without_ok", TestEveryWayOfClosingWithoutOkChangesNothing},
-      {"window_position_and_options_restored", TestWindowPositionAndOptionsRestored},
-      {"minimised_window_stores_its_place", TestMinimisedWindowStoresItsPlace},
-      {"repeat_runs_without_the_dialog", TestRepeatRunsWithoutTheDialog},
-      {"repeat_failing_check_opens_the_dialog", TestRepeatWithAFailingCheckOpensTheDialog},
-      {"refusal_message_writes_nothing", TestRefusalShowsItsMessageAndWritesNothing},
-      {"repeat_refusal_message", TestRepeatRefusalShowsItsMessage},
-      {"numbers_not_finite_refuse", TestNumbersNotFiniteRefuseWithAMessage},
-      {"unreadable_exchange_file_refuses", TestUnreadableExchangeFileRefusesWithItsOwnMessage},
-      {"characters_the_code_page_cannot_hold", TestCharactersTheCodePageCannotHoldFailTheCheck},
-      {"screenshot", TestScreenshot},
-  };
-  int passed = 0, failed = 0;
-  for (const auto& test : tests) {
-    if (std::string(test.name) == "screenshot" && shotDir.empty()) continue;
-    failures.clear();
-    test.run();
-    if (failures.empty()) {
-      ++passed;
-      Print("PASS " + std::string(test.name));
-    } else {
-      ++failed;
-      Print("FAIL " + std::string(test.name));
-      for (const std::string& line : failures) Print(line);
-    }
-  }
-  Print(std::to_string(passed) + " passed, " + std::to_string(failed) + " failed");
-  return failed == 0 ? 0 : 1;
+  int status = RUN_ALL_TESTS();
+  if (!shotDir.empty() && !HoldForScreenshot()) status = 1;
+  return status;
 }

@@ -7,7 +7,6 @@
 namespace dimline {
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
 constexpr double kTol = 1e-9;
 
 DimOptions Marks(int32_t start, int32_t end) {

@@ -14,8 +14,6 @@
 namespace dimline {
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
-
 struct Vec {
   double x = 0, y = 0;
 };
@@ -140,6 +138,47 @@ void ExpectNumbers(std::u16string_view line, std::vector<double> expected) {
   const std::vector<double> numbers = Numbers(line);
   ASSERT_EQ(numbers.size(), expected.size());
   for (size_t i = 0; i < numbers.size(); ++i) EXPECT_NEAR(numbers[i], expected[i], 1e-9) << i;
+}
+
+// The words of a command line.
+std::vector<std::u16string_view> Words(std::u16string_view line) {
+  std::vector<std::u16string_view> words;
+  for (size_t i = 0; i <= line.size();) {
+    size_t j = line.find(u' ', i);
+    if (j == std::u16string_view::npos) j = line.size();
+    words.push_back(line.substr(i, j - i));
+    i = j + 1;
+  }
+  return words;
+}
+
+bool IsNumberWord(std::u16string_view word) {
+  return !word.empty() && (word[0] == u'-' || (word[0] >= u'0' && word[0] <= u'9'));
+}
+
+// Compares the whole list of commands sent: word by word, numbers within 1e-9 (the geometry
+// leaves traces like 1e-13 where an exact 0 is meant), everything else exactly.
+void ExpectCommands(const std::vector<std::u16string>& sent,
+                    const std::vector<std::u16string_view>& expected) {
+  const size_t count = std::max(sent.size(), expected.size());
+  for (size_t i = 0; i < count; ++i) {
+    const std::u16string_view got = i < sent.size() ? std::u16string_view(sent[i]) : u"(none)";
+    const std::u16string_view want = i < expected.size() ? expected[i] : u"(none)";
+    SCOPED_TRACE("command " + std::to_string(i) + ": " + Utf16ToUtf8(got));
+    const std::vector<std::u16string_view> gotWords = Words(got);
+    const std::vector<std::u16string_view> wantWords = Words(want);
+    if (gotWords.size() != wantWords.size()) {
+      ADD_FAILURE() << "expected " << Utf16ToUtf8(want);
+      continue;
+    }
+    for (size_t k = 0; k < gotWords.size(); ++k) {
+      if (IsNumberWord(gotWords[k]) && IsNumberWord(wantWords[k])) {
+        EXPECT_NEAR(StrToFloatZero(gotWords[k]), StrToFloatZero(wantWords[k]), 1e-9) << k;
+      } else {
+        EXPECT_EQ(Utf16ToUtf8(gotWords[k]), Utf16ToUtf8(wantWords[k])) << k;
+      }
+    }
+  }
 }
 
 void ExpectPoint(double x, double y, Vec p, double tol, const char* what) {
@@ -406,27 +445,35 @@ TEST(RunGaibuProc, SendsTheCommandsInOrderAndSavesTheFile) {
   EXPECT_NEAR(JG->EntLine[0].y1, 122, 1e-9);
   EXPECT_EQ(JG->EntLine[0].y2, 0);
 
-  const std::vector<std::u16string> lines = Sent(*JG);
-  ASSERT_GE(lines.size(), 20u);
-  std::vector<std::u16string> head(lines.begin(), lines.begin() + 6);
-  EXPECT_EQ(head, (std::vector<std::u16string>{u"hd", u"lg0", u"ly7", u"lc6", u"lt1", u"z3"}));
-  ExpectNumbers(lines[6], {0, 122, 0, 0});  // the re-sent line, then the current pen
-  std::vector<std::u16string> pen(lines.begin() + 7, lines.begin() + 12);
-  EXPECT_EQ(pen,
-            (std::vector<std::u16string>{u"ly2", u"lc5", u"pn5", u"lt3", u"cn\"$<ＭＳ 明朝>"}));
-  EXPECT_EQ(lines[12], u"z3");
-  ExpectNumbers(lines[13], {50, 2, 50, 122});   // the second extension line
-  ExpectNumbers(lines[15], {0, 120, 50, 120});  // the dimension line
-  EXPECT_EQ(lines[14], u"z3");
-  EXPECT_EQ(lines[16], u"cn0 2 2 0 1");
-  EXPECT_EQ(lines[17], u"cc0");
-  EXPECT_EQ(lines[18], u"z3");
-  EXPECT_EQ(lines[19].substr(0, 3), u"cs ");
-  EXPECT_EQ(lines[19].substr(lines[19].size() - 4), u" \"50");
-  EXPECT_EQ(lines[21].substr(0, 3), u"pt ");
-  EXPECT_EQ(lines.back().substr(0, 3), u"pt ");
-  EXPECT_EQ(lines.back().back(), u'3');
-
+  // Everything sent, in order: the re-sent line in its own attributes, the current pen, then
+  // each entity of the dimension after the attribute line that marks it as one.
+  const std::vector<std::u16string_view> expected = {
+      u"hd",
+      u"lg0",
+      u"ly7",
+      u"lc6",
+      u"lt1",
+      u"z3",
+      u"0 122 0 0",  // the selected line, its nearer end moved
+      u"ly2",
+      u"lc5",
+      u"pn5",
+      u"lt3",
+      u"cn\"$<ＭＳ 明朝>",
+      u"z3",
+      u"50 2 50 122",  // the second extension line
+      u"z3",
+      u"0 120 50 120",  // the dimension line
+      u"cn0 2 2 0 1",
+      u"cc0",
+      u"z3",
+      u"cs 24 120.5 10 0 \"50",  // the value, centred above the line
+      u"z3",
+      u"pt 0 120 1 180 7",  // the dot at the start
+      u"z3",
+      u"pt 50 120 1 0 3",  // the marker at the end
+  };
+  ExpectCommands(Sent(*JG), expected);
   EXPECT_EQ(test::ReadBytes(path).substr(0, 4), "hd\r\n");
 }
 
