@@ -120,6 +120,9 @@ class TJGdata {
 
   // --- Reader. Returns true when the file was read and parsed.
   bool OpenTempFile(const std::u16string& fn);
+  // Parses the content of an exchange file as OpenTempFile does once it has read it; false when
+  // the file's encoding rejects its bytes (public for tests and fuzzing).
+  bool ParseTempText(std::string_view bytes);
   // Parses one line as the reader does (public for tests and fuzzing).
   void ParseTempLine(std::u16string_view line);
 

@@ -15,8 +15,6 @@ bool DeleteRegularFile(const std::u16string& path);
 // (without calling) when the file cannot be opened or read.
 bool ReadFileBytes(const std::u16string& path,
                    const std::function<void(std::string_view bytes)>& use);
-// The whole content as a string, or nullopt when the file cannot be opened or read.
-std::optional<std::string> ReadFileBytes(const std::u16string& path);
 // Writes `bytes` to a new file beside `path`, flushes it to disk and renames it over `path`.
 // A read-only `path` is refused. On failure the new file is removed and `path` is untouched.
 bool ReplaceFileBytes(const std::u16string& path, std::string_view bytes);

@@ -9,6 +9,8 @@
 #include <system_error>
 
 #include "util/regional.h"
+#include "util/text_lines.h"
+#include "util/word_scan.h"
 
 namespace dimline {
 namespace {
@@ -99,6 +101,160 @@ bool AppendNonFinite(std::u16string& out, double value) {
   return false;
 }
 
+template <class Char>
+int32_t IntZeroOf(std::basic_string_view<Char> text) {
+  size_t i = 0;
+  const size_t n = text.size();
+  while (i < n && UnitOf(text[i]) == u' ') ++i;
+  bool negative = false;
+  if (i < n && (UnitOf(text[i]) == u'-' || UnitOf(text[i]) == u'+')) negative = UnitOf(text[i++]) == u'-';
+  if (i >= n) return 0;
+
+  bool isHex = false;
+  if (UnitOf(text[i]) == u'$' || UnitOf(text[i]) == u'x' || UnitOf(text[i]) == u'X') {
+    isHex = true;
+    ++i;
+  } else if (UnitOf(text[i]) == u'0' && i + 1 < n && (UnitOf(text[i + 1]) == u'x' || UnitOf(text[i + 1]) == u'X')) {
+    isHex = true;
+    i += 2;
+  }
+  if (i >= n) return 0;
+
+  if (isHex) {
+    uint64_t v = 0;
+    for (; i < n; ++i) {
+      int h = HexValue(UnitOf(text[i]));
+      if (h < 0) return 0;
+      v = v * 16 + static_cast<uint64_t>(h);
+      if (v > 0xFFFFFFFFu) return 0;
+    }
+    // The digits spell a 32-bit pattern; the sign negates that pattern.
+    uint32_t bits = static_cast<uint32_t>(v);
+    if (negative) bits = 0u - bits;
+    return static_cast<int32_t>(bits);
+  }
+
+  uint64_t v = 0;
+  for (; i < n; ++i) {
+    if (!IsDigit(UnitOf(text[i]))) return 0;
+    v = v * 10 + static_cast<uint64_t>(UnitOf(text[i]) - u'0');
+    if (v > 2147483648u) return 0;
+  }
+  if (negative) return static_cast<int32_t>(-static_cast<int64_t>(v));
+  if (v > 2147483647u) return 0;
+  return static_cast<int32_t>(v);
+}
+
+template <class Char>
+double FloatZeroOf(std::basic_string_view<Char> text) {
+  size_t i = 0;
+  const size_t n = text.size();
+  while (i < n && UnitOf(text[i]) == u' ') ++i;
+  // The number in the form from_chars reads: no plus sign, digits on both sides of the stop.
+  std::string number;
+  if (i < n && (UnitOf(text[i]) == u'-' || UnitOf(text[i]) == u'+')) {
+    if (UnitOf(text[i]) == u'-') number += '-';
+    ++i;
+  }
+  size_t intStart = i;
+  while (i < n && IsDigit(UnitOf(text[i]))) ++i;
+  size_t intEnd = i;
+  size_t fracStart = i;
+  size_t fracEnd = i;
+  if (i < n && UnitOf(text[i]) == u'.') {
+    fracStart = ++i;
+    while (i < n && IsDigit(UnitOf(text[i]))) ++i;
+    fracEnd = i;
+  }
+  if (intEnd == intStart && fracEnd == fracStart) return 0;
+  if (intEnd == intStart) number += '0';
+  for (size_t k = intStart; k < intEnd; ++k) number += static_cast<char>(UnitOf(text[k]));
+  if (fracEnd > fracStart) {
+    number += '.';
+    for (size_t k = fracStart; k < fracEnd; ++k) number += static_cast<char>(UnitOf(text[k]));
+  }
+  if (i < n && (UnitOf(text[i]) == u'e' || UnitOf(text[i]) == u'E')) {
+    number += 'e';
+    ++i;
+    if (i < n && (UnitOf(text[i]) == u'-' || UnitOf(text[i]) == u'+')) number += static_cast<char>(text[i++]);
+    size_t expStart = i;
+    while (i < n && IsDigit(UnitOf(text[i]))) number += static_cast<char>(text[i++]);
+    if (i == expStart) return 0;
+  }
+  if (i != n) return 0;
+
+  double value = 0;
+  auto res = std::from_chars(number.data(), number.data() + number.size(), value,
+                             std::chars_format::general);
+  // Out of range: the text spells no double; invalid numbers read as 0.
+  if (res.ec != std::errc() || res.ptr != number.data() + number.size()) return 0;
+  return value;
+}
+
+constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                   1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                   1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+constexpr uint64_t kMaxExactInteger = uint64_t{1} << 53;
+
+// Reads the decimal digits from p up to limit into `value`, a word at a time where the machine
+// allows: eight bytes or four UTF-16 units.
+template <class Char>
+inline const Char* ReadDigits(const Char* p, const Char* limit, uint64_t& value) {
+  if constexpr (word_scan::kWordsWork) {
+    constexpr ptrdiff_t kStep = sizeof(uint64_t) / sizeof(Char);
+    constexpr uint64_t kScale = sizeof(Char) == 1 ? 100000000 : 10000;
+    uint64_t chunk = 0;
+    while (limit - p >= kStep) {
+      bool whole = false;
+      if constexpr (sizeof(Char) == 1) {
+        whole = word_scan::EightDigits(p, chunk);
+      } else {
+        whole = word_scan::FourDigits(p, chunk);
+      }
+      if (!whole) break;
+      value = value * kScale + chunk;
+      p += kStep;
+    }
+  }
+  while (p != limit && UnitOf(*p) >= u'0' && UnitOf(*p) <= u'9') {
+    value = value * 10 + static_cast<uint64_t>(UnitOf(*p++) - u'0');
+  }
+  return p;
+}
+
+// A plain decimal ("-12.5"), the form that fills the exchange file, is read without building a
+// narrow copy: its digits, at most 2^53, divided by a power of ten up to 10^22 are both exact
+// doubles, so the one division rounds as reading the decimal would. Every other token goes to
+// FloatZeroOf.
+template <class Char>
+double TokenRealOf(std::basic_string_view<Char> token) {
+  const Char* p = token.data();
+  const Char* const end = p + token.size();
+  const bool negative = p != end && UnitOf(*p) == u'-';
+  if (negative) ++p;
+  const Char* const first = p;
+  uint64_t digits = 0;
+  // At most 19 digits fit into 64 bits; longer tokens take the general road.
+  const Char* const limit = end - first > 19 ? first + 19 : end;
+  p = ReadDigits(p, limit, digits);
+  const Char* const stop = p;
+  int fractionDigits = 0;
+  if (p != end && UnitOf(*p) == u'.') {
+    ++p;
+    const Char* const fractionStart = p;
+    const Char* const fractionLimit = end - first > 20 ? first + 20 : end;  // 19 digits, the stop
+    if (p < fractionLimit) p = ReadDigits(p, fractionLimit, digits);
+    fractionDigits = static_cast<int>(p - fractionStart);
+  }
+  const bool noDigits = stop == first && fractionDigits == 0;
+  if (p != end || noDigits || digits > kMaxExactInteger || fractionDigits > 22) {
+    return FloatZeroOf(token);
+  }
+  double value = static_cast<double>(digits);
+  if (fractionDigits > 0) value /= kPowersOfTen[fractionDigits];
+  return negative ? -value : value;
+}
+
 // Fixed notation shared by FormatFixed and FormatGrouped; `thousands` 0 means no grouping.
 std::u16string FormatFixedWith(int decimals, double value, char16_t decimalSep,
                                char16_t thousands) {
@@ -145,48 +301,8 @@ std::u16string FormatFixedWith(int decimals, double value, char16_t decimalSep,
 
 std::u16string BoolToStr01(bool value) { return value ? u"1" : u"0"; }
 
-int32_t StrToIntZero(std::u16string_view text) {
-  size_t i = 0;
-  const size_t n = text.size();
-  while (i < n && text[i] == u' ') ++i;
-  bool negative = false;
-  if (i < n && (text[i] == u'-' || text[i] == u'+')) negative = text[i++] == u'-';
-  if (i >= n) return 0;
-
-  bool isHex = false;
-  if (text[i] == u'$' || text[i] == u'x' || text[i] == u'X') {
-    isHex = true;
-    ++i;
-  } else if (text[i] == u'0' && i + 1 < n && (text[i + 1] == u'x' || text[i + 1] == u'X')) {
-    isHex = true;
-    i += 2;
-  }
-  if (i >= n) return 0;
-
-  if (isHex) {
-    uint64_t v = 0;
-    for (; i < n; ++i) {
-      int h = HexValue(text[i]);
-      if (h < 0) return 0;
-      v = v * 16 + static_cast<uint64_t>(h);
-      if (v > 0xFFFFFFFFu) return 0;
-    }
-    // The digits spell a 32-bit pattern; the sign negates that pattern.
-    uint32_t bits = static_cast<uint32_t>(v);
-    if (negative) bits = 0u - bits;
-    return static_cast<int32_t>(bits);
-  }
-
-  uint64_t v = 0;
-  for (; i < n; ++i) {
-    if (!IsDigit(text[i])) return 0;
-    v = v * 10 + static_cast<uint64_t>(text[i] - u'0');
-    if (v > 2147483648u) return 0;
-  }
-  if (negative) return static_cast<int32_t>(-static_cast<int64_t>(v));
-  if (v > 2147483647u) return 0;
-  return static_cast<int32_t>(v);
-}
+int32_t StrToIntZero(std::u16string_view text) { return IntZeroOf(text); }
+int32_t StrToIntZero(std::string_view text) { return IntZeroOf(text); }
 
 std::u16string IntToText(int32_t value) {
   std::u16string out;
@@ -200,50 +316,10 @@ void AppendInt(std::u16string& out, int32_t value) {
   AppendAscii(out, buf, res.ptr);
 }
 
-double StrToFloatZero(std::u16string_view text) {
-  size_t i = 0;
-  const size_t n = text.size();
-  while (i < n && text[i] == u' ') ++i;
-  // The number in the form from_chars reads: no plus sign, digits on both sides of the stop.
-  std::string number;
-  if (i < n && (text[i] == u'-' || text[i] == u'+')) {
-    if (text[i] == u'-') number += '-';
-    ++i;
-  }
-  size_t intStart = i;
-  while (i < n && IsDigit(text[i])) ++i;
-  size_t intEnd = i;
-  size_t fracStart = i;
-  size_t fracEnd = i;
-  if (i < n && text[i] == u'.') {
-    fracStart = ++i;
-    while (i < n && IsDigit(text[i])) ++i;
-    fracEnd = i;
-  }
-  if (intEnd == intStart && fracEnd == fracStart) return 0;
-  if (intEnd == intStart) number += '0';
-  for (size_t k = intStart; k < intEnd; ++k) number += static_cast<char>(text[k]);
-  if (fracEnd > fracStart) {
-    number += '.';
-    for (size_t k = fracStart; k < fracEnd; ++k) number += static_cast<char>(text[k]);
-  }
-  if (i < n && (text[i] == u'e' || text[i] == u'E')) {
-    number += 'e';
-    ++i;
-    if (i < n && (text[i] == u'-' || text[i] == u'+')) number += static_cast<char>(text[i++]);
-    size_t expStart = i;
-    while (i < n && IsDigit(text[i])) number += static_cast<char>(text[i++]);
-    if (i == expStart) return 0;
-  }
-  if (i != n) return 0;
+double StrToFloatZero(std::u16string_view text) { return FloatZeroOf(text); }
 
-  double value = 0;
-  auto res = std::from_chars(number.data(), number.data() + number.size(), value,
-                             std::chars_format::general);
-  // Out of range: the text spells no double; invalid numbers read as 0.
-  if (res.ec != std::errc() || res.ptr != number.data() + number.size()) return 0;
-  return value;
-}
+double TokenReal(std::u16string_view token) { return TokenRealOf(token); }
+double TokenReal(std::string_view token) { return TokenRealOf(token); }
 
 std::u16string FloatToText(double value) {
   std::u16string out;
@@ -302,9 +378,6 @@ char16_t* WriteDigits(char16_t* p, bool negative, const Digits& d) {
   return WriteDigits(p, negative, d.digits.data(), static_cast<int>(last + 1), d.exp);
 }
 
-constexpr double kExactPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                        1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
-                                        1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 constexpr double kSmallPowersOfTen[] = {1e0, 1e-1, 1e-2, 1e-3, 1e-4, 1e-5, 1e-6, 1e-7, 1e-8};
 
 // The shortest digits of `magnitude` when they number at most 15, found without the general
@@ -324,10 +397,10 @@ bool ShortestUpTo15(double magnitude, char16_t* digits, int& count, int& exp) {
   std::memcpy(&bits, &magnitude, sizeof bits);
   const int b = static_cast<int>((bits >> 52) & 0x7FF) - 1023;
   int e = b >= 0 ? (b * 1233) >> 12 : -((-b * 1233 + 4095) >> 12);
-  const auto power = [](int k) { return k >= 0 ? kExactPowersOfTen[k] : kSmallPowersOfTen[-k]; };
+  const auto power = [](int k) { return k >= 0 ? kPowersOfTen[k] : kSmallPowersOfTen[-k]; };
   if (e + 1 <= 14 && magnitude >= power(e + 1)) ++e;
   if (e < -8) return false;
-  const double scale = kExactPowersOfTen[14 - e];
+  const double scale = kPowersOfTen[14 - e];
   const double scaled = magnitude * scale;
   // scaled is below 2^51, where adding one half is exact.
   const auto rounded = static_cast<int64_t>(scaled + 0.5);

@@ -1,6 +1,6 @@
-// libFuzzer target for the exchange-file reader: the bytes are decoded as a file would be and
-// every line goes through the line parser; the drawing state must stay consistent, and the
-// reader's line-by-line decoding must give exactly the lines of the whole-file decoding.
+// libFuzzer target for the exchange-file reader: the bytes are read as a file would be, with the
+// plain lines taken as bytes, and again line by line as decoded UTF-16 text; both drawing states
+// must stay consistent and hold the same entities.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -9,8 +9,7 @@
 #include <vector>
 
 #include "host/jg_data.h"
-#include "host/temp_text_lines.h"
-#include "util/files.h"
+#include "util/text_lines.h"
 
 namespace {
 
@@ -68,20 +67,17 @@ void CheckState(const TJGdata& d) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
-  std::optional<dimline::TextFile> file = dimline::DecodeTextBytes(bytes);
-  dimline::TempTextLines lines;
-  Require(lines.Open(bytes) == file.has_value());
+  const std::optional<dimline::TextFile> file = dimline::DecodeTextBytes(bytes);
+  TJGdata read;
+  Require(read.ParseTempText(bytes) == file.has_value());
   if (!file) return 0;
-  Require(lines.Encoding() == file->encoding);
-  std::u16string_view line;
-  size_t count = 0;
-  while (lines.Next(line)) {
-    Require(count < file->lines.size() && line == file->lines[count]);
-    ++count;
+  TJGdata parsed;
+  for (const std::u16string& line : file->lines) parsed.ParseTempLine(line);
+  CheckState(read);
+  CheckState(parsed);
+  Require(read.EntN == parsed.EntN);
+  for (int32_t i = 0; i < read.EntN; ++i) {
+    Require(read.EntNo[static_cast<size_t>(i)].yn == parsed.EntNo[static_cast<size_t>(i)].yn);
   }
-  Require(count == file->lines.size());
-  TJGdata d;
-  for (const std::u16string& line : file->lines) d.ParseTempLine(line);
-  CheckState(d);
   return 0;
 }
