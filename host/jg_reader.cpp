@@ -74,10 +74,11 @@ size_t Find(View<C> s, std::u16string_view text) {
   if constexpr (std::is_same_v<C, char16_t>) {
     return s.find(text);
   } else {
-    for (size_t p = 0; p + text.size() <= s.size(); ++p) {
-      if (SameText(s.substr(p, text.size()), text)) return p;
-    }
-    return View<C>::npos;
+    // The keywords are short and ASCII: their bytes are the units narrowed.
+    char narrow[8];
+    if (text.size() > sizeof narrow) return View<C>::npos;
+    for (size_t i = 0; i < text.size(); ++i) narrow[i] = static_cast<char>(text[i]);
+    return s.find(std::string_view(narrow, text.size()));
   }
 }
 

@@ -1,5 +1,6 @@
 #include "util/number_text.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -59,22 +60,6 @@ Digits ToScientific(double magnitude, int significant) {
   return SplitScientific(buf, res.ptr);
 }
 
-// The exact binary value of a double lies halfway between two 15-digit decimals only when its
-// full decimal expansion has exactly 16 significant digits, the last one a 5. to_chars rounds such
-// ties to even; the host expects them rounded away from zero.
-bool IsExactTieAt15(double magnitude) {
-  Digits sixteen = ToScientific(magnitude, 16);
-  if (sixteen.digits.size() != 16 || sixteen.digits[15] != '5') return false;
-  // A double's decimal expansion never exceeds 767 significant digits.
-  static constexpr int kExactDigits = 800;
-  char buf[kExactDigits + 32];
-  auto res = std::to_chars(buf, buf + sizeof buf, magnitude, std::chars_format::scientific,
-                           kExactDigits - 1);
-  Digits exact = SplitScientific(buf, res.ptr);
-  if (exact.digits.compare(0, 16, sixteen.digits) != 0) return false;
-  return exact.digits.find_first_not_of('0', 16) == std::string::npos;
-}
-
 // Adds one unit in the last place of a digit string; returns true when a new leading 1 was
 // needed (999 -> 1000).
 bool IncrementDigits(std::string& digits) {
@@ -89,16 +74,11 @@ bool IncrementDigits(std::string& digits) {
   return true;
 }
 
-bool AppendNonFinite(std::u16string& out, double value) {
-  if (std::isnan(value)) {
-    out += u"NAN";
-    return true;
-  }
-  if (std::isinf(value)) {
-    out += value < 0 ? u"-INF" : u"INF";
-    return true;
-  }
-  return false;
+// The text of a value that is not finite; empty for a finite one.
+std::u16string_view NonFiniteText(double value) {
+  if (std::isnan(value)) return u"NAN";
+  if (std::isinf(value)) return value < 0 ? u"-INF" : u"INF";
+  return {};
 }
 
 template <class Char>
@@ -260,8 +240,10 @@ std::u16string FormatFixedWith(int decimals, double value, char16_t decimalSep,
                                char16_t thousands) {
   if (decimals > 18) decimals = 2;
   if (decimals < 0) decimals = 0;
+  if (const std::u16string_view text = NonFiniteText(value); !text.empty()) {
+    return std::u16string(text);
+  }
   std::u16string out;
-  if (AppendNonFinite(out, value)) return out;
 
   // The integer value of |value| · 10^decimals after rounding, as decimal digits.
   std::string scaled;
@@ -329,20 +311,60 @@ std::u16string FloatToText(double value) {
 
 namespace {
 
-inline char16_t* CopyDigits(char16_t* p, const char16_t* digits, int count) {
-  std::memcpy(p, digits, static_cast<size_t>(count) * sizeof(char16_t));
-  return p + count;
+// The digits of |value| in to_chars's scientific form ("d.ddde+XX") with `precision` digits after
+// the first, or the shortest that read back as the same double when `precision` is negative:
+// value = d.ddd × 10^exp.
+struct ScientificDigits {
+  char digits[24];
+  int count = 0;
+  int exp = 0;
+
+  ScientificDigits(double magnitude, int precision) {
+    char buf[48];
+    const std::to_chars_result res =
+        precision < 0
+            ? std::to_chars(buf, buf + sizeof buf, magnitude, std::chars_format::scientific)
+            : std::to_chars(buf, buf + sizeof buf, magnitude, std::chars_format::scientific,
+                            precision);
+    const char* p = buf;
+    for (; p != res.ptr && *p != 'e'; ++p) {
+      if (*p != '.') digits[count++] = *p;
+    }
+    if (p == res.ptr) return;
+    ++p;
+    const bool negative = *p == '-';
+    if (*p == '+' || *p == '-') ++p;
+    std::from_chars(p, res.ptr, exp);
+    if (negative) exp = -exp;
+  }
+};
+
+// The exact binary value of a double lies halfway between two 15-digit decimals only when its
+// full decimal expansion has exactly 16 significant digits, the last one a 5. to_chars rounds such
+// ties to even; the exchange file rounds them away from zero. A few more digits rule out nearly
+// every value before the whole expansion is looked at.
+bool IsExactTieAt15(double magnitude) {
+  const ScientificDigits near(magnitude, 21);
+  if (near.digits[15] != '5') return false;
+  for (int k = 16; k < near.count; ++k) {
+    if (near.digits[k] != '0') return false;
+  }
+  // A double's decimal expansion never exceeds 767 significant digits.
+  static constexpr int kExactDigits = 800;
+  char buf[kExactDigits + 32];
+  const auto res = std::to_chars(buf, buf + sizeof buf, magnitude, std::chars_format::scientific,
+                                 kExactDigits - 1);
+  const char* const e = std::find(buf, res.ptr, 'e');
+  // The first digit, the stop, and then 15 digits up to the 5.
+  return std::find_if(static_cast<const char*>(buf + 17), e, [](char c) { return c != '0'; }) == e;
 }
 
-inline char16_t* CopyDigits(char16_t* p, const char* digits, int count) {
-  for (int k = 0; k < count; ++k) *p++ = static_cast<char16_t>(digits[k]);
-  return p;
-}
-
-// Writes value = 0.d1d2... × 10^(exp + 1) from `count` digits without trailing zeros: in fixed
-// notation for -3 <= exp + 1 <= 15, otherwise as d.ddd E exp.
-template <typename Digit>
-char16_t* WriteDigits(char16_t* p, bool negative, const Digit* digits, int count, int exp) {
+// Writes value = d.ddd × 10^exp from `count` digits without trailing zeros: in fixed notation for
+// -4 <= exp <= 14, otherwise as d.ddd E exp.
+char16_t* WriteDigits(char16_t* p, bool negative, const char* digits, int count, int exp) {
+  const auto copy = [&p, digits](int from, int to) {
+    for (int k = from; k < to; ++k) *p++ = static_cast<char16_t>(digits[k]);
+  };
   if (negative) *p++ = u'-';
   const int x = exp + 1;  // value = 0.d1d2... × 10^x
   if (x >= -3 && x <= 15) {
@@ -350,21 +372,21 @@ char16_t* WriteDigits(char16_t* p, bool negative, const Digit* digits, int count
       *p++ = u'0';
       *p++ = u'.';
       for (int k = 0; k < -x; ++k) *p++ = u'0';
-      p = CopyDigits(p, digits, count);
+      copy(0, count);
     } else if (count <= x) {
-      p = CopyDigits(p, digits, count);
+      copy(0, count);
       for (int k = count; k < x; ++k) *p++ = u'0';
     } else {
-      p = CopyDigits(p, digits, x);
+      copy(0, x);
       *p++ = u'.';
-      p = CopyDigits(p, digits + x, count - x);
+      copy(x, count);
     }
     return p;
   }
-  *p++ = static_cast<char16_t>(digits[0]);
+  copy(0, 1);
   if (count > 1) {
     *p++ = u'.';
-    p = CopyDigits(p, digits + 1, count - 1);
+    copy(1, count);
   }
   *p++ = u'E';
   char buf[16];
@@ -373,142 +395,41 @@ char16_t* WriteDigits(char16_t* p, bool negative, const Digit* digits, int count
   return p;
 }
 
-char16_t* WriteDigits(char16_t* p, bool negative, const Digits& d) {
-  size_t last = d.digits.find_last_not_of('0');
-  return WriteDigits(p, negative, d.digits.data(), static_cast<int>(last + 1), d.exp);
-}
-
-constexpr double kSmallPowersOfTen[] = {1e0, 1e-1, 1e-2, 1e-3, 1e-4, 1e-5, 1e-6, 1e-7, 1e-8};
-
-// The shortest digits of `magnitude` when they number at most 15, found without the general
-// shortest conversion; false when they are more or the value lies outside 1e-8..1e15 (then
-// nothing is known). Let e be at least the power of ten of the first digit. Within the interval of
-// reals that read back as the double, which is narrower than 10^(e-14), at most one multiple of
-// 10^(e-14) lies; a form of at most 15 digits is such a multiple. So when the multiple nearest the
-// value reads back as the same double (checked exactly: a division of two exact doubles rounds as
-// reading the decimal does), its digits without trailing zeros are the shortest form, and when it
-// does not, no form of 15 digits or fewer exists.
-bool ShortestUpTo15(double magnitude, char16_t* digits, int& count, int& exp) {
-  if (!(magnitude >= 1e-8 && magnitude < 1e15)) return false;
-  // 10^e <= 2^b <= magnitude for the binary exponent b; then one step up where the next power
-  // is reached. The doubles nearest 10^-k may lie below it, so for small values e may come out
-  // one too high, which the reasoning above allows.
-  uint64_t bits;
-  std::memcpy(&bits, &magnitude, sizeof bits);
-  const int b = static_cast<int>((bits >> 52) & 0x7FF) - 1023;
-  int e = b >= 0 ? (b * 1233) >> 12 : -((-b * 1233 + 4095) >> 12);
-  const auto power = [](int k) { return k >= 0 ? kPowersOfTen[k] : kSmallPowersOfTen[-k]; };
-  if (e + 1 <= 14 && magnitude >= power(e + 1)) ++e;
-  if (e < -8) return false;
-  const double scale = kPowersOfTen[14 - e];
-  const double scaled = magnitude * scale;
-  // scaled is below 2^51, where adding one half is exact.
-  const auto rounded = static_cast<int64_t>(scaled + 0.5);
-  if (rounded <= 0 || static_cast<double>(rounded) / scale != magnitude) return false;
-  auto n = static_cast<uint64_t>(rounded);
-  static constexpr char kPairs[] =
-      "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
-      "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
-      "8081828384858687888990919293949596979899";
-  static constexpr uint64_t kPowers[] = {1,
-                                         10,
-                                         100,
-                                         1000,
-                                         10000,
-                                         100000,
-                                         1000000,
-                                         10000000,
-                                         100000000,
-                                         1000000000,
-                                         10000000000,
-                                         100000000000,
-                                         1000000000000,
-                                         10000000000000,
-                                         100000000000000,
-                                         1000000000000000};
-  // n has 15 digits, or 16 when it rounded up to 10^15, or fewer when e came out too high.
-  int len = 16;
-  while (len > 1 && n < kPowers[len - 1]) --len;
-  exp = e + len - 15;
-  // At most 15 trailing zeros: 8, 4, 2 and 1 of them take any such number away.
-  if (n % 100000000 == 0) {
-    n /= 100000000;
-    len -= 8;
-  }
-  if (n % 10000 == 0) {
-    n /= 10000;
-    len -= 4;
-  }
-  if (n % 100 == 0) {
-    n /= 100;
-    len -= 2;
-  }
-  if (n % 10 == 0) {
-    n /= 10;
-    len -= 1;
-  }
-  count = len;
-  int at = len;
-  while (n >= 100) {
-    const auto pair = static_cast<size_t>(n % 100) * 2;
-    n /= 100;
-    digits[--at] = static_cast<char16_t>(kPairs[pair + 1]);
-    digits[--at] = static_cast<char16_t>(kPairs[pair]);
-  }
-  if (n >= 10) {
-    digits[--at] = static_cast<char16_t>(kPairs[n * 2 + 1]);
-    digits[--at] = static_cast<char16_t>(kPairs[n * 2]);
-  } else {
-    digits[--at] = static_cast<char16_t>(u'0' + n);
-  }
-  return true;
-}
-
 }  // namespace
 
 // The exchange and settings files are read back by programs that expect a full stop, so the
 // decimal separator here is fixed and never regional.
 char16_t* WriteFloat(char16_t* out, double value) {
-  if (std::isnan(value)) {
-    for (char16_t c : std::u16string_view(u"NAN")) *out++ = c;
-    return out;
-  }
-  if (std::isinf(value)) {
-    for (char16_t c : std::u16string_view(value < 0 ? u"-INF" : u"INF")) *out++ = c;
+  if (const std::u16string_view text = NonFiniteText(value); !text.empty()) {
+    for (char16_t c : text) *out++ = c;
     return out;
   }
   if (value == 0) {
     *out++ = u'0';
     return out;
   }
-  double magnitude = std::fabs(value);
-  char16_t fast[24];
-  int fastCount = 0;
-  int fastExp = 0;
-  if (ShortestUpTo15(magnitude, fast, fastCount, fastExp)) {
-    return WriteDigits(out, value < 0, fast, fastCount, fastExp);
-  }
+  const double magnitude = std::fabs(value);
   // The shortest form that reads back as the same double is, when it has at most 15 digits, also
   // the value rounded to 15 digits: it lies within half a binary step of the value, and that is
-  // less than half a step of the 15th decimal digit (subnormals have fewer binary digits and take
-  // the long path). Most numbers of a drawing take this path or the one above.
-  if (magnitude >= std::numeric_limits<double>::min()) {
-    char shortest[32];
-    auto res = std::to_chars(shortest, shortest + sizeof shortest, magnitude,
-                             std::chars_format::scientific);
-    Digits d = SplitScientific(shortest, res.ptr);
-    if (d.digits.size() <= 15) return WriteDigits(out, value < 0, d);
-  }
-  Digits d = ToScientific(magnitude, 15);
-  if (IsExactTieAt15(magnitude)) {
-    d = ToScientific(magnitude, 16);
-    d.digits.resize(15);
-    if (IncrementDigits(d.digits)) {
-      d.digits.pop_back();
-      ++d.exp;
+  // less than half a step of the 15th decimal digit. Subnormals have fewer binary digits and are
+  // rounded to 15 digits straight away, as are values whose shortest form is longer.
+  ScientificDigits d(magnitude, -1);
+  if (d.count > 15 || magnitude < std::numeric_limits<double>::min()) {
+    if (IsExactTieAt15(magnitude)) {
+      d = ScientificDigits(magnitude, 15);
+      std::string first15(d.digits, 15);
+      if (IncrementDigits(first15)) {
+        first15.pop_back();
+        ++d.exp;
+      }
+      std::copy(first15.begin(), first15.end(), d.digits);
+      d.count = 15;
+    } else {
+      d = ScientificDigits(magnitude, 14);
     }
   }
-  return WriteDigits(out, value < 0, d);
+  while (d.count > 1 && d.digits[d.count - 1] == '0') --d.count;
+  return WriteDigits(out, value < 0, d.digits, d.count, d.exp);
 }
 
 void AppendFloat(std::u16string& out, double value) {

@@ -28,9 +28,10 @@ inline uint64_t HasByte(uint64_t word, unsigned char b) {
 inline uint64_t HasLineEnd(uint64_t word) { return HasByte(word, '\r') | HasByte(word, '\n'); }
 
 // The number of bytes flagged in a mask from HasByte: at least the number of bytes that equal
-// the one looked for, counting a flag of a byte after a match that borrows too.
+// the one looked for, counting a flag of a byte after a match that borrows too. Only the high bit
+// of a byte can be flagged, so one multiplication gathers the flags into the top byte.
 inline unsigned FlaggedBytes(uint64_t mask) {
-  return static_cast<unsigned>(std::popcount(mask));
+  return static_cast<unsigned>(((mask >> 7) * kOnes) >> 56);
 }
 
 // Reads eight ASCII decimal digits at p into `value` (the first in memory is the most significant);
