@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "host/entity_kinds.h"
+
 namespace dimline {
 
 // The writer records this font as already sent until the first font command, so that a run that
@@ -123,21 +125,7 @@ void TJGdata::DataInit() {
 // The order list, the fifteen entity arrays, the output buffer and the polyline collection.
 void TJGdata::ReleaseEntities() {
   Release(EntNo);
-  Release(EntLine);
-  Release(EntCirc);
-  Release(EntArc);
-  Release(EntText);
-  Release(EntPnt);
-  Release(EntMark);
-  Release(EntDim);
-  Release(EntBlk);
-  Release(EntSld2);
-  Release(EntSld3);
-  Release(EntSld4);
-  Release(EntSldC);
-  Release(EntSldE);
-  Release(EntSldO);
-  Release(EntSldG);
+  ForEachEntityKind(*this, [](EntKind, const char*, int32_t&, auto& records) { Release(records); });
   Release(t_Mem);
   Release(t_PLine);
 }

@@ -9,6 +9,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "host/entity_rules.h"
 #include "host/jg_data.h"
 #include "host/jg_tokens.h"
 #include "util/file_system.h"
@@ -98,20 +99,7 @@ void StoreAt(std::vector<T>& v, int64_t index, T value) {
   if (index >= 0 && static_cast<uint64_t>(index) < v.size()) v[static_cast<size_t>(index)] = value;
 }
 
-// Stores a new record of a kind: its entry in the order list, then its slot in an array that
-// grows in steps of 1000 elements.
-template <class T>
-T& NewRecord(TJGdata& d, EntKind kind, int32_t& count, std::vector<T>& records) {
-  d.SetEntNo(kind, count);
-  ++count;
-  if (count % 1000 == 1 || records.size() < static_cast<size_t>(count)) {
-    records.resize((static_cast<size_t>(count) + 999) / 1000 * 1000);
-  }
-  T& record = records[static_cast<size_t>(count) - 1];
-  record = T{};
-  d.SetEntAttr(record.att);
-  return record;
-}
+using entity_rules::NewRecord;
 
 // A line and the line of a dimension leave the groups open; every other entity closes them.
 void AfterLine(TJGdata& d) {
@@ -398,10 +386,8 @@ void StoreArc(TJGdata& d, const Line<C>& l) {
 // The text kind is the place of the keyword in "ch cv cs cr co cp ct ck cz c2".
 template <class C>
 int32_t TextKind(View<C> t0) {
-  static constexpr std::u16string_view kKinds[] = {u"ch", u"cv", u"cs", u"cr", u"co",
-                                                   u"cp", u"ct", u"ck", u"cz", u"c2"};
   for (int32_t k = 0; k < 10; ++k) {
-    if (SameText(t0, kKinds[k])) return k;
+    if (SameText(t0, entity_rules::kTextKeywords[k])) return k;
   }
   return 0;
 }
@@ -475,7 +461,7 @@ struct Point {
   double y;
 };
 
-bool Coincide(Point a, Point b) {
+bool SamePoint(Point a, Point b) {
   return std::fabs(a.x - b.x) <= kSolidPointEps && std::fabs(a.y - b.y) <= kSolidPointEps;
 }
 
@@ -509,9 +495,9 @@ void StoreSolid2(TJGdata& d, const Line<C>& l) {
 template <class C>
 void StoreSolid3(TJGdata& d, const Line<C>& l) {
   const Point p1{l.Real(1), l.Real(2)}, p2{l.Real(3), l.Real(4)}, p3{l.Real(5), l.Real(6)};
-  if (Coincide(p1, p2)) {
+  if (SamePoint(p1, p2)) {
     AddSolid2(d, p1, p3);
-  } else if (Coincide(p2, p3)) {
+  } else if (SamePoint(p2, p3)) {
     AddSolid2(d, p1, p2);
   } else {
     AddSolid3(d, p1, p2, p3);
@@ -524,17 +510,17 @@ template <class C>
 void StoreSolid4(TJGdata& d, const Line<C>& l) {
   const Point p1{l.Real(1), l.Real(2)}, p2{l.Real(3), l.Real(4)}, p3{l.Real(5), l.Real(6)},
       p4{l.Real(7), l.Real(8)};
-  if (Coincide(p1, p2) && Coincide(p1, p3)) {
+  if (SamePoint(p1, p2) && SamePoint(p1, p3)) {
     AddSolid2(d, p1, p4);
-  } else if (Coincide(p2, p3) && Coincide(p2, p4)) {
+  } else if (SamePoint(p2, p3) && SamePoint(p2, p4)) {
     AddSolid2(d, p1, p2);
-  } else if (Coincide(p1, p2) && Coincide(p3, p4)) {
+  } else if (SamePoint(p1, p2) && SamePoint(p3, p4)) {
     AddSolid2(d, p1, p3);
-  } else if (Coincide(p4, p1) || Coincide(p4, p2) || Coincide(p4, p3)) {
+  } else if (SamePoint(p4, p1) || SamePoint(p4, p2) || SamePoint(p4, p3)) {
     AddSolid3(d, p1, p2, p3);
-  } else if (Coincide(p3, p1) || Coincide(p3, p2)) {
+  } else if (SamePoint(p3, p1) || SamePoint(p3, p2)) {
     AddSolid3(d, p1, p2, p4);
-  } else if (Coincide(p2, p1)) {
+  } else if (SamePoint(p2, p1)) {
     AddSolid3(d, p1, p3, p4);
   } else {
     TJwwEntSld4& s = NewRecord(d, kEntSld4, d.EntSld4N, d.EntSld4);

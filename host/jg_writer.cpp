@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "host/entity_rules.h"
 #include "host/jg_data.h"
 #include "util/color.h"
 #include "util/files.h"
@@ -31,9 +32,6 @@ std::u16string KeywordInt(std::u16string_view keyword, int32_t value) {
   AppendInt(line, value);
   return line;
 }
-
-// A font name that names nothing stands for the host's current font.
-bool IsEmptyFontName(std::u16string_view fnt) { return fnt.empty() || fnt == u"<>"; }
 
 struct DisplayColour {
   int32_t col, r, g, b;
@@ -132,8 +130,7 @@ void TJGdata::S_Ltp(int32_t ltp, int32_t mode) {
 // Widths are sent only when the host's own file carried them.
 void TJGdata::S_Wid(int32_t wid) {
   if (!WidF) return;
-  if (wid == -1) wid = CurWid;
-  if (wid < 0 || wid > 30000) wid = 0;
+  wid = entity_rules::ResolveWidth(wid, CurWid);
   if (!w_FlgWid && wid == w_Wid) return;
   SendMem(KeywordInt(u"lw", wid));
   w_Wid = wid;
@@ -178,7 +175,7 @@ void TJGdata::S_Mbs(int32_t mbs) {
 
 // The quote makes the host's tokenizer keep the rest of the line, blanks included, as the name.
 void TJGdata::S_Font(std::u16string_view fnt) {
-  const std::u16string name = IsEmptyFontName(fnt) ? CurFont : std::u16string(fnt);
+  const std::u16string name = entity_rules::IsEmptyFontName(fnt) ? CurFont : std::u16string(fnt);
   if (!w_FlgFont && name == w_Font) return;
   std::u16string line(u"cn\"$");
   line += name;
@@ -197,7 +194,7 @@ void TJGdata::S_PCol(int32_t col, int32_t mode) {
 
 // A fill colour is the colour 10 with an RGB value; sending it makes 10 the colour in force.
 void TJGdata::S_SCol(int32_t col) {
-  if (col < 0 || col > 16777215) col = 0;
+  col = entity_rules::FillColourOrZero(col);
   if (!w_FlgCol && w_Col == 10 && !w_FlgSCol && col == w_SlCol) return;
   SendMem(KeywordInt(u"lc10 ", col));
   w_SlCol = col;
@@ -207,10 +204,8 @@ void TJGdata::S_SCol(int32_t col) {
 }
 
 void TJGdata::S_SColRGB(int32_t r, int32_t g, int32_t b) {
-  if (r < 0 || r > 255) r = 0;
-  if (g < 0 || g > 255) g = 0;
-  if (b < 0 || b > 255) b = 0;
-  const int32_t v = PackRGB(r, g, b);
+  const int32_t v = PackRGB(entity_rules::RgbComponentOrZero(r), entity_rules::RgbComponentOrZero(g),
+                            entity_rules::RgbComponentOrZero(b));
   if (!w_FlgSCol && v == w_SlCol) return;
   SendMem(KeywordInt(u"lc10 ", v));
   w_SlCol = v;
