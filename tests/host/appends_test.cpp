@@ -275,10 +275,7 @@ TEST(Appends, ExplicitAttributesReplaceTheCurrentOnes) {
   d.A_Ten(at, 1, 1);
   d.A_Solid4(at, 0, 0, 1, 0, 1, 1, 0, 0);
   ASSERT_EQ(d.EntN, 4);
-  auto same = [&at](const TJwwEntAttr& a) {
-    return a.IPNo == at.IPNo && a.LGrp == at.LGrp && a.Lay == at.Lay && a.Col == at.Col &&
-           a.Ltp == at.Ltp && a.Wid == at.Wid && a.Attr == at.Attr;
-  };
+  auto same = [&at](const TJwwEntAttr& a) { return a == at; };
   EXPECT_TRUE(same(d.EntText[0].att)) << "a text takes the explicit colour 5";
   EXPECT_TRUE(same(d.EntDim[0].att));
   EXPECT_TRUE(same(d.EntDim[0].lin.att));

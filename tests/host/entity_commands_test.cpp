@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "host/jg_data.h"
-#include "sent_lines.h"
+#include "drawing_support.h"
 
 namespace dimline {
 namespace {

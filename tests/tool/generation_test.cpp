@@ -6,6 +6,7 @@
 #include <cmath>
 #include <memory>
 
+#include "drawing_support.h"
 #include "test_support.h"
 #include "util/encoding.h"
 #include "util/number_text.h"
@@ -359,10 +360,6 @@ class RecordingView : public RunView {
   std::vector<std::u16string> messages;
 };
 
-std::vector<std::u16string> Sent(const TJGdata& JG) {
-  return std::vector<std::u16string>(JG.t_Mem.begin(), JG.t_Mem.begin() + JG.t_MemN);
-}
-
 TEST(RunGaibuProc, RefusalShowsItsMessageAndSendsAndWritesNothing) {
   test::ScratchDir dir;
   const std::u16string path = dir.Path(u"JWC_TEMP.TXT");
@@ -406,7 +403,7 @@ TEST(RunGaibuProc, SendsTheCommandsInOrderAndSavesTheFile) {
   EXPECT_NEAR(JG->EntLine[0].y1, 122, 1e-9);
   EXPECT_EQ(JG->EntLine[0].y2, 0);
 
-  const std::vector<std::u16string> lines = Sent(*JG);
+  const std::vector<std::u16string> lines = test::SentLines(*JG);
   ASSERT_GE(lines.size(), 20u);
   std::vector<std::u16string> head(lines.begin(), lines.begin() + 6);
   EXPECT_EQ(head, (std::vector<std::u16string>{u"hd", u"lg0", u"ly7", u"lc6", u"lt1", u"z3"}));
@@ -441,7 +438,7 @@ TEST(RunGaibuProc, DimensionObjectCarriesLineAndText) {
   controls.prefix = u"W=";
   EXPECT_EQ(RunGaibuProc(*JG, controls, dir.Path(u"JWC_TEMP.TXT"), view),
             GenerationOutcome::Written);
-  const std::vector<std::u16string> lines = Sent(*JG);
+  const std::vector<std::u16string> lines = test::SentLines(*JG);
   size_t msg = 0;
   while (msg < lines.size() && lines[msg] != u"msg") ++msg;
   ASSERT_LT(msg + 2, lines.size());
@@ -468,7 +465,7 @@ TEST(RunGaibuProc, ASelectedLineOfAPolylineIsSentInsideItsGroup) {
   test::ScratchDir dir;
   EXPECT_EQ(RunGaibuProc(*JG, controls, dir.Path(u"JWC_TEMP.TXT"), view),
             GenerationOutcome::Written);
-  const std::vector<std::u16string> lines = Sent(*JG);
+  const std::vector<std::u16string> lines = test::SentLines(*JG);
   size_t pl = 0;
   while (pl < lines.size() && lines[pl] != u"pl") ++pl;
   ASSERT_LT(pl + 2, lines.size());
