@@ -56,6 +56,8 @@ void TJGdata::SendMem(std::u16string s) {
   t_Mem[static_cast<size_t>(t_MemN) - 1] = std::move(s);
 }
 
+// The writer's record of what is in force, at the defaults of a new drawing state: nothing sent
+// yet, so every flag is set.
 void TJGdata::S_Init() {
   w_FlgLGrp = w_FlgLay = w_FlgCol = w_FlgLtp = w_FlgWid = true;
   w_FlgMjs = w_FlgMbs = w_FlgFont = w_FlgPCol = w_FlgSCol = true;
