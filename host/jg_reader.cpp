@@ -736,8 +736,7 @@ constexpr RowIndex kRowIndex{};
 
 // Gives the line to the first row of the table that takes it.
 template <class C>
-void ParseLine(TJGdata& d, View<C> line) {
-  thread_local BasicTempLineTokens<C> tokens;
+void ParseLine(TJGdata& d, BasicTempLineTokens<C>& tokens, View<C> line) {
   tokens.Split(line);
   const View<C> t0 = tokens[0];
   if (t0.empty()) return;
@@ -757,7 +756,10 @@ void ParseLine(TJGdata& d, View<C> line) {
 
 }  // namespace
 
-void TJGdata::ParseTempLine(std::u16string_view line) { ParseLine(*this, line); }
+void TJGdata::ParseTempLine(std::u16string_view line) {
+  thread_local TempLineTokens tokens;
+  ParseLine(*this, tokens, line);
+}
 
 // Each line is parsed as it comes, as its bytes when they read as themselves.
 bool TJGdata::ParseTempText(std::string_view content) {
@@ -771,12 +773,14 @@ bool TJGdata::ParseTempText(std::string_view content) {
   const size_t lineBound = lines.LineCountBound();
   d.EntNo.reserve(d.EntNo.size() + lineBound);
   d.EntLine.reserve(d.EntLine.size() + lineBound);
+  TempByteLineTokens byteTokens;
+  TempLineTokens tokens;
   TextLines::Line line;
   while (lines.Next(line)) {
     if (line.isBytes) {
-      ParseLine(d, line.bytes);
+      ParseLine(d, byteTokens, line.bytes);
     } else {
-      ParseLine(d, line.text);
+      ParseLine(d, tokens, line.text);
     }
   }
   return true;
