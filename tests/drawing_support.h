@@ -1,14 +1,25 @@
-// Helpers for the tests and the fuzzer that look at a drawing state: the lines it has sent and
-// the invariants every state must keep.
+// Helpers for the tests and the fuzzer that look at a drawing state: the lines it has sent, the
+// invariants every state must keep, and attribute records printed in failed comparisons.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "host/entity_kinds.h"
 #include "host/jg_data.h"
+
+namespace dimline {
+
+// Prints an attribute record in a failed comparison as its seven fields.
+inline void PrintTo(const TJwwEntAttr& a, std::ostream* os) {
+  *os << "{IPNo " << a.IPNo << ", LGrp " << a.LGrp << ", Lay " << a.Lay << ", Col " << a.Col
+      << ", Ltp " << a.Ltp << ", Wid " << a.Wid << ", Attr " << a.Attr << "}";
+}
+
+}  // namespace dimline
 
 namespace dimline::test {
 

@@ -5,6 +5,7 @@
 #include <limits>
 #include <vector>
 
+#include "drawing_support.h"
 #include "host/jg_data.h"
 
 namespace dimline {
@@ -275,15 +276,14 @@ TEST(Appends, ExplicitAttributesReplaceTheCurrentOnes) {
   d.A_Ten(at, 1, 1);
   d.A_Solid4(at, 0, 0, 1, 0, 1, 1, 0, 0);
   ASSERT_EQ(d.EntN, 4);
-  auto same = [&at](const TJwwEntAttr& a) { return a == at; };
-  EXPECT_TRUE(same(d.EntText[0].att)) << "a text takes the explicit colour 5";
-  EXPECT_TRUE(same(d.EntDim[0].att));
-  EXPECT_TRUE(same(d.EntDim[0].lin.att));
+  EXPECT_EQ(d.EntText[0].att, at) << "a text takes the explicit colour 5";
+  EXPECT_EQ(d.EntDim[0].att, at);
+  EXPECT_EQ(d.EntDim[0].lin.att, at);
   EXPECT_EQ(d.EntDim[0].txt.att.Col, 3) << "the dimension's text keeps the colour of style 2";
   EXPECT_EQ(d.EntDim[0].txt.att.LGrp, 4);
-  EXPECT_TRUE(same(d.EntPnt[0].att)) << "a point takes the explicit colour, not the point colour";
+  EXPECT_EQ(d.EntPnt[0].att, at) << "a point takes the explicit colour, not the point colour";
   ASSERT_EQ(d.EntSld3N, 1) << "the reduced solid is the record that takes the attributes";
-  EXPECT_TRUE(same(d.EntSld3[0].att));
+  EXPECT_EQ(d.EntSld3[0].att, at);
   EXPECT_EQ(d.EntSld3[0].Color, 255) << "the fill colour stays the current one";
 }
 

@@ -3,18 +3,12 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "drawing_support.h"
+
 namespace dimline {
 namespace {
 
-void ExpectAttr(const TJwwEntAttr& a, const TJwwEntAttr& e) {
-  EXPECT_EQ(a.IPNo, e.IPNo);
-  EXPECT_EQ(a.LGrp, e.LGrp);
-  EXPECT_EQ(a.Lay, e.Lay);
-  EXPECT_EQ(a.Col, e.Col);
-  EXPECT_EQ(a.Ltp, e.Ltp);
-  EXPECT_EQ(a.Wid, e.Wid);
-  EXPECT_EQ(a.Attr, e.Attr);
-}
+void ExpectAttr(const TJwwEntAttr& a, const TJwwEntAttr& e) { EXPECT_EQ(a, e); }
 
 void ExpectDefaults(const TJGdata& d) {
   EXPECT_FALSE(d.MojiCode);
