@@ -6,8 +6,17 @@ namespace dimline {
 
 namespace {
 
-// A unit that neither separates tokens, ends the splitting nor is dropped.
-inline bool IsPlainUnit(char16_t c) { return c > 0x20 && c != u'"' && c != u'='; }
+// The units below 0x80 that neither separate tokens, end the splitting nor are dropped; every
+// unit from 0x80 on is plain.
+struct PlainUnits {
+  bool below0x80[0x80];
+  constexpr PlainUnits() : below0x80{} {
+    for (char16_t c = 0; c < 0x80; ++c) below0x80[c] = c > 0x20 && c != u'"' && c != u'=';
+  }
+};
+constexpr PlainUnits kPlainUnits{};
+
+inline bool IsPlainUnit(char16_t c) { return c >= 0x80 || kPlainUnits.below0x80[c]; }
 
 }  // namespace
 
@@ -53,7 +62,12 @@ void BasicTempLineTokens<Char>::Split(View line) {
     if (IsPlainUnit(c)) {
       size_t j = i + 1;
       while (j < len && IsPlainUnit(UnitOf(data[j]))) ++j;
-      append(i, j);
+      if (size == 0) {
+        start = i;
+        size = j - i;
+      } else {
+        append(i, j);
+      }
       i = j;
       continue;
     }

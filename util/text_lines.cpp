@@ -37,13 +37,20 @@ size_t LineEnd(std::string_view bytes, size_t start, bool& ascii) {
   return i;
 }
 
-// The position of the first byte at or above 0x80 from `start`, or the end of the bytes.
-size_t NextHighByte(std::string_view bytes, size_t start) {
+// The position of the first byte at or above 0x80, or of the first NUL, from `start`; the end of
+// the bytes when there is neither. `lineEnds` grows by at least the number of CR and LF bytes
+// passed over.
+size_t NextHighOrNul(std::string_view bytes, size_t start, size_t& lineEnds) {
   const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
   const size_t n = bytes.size();
   size_t i = start;
-  while (n - i >= 8 && (LoadWord(p + i) & kHighBits) == 0) i += 8;
-  while (i < n && p[i] < 0x80) ++i;
+  while (n - i >= 8) {
+    const uint64_t word = LoadWord(p + i);
+    if ((word & kHighBits) != 0 || HasByte(word, 0) != 0) break;
+    lineEnds += FlaggedBytes(HasLineEnd(word));
+    i += 8;
+  }
+  for (; i < n && p[i] != 0 && p[i] < 0x80; ++i) lineEnds += p[i] == '\r' || p[i] == '\n';
   return i;
 }
 
@@ -88,6 +95,7 @@ char16_t TextLines::UnitAt(size_t i) const {
 bool TextLines::Open(std::string_view bytes) {
   body_ = {};
   pos_ = 0;
+  lineBound_ = 0;
   if (bytes.size() >= 2 && (std::memcmp(bytes.data(), "\xFF\xFE", 2) == 0 ||
                             std::memcmp(bytes.data(), "\xFE\xFF", 2) == 0)) {
     encoding_ = bytes[0] == '\xFE' ? TextEncoding::Utf16BE : TextEncoding::Utf16LE;
@@ -97,8 +105,10 @@ bool TextLines::Open(std::string_view bytes) {
     body_ = bytes;
     const size_t units = bytes.size() / 2;
     size_t i = 0;
-    while (i < units && UnitAt(i) != 0) ++i;
+    size_t lineEnds = 0;
+    for (char16_t c; i < units && (c = UnitAt(i)) != 0; ++i) lineEnds += c == u'\r' || c == u'\n';
     body_ = bytes.substr(0, 2 * i);
+    lineBound_ = lineEnds + 1;
     return true;
   }
   if (bytes.size() >= 3 && std::memcmp(bytes.data(), "\xEF\xBB\xBF", 3) == 0) {
@@ -113,47 +123,44 @@ bool TextLines::Open(std::string_view bytes) {
   // decoded nor checked. Every line before it is checked before any is handed out, so a rejected
   // byte anywhere gives no lines at all. CR and LF are never part of a multibyte character
   // either, so a line decodes alone exactly as within the file, and lines of bytes below 0x80
-  // need no check when the encoding reads them as themselves.
-  const size_t nul = bytes.find('\0');
-  if (nul != std::string_view::npos) bytes = bytes.substr(0, nul);
+  // need no check when the encoding reads them as themselves: then one pass looks for the NUL,
+  // for the lines to check and for the line ends together.
+  size_t lineEnds = 0;
   if (asciiIsIdentity_) {
     size_t checkedEnd = 0;
-    for (size_t high = NextHighByte(bytes, 0); high < bytes.size();
-         high = NextHighByte(bytes, checkedEnd)) {
-      size_t start = high;
+    for (size_t at = NextHighOrNul(bytes, 0, lineEnds); at < bytes.size();
+         at = NextHighOrNul(bytes, checkedEnd, lineEnds)) {
+      if (bytes[at] == '\0') {
+        bytes = bytes.substr(0, at);
+        break;
+      }
+      size_t start = at;
       while (start > checkedEnd && bytes[start - 1] != '\r' && bytes[start - 1] != '\n') --start;
       bool ascii = false;
-      const size_t end = LineEnd(bytes, high, ascii);
+      size_t end = LineEnd(bytes, at, ascii);
+      const size_t nul = bytes.substr(0, end).find('\0', at);
+      if (nul != std::string_view::npos) {
+        bytes = bytes.substr(0, nul);
+        end = nul;
+      }
       if (!DecodeLine(bytes.substr(start, end - start), encoding_)) return false;
       checkedEnd = AfterByteLineEnd(bytes, end);
+      lineEnds += checkedEnd - end;
     }
   } else {
+    const size_t nul = bytes.find('\0');
+    if (nul != std::string_view::npos) bytes = bytes.substr(0, nul);
     for (size_t start = 0; start < bytes.size();) {
       bool ascii = false;
       const size_t end = LineEnd(bytes, start, ascii);
       if (!DecodeLine(bytes.substr(start, end - start), encoding_)) return false;
       start = AfterByteLineEnd(bytes, end);
+      ++lineEnds;
     }
   }
   body_ = bytes;
+  lineBound_ = lineEnds + 1;
   return true;
-}
-
-size_t TextLines::LineCountBound() const {
-  size_t count = 1;
-  if (IsUtf16()) {
-    for (size_t i = 0; i < body_.size() / 2; ++i) {
-      const char16_t c = UnitAt(i);
-      count += c == u'\r' || c == u'\n';
-    }
-    return count;
-  }
-  // Each CR or LF byte ends at most one line; a word may flag a byte too many, never too few.
-  const size_t n = body_.size();
-  size_t i = 0;
-  for (; n - i >= 8; i += 8) count += FlaggedBytes(HasLineEnd(LoadWord(body_.data() + i)));
-  for (; i < n; ++i) count += body_[i] == '\r' || body_[i] == '\n';
-  return count;
 }
 
 // A UTF-16 line is put together from the file's units where they lie, one line at a time.

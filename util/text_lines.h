@@ -42,8 +42,9 @@ class TextLines {
   // there are no lines.
   bool Open(std::string_view bytes);
   TextEncoding Encoding() const { return encoding_; }
-  // At least the number of lines, found cheaply, for reserving room before reading them.
-  size_t LineCountBound() const;
+  // At least the number of lines, counted while Open checks the bytes, for reserving room before
+  // reading them.
+  size_t LineCountBound() const { return lineBound_; }
   // The next line; false after the last one.
   bool Next(Line& line);
   // The next line, always as UTF-16.
@@ -58,6 +59,7 @@ class TextLines {
 
   std::string_view body_;  // the bytes after the mark, up to the first NUL
   size_t pos_ = 0;         // in bytes, or in units for UTF-16
+  size_t lineBound_ = 0;
   TextEncoding encoding_ = TextEncoding::Ansi;
   bool asciiIsIdentity_ = false;
   std::u16string buffer_;
