@@ -1,12 +1,15 @@
 // Entity appends: attribute setters that change the current attributes without sending anything,
 // and appends that store entities in the drawing state as if the reader had read them, either
-// with the current attributes or with explicit ones.
+// with the current attributes or with explicit ones. Their tolerances are those of the entity
+// commands (host/entity_rules.h); the reader's merging of solid points is another rule.
 #include <cmath>
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "host/entity_kinds.h"
+#include "host/entity_rules.h"
 #include "host/jg_data.h"
 #include "util/color.h"
 #include "util/geometry.h"
@@ -16,66 +19,19 @@
 namespace dimline {
 namespace {
 
-// Unlike the entity commands, the appends take a tolerance of kEps for points on both axes.
-bool Coincide(double x1, double y1, double x2, double y2) {
-  return std::fabs(x2 - x1) < kEps && std::fabs(y2 - y1) < kEps;
-}
-
-bool IsNullDirection(double dx, double dy) {
-  return std::fabs(dx) <= kEps && std::fabs(dy) <= kEps;
-}
-
-// Takes the next slot of a kind: its entry in the order list, the count raised by one and the
-// array grown in blocks of 1000.
-template <class Record>
-Record& NewRecord(TJGdata& d, int32_t kind, int32_t& count, std::vector<Record>& records) {
-  d.SetEntNo(kind, count);
-  ++count;
-  if (count % 1000 == 1) records.resize(static_cast<size_t>(count) + 999);
-  Record& rec = records[static_cast<size_t>(count) - 1];
-  rec = Record{};
-  d.SetEntAttr(rec.att);
-  return rec;
-}
+using entity_rules::Coincide;
+using entity_rules::IsBlankText;
+using entity_rules::IsNullDirection;
+using entity_rules::IsNullRatio;
+using entity_rules::IsTooSmall;
+using entity_rules::NewRecord;
 
 // The attribute record of the entity stored last, whatever its kind.
 TJwwEntAttr* LastAttr(TJGdata& d) {
   const TJwwEntNo& en = d.EntNo[static_cast<size_t>(d.EntN) - 1];
-  const auto i = static_cast<size_t>(en.no);
-  switch (en.yn) {
-    case kEntLine:
-      return &d.EntLine[i].att;
-    case kEntCirc:
-      return &d.EntCirc[i].att;
-    case kEntArc:
-      return &d.EntArc[i].att;
-    case kEntText:
-      return &d.EntText[i].att;
-    case kEntPnt:
-      return &d.EntPnt[i].att;
-    case kEntMark:
-      return &d.EntMark[i].att;
-    case kEntDim:
-      return &d.EntDim[i].att;
-    case kEntBlk:
-      return &d.EntBlk[i].att;
-    case kEntSld2:
-      return &d.EntSld2[i].att;
-    case kEntSld3:
-      return &d.EntSld3[i].att;
-    case kEntSld4:
-      return &d.EntSld4[i].att;
-    case kEntSldC:
-      return &d.EntSldC[i].att;
-    case kEntSldE:
-      return &d.EntSldE[i].att;
-    case kEntSldO:
-      return &d.EntSldO[i].att;
-    case kEntSldG:
-      return &d.EntSldG[i].att;
-    default:
-      return nullptr;
-  }
+  TJwwEntAttr* att = nullptr;
+  VisitEntity(d, en.yn, en.no, [&att](auto& record) { att = &record.att; });
+  return att;
 }
 
 // Replaces the attributes of the record just stored, if the plain append stored one.
@@ -104,9 +60,7 @@ void TJGdata::A_Ltp(int32_t ltp, int32_t mode) {
 }
 
 void TJGdata::A_Wid(int32_t wid) {
-  if (wid == -1) wid = CurWid;
-  if (wid < 0 || wid > 30000) wid = 0;
-  w_Wid = wid;
+  w_Wid = entity_rules::ResolveWidth(wid, CurWid);
 }
 
 // The free-style values are stored whatever the style; they matter only while no style 1..10 is
@@ -125,7 +79,7 @@ void TJGdata::A_Mjs(int32_t mjs, double mw, double mh, double md, int32_t col, i
 void TJGdata::A_Mbs(int32_t mbs) { w_Mbs = (mbs < 0 || mbs > 8) ? 0 : mbs; }
 
 void TJGdata::A_Font(std::u16string_view fnt) {
-  w_Font = (fnt.empty() || fnt == u"<>") ? CurFont : std::u16string(fnt);
+  w_Font = entity_rules::IsEmptyFontName(fnt) ? CurFont : std::u16string(fnt);
 }
 
 void TJGdata::A_PCol(int32_t col, int32_t mode) {
@@ -135,16 +89,14 @@ void TJGdata::A_PCol(int32_t col, int32_t mode) {
 }
 
 void TJGdata::A_SCol(int32_t col) {
-  if (col < 0 || col > 16777215) col = 0;
+  col = entity_rules::FillColourOrZero(col);
   w_SlCol = col;
   aSCol = GetColorDisp(col);
 }
 
 void TJGdata::A_SColRGB(int32_t r, int32_t g, int32_t b) {
-  if (r < 0 || r > 255) r = 0;
-  if (g < 0 || g > 255) g = 0;
-  if (b < 0 || b > 255) b = 0;
-  w_SlCol = PackRGB(r, g, b);
+  w_SlCol = PackRGB(entity_rules::RgbComponentOrZero(r), entity_rules::RgbComponentOrZero(g),
+                    entity_rules::RgbComponentOrZero(b));
   aSCol = w_SlCol;
 }
 
@@ -161,7 +113,7 @@ void TJGdata::A_Attr(int32_t att) {
 // --- Entity appends with the current attributes.
 
 void TJGdata::A_Line(double ax1, double ay1, double ax2, double ay2) {
-  if (std::fabs(ax2 - ax1) < kEps && std::fabs(ay2 - ay1) < kEps) return;
+  if (Coincide(ax1, ay1, ax2, ay2)) return;
   TJwwEntLine& e = NewRecord(*this, kEntLine, EntLineN, EntLine);
   e.CrvNo = 0;
   e.x1 = ax1;
@@ -182,13 +134,13 @@ void TJGdata::A_Mark(double ax, double ay, double abai, double aang, int32_t aco
   e.px = ax;
   e.py = ay;
   e.att.Col = w_PtCol;
-  e.bai = std::fabs(abai) <= kEps ? 1 : abai;
+  e.bai = entity_rules::MarkerSize(abai);
   e.ang = aang;
-  e.cod = (acod < -7 || acod > 11) ? -3 : acod;
+  e.cod = entity_rules::MarkerCode(acod);
 }
 
 void TJGdata::A_Circle(double ax, double ay, double ar) {
-  if (ar <= kEps) return;
+  if (IsTooSmall(ar)) return;
   TJwwEntCircle& e = NewRecord(*this, kEntCirc, EntCircN, EntCirc);
   e.cx = ax;
   e.cy = ay;
@@ -197,14 +149,14 @@ void TJGdata::A_Circle(double ax, double ay, double ar) {
 
 void TJGdata::A_Arc(double ax, double ay, double ar, double asa, double aea, double ah,
                     double aka) {
-  if (ar <= kEps) return;
+  if (IsTooSmall(ar)) return;
   TJwwEntArc& e = NewRecord(*this, kEntArc, EntArcN, EntArc);
   e.cx = ax;
   e.cy = ay;
   e.cr = ar;
   e.sa = asa;
   e.ea = aea;
-  e.he = std::fabs(ah) <= kEps ? 1 : ah;
+  e.he = IsNullRatio(ah) ? 1 : ah;
   e.ka = aka;
 }
 
@@ -228,21 +180,17 @@ void FillText(const TJGdata& d, TJwwEntText& t, int32_t no, double x1, double y1
 void TJGdata::A_Text(int32_t ano, double ax1, double ay1, double ax2, double ay2,
                      std::u16string_view am) {
   if (ano < 0 || ano > 9) ano = 0;
-  if (IsNullDirection(ax2, ay2) || StripBlanks(am).empty()) return;
+  if (IsNullDirection(ax2, ay2) || IsBlankText(am)) return;
   TJwwEntText& e = NewRecord(*this, kEntText, EntTextN, EntText);
   FillText(*this, e, ano, ax1, ay1, ax2, ay2, am);
 }
 
-// A blank value text becomes the length of the line, rounded to a multiple of 1e-10.
+// A blank value text becomes the length of the line.
 void TJGdata::A_Dim(double lx1, double ly1, double lx2, double ly2, double tx1, double ty1,
                     double tx2, double ty2, std::u16string_view m) {
-  if (std::fabs(lx2 - lx1) < kEps && std::fabs(ly2 - ly1) < kEps) return;
-  if (IsNullDirection(tx2, ty2)) return;
-  std::u16string value(m);
-  if (StripBlanks(m).empty()) {
-    const long double v = PointDistance(lx1, ly1, lx2, ly2);
-    value = FloatToText(static_cast<double>(std::trunc(v / 1e-10L + 0.5L) * 1e-10L));
-  }
+  if (Coincide(lx1, ly1, lx2, ly2) || IsNullDirection(tx2, ty2)) return;
+  const std::u16string value =
+      IsBlankText(m) ? entity_rules::MeasuredLengthText(lx1, ly1, lx2, ly2) : std::u16string(m);
   TJwwEntDim& e = NewRecord(*this, kEntDim, EntDimN, EntDim);
   SetEntAttr(e.lin.att);
   e.lin.CrvNo = 0;
@@ -283,30 +231,31 @@ void TJGdata::A_Solid3(double ax1, double ay1, double ax2, double ay2, double ax
 // quadrilateral.
 void TJGdata::A_Solid4(double ax1, double ay1, double ax2, double ay2, double ax3, double ay3,
                        double ax4, double ay4) {
-  if (Coincide(ax2, ay2, ax1, ay1)) {
-    A_Solid3(ax1, ay1, ax3, ay3, ax4, ay4);
-  } else if (Coincide(ax3, ay3, ax1, ay1)) {
-    return;
-  } else if (Coincide(ax4, ay4, ax1, ay1)) {
-    A_Solid3(ax1, ay1, ax2, ay2, ax3, ay3);
-  } else if (Coincide(ax3, ay3, ax2, ay2)) {
-    A_Solid3(ax1, ay1, ax2, ay2, ax4, ay4);
-  } else if (Coincide(ax4, ay4, ax2, ay2)) {
-    return;
-  } else if (Coincide(ax4, ay4, ax3, ay3)) {
-    A_Solid3(ax1, ay1, ax2, ay2, ax3, ay3);
-  } else {
-    TJwwEntSld4& e = NewRecord(*this, kEntSld4, EntSld4N, EntSld4);
-    e.Color = w_SlCol;
-    e.x1 = ax1;
-    e.y1 = ay1;
-    e.x2 = ax2;
-    e.y2 = ay2;
-    e.x3 = ax3;
-    e.y3 = ay3;
-    e.x4 = ax4;
-    e.y4 = ay4;
+  switch (entity_rules::ReduceSolid4(ax1, ay1, ax2, ay2, ax3, ay3, ax4, ay4)) {
+    case entity_rules::Solid4Form::Triangle123:
+      A_Solid3(ax1, ay1, ax2, ay2, ax3, ay3);
+      return;
+    case entity_rules::Solid4Form::Triangle124:
+      A_Solid3(ax1, ay1, ax2, ay2, ax4, ay4);
+      return;
+    case entity_rules::Solid4Form::Triangle134:
+      A_Solid3(ax1, ay1, ax3, ay3, ax4, ay4);
+      return;
+    case entity_rules::Solid4Form::Nothing:
+      return;
+    case entity_rules::Solid4Form::Quad:
+      break;
   }
+  TJwwEntSld4& e = NewRecord(*this, kEntSld4, EntSld4N, EntSld4);
+  e.Color = w_SlCol;
+  e.x1 = ax1;
+  e.y1 = ay1;
+  e.x2 = ax2;
+  e.y2 = ay2;
+  e.x3 = ax3;
+  e.y3 = ay3;
+  e.x4 = ax4;
+  e.y4 = ay4;
 }
 
 namespace {
@@ -337,15 +286,12 @@ void FillRing(TJwwEntSldD& e, int32_t color, double ax, double ay, double ar, do
   e.ri = ari;
 }
 
-bool IsRingRejected(double ar, double ah, double ari) {
-  return ar <= kEps || ari <= kEps || !(ari < ar - kEps) || std::fabs(ah) <= kEps;
-}
 
 }  // namespace
 
 void TJGdata::A_SolidC(double ax, double ay, double ar, double ah, double aka, double asa,
                        double ada, int32_t acod) {
-  if (ar <= kEps || std::fabs(ah) <= kEps) return;
+  if (IsTooSmall(ar) || IsNullRatio(ah)) return;
   if (acod != 0 && acod != 5 && acod != 100 && acod != -1) return;
   FillArea(NewRecord(*this, kEntSldC, EntSldCN, EntSldC), w_SlCol, ax, ay, ar, ah, aka, asa, ada,
            acod);
@@ -353,7 +299,7 @@ void TJGdata::A_SolidC(double ax, double ay, double ar, double ah, double aka, d
 
 void TJGdata::A_SolidD(double ax, double ay, double ar, double ah, double aka, double asa,
                        double ada, int32_t acod) {
-  if (ar <= kEps || std::fabs(ah) <= kEps) return;
+  if (IsTooSmall(ar) || IsNullRatio(ah)) return;
   if (acod != 0 && acod != 100) return;
   FillArea(NewRecord(*this, kEntSldE, EntSldEN, EntSldE), w_SlCol, ax, ay, ar, ah, aka, asa, ada,
            acod);
@@ -361,14 +307,14 @@ void TJGdata::A_SolidD(double ax, double ay, double ar, double ah, double aka, d
 
 void TJGdata::A_SolidO(double ax, double ay, double ar, double ah, double aka, double asa,
                        double ada, double ari) {
-  if (IsRingRejected(ar, ah, ari)) return;
+  if (entity_rules::IsRingDropped(ar, ah, ari)) return;
   FillRing(NewRecord(*this, kEntSldO, EntSldON, EntSldO), w_SlCol, ax, ay, ar, ah, aka, asa, ada,
            ari);
 }
 
 void TJGdata::A_SolidG(double ax, double ay, double ar, double ah, double aka, double asa,
                        double ada, double ari) {
-  if (IsRingRejected(ar, ah, ari)) return;
+  if (entity_rules::IsRingDropped(ar, ah, ari)) return;
   FillRing(NewRecord(*this, kEntSldG, EntSldGN, EntSldG), w_SlCol, ax, ay, ar, ah, aka, asa, ada,
            ari);
 }

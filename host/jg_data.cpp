@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "host/entity_kinds.h"
+
 namespace dimline {
 
 // The writer records this font as already sent until the first font command, so that a run that
@@ -32,12 +34,7 @@ void TJGdata::DataInit() {
   LGrpScale.fill(1.0);
   ZumenXsize = 1189.0;
   ZumenYsize = 841.0;
-  for (int k = 1; k <= 10; ++k) {
-    Mojisyu[k].MjsW = 3.0;
-    Mojisyu[k].MjsH = 3.0;
-    Mojisyu[k].MjsD = 0.0;
-    Mojisyu[k].MjsC = 2;
-  }
+  Mojisyu.fill(TJwwMojisyu{});
   AreaX1 = 0;
   AreaY1 = 0;
   AreaX2 = 0;
@@ -59,60 +56,21 @@ void TJGdata::DataInit() {
   IPoints.assign(100, TJwwIndPoint{});
   IPointN = 0;
 
-  w_FlgLGrp = true;
-  w_FlgLay = true;
-  w_FlgCol = true;
-  w_FlgLtp = true;
-  w_FlgWid = true;
-  w_FlgMjs = true;
-  w_FlgMbs = true;
-  w_FlgFont = true;
-  w_FlgPCol = true;
-  w_FlgSCol = true;
+  // The writer's record of what is in force starts as S_Init leaves it; the reader's group
+  // state and the attribute bits start empty.
+  S_Init();
   w_IPNo = 0;
-  w_LGrp = 0;
-  w_Lay = 0;
-  w_Wid = 0;
-  w_Mbs = 0;
   w_Attr = 0;
   w_CrvNo = 0;
-  w_SlCol = 0;
-  w_Col = 1;
-  w_Ltp = 1;
-  w_Mjs = 1;
-  w_MjsC = 1;
-  w_PtCol = 1;
-  w_MjsW = 2.0;
-  w_MjsH = 2.0;
-  w_MjsD = 0;
-  w_Font = std::u16string(kDefaultFont);
   w_CrvFl = false;
   w_DimFl = false;
 
+  // The dimension line waiting for its text runs one unit along the x axis.
   EntSunLine = TJwwEntLine{};
-  EntSunLine.att = TJwwEntAttr{0, 0, 0, 1, 1, 0, 0};
-  EntSunLine.CrvNo = 0;
-  EntSunLine.x1 = 0;
-  EntSunLine.y1 = 0;
   EntSunLine.x2 = 1.0;
-  EntSunLine.y2 = 0;
 
   EntN = 0;
-  EntLineN = 0;
-  EntCircN = 0;
-  EntArcN = 0;
-  EntTextN = 0;
-  EntPntN = 0;
-  EntMarkN = 0;
-  EntDimN = 0;
-  EntBlkN = 0;
-  EntSld2N = 0;
-  EntSld3N = 0;
-  EntSld4N = 0;
-  EntSldCN = 0;
-  EntSldEN = 0;
-  EntSldON = 0;
-  EntSldGN = 0;
+  ForEachEntityKind(*this, [](EntKind, const char*, int32_t& count, auto&) { count = 0; });
   t_MemN = 0;
   t_PLineN = 0;
   ReleaseEntities();
@@ -123,21 +81,7 @@ void TJGdata::DataInit() {
 // The order list, the fifteen entity arrays, the output buffer and the polyline collection.
 void TJGdata::ReleaseEntities() {
   Release(EntNo);
-  Release(EntLine);
-  Release(EntCirc);
-  Release(EntArc);
-  Release(EntText);
-  Release(EntPnt);
-  Release(EntMark);
-  Release(EntDim);
-  Release(EntBlk);
-  Release(EntSld2);
-  Release(EntSld3);
-  Release(EntSld4);
-  Release(EntSldC);
-  Release(EntSldE);
-  Release(EntSldO);
-  Release(EntSldG);
+  ForEachEntityKind(*this, [](EntKind, const char*, int32_t&, auto& records) { Release(records); });
   Release(t_Mem);
   Release(t_PLine);
 }

@@ -26,21 +26,23 @@ class TJGdata {
   // --- Attribute state shared by the reader, the appends and the command writer. While a flag
   // is set its kind has no value in force: the reader takes the next value over as the host's
   // current one, the writer sends the next command of that kind whatever value it recorded.
-  bool w_FlgLGrp = true, w_FlgLay = true, w_FlgCol = true, w_FlgLtp = true, w_FlgWid = true;
-  bool w_FlgMjs = true, w_FlgMbs = true, w_FlgFont = true, w_FlgPCol = true, w_FlgSCol = true;
-  int32_t w_IPNo = 0;  // IPNo for the next entity
-  int32_t w_LGrp = 0, w_Lay = 0, w_Col = 1, w_Ltp = 1, w_Wid = 0;
-  int32_t w_Mjs = 1;                       // text style; 0 is the free style
-  double w_MjsW = 2.0, w_MjsH = 2.0, w_MjsD = 0;  // free style width, height, spacing
-  int32_t w_MjsC = 1;                      // free style colour
-  int32_t w_Mbs = 0;                       // "cc" code 0..8
-  std::u16string w_Font;                   // font name as sent, "<...>"
-  int32_t w_Attr = 0;                      // attribute bits for the next entity
-  int32_t w_CrvNo = 0;                     // "pl" groups begun so far
-  bool w_CrvFl = false;                    // inside a "pl" group
-  bool w_DimFl = false;                    // inside a "msg" group
-  int32_t w_PtCol = 1;                     // point colour
-  int32_t w_SlCol = 0;                     // fill colour, RGB
+  // The defaults are set by S_Init (the writer's record of what is in force) and DataInit (the
+  // rest), which the constructor runs.
+  bool w_FlgLGrp, w_FlgLay, w_FlgCol, w_FlgLtp, w_FlgWid;
+  bool w_FlgMjs, w_FlgMbs, w_FlgFont, w_FlgPCol, w_FlgSCol;
+  int32_t w_IPNo;  // IPNo for the next entity
+  int32_t w_LGrp, w_Lay, w_Col, w_Ltp, w_Wid;
+  int32_t w_Mjs;                 // text style; 0 is the free style
+  double w_MjsW, w_MjsH, w_MjsD;  // free style width, height, spacing
+  int32_t w_MjsC;                // free style colour
+  int32_t w_Mbs;                 // "cc" code 0..8
+  std::u16string w_Font;         // font name as sent, "<...>"
+  int32_t w_Attr;                // attribute bits for the next entity
+  int32_t w_CrvNo;               // "pl" groups begun so far
+  bool w_CrvFl;                  // inside a "pl" group
+  bool w_DimFl;                  // inside a "msg" group
+  int32_t w_PtCol;               // point colour
+  int32_t w_SlCol;               // fill colour, RGB
 
   // --- The host's settings and the selection.
   bool MojiCode = false;  // the exchange file was UTF-8; the answer is written in UTF-8 too
@@ -123,6 +125,9 @@ class TJGdata {
   // (missing, a folder, unreadable, too large, bytes its encoding rejects).
   bool OpenTempFile(const std::u16string& fn);
   bool OpenTempFile(const std::u16string& fn, FileResult& result);
+  // Parses the content of an exchange file as OpenTempFile does once it has read it; false when
+  // the file's encoding rejects its bytes (public for tests and fuzzing).
+  bool ParseTempText(std::string_view bytes);
   // Parses one line as the reader does (public for tests and fuzzing).
   void ParseTempLine(std::u16string_view line);
 

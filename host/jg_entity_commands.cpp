@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "host/entity_rules.h"
 #include "host/jg_data.h"
 #include "util/geometry.h"
 #include "util/number_text.h"
@@ -15,16 +16,13 @@
 namespace dimline {
 namespace {
 
-// Two points coincide when both coordinates differ by less than kEps.
-bool Coincide(double x1, double y1, double x2, double y2) {
-  return std::fabs(x2 - x1) < kEps && std::fabs(y2 - y1) < kEps;
-}
-
-bool IsTooSmall(double r) { return r <= kEps; }
-bool IsNullRatio(double h) { return std::fabs(h) <= kEps; }
-bool IsNullDirection(double dx, double dy) {
-  return std::fabs(dx) <= kEps && std::fabs(dy) <= kEps;
-}
+using entity_rules::Coincide;
+using entity_rules::IsBlankText;
+using entity_rules::IsNullDirection;
+using entity_rules::IsNullRatio;
+using entity_rules::IsRingDropped;
+using entity_rules::IsTooSmall;
+using entity_rules::kTextKeywords;
 
 // The longest keyword, with its space, and room for eight reals and an integer after it.
 constexpr size_t kMaxReals = 8;
@@ -62,9 +60,6 @@ std::u16string RealsIntLine(std::u16string_view keyword, std::initializer_list<d
   return std::u16string(buf, end);
 }
 
-constexpr std::u16string_view kTextKeywords[] = {u"ch", u"cv", u"cs", u"cr", u"co",
-                                                 u"cp", u"ct", u"ck", u"cz", u"c2"};
-
 // The text itself follows a double quote and runs to the end of the line, blanks included.
 std::u16string TextLine(std::u16string_view keyword, double x1, double y1, double x2, double y2,
                         std::u16string_view m) {
@@ -83,8 +78,6 @@ std::u16string TextLine(std::u16string_view keyword, double x1, double y1, doubl
   line += m;
   return line;
 }
-
-bool IsBlankText(std::u16string_view m) { return StripBlanks(m).empty(); }
 
 }  // namespace
 
@@ -126,9 +119,8 @@ void TJGdata::S_PLineSet(double px1, double py1, double px2, double py2) {
 void TJGdata::S_Ten(double x, double y) { SendMem(RealsLine(u"pt ", {x, y})); }
 
 void TJGdata::S_Mark(double x, double y, double bai, double ang, int32_t cod) {
-  if (cod < -7 || cod > 11) cod = -3;
-  if (std::fabs(bai) <= kEps) bai = 1;
-  SendMem(RealsIntLine(u"pt ", {x, y, bai, ang}, cod));
+  SendMem(RealsIntLine(u"pt ", {x, y, entity_rules::MarkerSize(bai), ang},
+                       entity_rules::MarkerCode(cod)));
 }
 
 void TJGdata::S_Circle(double x, double y, double r) {
@@ -149,17 +141,14 @@ void TJGdata::S_Text(int32_t no, double x1, double y1, double x2, double y2,
   SendMem(TextLine(keyword, x1, y1, x2, y2, m));
 }
 
-// A blank value text is replaced by the measured length, rounded half up to a multiple of 1e-10
-// in extended precision.
+// A blank value text is replaced by the measured length.
 void TJGdata::S_Dim(double lx1, double ly1, double lx2, double ly2, double tx1, double ty1,
                     double tx2, double ty2, std::u16string_view m) {
   if (Coincide(lx1, ly1, lx2, ly2) || IsNullDirection(tx2, ty2)) return;
   std::u16string measured;
   std::u16string_view t = m;
   if (IsBlankText(m)) {
-    const long double d = PointDistance(lx1, ly1, lx2, ly2);
-    const auto length = static_cast<double>(std::trunc(d / 1e-10L + 0.5L) * 1e-10L);
-    measured = FloatToText(length);
+    measured = entity_rules::MeasuredLengthText(lx1, ly1, lx2, ly2);
     t = measured;
   }
   SendMem(u"msg");
@@ -181,20 +170,21 @@ void TJGdata::S_Solid3(double x1, double y1, double x2, double y2, double x3, do
 // the repetition folds it.
 void TJGdata::S_Solid4(double x1, double y1, double x2, double y2, double x3, double y3, double x4,
                        double y4) {
-  if (Coincide(x2, y2, x1, y1)) {
-    S_Solid3(x1, y1, x3, y3, x4, y4);
-  } else if (Coincide(x3, y3, x1, y1)) {
-    return;
-  } else if (Coincide(x4, y4, x1, y1)) {
-    S_Solid3(x1, y1, x2, y2, x3, y3);
-  } else if (Coincide(x3, y3, x2, y2)) {
-    S_Solid3(x1, y1, x2, y2, x4, y4);
-  } else if (Coincide(x4, y4, x2, y2)) {
-    return;
-  } else if (Coincide(x4, y4, x3, y3)) {
-    S_Solid3(x1, y1, x2, y2, x3, y3);
-  } else {
-    SendMem(RealsLine(u"sl ", {x1, y1, x2, y2, x3, y3, x4, y4}));
+  switch (entity_rules::ReduceSolid4(x1, y1, x2, y2, x3, y3, x4, y4)) {
+    case entity_rules::Solid4Form::Quad:
+      SendMem(RealsLine(u"sl ", {x1, y1, x2, y2, x3, y3, x4, y4}));
+      break;
+    case entity_rules::Solid4Form::Triangle123:
+      S_Solid3(x1, y1, x2, y2, x3, y3);
+      break;
+    case entity_rules::Solid4Form::Triangle124:
+      S_Solid3(x1, y1, x2, y2, x4, y4);
+      break;
+    case entity_rules::Solid4Form::Triangle134:
+      S_Solid3(x1, y1, x3, y3, x4, y4);
+      break;
+    case entity_rules::Solid4Form::Nothing:
+      break;
   }
 }
 
@@ -211,13 +201,6 @@ void TJGdata::S_SolidD(double x, double y, double r, double h, double ka, double
   if (cod != 0 && cod != 100) return;
   SendMem(RealsIntLine(u"se ", {x, y, r, h, ka, sa, da}, cod));
 }
-
-namespace {
-// The inner radius must lie strictly between the tolerance and the outer radius less it.
-bool IsRingDropped(double r, double h, double ri) {
-  return IsTooSmall(r) || IsTooSmall(ri) || ri >= r - kEps || IsNullRatio(h);
-}
-}  // namespace
 
 void TJGdata::S_SolidO(double x, double y, double r, double h, double ka, double sa, double da,
                        double ri) {

@@ -6,14 +6,16 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
+#include "host/entity_rules.h"
 #include "host/jg_data.h"
 #include "host/jg_tokens.h"
-#include "host/temp_text_lines.h"
 #include "util/file_system.h"
 #include "util/files.h"
 #include "util/number_text.h"
+#include "util/text_lines.h"
 
 namespace dimline {
 
@@ -22,24 +24,70 @@ namespace {
 // Two corner points of a solid within this distance on both axes are one point.
 constexpr double kSolidPointEps = 1e-12;
 
+// A line comes as UTF-16 units or, when it reads as itself, as its bytes (util/text_lines.h); the
+// rows and handlers below take both alike.
+template <class C>
+using View = std::basic_string_view<C>;
+
 // The tokens of one line with the number readers the rows use.
+template <class C>
 struct Line {
-  const TempLineTokens& tokens;
+  const BasicTempLineTokens<C>& tokens;
   int n;
 
-  std::u16string_view t(int i) const { return tokens[i]; }
+  View<C> t(int i) const { return tokens[i]; }
   double Real(int i) const { return TokenReal(tokens[i]); }
   int32_t Int(int i) const { return StrToIntZero(tokens[i]); }
 };
 
-std::u16string_view TailOf(std::u16string_view s, size_t pos) {
-  return pos < s.size() ? s.substr(pos) : std::u16string_view();
+template <class C>
+View<C> TailOf(View<C> s, size_t pos) {
+  return pos < s.size() ? s.substr(pos) : View<C>();
+}
+
+template <class C>
+void AppendText(std::u16string& out, View<C> s) {
+  if constexpr (std::is_same_v<C, char16_t>) {
+    out += s;
+  } else {
+    for (char c : s) out += UnitOf(c);
+  }
+}
+
+template <class C>
+void AssignText(std::u16string& out, View<C> s) {
+  out.clear();
+  AppendText(out, s);
+}
+
+template <class C>
+bool SameText(View<C> s, std::u16string_view text) {
+  if (s.size() != text.size()) return false;
+  for (size_t i = 0; i < s.size(); ++i) {
+    if (UnitOf(s[i]) != text[i]) return false;
+  }
+  return true;
+}
+
+// The position of `text` in `s`, or npos.
+template <class C>
+size_t Find(View<C> s, std::u16string_view text) {
+  if constexpr (std::is_same_v<C, char16_t>) {
+    return s.find(text);
+  } else {
+    // The keywords are short and ASCII: their bytes are the units narrowed.
+    char narrow[8];
+    if (text.size() > sizeof narrow) return View<C>::npos;
+    for (size_t i = 0; i < text.size(); ++i) narrow[i] = static_cast<char>(text[i]);
+    return s.find(std::string_view(narrow, text.size()));
+  }
 }
 
 // Layer-group and layer numbers are one hex digit, so they stay within 0..15.
-int32_t HexDigitAt(std::u16string_view s, size_t pos) {
+template <class C>
+int32_t HexDigitAt(View<C> s, size_t pos) {
   if (pos >= s.size()) return 0;
-  const char16_t c = s[pos];
+  const char16_t c = UnitOf(s[pos]);
   if (c >= u'0' && c <= u'9') return c - u'0';
   if (c >= u'A' && c <= u'F') return c - u'A' + 10;
   if (c >= u'a' && c <= u'f') return c - u'a' + 10;
@@ -51,20 +99,7 @@ void StoreAt(std::vector<T>& v, int64_t index, T value) {
   if (index >= 0 && static_cast<uint64_t>(index) < v.size()) v[static_cast<size_t>(index)] = value;
 }
 
-// Stores a new record of a kind: its entry in the order list, then its slot in an array that
-// grows in steps of 1000 elements.
-template <class T>
-T& NewRecord(TJGdata& d, EntKind kind, int32_t& count, std::vector<T>& records) {
-  d.SetEntNo(kind, count);
-  ++count;
-  if (count % 1000 == 1 || records.size() < static_cast<size_t>(count)) {
-    records.resize((static_cast<size_t>(count) + 999) / 1000 * 1000);
-  }
-  T& record = records[static_cast<size_t>(count) - 1];
-  record = T{};
-  d.SetEntAttr(record.att);
-  return record;
-}
+using entity_rules::NewRecord;
 
 // A line and the line of a dimension leave the groups open; every other entity closes them.
 void AfterLine(TJGdata& d) {
@@ -79,43 +114,52 @@ void AfterEntity(TJGdata& d) {
   d.w_DimFl = false;
 }
 
-// --- Settings of the host (rows 1 to 11).
+// --- Settings of the host: file=, hk, hs, hzs, hcw, hch, hcd, hcc, bz, hn, hrgb.
 
-void ReadFileName(TJGdata& d, const Line& l) {
-  std::u16string_view t0 = l.t(0);
-  d.ZumenFile.assign(TailOf(t0, 5));
+template <class C>
+void ReadFileName(TJGdata& d, const Line<C>& l) {
+  AssignText(d.ZumenFile, TailOf(l.t(0), 5));
 }
 
-void ReadAxisAngle(TJGdata& d, const Line& l) { d.Jikukaku = l.Real(1); }
+template <class C>
+void ReadAxisAngle(TJGdata& d, const Line<C>& l) { d.Jikukaku = l.Real(1); }
 
-void ReadScales(TJGdata& d, const Line& l) {
+template <class C>
+void ReadScales(TJGdata& d, const Line<C>& l) {
   for (int g = 0; g < 16; ++g) d.LGrpScale[static_cast<size_t>(g)] = l.Real(g + 1);
 }
 
-void ReadSheetSize(TJGdata& d, const Line& l) {
+template <class C>
+void ReadSheetSize(TJGdata& d, const Line<C>& l) {
   d.ZumenXsize = l.Real(1);
   d.ZumenYsize = l.Real(2);
 }
 
-void ReadStyleWidths(TJGdata& d, const Line& l) {
+template <class C>
+void ReadStyleWidths(TJGdata& d, const Line<C>& l) {
   for (int k = 1; k <= 10; ++k) d.Mojisyu[static_cast<size_t>(k)].MjsW = l.Real(k);
 }
 
-void ReadStyleHeights(TJGdata& d, const Line& l) {
+template <class C>
+void ReadStyleHeights(TJGdata& d, const Line<C>& l) {
   for (int k = 1; k <= 10; ++k) d.Mojisyu[static_cast<size_t>(k)].MjsH = l.Real(k);
 }
 
-void ReadStyleSpacings(TJGdata& d, const Line& l) {
+template <class C>
+void ReadStyleSpacings(TJGdata& d, const Line<C>& l) {
   for (int k = 1; k <= 10; ++k) d.Mojisyu[static_cast<size_t>(k)].MjsD = l.Real(k);
 }
 
-void ReadStyleColours(TJGdata& d, const Line& l) {
+template <class C>
+void ReadStyleColours(TJGdata& d, const Line<C>& l) {
   for (int k = 1; k <= 10; ++k) d.Mojisyu[static_cast<size_t>(k)].MjsC = l.Int(k);
 }
 
-void ReadZusun(TJGdata& d, const Line&) { d.Zusun = true; }
+template <class C>
+void ReadZusun(TJGdata& d, const Line<C>&) { d.Zusun = true; }
 
-void ReadArea(TJGdata& d, const Line& l) {
+template <class C>
+void ReadArea(TJGdata& d, const Line<C>& l) {
   d.AreaX1 = l.Real(1);
   d.AreaY1 = l.Real(2);
   d.AreaX2 = l.Real(3);
@@ -123,31 +167,37 @@ void ReadArea(TJGdata& d, const Line& l) {
 }
 
 // Values beyond the 356 elements of RGB are ignored.
-void ReadRgb(TJGdata& d, const Line& l) {
+template <class C>
+void ReadRgb(TJGdata& d, const Line<C>& l) {
   for (int i = 1; i < l.n && static_cast<size_t>(i - 1) < d.RGB.size(); ++i) {
     d.RGB[static_cast<size_t>(i - 1)] = l.Int(i);
   }
 }
 
-// --- Attribute lines (rows 12 to 23).
+// --- Attribute lines: lgn, lyn, lg, ly, lc, lt, lw, cn$, cn, cc, z1 to z5, pn.
 
 // A name is the rest of t0 and every further token, each after one space.
-std::u16string NameOf(const Line& l) {
-  std::u16string name(TailOf(l.t(0), 3));
+template <class C>
+std::u16string NameOf(const Line<C>& l) {
+  std::u16string name;
+  AppendText(name, TailOf(l.t(0), 3));
   for (int i = 1; i < l.n; ++i) {
     name += u' ';
-    name += l.t(i);
+    AppendText(name, l.t(i));
   }
   return name;
 }
 
-void ReadGroupName(TJGdata& d, const Line& l) { StoreAt(d.LGrpName, d.w_LGrp, NameOf(l)); }
+template <class C>
+void ReadGroupName(TJGdata& d, const Line<C>& l) { StoreAt(d.LGrpName, d.w_LGrp, NameOf(l)); }
 
-void ReadLayerName(TJGdata& d, const Line& l) {
+template <class C>
+void ReadLayerName(TJGdata& d, const Line<C>& l) {
   StoreAt(d.LayName, int64_t{d.w_LGrp} * 16 + d.w_Lay, NameOf(l));
 }
 
-void ReadGroup(TJGdata& d, const Line& l) {
+template <class C>
+void ReadGroup(TJGdata& d, const Line<C>& l) {
   const int32_t v = HexDigitAt(l.t(0), 2);
   if (d.w_FlgLGrp) {
     d.CurLGrp = v;
@@ -158,7 +208,8 @@ void ReadGroup(TJGdata& d, const Line& l) {
   d.w_CrvFl = false;
 }
 
-void ReadLayer(TJGdata& d, const Line& l) {
+template <class C>
+void ReadLayer(TJGdata& d, const Line<C>& l) {
   const int32_t v = HexDigitAt(l.t(0), 2);
   if (d.w_FlgLay) {
     d.CurLay = v;
@@ -178,32 +229,37 @@ void TakeFirst(bool& flag, int32_t& cur, int32_t& w, int32_t v) {
   w = v;
 }
 
-void ReadColour(TJGdata& d, const Line& l) {
+template <class C>
+void ReadColour(TJGdata& d, const Line<C>& l) {
   const int32_t v = StrToIntZero(TailOf(l.t(0), 2));
   TakeFirst(d.w_FlgCol, d.CurCol, d.w_Col, v);
   d.w_CrvFl = false;
   if (v == 10 && l.n >= 2) d.w_SlCol = l.Int(1);
 }
 
-void ReadLineType(TJGdata& d, const Line& l) {
+template <class C>
+void ReadLineType(TJGdata& d, const Line<C>& l) {
   TakeFirst(d.w_FlgLtp, d.CurLtp, d.w_Ltp, StrToIntZero(TailOf(l.t(0), 2)));
   d.w_CrvFl = false;
 }
 
-void ReadWidth(TJGdata& d, const Line& l) {
+template <class C>
+void ReadWidth(TJGdata& d, const Line<C>& l) {
   TakeFirst(d.w_FlgWid, d.CurWid, d.w_Wid, StrToIntZero(TailOf(l.t(0), 2)));
   d.w_CrvFl = false;
   d.WidF = true;
 }
 
-void ReadFont(TJGdata& d, const Line& l) {
-  std::u16string_view s = TailOf(l.t(0), 3);
-  if (d.CurFont.empty()) d.CurFont.assign(s);
-  d.w_Font.assign(s);
+template <class C>
+void ReadFont(TJGdata& d, const Line<C>& l) {
+  const View<C> s = TailOf(l.t(0), 3);
+  if (d.CurFont.empty()) AssignText(d.CurFont, s);
+  AssignText(d.w_Font, s);
   d.w_CrvFl = false;
 }
 
-void ReadTextStyle(TJGdata& d, const Line& l) {
+template <class C>
+void ReadTextStyle(TJGdata& d, const Line<C>& l) {
   const int32_t v = StrToIntZero(TailOf(l.t(0), 2));
   const bool freeValues = v == 0 && l.n >= 5;
   if (d.w_FlgMjs) {
@@ -227,55 +283,62 @@ void ReadTextStyle(TJGdata& d, const Line& l) {
 }
 
 // The code is the one decimal digit after "cc"; anything outside 0..8 becomes 0.
-void ReadTextCode(TJGdata& d, const Line& l) {
-  std::u16string_view t0 = l.t(0);
+template <class C>
+void ReadTextCode(TJGdata& d, const Line<C>& l) {
+  const View<C> t0 = l.t(0);
   int32_t v = 0;
-  if (t0.size() > 2 && t0[2] >= u'0' && t0[2] <= u'8') v = t0[2] - u'0';
+  if (t0.size() > 2 && UnitOf(t0[2]) >= u'0' && UnitOf(t0[2]) <= u'8') v = UnitOf(t0[2]) - u'0';
   d.w_Mbs = v;
   d.w_CrvFl = false;
 }
 
-void ReadAttrBit(TJGdata& d, const Line& l) {
-  const int32_t bit = int32_t{1} << (l.t(0)[1] - u'1');
+template <class C>
+void ReadAttrBit(TJGdata& d, const Line<C>& l) {
+  const int32_t bit = int32_t{1} << (UnitOf(l.t(0)[1]) - u'1');
   d.w_Attr |= bit;
 }
 
-void ReadPointColour(TJGdata& d, const Line& l) {
+template <class C>
+void ReadPointColour(TJGdata& d, const Line<C>& l) {
   d.w_PtCol = StrToIntZero(TailOf(l.t(0), 2));
   d.w_CrvFl = false;
 }
 
-// --- Groups (rows 24 to 26).
+// --- Groups: pl, msg, #.
 
-void BeginPolyline(TJGdata& d, const Line&) {
+template <class C>
+void BeginPolyline(TJGdata& d, const Line<C>&) {
   ++d.w_CrvNo;
   d.w_CrvFl = true;
   d.w_DimFl = false;
 }
 
-void BeginDimension(TJGdata& d, const Line&) {
+template <class C>
+void BeginDimension(TJGdata& d, const Line<C>&) {
   d.w_DimFl = true;
   d.w_CrvFl = false;
 }
 
-void EndGroup(TJGdata& d, const Line&) {
+template <class C>
+void EndGroup(TJGdata& d, const Line<C>&) {
   d.w_CrvFl = false;
   d.w_DimFl = false;
 }
 
-// --- Indicated points (rows 27 and 28).
+// --- Indicated points: hp, hhp.
 
 // "hp", the number and an optional suffix; the last suffix found in the order "-", "ln", "ci",
 // "ch" names how the point was indicated.
-void ReadIndicatedPoint(TJGdata& d, const Line& l) {
+template <class C>
+void ReadIndicatedPoint(TJGdata& d, const Line<C>& l) {
   static constexpr std::u16string_view kSuffixes[] = {u"-", u"ln", u"ci", u"ch"};
-  std::u16string_view t0 = l.t(0);
+  const View<C> t0 = l.t(0);
   int32_t kind = 0;
-  std::u16string_view s = TailOf(t0, 2);
+  View<C> s = TailOf(t0, 2);
   for (int32_t k = 0; k < 4; ++k) {
-    const size_t p = t0.find(kSuffixes[k]);
-    if (p == std::u16string_view::npos) continue;
-    s = p >= 2 ? t0.substr(2, p - 2) : std::u16string_view();
+    const size_t p = Find(t0, kSuffixes[k]);
+    if (p == View<C>::npos) continue;
+    s = p >= 2 ? t0.substr(2, p - 2) : View<C>();
     kind = k + 1;
   }
   const int32_t number = StrToIntZero(s);
@@ -284,20 +347,22 @@ void ReadIndicatedPoint(TJGdata& d, const Line& l) {
   ++d.IPointN;
 }
 
-void ReadPointNumber(TJGdata& d, const Line& l) {
+template <class C>
+void ReadPointNumber(TJGdata& d, const Line<C>& l) {
   static constexpr std::u16string_view kSuffixes[] = {u"ln", u"ci", u"ch"};
-  std::u16string_view t0 = l.t(0);
+  const View<C> t0 = l.t(0);
   size_t e = t0.size();
   for (std::u16string_view suffix : kSuffixes) {
-    const size_t p = t0.find(suffix);
-    if (p != std::u16string_view::npos && p >= 3) e = p - 3;
+    const size_t p = Find(t0, suffix);
+    if (p != View<C>::npos && p >= 3) e = p - 3;
   }
   d.w_IPNo = StrToIntZero(TailOf(t0, 3).substr(0, e));
 }
 
-// --- Entities (rows 29 to 42).
+// --- Entities: ci, the text keywords, pt, BL, sl, sc, se, so, sg, and a line of four numbers.
 
-void StoreCircle(TJGdata& d, const Line& l) {
+template <class C>
+void StoreCircle(TJGdata& d, const Line<C>& l) {
   TJwwEntCircle& c = NewRecord(d, kEntCirc, d.EntCircN, d.EntCirc);
   c.cx = l.Real(1);
   c.cy = l.Real(2);
@@ -305,7 +370,8 @@ void StoreCircle(TJGdata& d, const Line& l) {
   AfterEntity(d);
 }
 
-void StoreArc(TJGdata& d, const Line& l) {
+template <class C>
+void StoreArc(TJGdata& d, const Line<C>& l) {
   TJwwEntArc& a = NewRecord(d, kEntArc, d.EntArcN, d.EntArc);
   a.cx = l.Real(1);
   a.cy = l.Real(2);
@@ -318,17 +384,17 @@ void StoreArc(TJGdata& d, const Line& l) {
 }
 
 // The text kind is the place of the keyword in "ch cv cs cr co cp ct ck cz c2".
-int32_t TextKind(std::u16string_view t0) {
-  static constexpr std::u16string_view kKinds[] = {u"ch", u"cv", u"cs", u"cr", u"co",
-                                                   u"cp", u"ct", u"ck", u"cz", u"c2"};
+template <class C>
+int32_t TextKind(View<C> t0) {
   for (int32_t k = 0; k < 10; ++k) {
-    if (t0 == kKinds[k]) return k;
+    if (SameText(t0, entity_rules::kTextKeywords[k])) return k;
   }
   return 0;
 }
 
 // A text takes the size and colour of its style No1..No10, or of the free style otherwise.
-void FillText(const TJGdata& d, TJwwEntText& t, int32_t kind, const Line& l) {
+template <class C>
+void FillText(const TJGdata& d, TJwwEntText& t, int32_t kind, const Line<C>& l) {
   t.no = kind;
   d.SetTextStyle(t);
   t.x1 = l.Real(1);
@@ -336,11 +402,12 @@ void FillText(const TJGdata& d, TJwwEntText& t, int32_t kind, const Line& l) {
   t.x2 = l.Real(3);
   t.y2 = l.Real(4);
   t.fo = d.w_Font;
-  t.st.assign(l.t(5));
+  AssignText(t.st, l.t(5));
 }
 
 // Inside a "msg" group the "cs" text completes a dimension with the line read before it.
-void StoreText(TJGdata& d, const Line& l) {
+template <class C>
+void StoreText(TJGdata& d, const Line<C>& l) {
   const int32_t kind = TextKind(l.t(0));
   if (d.w_DimFl && kind == 2) {
     TJwwEntDim& dim = NewRecord(d, kEntDim, d.EntDimN, d.EntDim);
@@ -359,7 +426,8 @@ void StoreText(TJGdata& d, const Line& l) {
   AfterEntity(d);
 }
 
-void StorePoint(TJGdata& d, const Line& l) {
+template <class C>
+void StorePoint(TJGdata& d, const Line<C>& l) {
   TJwwEntPnt& p = NewRecord(d, kEntPnt, d.EntPntN, d.EntPnt);
   p.px = l.Real(1);
   p.py = l.Real(2);
@@ -367,7 +435,8 @@ void StorePoint(TJGdata& d, const Line& l) {
   AfterEntity(d);
 }
 
-void StoreMarker(TJGdata& d, const Line& l) {
+template <class C>
+void StoreMarker(TJGdata& d, const Line<C>& l) {
   TJwwEntMark& m = NewRecord(d, kEntMark, d.EntMarkN, d.EntMark);
   m.px = l.Real(1);
   m.py = l.Real(2);
@@ -378,11 +447,12 @@ void StoreMarker(TJGdata& d, const Line& l) {
   AfterEntity(d);
 }
 
-void StoreBlock(TJGdata& d, const Line& l) {
+template <class C>
+void StoreBlock(TJGdata& d, const Line<C>& l) {
   TJwwEntBlk& b = NewRecord(d, kEntBlk, d.EntBlkN, d.EntBlk);
   b.px = l.Real(1);
   b.py = l.Real(2);
-  b.nam.assign(l.t(3));
+  AssignText(b.nam, l.t(3));
   AfterEntity(d);
 }
 
@@ -391,7 +461,7 @@ struct Point {
   double y;
 };
 
-bool Coincide(Point a, Point b) {
+bool SamePoint(Point a, Point b) {
   return std::fabs(a.x - b.x) <= kSolidPointEps && std::fabs(a.y - b.y) <= kSolidPointEps;
 }
 
@@ -415,17 +485,19 @@ void AddSolid3(TJGdata& d, Point a, Point b, Point c) {
   s.y3 = c.y;
 }
 
-void StoreSolid2(TJGdata& d, const Line& l) {
+template <class C>
+void StoreSolid2(TJGdata& d, const Line<C>& l) {
   AddSolid2(d, {l.Real(1), l.Real(2)}, {l.Real(3), l.Real(4)});
   AfterEntity(d);
 }
 
 // A three-point solid with two coinciding neighbours is a two-point one.
-void StoreSolid3(TJGdata& d, const Line& l) {
+template <class C>
+void StoreSolid3(TJGdata& d, const Line<C>& l) {
   const Point p1{l.Real(1), l.Real(2)}, p2{l.Real(3), l.Real(4)}, p3{l.Real(5), l.Real(6)};
-  if (Coincide(p1, p2)) {
+  if (SamePoint(p1, p2)) {
     AddSolid2(d, p1, p3);
-  } else if (Coincide(p2, p3)) {
+  } else if (SamePoint(p2, p3)) {
     AddSolid2(d, p1, p2);
   } else {
     AddSolid3(d, p1, p2, p3);
@@ -434,20 +506,21 @@ void StoreSolid3(TJGdata& d, const Line& l) {
 }
 
 // A four-point solid drops repeated corners: the first rule that holds decides its form.
-void StoreSolid4(TJGdata& d, const Line& l) {
+template <class C>
+void StoreSolid4(TJGdata& d, const Line<C>& l) {
   const Point p1{l.Real(1), l.Real(2)}, p2{l.Real(3), l.Real(4)}, p3{l.Real(5), l.Real(6)},
       p4{l.Real(7), l.Real(8)};
-  if (Coincide(p1, p2) && Coincide(p1, p3)) {
+  if (SamePoint(p1, p2) && SamePoint(p1, p3)) {
     AddSolid2(d, p1, p4);
-  } else if (Coincide(p2, p3) && Coincide(p2, p4)) {
+  } else if (SamePoint(p2, p3) && SamePoint(p2, p4)) {
     AddSolid2(d, p1, p2);
-  } else if (Coincide(p1, p2) && Coincide(p3, p4)) {
+  } else if (SamePoint(p1, p2) && SamePoint(p3, p4)) {
     AddSolid2(d, p1, p3);
-  } else if (Coincide(p4, p1) || Coincide(p4, p2) || Coincide(p4, p3)) {
+  } else if (SamePoint(p4, p1) || SamePoint(p4, p2) || SamePoint(p4, p3)) {
     AddSolid3(d, p1, p2, p3);
-  } else if (Coincide(p3, p1) || Coincide(p3, p2)) {
+  } else if (SamePoint(p3, p1) || SamePoint(p3, p2)) {
     AddSolid3(d, p1, p2, p4);
-  } else if (Coincide(p2, p1)) {
+  } else if (SamePoint(p2, p1)) {
     AddSolid3(d, p1, p3, p4);
   } else {
     TJwwEntSld4& s = NewRecord(d, kEntSld4, d.EntSld4N, d.EntSld4);
@@ -464,8 +537,8 @@ void StoreSolid4(TJGdata& d, const Line& l) {
   AfterEntity(d);
 }
 
-template <class T>
-void FillArcSolid(const TJGdata& d, T& s, const Line& l) {
+template <class C, class T>
+void FillArcSolid(const TJGdata& d, T& s, const Line<C>& l) {
   s.Color = d.w_SlCol;
   s.cx = l.Real(1);
   s.cy = l.Real(2);
@@ -476,28 +549,32 @@ void FillArcSolid(const TJGdata& d, T& s, const Line& l) {
   s.da = l.Real(7);
 }
 
-void StoreSolidC(TJGdata& d, const Line& l) {
+template <class C>
+void StoreSolidC(TJGdata& d, const Line<C>& l) {
   TJwwEntSldC& s = NewRecord(d, kEntSldC, d.EntSldCN, d.EntSldC);
   FillArcSolid(d, s, l);
   s.fl = l.Int(8);
   AfterEntity(d);
 }
 
-void StoreSolidE(TJGdata& d, const Line& l) {
+template <class C>
+void StoreSolidE(TJGdata& d, const Line<C>& l) {
   TJwwEntSldC& s = NewRecord(d, kEntSldE, d.EntSldEN, d.EntSldE);
   FillArcSolid(d, s, l);
   s.fl = l.Int(8);
   AfterEntity(d);
 }
 
-void StoreSolidO(TJGdata& d, const Line& l) {
+template <class C>
+void StoreSolidO(TJGdata& d, const Line<C>& l) {
   TJwwEntSldD& s = NewRecord(d, kEntSldO, d.EntSldON, d.EntSldO);
   FillArcSolid(d, s, l);
   s.ri = l.Real(8);
   AfterEntity(d);
 }
 
-void StoreSolidG(TJGdata& d, const Line& l) {
+template <class C>
+void StoreSolidG(TJGdata& d, const Line<C>& l) {
   TJwwEntSldD& s = NewRecord(d, kEntSldG, d.EntSldGN, d.EntSldG);
   FillArcSolid(d, s, l);
   s.ri = l.Real(8);
@@ -524,34 +601,9 @@ void StoreLineOf(TJGdata& d, double x1, double y1, double x2, double y2) {
   AfterLine(d);
 }
 
-void StoreLine(TJGdata& d, const Line& l) {
+template <class C>
+void StoreLine(TJGdata& d, const Line<C>& l) {
   StoreLineOf(d, l.Real(0), l.Real(1), l.Real(2), l.Real(3));
-}
-
-// The line that fills most of a large selection: four plain decimals separated by blanks, read
-// straight from its bytes. The tokens are what splitting would give (no blank before the first
-// or after the last, nothing but digits, signs and stops in them), the first unit of the first
-// token starts no keyword, so the table would hand the line to StoreLine; PlainDecimal gives the
-// values TokenReal would. False, with nothing stored, for any other line.
-bool StoreFourDecimals(TJGdata& d, std::string_view bytes) {
-  double v[4];
-  size_t at = 0;
-  const size_t n = bytes.size();
-  for (int k = 0; k < 4; ++k) {
-    if (k > 0) {
-      const size_t blanks = at;
-      while (at < n && (bytes[at] == ' ' || bytes[at] == '\t')) ++at;
-      if (at == blanks) return false;
-    }
-    // The token runs to the next blank; the decimal must fill it.
-    size_t length = 0;
-    if (!PlainDecimalAt(bytes.substr(at), length, v[k])) return false;
-    at += length;
-    if (at < n && bytes[at] != ' ' && bytes[at] != '\t') return false;
-  }
-  if (at != n) return false;
-  StoreLineOf(d, v[0], v[1], v[2], v[3]);
-  return true;
 }
 
 // --- The keyword table.
@@ -559,89 +611,93 @@ bool StoreFourDecimals(TJGdata& d, std::string_view bytes) {
 enum class Match : uint8_t { Is, Begins, Contains, AnyKeyword };
 enum class Needs : uint8_t { Any, Exactly, AtLeast };
 
+template <class C>
 struct Row {
   std::u16string_view keyword;
   Match match;
   Needs needs;
   int count;
-  void (*apply)(TJGdata&, const Line&);
+  void (*apply)(TJGdata&, const Line<C>&);
 };
 
 // Tried from the top; the first row whose keyword and token count fit takes the line. A line
 // that fails a row's count goes on to the later rows; a line that no row takes is skipped.
-constexpr Row kRows[] = {
-    {u"file=", Match::Contains, Needs::Any, 0, ReadFileName},
-    {u"hk", Match::Is, Needs::AtLeast, 2, ReadAxisAngle},
-    {u"hs", Match::Is, Needs::AtLeast, 17, ReadScales},
-    {u"hzs", Match::Is, Needs::AtLeast, 3, ReadSheetSize},
-    {u"hcw", Match::Is, Needs::AtLeast, 11, ReadStyleWidths},
-    {u"hch", Match::Is, Needs::AtLeast, 11, ReadStyleHeights},
-    {u"hcd", Match::Is, Needs::AtLeast, 11, ReadStyleSpacings},
-    {u"hcc", Match::Is, Needs::AtLeast, 11, ReadStyleColours},
-    {u"bz", Match::Is, Needs::Any, 0, ReadZusun},
-    {u"hn", Match::Is, Needs::AtLeast, 5, ReadArea},
-    {u"hrgb", Match::Is, Needs::AtLeast, 9, ReadRgb},
-    {u"lgn", Match::Begins, Needs::Any, 0, ReadGroupName},
-    {u"lyn", Match::Begins, Needs::Any, 0, ReadLayerName},
-    {u"lg", Match::Begins, Needs::Any, 0, ReadGroup},
-    {u"ly", Match::Begins, Needs::Any, 0, ReadLayer},
-    {u"lc", Match::Begins, Needs::Any, 0, ReadColour},
-    {u"lt", Match::Begins, Needs::Any, 0, ReadLineType},
-    {u"lw", Match::Begins, Needs::Any, 0, ReadWidth},
-    {u"cn$", Match::Begins, Needs::Any, 0, ReadFont},
-    {u"cn", Match::Begins, Needs::Any, 0, ReadTextStyle},
-    {u"cc", Match::Begins, Needs::Any, 0, ReadTextCode},
-    {u"z1", Match::Is, Needs::Any, 0, ReadAttrBit},
-    {u"z2", Match::Is, Needs::Any, 0, ReadAttrBit},
-    {u"z3", Match::Is, Needs::Any, 0, ReadAttrBit},
-    {u"z4", Match::Is, Needs::Any, 0, ReadAttrBit},
-    {u"z5", Match::Is, Needs::Any, 0, ReadAttrBit},
-    {u"pn", Match::Begins, Needs::Any, 0, ReadPointColour},
-    {u"pl", Match::Is, Needs::Any, 0, BeginPolyline},
-    {u"msg", Match::Is, Needs::Any, 0, BeginDimension},
-    {u"#", Match::Is, Needs::Any, 0, EndGroup},
-    {u"hp", Match::Begins, Needs::AtLeast, 3, ReadIndicatedPoint},
-    {u"hhp", Match::Begins, Needs::Any, 0, ReadPointNumber},
-    {u"ci", Match::Is, Needs::Exactly, 4, StoreCircle},
-    {u"ci", Match::Is, Needs::AtLeast, 8, StoreArc},
-    {u"ch", Match::Is, Needs::AtLeast, 6, StoreText},
-    {u"cv", Match::Is, Needs::AtLeast, 6, StoreText},
-    {u"cs", Match::Is, Needs::AtLeast, 6, StoreText},
-    {u"cr", Match::Is, Needs::AtLeast, 6, StoreText},
-    {u"co", Match::Is, Needs::AtLeast, 6, StoreText},
-    {u"cp", Match::Is, Needs::AtLeast, 6, StoreText},
-    {u"ct", Match::Is, Needs::AtLeast, 6, StoreText},
-    {u"ck", Match::Is, Needs::AtLeast, 6, StoreText},
-    {u"cz", Match::Is, Needs::AtLeast, 6, StoreText},
-    {u"c2", Match::Is, Needs::AtLeast, 6, StoreText},
-    {u"pt", Match::Is, Needs::Exactly, 3, StorePoint},
-    {u"pt", Match::Is, Needs::AtLeast, 6, StoreMarker},
-    {u"BL", Match::Is, Needs::AtLeast, 4, StoreBlock},
-    {u"sl", Match::Is, Needs::Exactly, 5, StoreSolid2},
-    {u"sl", Match::Is, Needs::Exactly, 7, StoreSolid3},
-    {u"sl", Match::Is, Needs::AtLeast, 9, StoreSolid4},
-    {u"sc", Match::Is, Needs::AtLeast, 9, StoreSolidC},
-    {u"se", Match::Is, Needs::AtLeast, 9, StoreSolidE},
-    {u"so", Match::Is, Needs::AtLeast, 9, StoreSolidO},
-    {u"sg", Match::Is, Needs::AtLeast, 9, StoreSolidG},
-    {u"", Match::AnyKeyword, Needs::Exactly, 4, StoreLine},
+template <class C>
+constexpr Row<C> kRows[] = {
+    {u"file=", Match::Contains, Needs::Any, 0, ReadFileName<C>},
+    {u"hk", Match::Is, Needs::AtLeast, 2, ReadAxisAngle<C>},
+    {u"hs", Match::Is, Needs::AtLeast, 17, ReadScales<C>},
+    {u"hzs", Match::Is, Needs::AtLeast, 3, ReadSheetSize<C>},
+    {u"hcw", Match::Is, Needs::AtLeast, 11, ReadStyleWidths<C>},
+    {u"hch", Match::Is, Needs::AtLeast, 11, ReadStyleHeights<C>},
+    {u"hcd", Match::Is, Needs::AtLeast, 11, ReadStyleSpacings<C>},
+    {u"hcc", Match::Is, Needs::AtLeast, 11, ReadStyleColours<C>},
+    {u"bz", Match::Is, Needs::Any, 0, ReadZusun<C>},
+    {u"hn", Match::Is, Needs::AtLeast, 5, ReadArea<C>},
+    {u"hrgb", Match::Is, Needs::AtLeast, 9, ReadRgb<C>},
+    {u"lgn", Match::Begins, Needs::Any, 0, ReadGroupName<C>},
+    {u"lyn", Match::Begins, Needs::Any, 0, ReadLayerName<C>},
+    {u"lg", Match::Begins, Needs::Any, 0, ReadGroup<C>},
+    {u"ly", Match::Begins, Needs::Any, 0, ReadLayer<C>},
+    {u"lc", Match::Begins, Needs::Any, 0, ReadColour<C>},
+    {u"lt", Match::Begins, Needs::Any, 0, ReadLineType<C>},
+    {u"lw", Match::Begins, Needs::Any, 0, ReadWidth<C>},
+    {u"cn$", Match::Begins, Needs::Any, 0, ReadFont<C>},
+    {u"cn", Match::Begins, Needs::Any, 0, ReadTextStyle<C>},
+    {u"cc", Match::Begins, Needs::Any, 0, ReadTextCode<C>},
+    {u"z1", Match::Is, Needs::Any, 0, ReadAttrBit<C>},
+    {u"z2", Match::Is, Needs::Any, 0, ReadAttrBit<C>},
+    {u"z3", Match::Is, Needs::Any, 0, ReadAttrBit<C>},
+    {u"z4", Match::Is, Needs::Any, 0, ReadAttrBit<C>},
+    {u"z5", Match::Is, Needs::Any, 0, ReadAttrBit<C>},
+    {u"pn", Match::Begins, Needs::Any, 0, ReadPointColour<C>},
+    {u"pl", Match::Is, Needs::Any, 0, BeginPolyline<C>},
+    {u"msg", Match::Is, Needs::Any, 0, BeginDimension<C>},
+    {u"#", Match::Is, Needs::Any, 0, EndGroup<C>},
+    {u"hp", Match::Begins, Needs::AtLeast, 3, ReadIndicatedPoint<C>},
+    {u"hhp", Match::Begins, Needs::Any, 0, ReadPointNumber<C>},
+    {u"ci", Match::Is, Needs::Exactly, 4, StoreCircle<C>},
+    {u"ci", Match::Is, Needs::AtLeast, 8, StoreArc<C>},
+    {u"ch", Match::Is, Needs::AtLeast, 6, StoreText<C>},
+    {u"cv", Match::Is, Needs::AtLeast, 6, StoreText<C>},
+    {u"cs", Match::Is, Needs::AtLeast, 6, StoreText<C>},
+    {u"cr", Match::Is, Needs::AtLeast, 6, StoreText<C>},
+    {u"co", Match::Is, Needs::AtLeast, 6, StoreText<C>},
+    {u"cp", Match::Is, Needs::AtLeast, 6, StoreText<C>},
+    {u"ct", Match::Is, Needs::AtLeast, 6, StoreText<C>},
+    {u"ck", Match::Is, Needs::AtLeast, 6, StoreText<C>},
+    {u"cz", Match::Is, Needs::AtLeast, 6, StoreText<C>},
+    {u"c2", Match::Is, Needs::AtLeast, 6, StoreText<C>},
+    {u"pt", Match::Is, Needs::Exactly, 3, StorePoint<C>},
+    {u"pt", Match::Is, Needs::AtLeast, 6, StoreMarker<C>},
+    {u"BL", Match::Is, Needs::AtLeast, 4, StoreBlock<C>},
+    {u"sl", Match::Is, Needs::Exactly, 5, StoreSolid2<C>},
+    {u"sl", Match::Is, Needs::Exactly, 7, StoreSolid3<C>},
+    {u"sl", Match::Is, Needs::AtLeast, 9, StoreSolid4<C>},
+    {u"sc", Match::Is, Needs::AtLeast, 9, StoreSolidC<C>},
+    {u"se", Match::Is, Needs::AtLeast, 9, StoreSolidE<C>},
+    {u"so", Match::Is, Needs::AtLeast, 9, StoreSolidO<C>},
+    {u"sg", Match::Is, Needs::AtLeast, 9, StoreSolidG<C>},
+    {u"", Match::AnyKeyword, Needs::Exactly, 4, StoreLine<C>},
 };
 
-bool KeywordFits(const Row& row, std::u16string_view t0) {
+template <class C>
+bool KeywordFits(const Row<C>& row, View<C> t0) {
   switch (row.match) {
     case Match::Is:
-      return t0 == row.keyword;
+      return SameText(t0, row.keyword);
     case Match::Begins:
-      return t0.substr(0, row.keyword.size()) == row.keyword;
+      return SameText(t0.substr(0, row.keyword.size()), row.keyword);
     case Match::Contains:
-      return t0.find(row.keyword) != std::u16string_view::npos;
+      return Find(t0, row.keyword) != View<C>::npos;
     case Match::AnyKeyword:
       return true;
   }
   return false;
 }
 
-bool CountFits(const Row& row, int n) {
+template <class C>
+bool CountFits(const Row<C>& row, int n) {
   switch (row.needs) {
     case Needs::Any:
       return true;
@@ -657,7 +713,8 @@ bool CountFits(const Row& row, int n) {
 // the "is" and "begins" rows whose keyword starts with that unit and the rows that test no
 // first unit. A four-number line so meets two rows instead of the whole table.
 struct RowIndex {
-  static constexpr size_t kRowCount = sizeof(kRows) / sizeof(kRows[0]);
+  static constexpr auto& kKeywords = kRows<char16_t>;
+  static constexpr size_t kRowCount = sizeof(kKeywords) / sizeof(kKeywords[0]);
   uint8_t rows[128][kRowCount];
   uint8_t counts[128];
   uint8_t otherRows[kRowCount];  // for a first unit at or above 0x80
@@ -665,9 +722,10 @@ struct RowIndex {
 
   constexpr RowIndex() : rows{}, counts{}, otherRows{}, otherCount(0) {
     for (size_t r = 0; r < kRowCount; ++r) {
-      const bool testsFirst = kRows[r].match == Match::Is || kRows[r].match == Match::Begins;
+      const bool testsFirst =
+          kKeywords[r].match == Match::Is || kKeywords[r].match == Match::Begins;
       for (size_t c = 0; c < 128; ++c) {
-        if (!testsFirst || kRows[r].keyword[0] == c) rows[c][counts[c]++] = static_cast<uint8_t>(r);
+        if (!testsFirst || kKeywords[r].keyword[0] == c) rows[c][counts[c]++] = static_cast<uint8_t>(r);
       }
       if (!testsFirst) otherRows[otherCount++] = static_cast<uint8_t>(r);
     }
@@ -676,33 +734,37 @@ struct RowIndex {
 
 constexpr RowIndex kRowIndex{};
 
-}  // namespace
-
-void TJGdata::ParseTempLine(std::u16string_view line) {
-  thread_local TempLineTokens tokens;
+// Gives the line to the first row of the table that takes it.
+template <class C>
+void ParseLine(TJGdata& d, BasicTempLineTokens<C>& tokens, View<C> line) {
   tokens.Split(line);
-  const std::u16string_view t0 = tokens[0];
+  const View<C> t0 = tokens[0];
   if (t0.empty()) return;
-  const Line l{tokens, tokens.Count()};
-  const bool ascii = t0[0] < 128;
-  const uint8_t* rows = ascii ? kRowIndex.rows[t0[0]] : kRowIndex.otherRows;
-  const size_t count = ascii ? kRowIndex.counts[t0[0]] : kRowIndex.otherCount;
+  const Line<C> l{tokens, tokens.Count()};
+  const char16_t first = UnitOf(t0[0]);
+  const bool ascii = first < 128;
+  const uint8_t* rows = ascii ? kRowIndex.rows[first] : kRowIndex.otherRows;
+  const size_t count = ascii ? kRowIndex.counts[first] : kRowIndex.otherCount;
   for (size_t k = 0; k < count; ++k) {
-    const Row& row = kRows[rows[k]];
+    const Row<C>& row = kRows<C>[rows[k]];
     if (KeywordFits(row, t0) && CountFits(row, l.n)) {
-      row.apply(*this, l);
+      row.apply(d, l);
       return;
     }
   }
 }
 
-namespace {
+}  // namespace
 
-// Parses the whole content of an exchange file; false when its encoding rejects its bytes. The
-// lines are decoded one at a time as they are parsed, and the lines of plain bytes only when the
-// fast reading of four decimals does not take them.
-bool ParseTempBytes(TJGdata& d, std::string_view content) {
-  TempTextLines lines;
+void TJGdata::ParseTempLine(std::u16string_view line) {
+  thread_local TempLineTokens tokens;
+  ParseLine(*this, tokens, line);
+}
+
+// Each line is parsed as it comes, as its bytes when they read as themselves.
+bool TJGdata::ParseTempText(std::string_view content) {
+  TJGdata& d = *this;
+  TextLines lines;
   if (!lines.Open(content)) return false;
   if (lines.Encoding() == TextEncoding::Utf8) d.MojiCode = true;
   // Most lines of a large selection are lines: room for one per line of the file spares the
@@ -711,23 +773,18 @@ bool ParseTempBytes(TJGdata& d, std::string_view content) {
   const size_t lineBound = lines.LineCountBound();
   d.EntNo.reserve(d.EntNo.size() + lineBound);
   d.EntLine.reserve(d.EntLine.size() + lineBound);
-  std::string_view bytes;
-  std::u16string_view line;
-  std::u16string widened;
-  bool ascii = false;
-  while (lines.NextLine(bytes, line, ascii)) {
-    if (!ascii) {
-      d.ParseTempLine(line);
-    } else if (!StoreFourDecimals(d, bytes)) {
-      widened.resize(bytes.size());
-      for (size_t i = 0; i < bytes.size(); ++i) widened[i] = static_cast<char16_t>(bytes[i]);
-      d.ParseTempLine(widened);
+  TempByteLineTokens byteTokens;
+  TempLineTokens tokens;
+  TextLines::Line line;
+  while (lines.Next(line)) {
+    if (line.isBytes) {
+      ParseLine(d, byteTokens, line.bytes);
+    } else {
+      ParseLine(d, tokens, line.text);
     }
   }
   return true;
 }
-
-}  // namespace
 
 // The file is read whole and parsed where it was read, without a copy.
 bool TJGdata::OpenTempFile(const std::u16string& fn) {
@@ -743,7 +800,7 @@ bool TJGdata::OpenTempFile(const std::u16string& fn, FileResult& result) {
   }
   bool parsed = false;
   result = ReadFileBytes(
-      fn, [this, &parsed](std::string_view content) { parsed = ParseTempBytes(*this, content); });
+      fn, [this, &parsed](std::string_view content) { parsed = ParseTempText(content); });
   if (result && !parsed) result = FileResult::Failed(u"its bytes are not text in its encoding");
   return result.ok;
 }

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "host/entity_rules.h"
 #include "host/jg_data.h"
 #include "util/color.h"
 #include "util/files.h"
@@ -33,9 +34,6 @@ std::u16string KeywordInt(std::u16string_view keyword, int32_t value) {
   return line;
 }
 
-// A font name that names nothing stands for the host's current font.
-bool IsEmptyFontName(std::u16string_view fnt) { return fnt.empty() || fnt == u"<>"; }
-
 struct DisplayColour {
   int32_t col, r, g, b;
 };
@@ -61,6 +59,8 @@ void TJGdata::SendMem(std::u16string s) {
   t_Mem[static_cast<size_t>(t_MemN) - 1] = std::move(s);
 }
 
+// The writer's record of what is in force, at the defaults of a new drawing state: nothing sent
+// yet, so every flag is set.
 void TJGdata::S_Init() {
   w_FlgLGrp = w_FlgLay = w_FlgCol = w_FlgLtp = w_FlgWid = true;
   w_FlgMjs = w_FlgMbs = w_FlgFont = w_FlgPCol = w_FlgSCol = true;
@@ -135,8 +135,7 @@ void TJGdata::S_Ltp(int32_t ltp, int32_t mode) {
 // Widths are sent only when the host's own file carried them.
 void TJGdata::S_Wid(int32_t wid) {
   if (!WidF) return;
-  if (wid == -1) wid = CurWid;
-  if (wid < 0 || wid > 30000) wid = 0;
+  wid = entity_rules::ResolveWidth(wid, CurWid);
   if (!w_FlgWid && wid == w_Wid) return;
   SendMem(KeywordInt(u"lw", wid));
   w_Wid = wid;
@@ -181,7 +180,7 @@ void TJGdata::S_Mbs(int32_t mbs) {
 
 // The quote makes the host's tokenizer keep the rest of the line, blanks included, as the name.
 void TJGdata::S_Font(std::u16string_view fnt) {
-  const std::u16string name = IsEmptyFontName(fnt) ? CurFont : std::u16string(fnt);
+  const std::u16string name = entity_rules::IsEmptyFontName(fnt) ? CurFont : std::u16string(fnt);
   if (!w_FlgFont && name == w_Font) return;
   std::u16string line(u"cn\"$");
   line += name;
@@ -200,7 +199,7 @@ void TJGdata::S_PCol(int32_t col, int32_t mode) {
 
 // A fill colour is the colour 10 with an RGB value; sending it makes 10 the colour in force.
 void TJGdata::S_SCol(int32_t col) {
-  if (col < 0 || col > 16777215) col = 0;
+  col = entity_rules::FillColourOrZero(col);
   if (!w_FlgCol && w_Col == 10 && !w_FlgSCol && col == w_SlCol) return;
   SendMem(KeywordInt(u"lc10 ", col));
   w_SlCol = col;
@@ -210,10 +209,8 @@ void TJGdata::S_SCol(int32_t col) {
 }
 
 void TJGdata::S_SColRGB(int32_t r, int32_t g, int32_t b) {
-  if (r < 0 || r > 255) r = 0;
-  if (g < 0 || g > 255) g = 0;
-  if (b < 0 || b > 255) b = 0;
-  const int32_t v = PackRGB(r, g, b);
+  const int32_t v = PackRGB(entity_rules::RgbComponentOrZero(r), entity_rules::RgbComponentOrZero(g),
+                            entity_rules::RgbComponentOrZero(b));
   if (!w_FlgSCol && v == w_SlCol) return;
   SendMem(KeywordInt(u"lc10 ", v));
   w_SlCol = v;

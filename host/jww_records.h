@@ -38,6 +38,8 @@ struct TJwwEntAttr {
   int32_t Ltp = 1;   // line type ("lt")
   int32_t Wid = 0;   // line width ("lw")
   int32_t Attr = 0;  // attribute bits: z1=1 z2=2 z3=4 (dimension) z4=8 z5=16
+
+  bool operator==(const TJwwEntAttr&) const = default;
 };
 
 struct TJwwEntLine {

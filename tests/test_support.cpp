@@ -7,6 +7,8 @@
 #include <iterator>
 #include <system_error>
 
+#include "util/encoding.h"
+
 namespace dimline::test {
 namespace fs = std::filesystem;
 
@@ -45,6 +47,12 @@ void WriteBytes(const std::u16string& path, std::string_view bytes) {
 
 std::u16string DataPath(std::string_view name) {
   return (fs::path(DIMLINE_TEST_DATA) / fs::path(std::string(name))).u16string();
+}
+
+std::string HostFile(std::initializer_list<std::u16string_view> lines) {
+  std::string bytes;
+  for (std::u16string_view line : lines) bytes += Utf16ToAnsi(line) + "\r\n";
+  return bytes;
 }
 
 }  // namespace dimline::test

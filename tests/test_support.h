@@ -1,6 +1,7 @@
-// Helpers shared by the unit tests: scratch folders and file bytes.
+// Helpers shared by the unit tests: scratch folders, file bytes and exchange files.
 #pragma once
 
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -25,5 +26,7 @@ std::string ReadBytes(const std::u16string& path);
 void WriteBytes(const std::u16string& path, std::string_view bytes);
 // Path of a file under tests/data.
 std::u16string DataPath(std::string_view name);
+// An exchange file as the host writes it: the lines in the ANSI code page, each ending in CR LF.
+std::string HostFile(std::initializer_list<std::u16string_view> lines);
 
 }  // namespace dimline::test

@@ -22,8 +22,6 @@ bool DeleteRegularFile(const std::u16string& path);
 // larger than kMaxReadBytes; the result says why.
 FileResult ReadFileBytes(const std::u16string& path,
                          const std::function<void(std::string_view bytes)>& use);
-// The whole content as a string, or nullopt when the file cannot be opened or read.
-std::optional<std::string> ReadFileBytes(const std::u16string& path);
 // Writes `bytes` to a new file beside `path`, flushes it to disk, renames it over `path` and
 // flushes the folder's entry. A read-only `path` is refused; a symbolic link keeps pointing to
 // the file, which is replaced. On failure the new file is removed and `path` is untouched.

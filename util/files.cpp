@@ -25,71 +25,6 @@ size_t NameStart(std::u16string_view path) {
   return 0;
 }
 
-// Lines of UTF-16 text, split as SplitLines does, decoded straight from the file's bytes.
-std::vector<std::u16string> SplitUtf16Lines(std::string_view bytes, bool bigEndian) {
-  const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
-  const size_t n = bytes.size() / 2;
-  auto unit = [&](size_t i) -> char16_t {
-    const unsigned hi = bigEndian ? p[2 * i] : p[2 * i + 1];
-    const unsigned lo = bigEndian ? p[2 * i + 1] : p[2 * i];
-    return static_cast<char16_t>((hi << 8) | lo);
-  };
-  std::vector<std::u16string> lines;
-  size_t start = 0;
-  size_t i = 0;
-  auto flush = [&](size_t end) {
-    std::u16string& line = lines.emplace_back(end - start, u'\0');
-    for (size_t k = start; k < end; ++k) line[k - start] = unit(k);
-  };
-  for (; i < n; ++i) {
-    const char16_t c = unit(i);
-    if (c == 0) break;
-    if (c != u'\r' && c != u'\n') continue;
-    flush(i);
-    if (c == u'\r' && i + 1 < n && unit(i + 1) == u'\n') ++i;
-    start = i + 1;
-  }
-  if (start < i) flush(i);
-  return lines;
-}
-
-// Line ends in the bytes of UTF-8 or CP932 text; neither uses the CR and LF bytes inside a
-// multibyte character, so the bytes can be split before decoding.
-size_t CountLineEnds(std::string_view bytes) {
-  size_t count = 0;
-  for (size_t i = 0; i < bytes.size(); ++i) {
-    if (bytes[i] == '\n' || (bytes[i] == '\r' && (i + 1 == bytes.size() || bytes[i + 1] != '\n'))) {
-      ++count;
-    }
-  }
-  return count;
-}
-
-// Splits the bytes into lines and decodes each one, so that no decoded copy of the whole file is
-// made next to the lines.
-template <typename Decode>
-std::optional<std::vector<std::u16string>> SplitByteLines(std::string_view bytes, Decode decode) {
-  std::vector<std::u16string> lines;
-  lines.reserve(CountLineEnds(bytes) + 1);
-  const size_t n = bytes.size();
-  size_t start = 0;
-  size_t i = 0;
-  while (i <= n) {
-    if (i < n && bytes[i] != '\r' && bytes[i] != '\n') {
-      ++i;
-      continue;
-    }
-    if (i == n && start == n) break;
-    std::optional<std::u16string> line = decode(bytes.substr(start, i - start));
-    if (!line) return std::nullopt;
-    lines.push_back(std::move(*line));
-    if (i == n) break;
-    i += (bytes[i] == '\r' && i + 1 < n && bytes[i + 1] == '\n') ? 2 : 1;
-    start = i;
-  }
-  return lines;
-}
-
 // Whether the ANSI code page writes each character below 0x80 as the byte of the same value, so
 // that such text can be copied without asking it.
 bool AnsiWritesAsciiAsItself() {
@@ -115,61 +50,6 @@ bool RemoveFile(const std::u16string& path) {
   if (path.find_first_not_of(u' ') == std::u16string::npos) return false;
   if (path.find(u'\0') != std::u16string::npos) return false;
   return DeleteRegularFile(path);
-}
-
-std::vector<std::u16string> SplitLines(std::u16string_view text) {
-  std::vector<std::u16string> lines;
-  const size_t n = text.size();
-  size_t start = 0;
-  size_t i = 0;
-  while (i < n) {
-    const char16_t c = text[i];
-    if (c != u'\r' && c != u'\n') {
-      ++i;
-      continue;
-    }
-    lines.emplace_back(text.substr(start, i - start));
-    i += (c == u'\r' && i + 1 < n && text[i + 1] == u'\n') ? 2 : 1;
-    start = i;
-  }
-  if (start < n) lines.emplace_back(text.substr(start));
-  return lines;
-}
-
-// The text ends at its first NUL: what follows it is neither decoded nor checked.
-std::optional<TextFile> DecodeTextBytes(std::string_view bytes) {
-  TextFile file;
-  if (bytes.size() >= 2 && (std::memcmp(bytes.data(), "\xFF\xFE", 2) == 0 ||
-                            std::memcmp(bytes.data(), "\xFE\xFF", 2) == 0)) {
-    const bool bigEndian = bytes[0] == '\xFE';
-    file.encoding = bigEndian ? TextEncoding::Utf16BE : TextEncoding::Utf16LE;
-    std::string_view body = bytes.substr(2);
-    if (body.size() % 2 != 0) return std::nullopt;
-    file.lines = SplitUtf16Lines(body, bigEndian);
-    return file;
-  }
-  const bool isUtf8 = bytes.size() >= 3 && std::memcmp(bytes.data(), "\xEF\xBB\xBF", 3) == 0;
-  std::string_view body = isUtf8 ? bytes.substr(3) : bytes;
-  // A NUL byte is never part of a multibyte character in UTF-8 or CP932.
-  const size_t nul = body.find('\0');
-  if (nul != std::string_view::npos) body = body.substr(0, nul);
-  std::optional<std::vector<std::u16string>> lines;
-  if (isUtf8) {
-    file.encoding = TextEncoding::Utf8;
-    lines = SplitByteLines(body, [](std::string_view line) { return Utf8ToUtf16(line); });
-  } else {
-    file.encoding = TextEncoding::Ansi;
-    lines = SplitByteLines(body, [](std::string_view line) { return AnsiToUtf16(line); });
-  }
-  if (!lines) return std::nullopt;
-  file.lines = std::move(*lines);
-  return file;
-}
-
-std::optional<std::string> ReadFileBytes(const std::u16string& path) {
-  std::optional<std::string> content;
-  ReadFileBytes(path, [&content](std::string_view bytes) { content.emplace(bytes); });
-  return content;
 }
 
 std::optional<TextFile> ReadTextLines(const std::u16string& path) {

@@ -7,32 +7,21 @@
 #include <vector>
 
 #include "util/file_result.h"
+#include "util/text_lines.h"
 
 namespace dimline {
-
-enum class TextEncoding { Ansi, Utf8, Utf16LE, Utf16BE };
-
-struct TextFile {
-  std::vector<std::u16string> lines;
-  TextEncoding encoding = TextEncoding::Ansi;
-};
 
 // A regular file of that name exists (a folder does not count); false for an empty name.
 bool HasFile(const std::u16string& path);
 // Deletes the file; false when the name is empty or the deletion is refused.
 bool RemoveFile(const std::u16string& path);
 
-// Reads the whole file: a UTF-8 or UTF-16 LE/BE byte-order mark selects that encoding, otherwise
-// the system's ANSI code page. Lines end at CR LF, CR or LF; a NUL ends the text. Bytes the
-// encoding rejects make the read fail.
+// Reads the whole file into lines by the rules of TextLines (util/text_lines.h); nullopt when the
+// file cannot be read or its encoding rejects its bytes.
 std::optional<TextFile> ReadTextLines(const std::u16string& path);
 // As above; `result` says whether the bytes could be read and why not (see ReadFileBytes). Bytes
 // that the encoding rejects leave `result` ok and give nothing.
 std::optional<TextFile> ReadTextLines(const std::u16string& path, FileResult& result);
-// Splits already decoded text into lines by the rules above (exposed for tests and fuzzing).
-std::vector<std::u16string> SplitLines(std::u16string_view text);
-// Decodes raw file bytes by the byte-order-mark rules; nullopt when the bytes are rejected.
-std::optional<TextFile> DecodeTextBytes(std::string_view bytes);
 
 // Writes every line followed by CR LF, as UTF-8 with BOM or in the ANSI code page, to a temporary
 // file beside `path`, then renames it over `path`. On failure the temporary file is removed,

@@ -1,5 +1,6 @@
 #include "util/number_text.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -9,6 +10,8 @@
 #include <system_error>
 
 #include "util/regional.h"
+#include "util/text_lines.h"
+#include "util/word_scan.h"
 
 namespace dimline {
 namespace {
@@ -57,22 +60,6 @@ Digits ToScientific(double magnitude, int significant) {
   return SplitScientific(buf, res.ptr);
 }
 
-// The exact binary value of a double lies halfway between two 15-digit decimals only when its
-// full decimal expansion has exactly 16 significant digits, the last one a 5. to_chars rounds such
-// ties to even; the host expects them rounded away from zero.
-bool IsExactTieAt15(double magnitude) {
-  Digits sixteen = ToScientific(magnitude, 16);
-  if (sixteen.digits.size() != 16 || sixteen.digits[15] != '5') return false;
-  // A double's decimal expansion never exceeds 767 significant digits.
-  static constexpr int kExactDigits = 800;
-  char buf[kExactDigits + 32];
-  auto res = std::to_chars(buf, buf + sizeof buf, magnitude, std::chars_format::scientific,
-                           kExactDigits - 1);
-  Digits exact = SplitScientific(buf, res.ptr);
-  if (exact.digits.compare(0, 16, sixteen.digits) != 0) return false;
-  return exact.digits.find_first_not_of('0', 16) == std::string::npos;
-}
-
 // Adds one unit in the last place of a digit string; returns true when a new leading 1 was
 // needed (999 -> 1000).
 bool IncrementDigits(std::string& digits) {
@@ -87,16 +74,165 @@ bool IncrementDigits(std::string& digits) {
   return true;
 }
 
-bool AppendNonFinite(std::u16string& out, double value) {
-  if (std::isnan(value)) {
-    out += u"NAN";
-    return true;
+// The text of a value that is not finite; empty for a finite one.
+std::u16string_view NonFiniteText(double value) {
+  if (std::isnan(value)) return u"NAN";
+  if (std::isinf(value)) return value < 0 ? u"-INF" : u"INF";
+  return {};
+}
+
+template <class Char>
+int32_t IntZeroOf(std::basic_string_view<Char> text) {
+  size_t i = 0;
+  const size_t n = text.size();
+  while (i < n && UnitOf(text[i]) == u' ') ++i;
+  bool negative = false;
+  if (i < n && (UnitOf(text[i]) == u'-' || UnitOf(text[i]) == u'+')) negative = UnitOf(text[i++]) == u'-';
+  if (i >= n) return 0;
+
+  bool isHex = false;
+  if (UnitOf(text[i]) == u'$' || UnitOf(text[i]) == u'x' || UnitOf(text[i]) == u'X') {
+    isHex = true;
+    ++i;
+  } else if (UnitOf(text[i]) == u'0' && i + 1 < n && (UnitOf(text[i + 1]) == u'x' || UnitOf(text[i + 1]) == u'X')) {
+    isHex = true;
+    i += 2;
   }
-  if (std::isinf(value)) {
-    out += value < 0 ? u"-INF" : u"INF";
-    return true;
+  if (i >= n) return 0;
+
+  if (isHex) {
+    uint64_t v = 0;
+    for (; i < n; ++i) {
+      int h = HexValue(UnitOf(text[i]));
+      if (h < 0) return 0;
+      v = v * 16 + static_cast<uint64_t>(h);
+      if (v > 0xFFFFFFFFu) return 0;
+    }
+    // The digits spell a 32-bit pattern; the sign negates that pattern.
+    uint32_t bits = static_cast<uint32_t>(v);
+    if (negative) bits = 0u - bits;
+    return static_cast<int32_t>(bits);
   }
-  return false;
+
+  uint64_t v = 0;
+  for (; i < n; ++i) {
+    if (!IsDigit(UnitOf(text[i]))) return 0;
+    v = v * 10 + static_cast<uint64_t>(UnitOf(text[i]) - u'0');
+    if (v > 2147483648u) return 0;
+  }
+  if (negative) return static_cast<int32_t>(-static_cast<int64_t>(v));
+  if (v > 2147483647u) return 0;
+  return static_cast<int32_t>(v);
+}
+
+template <class Char>
+double FloatZeroOf(std::basic_string_view<Char> text) {
+  size_t i = 0;
+  const size_t n = text.size();
+  while (i < n && UnitOf(text[i]) == u' ') ++i;
+  // The number in the form from_chars reads: no plus sign, digits on both sides of the stop.
+  std::string number;
+  if (i < n && (UnitOf(text[i]) == u'-' || UnitOf(text[i]) == u'+')) {
+    if (UnitOf(text[i]) == u'-') number += '-';
+    ++i;
+  }
+  size_t intStart = i;
+  while (i < n && IsDigit(UnitOf(text[i]))) ++i;
+  size_t intEnd = i;
+  size_t fracStart = i;
+  size_t fracEnd = i;
+  if (i < n && UnitOf(text[i]) == u'.') {
+    fracStart = ++i;
+    while (i < n && IsDigit(UnitOf(text[i]))) ++i;
+    fracEnd = i;
+  }
+  if (intEnd == intStart && fracEnd == fracStart) return 0;
+  if (intEnd == intStart) number += '0';
+  for (size_t k = intStart; k < intEnd; ++k) number += static_cast<char>(UnitOf(text[k]));
+  if (fracEnd > fracStart) {
+    number += '.';
+    for (size_t k = fracStart; k < fracEnd; ++k) number += static_cast<char>(UnitOf(text[k]));
+  }
+  if (i < n && (UnitOf(text[i]) == u'e' || UnitOf(text[i]) == u'E')) {
+    number += 'e';
+    ++i;
+    if (i < n && (UnitOf(text[i]) == u'-' || UnitOf(text[i]) == u'+')) number += static_cast<char>(text[i++]);
+    size_t expStart = i;
+    while (i < n && IsDigit(UnitOf(text[i]))) number += static_cast<char>(text[i++]);
+    if (i == expStart) return 0;
+  }
+  if (i != n) return 0;
+
+  double value = 0;
+  auto res = std::from_chars(number.data(), number.data() + number.size(), value,
+                             std::chars_format::general);
+  // Out of range: the text spells no double; invalid numbers read as 0.
+  if (res.ec != std::errc() || res.ptr != number.data() + number.size()) return 0;
+  return value;
+}
+
+constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                   1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                   1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+constexpr uint64_t kMaxExactInteger = uint64_t{1} << 53;
+
+// Reads the decimal digits from p up to limit into `value`, a word at a time where the machine
+// allows: eight bytes or four UTF-16 units.
+template <class Char>
+inline const Char* ReadDigits(const Char* p, const Char* limit, uint64_t& value) {
+  if constexpr (word_scan::kWordsWork) {
+    constexpr ptrdiff_t kStep = sizeof(uint64_t) / sizeof(Char);
+    constexpr uint64_t kScale = sizeof(Char) == 1 ? 100000000 : 10000;
+    uint64_t chunk = 0;
+    while (limit - p >= kStep) {
+      bool whole = false;
+      if constexpr (sizeof(Char) == 1) {
+        whole = word_scan::EightDigits(p, chunk);
+      } else {
+        whole = word_scan::FourDigits(p, chunk);
+      }
+      if (!whole) break;
+      value = value * kScale + chunk;
+      p += kStep;
+    }
+  }
+  while (p != limit && UnitOf(*p) >= u'0' && UnitOf(*p) <= u'9') {
+    value = value * 10 + static_cast<uint64_t>(UnitOf(*p++) - u'0');
+  }
+  return p;
+}
+
+// A plain decimal ("-12.5"), the form that fills the exchange file, is read without building a
+// narrow copy: its digits, at most 2^53, divided by a power of ten up to 10^22 are both exact
+// doubles, so the one division rounds as reading the decimal would. Every other token goes to
+// FloatZeroOf.
+template <class Char>
+double TokenRealOf(std::basic_string_view<Char> token) {
+  const Char* p = token.data();
+  const Char* const end = p + token.size();
+  const bool negative = p != end && UnitOf(*p) == u'-';
+  if (negative) ++p;
+  const Char* const first = p;
+  uint64_t digits = 0;
+  // At most 19 digits fit into 64 bits; longer tokens take the general road.
+  const Char* const limit = end - first > 19 ? first + 19 : end;
+  p = ReadDigits(p, limit, digits);
+  const Char* const stop = p;
+  int fractionDigits = 0;
+  if (p != end && UnitOf(*p) == u'.') {
+    ++p;
+    const Char* const fractionStart = p;
+    const Char* const fractionLimit = end - first > 20 ? first + 20 : end;  // 19 digits, the stop
+    if (p < fractionLimit) p = ReadDigits(p, fractionLimit, digits);
+    fractionDigits = static_cast<int>(p - fractionStart);
+  }
+  const bool noDigits = stop == first && fractionDigits == 0;
+  if (p != end || noDigits || digits > kMaxExactInteger || fractionDigits > 22) {
+    return FloatZeroOf(token);
+  }
+  double value = static_cast<double>(digits);
+  if (fractionDigits > 0) value /= kPowersOfTen[fractionDigits];
+  return negative ? -value : value;
 }
 
 // Fixed notation shared by FormatFixed and FormatGrouped; `thousands` 0 means no grouping.
@@ -104,8 +240,10 @@ std::u16string FormatFixedWith(int decimals, double value, char16_t decimalSep,
                                char16_t thousands) {
   if (decimals > 18) decimals = 2;
   if (decimals < 0) decimals = 0;
+  if (const std::u16string_view text = NonFiniteText(value); !text.empty()) {
+    return std::u16string(text);
+  }
   std::u16string out;
-  if (AppendNonFinite(out, value)) return out;
 
   // The integer value of |value| · 10^decimals after rounding, as decimal digits.
   std::string scaled;
@@ -145,48 +283,8 @@ std::u16string FormatFixedWith(int decimals, double value, char16_t decimalSep,
 
 std::u16string BoolToStr01(bool value) { return value ? u"1" : u"0"; }
 
-int32_t StrToIntZero(std::u16string_view text) {
-  size_t i = 0;
-  const size_t n = text.size();
-  while (i < n && text[i] == u' ') ++i;
-  bool negative = false;
-  if (i < n && (text[i] == u'-' || text[i] == u'+')) negative = text[i++] == u'-';
-  if (i >= n) return 0;
-
-  bool isHex = false;
-  if (text[i] == u'$' || text[i] == u'x' || text[i] == u'X') {
-    isHex = true;
-    ++i;
-  } else if (text[i] == u'0' && i + 1 < n && (text[i + 1] == u'x' || text[i + 1] == u'X')) {
-    isHex = true;
-    i += 2;
-  }
-  if (i >= n) return 0;
-
-  if (isHex) {
-    uint64_t v = 0;
-    for (; i < n; ++i) {
-      int h = HexValue(text[i]);
-      if (h < 0) return 0;
-      v = v * 16 + static_cast<uint64_t>(h);
-      if (v > 0xFFFFFFFFu) return 0;
-    }
-    // The digits spell a 32-bit pattern; the sign negates that pattern.
-    uint32_t bits = static_cast<uint32_t>(v);
-    if (negative) bits = 0u - bits;
-    return static_cast<int32_t>(bits);
-  }
-
-  uint64_t v = 0;
-  for (; i < n; ++i) {
-    if (!IsDigit(text[i])) return 0;
-    v = v * 10 + static_cast<uint64_t>(text[i] - u'0');
-    if (v > 2147483648u) return 0;
-  }
-  if (negative) return static_cast<int32_t>(-static_cast<int64_t>(v));
-  if (v > 2147483647u) return 0;
-  return static_cast<int32_t>(v);
-}
+int32_t StrToIntZero(std::u16string_view text) { return IntZeroOf(text); }
+int32_t StrToIntZero(std::string_view text) { return IntZeroOf(text); }
 
 std::u16string IntToText(int32_t value) {
   std::u16string out;
@@ -200,50 +298,10 @@ void AppendInt(std::u16string& out, int32_t value) {
   AppendAscii(out, buf, res.ptr);
 }
 
-double StrToFloatZero(std::u16string_view text) {
-  size_t i = 0;
-  const size_t n = text.size();
-  while (i < n && text[i] == u' ') ++i;
-  // The number in the form from_chars reads: no plus sign, digits on both sides of the stop.
-  std::string number;
-  if (i < n && (text[i] == u'-' || text[i] == u'+')) {
-    if (text[i] == u'-') number += '-';
-    ++i;
-  }
-  size_t intStart = i;
-  while (i < n && IsDigit(text[i])) ++i;
-  size_t intEnd = i;
-  size_t fracStart = i;
-  size_t fracEnd = i;
-  if (i < n && text[i] == u'.') {
-    fracStart = ++i;
-    while (i < n && IsDigit(text[i])) ++i;
-    fracEnd = i;
-  }
-  if (intEnd == intStart && fracEnd == fracStart) return 0;
-  if (intEnd == intStart) number += '0';
-  for (size_t k = intStart; k < intEnd; ++k) number += static_cast<char>(text[k]);
-  if (fracEnd > fracStart) {
-    number += '.';
-    for (size_t k = fracStart; k < fracEnd; ++k) number += static_cast<char>(text[k]);
-  }
-  if (i < n && (text[i] == u'e' || text[i] == u'E')) {
-    number += 'e';
-    ++i;
-    if (i < n && (text[i] == u'-' || text[i] == u'+')) number += static_cast<char>(text[i++]);
-    size_t expStart = i;
-    while (i < n && IsDigit(text[i])) number += static_cast<char>(text[i++]);
-    if (i == expStart) return 0;
-  }
-  if (i != n) return 0;
+double StrToFloatZero(std::u16string_view text) { return FloatZeroOf(text); }
 
-  double value = 0;
-  auto res = std::from_chars(number.data(), number.data() + number.size(), value,
-                             std::chars_format::general);
-  // Out of range: the text spells no double; invalid numbers read as 0.
-  if (res.ec != std::errc() || res.ptr != number.data() + number.size()) return 0;
-  return value;
-}
+double TokenReal(std::u16string_view token) { return TokenRealOf(token); }
+double TokenReal(std::string_view token) { return TokenRealOf(token); }
 
 std::u16string FloatToText(double value) {
   std::u16string out;
@@ -253,58 +311,54 @@ std::u16string FloatToText(double value) {
 
 namespace {
 
-inline char16_t* CopyDigits(char16_t* p, const char16_t* digits, int count) {
-  std::memcpy(p, digits, static_cast<size_t>(count) * sizeof(char16_t));
-  return p + count;
-}
+// The digits of |value| in to_chars's scientific form ("d.ddde+XX") with `precision` digits after
+// the first, or the shortest that read back as the same double when `precision` is negative:
+// value = d.ddd × 10^exp.
+struct ScientificDigits {
+  char digits[24];
+  int count = 0;
+  int exp = 0;
 
-inline char16_t* CopyDigits(char16_t* p, const char* digits, int count) {
-  for (int k = 0; k < count; ++k) *p++ = static_cast<char16_t>(digits[k]);
-  return p;
-}
-
-// Writes value = 0.d1d2... × 10^(exp + 1) from `count` digits without trailing zeros: in fixed
-// notation for -3 <= exp + 1 <= 15, otherwise as d.ddd E exp.
-template <typename Digit>
-char16_t* WriteDigits(char16_t* p, bool negative, const Digit* digits, int count, int exp) {
-  if (negative) *p++ = u'-';
-  const int x = exp + 1;  // value = 0.d1d2... × 10^x
-  if (x >= -3 && x <= 15) {
-    if (x <= 0) {
-      *p++ = u'0';
-      *p++ = u'.';
-      for (int k = 0; k < -x; ++k) *p++ = u'0';
-      p = CopyDigits(p, digits, count);
-    } else if (count <= x) {
-      p = CopyDigits(p, digits, count);
-      for (int k = count; k < x; ++k) *p++ = u'0';
-    } else {
-      p = CopyDigits(p, digits, x);
-      *p++ = u'.';
-      p = CopyDigits(p, digits + x, count - x);
+  ScientificDigits(double magnitude, int precision) {
+    char buf[48];
+    const std::to_chars_result res =
+        precision < 0
+            ? std::to_chars(buf, buf + sizeof buf, magnitude, std::chars_format::scientific)
+            : std::to_chars(buf, buf + sizeof buf, magnitude, std::chars_format::scientific,
+                            precision);
+    const char* p = buf;
+    for (; p != res.ptr && *p != 'e'; ++p) {
+      if (*p != '.') digits[count++] = *p;
     }
-    return p;
+    if (p == res.ptr) return;
+    ++p;
+    const bool negative = *p == '-';
+    if (*p == '+' || *p == '-') ++p;
+    std::from_chars(p, res.ptr, exp);
+    if (negative) exp = -exp;
   }
-  *p++ = static_cast<char16_t>(digits[0]);
-  if (count > 1) {
-    *p++ = u'.';
-    p = CopyDigits(p, digits + 1, count - 1);
+};
+
+// The exact binary value of a double lies halfway between two 15-digit decimals only when its
+// full decimal expansion has exactly 16 significant digits, the last one a 5. to_chars rounds such
+// ties to even; the exchange file rounds them away from zero. A few more digits rule out nearly
+// every value before the whole expansion is looked at.
+bool IsExactTieAt15(double magnitude) {
+  const ScientificDigits near(magnitude, 21);
+  if (near.digits[15] != '5') return false;
+  for (int k = 16; k < near.count; ++k) {
+    if (near.digits[k] != '0') return false;
   }
-  *p++ = u'E';
-  char buf[16];
-  auto res = std::to_chars(buf, buf + sizeof buf, exp);
-  for (const char* c = buf; c != res.ptr; ++c) *p++ = static_cast<char16_t>(*c);
-  return p;
+  // A double's decimal expansion never exceeds 767 significant digits.
+  static constexpr int kExactDigits = 800;
+  char buf[kExactDigits + 32];
+  const auto res = std::to_chars(buf, buf + sizeof buf, magnitude, std::chars_format::scientific,
+                                 kExactDigits - 1);
+  const char* const e = std::find(buf, res.ptr, 'e');
+  // The first digit, the stop, and then 15 digits up to the 5.
+  return std::find_if(static_cast<const char*>(buf + 17), e, [](char c) { return c != '0'; }) == e;
 }
 
-char16_t* WriteDigits(char16_t* p, bool negative, const Digits& d) {
-  size_t last = d.digits.find_last_not_of('0');
-  return WriteDigits(p, negative, d.digits.data(), static_cast<int>(last + 1), d.exp);
-}
-
-constexpr double kExactPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                        1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
-                                        1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 constexpr double kSmallPowersOfTen[] = {1e0, 1e-1, 1e-2, 1e-3, 1e-4, 1e-5, 1e-6, 1e-7, 1e-8};
 
 // The shortest digits of `magnitude` when they number at most 15, found without the general
@@ -315,7 +369,7 @@ constexpr double kSmallPowersOfTen[] = {1e0, 1e-1, 1e-2, 1e-3, 1e-4, 1e-5, 1e-6,
 // value reads back as the same double (checked exactly: a division of two exact doubles rounds as
 // reading the decimal does), its digits without trailing zeros are the shortest form, and when it
 // does not, no form of 15 digits or fewer exists.
-bool ShortestUpTo15(double magnitude, char16_t* digits, int& count, int& exp) {
+bool ShortestUpTo15(double magnitude, char* digits, int& count, int& exp) {
   if (!(magnitude >= 1e-8 && magnitude < 1e15)) return false;
   // 10^e <= 2^b <= magnitude for the binary exponent b; then one step up where the next power
   // is reached. The doubles nearest 10^-k may lie below it, so for small values e may come out
@@ -324,10 +378,10 @@ bool ShortestUpTo15(double magnitude, char16_t* digits, int& count, int& exp) {
   std::memcpy(&bits, &magnitude, sizeof bits);
   const int b = static_cast<int>((bits >> 52) & 0x7FF) - 1023;
   int e = b >= 0 ? (b * 1233) >> 12 : -((-b * 1233 + 4095) >> 12);
-  const auto power = [](int k) { return k >= 0 ? kExactPowersOfTen[k] : kSmallPowersOfTen[-k]; };
+  const auto power = [](int k) { return k >= 0 ? kPowersOfTen[k] : kSmallPowersOfTen[-k]; };
   if (e + 1 <= 14 && magnitude >= power(e + 1)) ++e;
   if (e < -8) return false;
-  const double scale = kExactPowersOfTen[14 - e];
+  const double scale = kPowersOfTen[14 - e];
   const double scaled = magnitude * scale;
   // scaled is below 2^51, where adding one half is exact.
   const auto rounded = static_cast<int64_t>(scaled + 0.5);
@@ -379,16 +433,52 @@ bool ShortestUpTo15(double magnitude, char16_t* digits, int& count, int& exp) {
   while (n >= 100) {
     const auto pair = static_cast<size_t>(n % 100) * 2;
     n /= 100;
-    digits[--at] = static_cast<char16_t>(kPairs[pair + 1]);
-    digits[--at] = static_cast<char16_t>(kPairs[pair]);
+    digits[--at] = kPairs[pair + 1];
+    digits[--at] = kPairs[pair];
   }
   if (n >= 10) {
-    digits[--at] = static_cast<char16_t>(kPairs[n * 2 + 1]);
-    digits[--at] = static_cast<char16_t>(kPairs[n * 2]);
+    digits[--at] = kPairs[n * 2 + 1];
+    digits[--at] = kPairs[n * 2];
   } else {
-    digits[--at] = static_cast<char16_t>(u'0' + n);
+    digits[--at] = static_cast<char>('0' + n);
   }
   return true;
+}
+
+// Writes value = d.ddd × 10^exp from `count` digits without trailing zeros: in fixed notation for
+// -4 <= exp <= 14, otherwise as d.ddd E exp.
+char16_t* WriteDigits(char16_t* p, bool negative, const char* digits, int count, int exp) {
+  const auto copy = [&p, digits](int from, int to) {
+    for (int k = from; k < to; ++k) *p++ = static_cast<char16_t>(digits[k]);
+  };
+  if (negative) *p++ = u'-';
+  const int x = exp + 1;  // value = 0.d1d2... × 10^x
+  if (x >= -3 && x <= 15) {
+    if (x <= 0) {
+      *p++ = u'0';
+      *p++ = u'.';
+      for (int k = 0; k < -x; ++k) *p++ = u'0';
+      copy(0, count);
+    } else if (count <= x) {
+      copy(0, count);
+      for (int k = count; k < x; ++k) *p++ = u'0';
+    } else {
+      copy(0, x);
+      *p++ = u'.';
+      copy(x, count);
+    }
+    return p;
+  }
+  copy(0, 1);
+  if (count > 1) {
+    *p++ = u'.';
+    copy(1, count);
+  }
+  *p++ = u'E';
+  char buf[16];
+  auto res = std::to_chars(buf, buf + sizeof buf, exp);
+  for (const char* c = buf; c != res.ptr; ++c) *p++ = static_cast<char16_t>(*c);
+  return p;
 }
 
 }  // namespace
@@ -396,20 +486,18 @@ bool ShortestUpTo15(double magnitude, char16_t* digits, int& count, int& exp) {
 // The exchange and settings files are read back by programs that expect a full stop, so the
 // decimal separator here is fixed and never regional.
 char16_t* WriteFloat(char16_t* out, double value) {
-  if (std::isnan(value)) {
-    for (char16_t c : std::u16string_view(u"NAN")) *out++ = c;
-    return out;
-  }
-  if (std::isinf(value)) {
-    for (char16_t c : std::u16string_view(value < 0 ? u"-INF" : u"INF")) *out++ = c;
+  if (const std::u16string_view text = NonFiniteText(value); !text.empty()) {
+    for (char16_t c : text) *out++ = c;
     return out;
   }
   if (value == 0) {
     *out++ = u'0';
     return out;
   }
-  double magnitude = std::fabs(value);
-  char16_t fast[24];
+  const double magnitude = std::fabs(value);
+  // Most numbers of a drawing have at most 15 digits and take the arithmetic road; it saves a
+  // tenth of the time of answering a large selection.
+  char fast[24];
   int fastCount = 0;
   int fastExp = 0;
   if (ShortestUpTo15(magnitude, fast, fastCount, fastExp)) {
@@ -417,25 +505,25 @@ char16_t* WriteFloat(char16_t* out, double value) {
   }
   // The shortest form that reads back as the same double is, when it has at most 15 digits, also
   // the value rounded to 15 digits: it lies within half a binary step of the value, and that is
-  // less than half a step of the 15th decimal digit (subnormals have fewer binary digits and take
-  // the long path). Most numbers of a drawing take this path or the one above.
-  if (magnitude >= std::numeric_limits<double>::min()) {
-    char shortest[32];
-    auto res = std::to_chars(shortest, shortest + sizeof shortest, magnitude,
-                             std::chars_format::scientific);
-    Digits d = SplitScientific(shortest, res.ptr);
-    if (d.digits.size() <= 15) return WriteDigits(out, value < 0, d);
-  }
-  Digits d = ToScientific(magnitude, 15);
-  if (IsExactTieAt15(magnitude)) {
-    d = ToScientific(magnitude, 16);
-    d.digits.resize(15);
-    if (IncrementDigits(d.digits)) {
-      d.digits.pop_back();
-      ++d.exp;
+  // less than half a step of the 15th decimal digit. Subnormals have fewer binary digits and are
+  // rounded to 15 digits straight away, as are values whose shortest form is longer.
+  ScientificDigits d(magnitude, -1);
+  if (d.count > 15 || magnitude < std::numeric_limits<double>::min()) {
+    if (IsExactTieAt15(magnitude)) {
+      d = ScientificDigits(magnitude, 15);
+      std::string first15(d.digits, 15);
+      if (IncrementDigits(first15)) {
+        first15.pop_back();
+        ++d.exp;
+      }
+      std::copy(first15.begin(), first15.end(), d.digits);
+      d.count = 15;
+    } else {
+      d = ScientificDigits(magnitude, 14);
     }
   }
-  return WriteDigits(out, value < 0, d);
+  while (d.count > 1 && d.digits[d.count - 1] == '0') --d.count;
+  return WriteDigits(out, value < 0, d.digits, d.count, d.exp);
 }
 
 void AppendFloat(std::u16string& out, double value) {

@@ -14,8 +14,10 @@ namespace dimline {
 std::u16string BoolToStr01(bool value);
 
 // The 32-bit integer the whole text spells (decimal, or hex after "$", "x", "X", "0x", "0X"),
-// after optional leading spaces and a sign; anything else gives 0.
+// after optional leading spaces and a sign; anything else gives 0. Text given as bytes is read as
+// the code points of the same values.
 int32_t StrToIntZero(std::u16string_view text);
+int32_t StrToIntZero(std::string_view text);
 
 // Decimal digits with a leading minus sign when negative.
 std::u16string IntToText(int32_t value);
@@ -24,6 +26,11 @@ void AppendInt(std::u16string& out, int32_t value);
 // The real the whole text spells (spaces, sign, digits with optional full stop, optional
 // exponent); anything else gives 0.
 double StrToFloatZero(std::u16string_view text);
+// The value StrToFloatZero gives for a token of the exchange file, or of its bytes read as the
+// code points of the same values; the plain decimals ("-12.5") that fill the file are read
+// straight from the units.
+double TokenReal(std::u16string_view token);
+double TokenReal(std::string_view token);
 
 // General format with at most 15 significant digits, ties away from zero, always a full stop.
 std::u16string FloatToText(double value);

@@ -22,11 +22,7 @@ using test::WriteBytes;
 
 constexpr unsigned long long kMaxReadBytesForTests = 1ull << 31;
 
-std::string HostFile(std::initializer_list<std::u16string_view> lines) {
-  std::string bytes;
-  for (std::u16string_view line : lines) bytes += Utf16ToAnsi(line) + "\r\n";
-  return bytes;
-}
+using test::HostFile;
 
 const std::string kSelection = HostFile(
     {u"hs 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1", u"hcw 2 2.5 3 3.5 4 5 6 7 8 10", u"lg0", u"ly1", u"lc2",

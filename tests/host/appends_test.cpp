@@ -2,8 +2,10 @@
 
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <vector>
 
+#include "drawing_support.h"
 #include "host/jg_data.h"
 
 namespace dimline {
@@ -138,6 +140,9 @@ TEST(Appends, DegenerateInputsStoreNothing) {
        [](TJGdata& d) { d.A_SolidO(0, 0, 5, 1, 0, 0, 360, 5 - 1e-10); }, StoresNothing},
       {"sg inner radius 0", [](TJGdata& d) { d.A_SolidG(0, 0, 5, 1, 0, 0, 360, 0); },
        StoresNothing},
+      {"so inner radius not a number",
+       [](TJGdata& d) { d.A_SolidO(0, 0, 5, 1, 0, 0, 360, std::numeric_limits<double>::quiet_NaN()); },
+       StoresNothing},
       {"explicit attributes do not store a rejected input",
        [](TJGdata& d) { d.A_Circle(TJwwEntAttr{}, 0, 0, -1); }, StoresNothing},
   });
@@ -271,18 +276,14 @@ TEST(Appends, ExplicitAttributesReplaceTheCurrentOnes) {
   d.A_Ten(at, 1, 1);
   d.A_Solid4(at, 0, 0, 1, 0, 1, 1, 0, 0);
   ASSERT_EQ(d.EntN, 4);
-  auto same = [&at](const TJwwEntAttr& a) {
-    return a.IPNo == at.IPNo && a.LGrp == at.LGrp && a.Lay == at.Lay && a.Col == at.Col &&
-           a.Ltp == at.Ltp && a.Wid == at.Wid && a.Attr == at.Attr;
-  };
-  EXPECT_TRUE(same(d.EntText[0].att)) << "a text takes the explicit colour 5";
-  EXPECT_TRUE(same(d.EntDim[0].att));
-  EXPECT_TRUE(same(d.EntDim[0].lin.att));
+  EXPECT_EQ(d.EntText[0].att, at) << "a text takes the explicit colour 5";
+  EXPECT_EQ(d.EntDim[0].att, at);
+  EXPECT_EQ(d.EntDim[0].lin.att, at);
   EXPECT_EQ(d.EntDim[0].txt.att.Col, 3) << "the dimension's text keeps the colour of style 2";
   EXPECT_EQ(d.EntDim[0].txt.att.LGrp, 4);
-  EXPECT_TRUE(same(d.EntPnt[0].att)) << "a point takes the explicit colour, not the point colour";
+  EXPECT_EQ(d.EntPnt[0].att, at) << "a point takes the explicit colour, not the point colour";
   ASSERT_EQ(d.EntSld3N, 1) << "the reduced solid is the record that takes the attributes";
-  EXPECT_TRUE(same(d.EntSld3[0].att));
+  EXPECT_EQ(d.EntSld3[0].att, at);
   EXPECT_EQ(d.EntSld3[0].Color, 255) << "the fill colour stays the current one";
 }
 

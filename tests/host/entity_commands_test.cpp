@@ -1,11 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
 #include "host/jg_data.h"
-#include "sent_lines.h"
+#include "drawing_support.h"
 
 namespace dimline {
 namespace {
@@ -184,6 +185,14 @@ TEST(EntityCommands, Solids) {
          }
        },
        {u"so 0 0 5 1 0 0 360 4", u"so 0 0 5 1 0 0 360 4.9"}},
+      // An inner radius that is not a number does not lie below the outer one: the appends drop
+      // such a ring, and the commands must agree.
+      {"so inner radius not a number",
+       [](TJGdata& d) {
+         d.S_SolidO(0, 0, 5, 1, 0, 0, 360, std::numeric_limits<double>::quiet_NaN());
+         d.S_SolidG(0, 0, 5, 1, 0, 0, 360, std::numeric_limits<double>::quiet_NaN());
+       },
+       {}},
       {"sg as so",
        [](TJGdata& d) {
          d.S_SolidG(0, 0, 5, 1, 0, 0, 360, 5);

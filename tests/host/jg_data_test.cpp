@@ -3,18 +3,12 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "drawing_support.h"
+
 namespace dimline {
 namespace {
 
-void ExpectAttr(const TJwwEntAttr& a, const TJwwEntAttr& e) {
-  EXPECT_EQ(a.IPNo, e.IPNo);
-  EXPECT_EQ(a.LGrp, e.LGrp);
-  EXPECT_EQ(a.Lay, e.Lay);
-  EXPECT_EQ(a.Col, e.Col);
-  EXPECT_EQ(a.Ltp, e.Ltp);
-  EXPECT_EQ(a.Wid, e.Wid);
-  EXPECT_EQ(a.Attr, e.Attr);
-}
+void ExpectAttr(const TJwwEntAttr& a, const TJwwEntAttr& e) { EXPECT_EQ(a, e); }
 
 void ExpectDefaults(const TJGdata& d) {
   EXPECT_FALSE(d.MojiCode);
@@ -140,6 +134,30 @@ TEST(TJGdataTest, DataFreeReleasesArraysAndKeepsCounts) {
   EXPECT_EQ(d.EntLine.capacity(), 0u);
   EXPECT_EQ(d.IPoints.capacity(), 0u);
   EXPECT_EQ(d.LayName.capacity(), 0u);
+}
+
+// DataFree keeps the counts while it empties the arrays; a record stored after it, by the reader
+// or by an append, must grow its array to the count's block instead of writing past its end.
+TEST(TJGdataTest, StoringAfterDataFreeGrowsTheEmptiedArray) {
+  const struct {
+    const char* name;
+    void (*store)(TJGdata&);
+  } cases[] = {
+      {"reader", [](TJGdata& d) { d.ParseTempLine(u"0 0 1 1"); }},
+      {"append", [](TJGdata& d) { d.A_Line(0, 0, 1, 1); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TJGdata d;
+    for (int i = 0; i < 5; ++i) d.A_Line(0, 0, 2, 2);
+    d.DataFree();
+    ASSERT_EQ(d.EntLineN, 5);
+    c.store(d);
+    ASSERT_EQ(d.EntLineN, 6);
+    EXPECT_EQ(d.EntLine.size(), 1000u);
+    EXPECT_EQ(d.EntNo.size(), 1000u);
+    EXPECT_EQ(d.EntLine[5].x2, 1.0);
+  }
 }
 
 TEST(TJGdataTest, SetEntNoGrowsInStepsOfThousand) {

@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <string>
@@ -10,13 +11,18 @@
 #include <vector>
 
 #include "util/number_text.h"
+#include "util/text_lines.h"
 
 namespace dimline {
 namespace {
 
-std::vector<std::u16string> TokensOf(const TempLineTokens& tokens) {
+template <class Char>
+std::vector<std::u16string> TokensOf(const BasicTempLineTokens<Char>& tokens) {
   std::vector<std::u16string> out;
-  for (int i = 0; i < tokens.Count(); ++i) out.emplace_back(tokens[i]);
+  for (int i = 0; i < tokens.Count(); ++i) {
+    const auto token = tokens[i];
+    out.emplace_back(token.begin(), token.end());
+  }
   return out;
 }
 
@@ -52,11 +58,18 @@ TEST(TempLineTokensTest, SplitsByTheRulesOfTheExchangeFile) {
       {u"ｶﾀｶﾅ ａｂ", {u"ｶﾀｶﾅ", u"ａｂ"}},
   };
   TempLineTokens tokens;
+  TempByteLineTokens byteTokens;
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.line.begin(), c.line.end()));
     tokens.Split(c.line);
     EXPECT_EQ(TokensOf(tokens), c.expected);
     EXPECT_EQ(tokens.Count(), static_cast<int>(c.expected.size()));
+    // A line of units below 0x80 splits the same as its bytes.
+    if (std::all_of(c.line.begin(), c.line.end(), [](char16_t u) { return u < 0x80; })) {
+      const std::string bytes(c.line.begin(), c.line.end());
+      byteTokens.Split(bytes);
+      EXPECT_EQ(TokensOf(byteTokens), c.expected);
+    }
   }
 }
 
@@ -95,6 +108,7 @@ TEST(TempLineTokensTest, KeepsAtMostFourHundredTokens) {
       {1000000, false, 400, u"t399"},
   };
   TempLineTokens tokens;
+  TempByteLineTokens byteTokens;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.count);
     const std::u16string line = NumberedTokens(c.count, c.trailingBlank);
@@ -102,6 +116,11 @@ TEST(TempLineTokensTest, KeepsAtMostFourHundredTokens) {
     EXPECT_EQ(tokens.Count(), c.expectedCount);
     EXPECT_EQ(tokens[c.expectedCount - 1], c.expectedLast);
     EXPECT_EQ(tokens[0], u"t0");
+    const std::string bytes(line.begin(), line.end());
+    byteTokens.Split(bytes);
+    EXPECT_EQ(byteTokens.Count(), c.expectedCount);
+    EXPECT_EQ(std::string(byteTokens[c.expectedCount - 1]),
+              std::string(c.expectedLast.begin(), c.expectedLast.end()));
   }
 }
 
@@ -130,11 +149,17 @@ TEST(TempLineTokensTest, CopiedTokensSurviveUntilTheNextSplit) {
 namespace dimline {
 namespace {
 
+// TokenReal gives StrToFloatZero's value, bit for bit, for the token as UTF-16 and, when it is
+// plain ASCII, as its bytes.
 void ExpectSameReal(std::u16string_view token) {
-  const double fast = TokenReal(token);
   const double general = StrToFloatZero(token);
-  EXPECT_EQ(std::bit_cast<uint64_t>(fast), std::bit_cast<uint64_t>(general))
+  EXPECT_EQ(std::bit_cast<uint64_t>(TokenReal(token)), std::bit_cast<uint64_t>(general))
       << std::string(token.begin(), token.end());
+  if (std::all_of(token.begin(), token.end(), [](char16_t u) { return u < 0x80; })) {
+    const std::string bytes(token.begin(), token.end());
+    EXPECT_EQ(std::bit_cast<uint64_t>(TokenReal(bytes)), std::bit_cast<uint64_t>(general))
+        << bytes;
+  }
 }
 
 TEST(TokenRealTest, GivesTheValueOfStrToFloatZero) {
@@ -170,57 +195,18 @@ TEST(TokenRealTest, GivesTheValueOfStrToFloatZeroForRandomDecimals) {
 }
 
 
-// Where PlainDecimal answers, it gives TokenReal's value; it answers for the plain decimals.
-void ExpectPlainDecimalAgrees(std::string_view token) {
-  const std::u16string wide(token.begin(), token.end());
-  double value = 0;
-  if (PlainDecimal(token, value)) {
-    EXPECT_EQ(std::bit_cast<uint64_t>(value), std::bit_cast<uint64_t>(TokenReal(wide))) << token;
-  }
-}
-
-TEST(PlainDecimalTest, ReadsPlainDecimalsAsTokenRealDoes) {
-  struct {
-    std::string_view token;
-    bool plain;
-  } cases[] = {
-      {"0", true},
-      {"-0", true},
-      {"5.", true},
-      {".5", true},
-      {"-.5", true},
-      {"-12345.6789012345", true},
-      {"12345678.87654321", true},
-      {"9007199254740992", true},
-      {"0.000000000000000001", true},
-      {"1234567890123456789", false},
-      {"0.0000000000000000000001", false},
-      {"", false},
-      {".", false},
-      {"-", false},
-      {"+5", false},
-      {"1e3", false},
-      {"2,5", false},
-      {" 2.5", false},
-      {"2.5 ", false},
-      {"1.2.3", false},
-      {"--1", false},
-      {"12345678901234567890", false},
-      {"9007199254740993", false},
-      {"0.00000000000000000000001", false},
-      {"1234567:", false},
-      {"12345678/", false},
-      {"1234567\x80", false},
+// Tokens near the plain form: long digit runs that cross the word steps, signs, stops, exponents
+// and the units just outside the digits.
+TEST(TokenRealTest, GivesTheValueOfStrToFloatZeroNearThePlainForm) {
+  const std::u16string_view cases[] = {
+      u"-12345.6789012345", u"12345678.87654321", u"0.000000000000000001", u"1234567:",
+      u"12345678/", u"1234567\x80", u"123456789012345678901", u"12345678.1234567/",
+      u"-.x", u"1234.5678e1", u"00000000.00000001",
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.token);
-    double value = 0;
-    EXPECT_EQ(PlainDecimal(c.token, value), c.plain);
-    ExpectPlainDecimalAgrees(c.token);
-  }
+  for (std::u16string_view token : cases) ExpectSameReal(token);
 }
 
-TEST(PlainDecimalTest, AgreesWithTokenRealOnRandomTokens) {
+TEST(TokenRealTest, GivesTheValueOfStrToFloatZeroForRandomTokens) {
   uint64_t state = 54321;
   auto next = [&state]() {
     state = state * 6364136223846793005ULL + 1442695040888963407ULL;
@@ -228,43 +214,13 @@ TEST(PlainDecimalTest, AgreesWithTokenRealOnRandomTokens) {
   };
   static constexpr std::string_view kUnits = "0123456789012345678901234567890123456789.-e+/: ";
   for (int i = 0; i < 200000; ++i) {
-    std::string token;
+    std::u16string token;
     const uint32_t length = next() % 26;
-    for (uint32_t k = 0; k < length; ++k) token += kUnits[next() % kUnits.size()];
-    ExpectPlainDecimalAgrees(token);
+    for (uint32_t k = 0; k < length; ++k) token += UnitOf(kUnits[next() % kUnits.size()]);
+    ExpectSameReal(token);
   }
 }
 
-
-// PlainDecimalAt stops where a plain decimal cannot go on, so the caller can tell whether the
-// token ends there.
-TEST(PlainDecimalTest, AtStopsWhereTheDecimalEnds) {
-  struct {
-    std::string_view bytes;
-    size_t length;
-    double value;
-  } cases[] = {
-      {"12.5 7", 4, 12.5},
-      {"-3x", 2, -3},
-      {"7\t8", 1, 7},
-      {"0.25", 4, 0.25},
-      {"123456789012345678901", 19, 1234567890123456789.0},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.bytes);
-    size_t length = 0;
-    double value = 0;
-    const bool plain = PlainDecimalAt(c.bytes, length, value);
-    EXPECT_EQ(length, c.length);
-    if (plain) {
-      EXPECT_EQ(value, c.value);
-    }
-  }
-  size_t length = 0;
-  double value = 0;
-  EXPECT_FALSE(PlainDecimalAt("-.x", length, value));
-  EXPECT_FALSE(PlainDecimalAt("", length, value));
-}
 
 }  // namespace
 }  // namespace dimline

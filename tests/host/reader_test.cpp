@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "drawing_support.h"
 #include "host/jg_data.h"
 #include "test_support.h"
 
@@ -27,42 +28,7 @@ std::string Narrow(std::u16string_view s) {
   return out;
 }
 
-// EntN is the sum of the counts, the order list names each record once, and every array is its
-// count rounded up to whole thousands.
-void ExpectConsistent(const TJGdata& d) {
-  const int counts[16] = {0,          d.EntLineN, d.EntCircN, d.EntArcN,  d.EntTextN, d.EntPntN,
-                          d.EntMarkN, d.EntDimN,  d.EntBlkN,  d.EntSld2N, d.EntSld3N, d.EntSld4N,
-                          d.EntSldCN, d.EntSldEN, d.EntSldON, d.EntSldGN};
-  const size_t lengths[16] = {0,
-                              d.EntLine.size(),
-                              d.EntCirc.size(),
-                              d.EntArc.size(),
-                              d.EntText.size(),
-                              d.EntPnt.size(),
-                              d.EntMark.size(),
-                              d.EntDim.size(),
-                              d.EntBlk.size(),
-                              d.EntSld2.size(),
-                              d.EntSld3.size(),
-                              d.EntSld4.size(),
-                              d.EntSldC.size(),
-                              d.EntSldE.size(),
-                              d.EntSldO.size(),
-                              d.EntSldG.size()};
-  int sum = 0;
-  for (int k = 1; k <= 15; ++k) {
-    sum += counts[k];
-    EXPECT_EQ(lengths[k], static_cast<size_t>((counts[k] + 999) / 1000 * 1000)) << "kind " << k;
-  }
-  EXPECT_EQ(d.EntN, sum);
-  std::vector<int> next(16, 0);
-  for (int i = 0; i < d.EntN; ++i) {
-    const TJwwEntNo& e = d.EntNo[i];
-    ASSERT_GE(e.yn, 1);
-    ASSERT_LE(e.yn, 15);
-    EXPECT_EQ(e.no, next[e.yn]++) << "entry " << i;
-  }
-}
+void ExpectConsistent(const TJGdata& d) { EXPECT_EQ(test::StateFault(d), ""); }
 
 // --- Settings rows.
 

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "host/jg_data.h"
-#include "sent_lines.h"
+#include "drawing_support.h"
 #include "util/number_text.h"
 
 namespace dimline {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "host/jg_data.h"
-#include "sent_lines.h"
+#include "drawing_support.h"
 #include "test_support.h"
 
 namespace dimline {

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <memory>
 
+#include "drawing_support.h"
 #include "test_support.h"
 #include "util/encoding.h"
 #include "util/number_text.h"
@@ -398,10 +399,6 @@ class RecordingView : public RunView {
   std::vector<std::u16string> messages;
 };
 
-std::vector<std::u16string> Sent(const TJGdata& JG) {
-  return std::vector<std::u16string>(JG.t_Mem.begin(), JG.t_Mem.begin() + JG.t_MemN);
-}
-
 TEST(RunGaibuProc, RefusalShowsItsMessageAndSendsAndWritesNothing) {
   test::ScratchDir dir;
   const std::u16string path = dir.Path(u"JWC_TEMP.TXT");
@@ -473,7 +470,7 @@ TEST(RunGaibuProc, SendsTheCommandsInOrderAndSavesTheFile) {
       u"z3",
       u"pt 50 120 1 0 3",  // the marker at the end
   };
-  ExpectCommands(Sent(*JG), expected);
+  ExpectCommands(test::SentLines(*JG), expected);
   EXPECT_EQ(test::ReadBytes(path).substr(0, 4), "hd\r\n");
 }
 
@@ -488,7 +485,7 @@ TEST(RunGaibuProc, DimensionObjectCarriesLineAndText) {
   controls.prefix = u"W=";
   EXPECT_EQ(RunGaibuProc(*JG, controls, dir.Path(u"JWC_TEMP.TXT"), view),
             GenerationOutcome::Written);
-  const std::vector<std::u16string> lines = Sent(*JG);
+  const std::vector<std::u16string> lines = test::SentLines(*JG);
   size_t msg = 0;
   while (msg < lines.size() && lines[msg] != u"msg") ++msg;
   ASSERT_LT(msg + 2, lines.size());
@@ -515,7 +512,7 @@ TEST(RunGaibuProc, ASelectedLineOfAPolylineIsSentInsideItsGroup) {
   test::ScratchDir dir;
   EXPECT_EQ(RunGaibuProc(*JG, controls, dir.Path(u"JWC_TEMP.TXT"), view),
             GenerationOutcome::Written);
-  const std::vector<std::u16string> lines = Sent(*JG);
+  const std::vector<std::u16string> lines = test::SentLines(*JG);
   size_t pl = 0;
   while (pl < lines.size() && lines[pl] != u"pl") ++pl;
   ASSERT_LT(pl + 2, lines.size());

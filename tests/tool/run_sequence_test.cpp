@@ -13,12 +13,7 @@ using test::ReadBytes;
 using test::ScratchDir;
 using test::WriteBytes;
 
-// An exchange file as the host writes it: code-page text, CR LF.
-std::string HostFile(std::initializer_list<std::u16string_view> lines) {
-  std::string bytes;
-  for (std::u16string_view line : lines) bytes += Utf16ToAnsi(line) + "\r\n";
-  return bytes;
-}
+using test::HostFile;
 
 const std::string kSelection =
     HostFile({u"hs 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1", u"lg0", u"ly0", u"lc1", u"lt1", u"cn4",

@@ -40,31 +40,6 @@ void MakeReadOnly(const std::u16string& path) {
                   fs::perm_options::replace);
 }
 
-TEST(SplitLinesTest, EndsLinesAtCrLfCrOrLf) {
-  struct {
-    std::u16string_view text;
-    Lines expected;
-  } cases[] = {
-      {u"", {}},
-      {u"a", {u"a"}},
-      {u"a\r\n", {u"a"}},
-      {u"a\r\nb", {u"a", u"b"}},
-      {u"a\rb\nc\r\n\r\nd", {u"a", u"b", u"c", u"", u"d"}},
-      {u"\n", {u""}},
-      {u"\n\n", {u"", u""}},
-      {u"\r\r\n", {u"", u""}},
-      {u"a\n\r", {u"a", u""}},
-      {u"a\n\rb", {u"a", u"", u"b"}},
-      {u"a\r\n\r\n", {u"a", u""}},
-      {u" x \t", {u" x \t"}},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(testing::Message()
-                 << c.text.size() << " units, " << c.expected.size() << " lines");
-    EXPECT_EQ(SplitLines(c.text), c.expected);
-  }
-}
-
 TEST(DecodeTextBytesTest, ByteOrderMarkSelectsTheEncoding) {
   struct {
     std::string_view bytes;
@@ -463,9 +438,10 @@ TEST(ReadFileBytesTest, ReadsOnlyWhatARegularFileHeldWhenOpened) {
     EXPECT_EQ(result.reason, u"it is not a regular file");
   }
   // The system's own files report a size of 0 however much they hold.
-  std::optional<std::string> status = ReadFileBytes(u"/proc/self/status");
-  ASSERT_TRUE(status);
-  EXPECT_EQ(*status, "");
+  std::string status = "unread";
+  EXPECT_TRUE(ReadFileBytes(u"/proc/self/status",
+                            [&status](std::string_view bytes) { status = bytes; }));
+  EXPECT_EQ(status, "");
 }
 
 TEST(FileIdentityTest, ALinkIsTheFileItLeadsTo) {

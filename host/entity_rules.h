@@ -1,0 +1,98 @@
+// The rules about entities that the reader, the entity commands and the appends share: how a
+// record is stored, when points coincide and shapes are degenerate, and the values that are
+// replaced before they are sent or stored. Private to host/.
+#pragma once
+
+#include <cmath>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "host/jg_data.h"
+#include "util/geometry.h"
+#include "util/number_text.h"
+#include "util/text.h"
+
+namespace dimline::entity_rules {
+
+// Stores a new record of a kind: its entry in the order list, the count raised by one, the array
+// grown to the count rounded up to a multiple of 1000 when the count starts a new block (or the
+// array is shorter than the count), and the record cleared and given the attributes in force.
+template <class Record>
+Record& NewRecord(TJGdata& d, int32_t kind, int32_t& count, std::vector<Record>& records) {
+  d.SetEntNo(kind, count);
+  ++count;
+  if (count % 1000 == 1 || records.size() < static_cast<size_t>(count)) {
+    records.resize((static_cast<size_t>(count) + 999) / 1000 * 1000);
+  }
+  Record& record = records[static_cast<size_t>(count) - 1];
+  record = Record{};
+  d.SetEntAttr(record.att);
+  return record;
+}
+
+// Two points coincide when both coordinates differ by less than kEps.
+inline bool Coincide(double x1, double y1, double x2, double y2) {
+  return std::fabs(x2 - x1) < kEps && std::fabs(y2 - y1) < kEps;
+}
+
+// A radius is too small at kEps or below, every negative one included.
+inline bool IsTooSmall(double r) { return r <= kEps; }
+inline bool IsNullRatio(double h) { return std::fabs(h) <= kEps; }
+inline bool IsNullDirection(double dx, double dy) {
+  return std::fabs(dx) <= kEps && std::fabs(dy) <= kEps;
+}
+
+// A ring is kept only while its inner radius lies above kEps and below the outer radius less
+// kEps; a radius that is not a number lies nowhere, so the ring is dropped.
+inline bool IsRingDropped(double r, double h, double ri) {
+  return IsTooSmall(r) || IsTooSmall(ri) || !(ri < r - kEps) || IsNullRatio(h);
+}
+
+// What remains of a quadrilateral with a repeated point: the first rule that holds decides.
+enum class Solid4Form { Quad, Triangle123, Triangle124, Triangle134, Nothing };
+
+inline Solid4Form ReduceSolid4(double x1, double y1, double x2, double y2, double x3, double y3,
+                               double x4, double y4) {
+  if (Coincide(x2, y2, x1, y1)) return Solid4Form::Triangle134;
+  if (Coincide(x3, y3, x1, y1)) return Solid4Form::Nothing;
+  if (Coincide(x4, y4, x1, y1)) return Solid4Form::Triangle123;
+  if (Coincide(x3, y3, x2, y2)) return Solid4Form::Triangle124;
+  if (Coincide(x4, y4, x2, y2)) return Solid4Form::Nothing;
+  if (Coincide(x4, y4, x3, y3)) return Solid4Form::Triangle123;
+  return Solid4Form::Quad;
+}
+
+// A text of blanks only is no text.
+inline bool IsBlankText(std::u16string_view m) { return StripBlanks(m).empty(); }
+
+// The value text of a dimension whose text is blank: the length of its line, rounded half up to
+// a multiple of 1e-10 in extended precision.
+inline std::u16string MeasuredLengthText(double lx1, double ly1, double lx2, double ly2) {
+  const long double v = PointDistance(lx1, ly1, lx2, ly2);
+  return FloatToText(static_cast<double>(std::trunc(v / 1e-10L + 0.5L) * 1e-10L));
+}
+
+// The text keywords by text kind 0 to 9.
+inline constexpr std::u16string_view kTextKeywords[] = {u"ch", u"cv", u"cs", u"cr", u"co",
+                                                        u"cp", u"ct", u"ck", u"cz", u"c2"};
+
+// A width of -1 stands for the host's current width; one outside 0..30000 becomes 0.
+inline int32_t ResolveWidth(int32_t wid, int32_t curWid) {
+  if (wid == -1) wid = curWid;
+  return (wid < 0 || wid > 30000) ? 0 : wid;
+}
+
+// A fill colour outside 0..0xFFFFFF becomes 0, and so does an RGB component outside 0..255.
+inline int32_t FillColourOrZero(int32_t col) { return (col < 0 || col > 16777215) ? 0 : col; }
+inline int32_t RgbComponentOrZero(int32_t v) { return (v < 0 || v > 255) ? 0 : v; }
+
+// A marker code outside -7..11 becomes -3, a size factor of at most kEps becomes 1.
+inline int32_t MarkerCode(int32_t cod) { return (cod < -7 || cod > 11) ? -3 : cod; }
+inline double MarkerSize(double bai) { return std::fabs(bai) <= kEps ? 1 : bai; }
+
+// A font name that names nothing stands for the host's current font.
+inline bool IsEmptyFontName(std::u16string_view fnt) { return fnt.empty() || fnt == u"<>"; }
+
+}  // namespace dimline::entity_rules

@@ -1,0 +1,180 @@
+#include "util/text_lines.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "ansi_code_page.h"
+
+namespace dimline {
+namespace {
+
+using Lines = std::vector<std::u16string>;
+
+struct Read {
+  bool ok = false;
+  TextEncoding encoding = TextEncoding::Ansi;
+  Lines lines;
+  std::vector<bool> asBytes;  // which lines came as their bytes
+};
+
+Read ReadAll(std::string_view bytes) {
+  Read out;
+  TextLines reader;
+  out.ok = reader.Open(bytes);
+  if (!out.ok) return out;
+  out.encoding = reader.Encoding();
+  TextLines::Line line;
+  while (reader.Next(line)) {
+    std::u16string text;
+    if (line.isBytes) {
+      for (char c : line.bytes) {
+        EXPECT_LT(static_cast<unsigned char>(c), 0x80) << "a line with a high byte came as bytes";
+        text += UnitOf(c);
+      }
+    } else {
+      text = line.text;
+    }
+    out.lines.push_back(text);
+    out.asBytes.push_back(line.isBytes);
+  }
+  EXPECT_GE(reader.LineCountBound(), out.lines.size());
+  return out;
+}
+
+std::string Utf16Bytes(std::u16string_view text, bool bigEndian) {
+  std::string out = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
+  for (char16_t c : text) {
+    const char hi = static_cast<char>(c >> 8);
+    const char lo = static_cast<char>(c & 0xFF);
+    out += bigEndian ? hi : lo;
+    out += bigEndian ? lo : hi;
+  }
+  return out;
+}
+
+// The line ends are the same in every encoding: CR LF, CR or LF, and no empty last line after a
+// final line end.
+TEST(TextLinesTest, EndsLinesAtCrLfCrOrLfInEveryEncoding) {
+  struct {
+    std::u16string_view text;
+    Lines expected;
+  } cases[] = {
+      {u"", {}},
+      {u"a", {u"a"}},
+      {u"a\r\n", {u"a"}},
+      {u"a\r\nb", {u"a", u"b"}},
+      {u"a\rb\nc\r\n\r\nd", {u"a", u"b", u"c", u"", u"d"}},
+      {u"\n", {u""}},
+      {u"\n\n", {u"", u""}},
+      {u"\r\r\n", {u"", u""}},
+      {u"\r\r\n\n", {u"", u"", u""}},
+      {u"a\n\r", {u"a", u""}},
+      {u"a\n\rb", {u"a", u"", u"b"}},
+      {u"a\r\n\r\n", {u"a", u""}},
+      {u" x \t", {u" x \t"}},
+      {u"0123456789abcdef\r0123456789abcdef\n0123456789abcdef\r\n",
+       {u"0123456789abcdef", u"0123456789abcdef", u"0123456789abcdef"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.text.size() << " units, " << c.expected.size()
+                                    << " lines");
+    const std::string ascii(c.text.begin(), c.text.end());
+    const std::string encodings[] = {ascii, "\xEF\xBB\xBF" + ascii, Utf16Bytes(c.text, false),
+                                     Utf16Bytes(c.text, true)};
+    for (const std::string& bytes : encodings) {
+      const Read read = ReadAll(bytes);
+      ASSERT_TRUE(read.ok);
+      EXPECT_EQ(read.lines, c.expected);
+    }
+  }
+}
+
+// A line comes as its bytes exactly when they are all below 0x80 in a byte encoding; a UTF-16
+// file always gives UTF-16 lines.
+TEST(TextLinesTest, HandsOutPlainLinesAsTheirBytes) {
+  if (!test::AnsiIsCp932()) GTEST_SKIP() << test::kNotCp932;
+  struct {
+    std::string bytes;
+    TextEncoding encoding;
+    Lines expected;
+    std::vector<bool> asBytes;
+  } cases[] = {
+      {"ab\r\n\x82\xA0\r\ncd", TextEncoding::Ansi, {u"ab", u"あ", u"cd"}, {true, false, true}},
+      {"\x95\x5C\r\n\x95\x5C", TextEncoding::Ansi, {u"表", u"表"}, {false, false}},
+      {"\x82\xA0 ok\r\n", TextEncoding::Ansi, {u"あ ok"}, {false}},
+      {"\xEF\xBB\xBF\xE3\x81\x82\r\nascii\r\n", TextEncoding::Utf8, {u"あ", u"ascii"},
+       {false, true}},
+      {"\xEF\xBB\xBF\xEF\xBB\xBFx", TextEncoding::Utf8, {u"\uFEFFx"}, {false}},
+      {std::string("\xFF\xFE" "a\0\r\0\n\0b\0", 10), TextEncoding::Utf16LE, {u"a", u"b"},
+       {false, false}},
+      {std::string("\xFE\xFF\xD8\x00", 4), TextEncoding::Utf16BE, {u"\xD800"}, {false}},
+      {"lyn\x95\xC7 \x90\x63\r\nch 0 0 1 0 \"\x90\xA1\x96\x40\r\n", TextEncoding::Ansi,
+       {u"lyn壁 芯", u"ch 0 0 1 0 \"寸法"}, {false, false}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.bytes));
+    const Read read = ReadAll(c.bytes);
+    ASSERT_TRUE(read.ok);
+    EXPECT_EQ(read.encoding, c.encoding);
+    EXPECT_EQ(read.lines, c.expected);
+    EXPECT_EQ(read.asBytes, c.asBytes);
+  }
+}
+
+// The text ends at its first NUL; the bytes after it are neither read nor checked.
+TEST(TextLinesTest, NulEndsTheTextBeforeAnyCheck) {
+  if (!test::AnsiIsCp932()) GTEST_SKIP() << test::kNotCp932;
+  struct {
+    std::string bytes;
+    Lines expected;
+  } cases[] = {
+      {std::string("x\0y\r\nz", 7), {u"x"}},
+      {std::string("\0", 1), {}},
+      {std::string("a\0\r\n\x81\x20", 6), {u"a"}},
+      {std::string("\xEF\xBB\xBF" "a\0b\r\n\xFF", 10), {u"a"}},
+      {std::string("0 0 1 1\r\n2 2\0" "3 3\rzz\xEE 4\r\n", 25), {u"0 0 1 1", u"2 2"}},
+      {std::string("\xFF\xFE" "a\0\0\0\x00\xDC", 8), {u"a"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.bytes));
+    const Read read = ReadAll(c.bytes);
+    ASSERT_TRUE(read.ok);
+    EXPECT_EQ(read.lines, c.expected);
+  }
+}
+
+// A byte the encoding rejects anywhere before the NUL fails the whole file, whether it comes
+// first or after many plain lines.
+TEST(TextLinesTest, RejectedByteAnywhereGivesNoLines) {
+  if (!test::AnsiIsCp932()) GTEST_SKIP() << test::kNotCp932;
+  std::string late;
+  for (int i = 0; i < 10000; ++i) late += "0 0 1 1\r\n";
+  late += "\x81\x20\r\n";
+  const std::string cases[] = {
+      "ok\r\n\x81",
+      "\x81\r\n",
+      "\x81\n",
+      "zz\xEE 4",
+      "\xEE\x20",
+      "\xEF\xBB\xBF\xE3\x81\r\n",
+      "\xEF\xBB\xBF\xE3\x81",
+      "\xEF\xBB\xBF\xC0\x80",
+      "\xEF\xBB\xBF\xED\xA0\x80",
+      "\xFF\xFE" "a",
+      late,
+  };
+  for (const std::string& bytes : cases) {
+    SCOPED_TRACE(testing::PrintToString(bytes.substr(0, 40)));
+    TextLines reader;
+    EXPECT_FALSE(reader.Open(bytes));
+    TextLines::Line line;
+    EXPECT_FALSE(reader.Next(line));
+  }
+}
+
+}  // namespace
+}  // namespace dimline

@@ -1,0 +1,226 @@
+#include "util/text_lines.h"
+
+#include <cstring>
+#include <utility>
+
+#include "util/encoding.h"
+#include "util/word_scan.h"
+
+namespace dimline {
+namespace {
+
+using namespace word_scan;
+
+std::optional<std::u16string> DecodeLine(std::string_view bytes, TextEncoding encoding) {
+  return encoding == TextEncoding::Utf8 ? Utf8ToUtf16(bytes) : AnsiToUtf16(bytes);
+}
+
+// The end of the line that starts at `start`: the next CR or LF, or the end of the bytes.
+// `ascii` tells whether every byte of the line is below 0x80.
+size_t LineEnd(std::string_view bytes, size_t start, bool& ascii) {
+  const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+  const size_t n = bytes.size();
+  uint64_t high = 0;
+  size_t i = start;
+  while (n - i >= 8) {
+    const uint64_t word = LoadWord(p + i);
+    if (HasLineEnd(word)) break;
+    high |= word;
+    i += 8;
+  }
+  for (; i < n; ++i) {
+    const unsigned char b = p[i];
+    if (b == '\r' || b == '\n') break;
+    high |= b;
+  }
+  ascii = (high & kHighBits) == 0;
+  return i;
+}
+
+// The position of the first byte at or above 0x80, or of the first NUL, from `start`; the end of
+// the bytes when there is neither. `lineEnds` grows by at least the number of CR and LF bytes
+// passed over.
+size_t NextHighOrNul(std::string_view bytes, size_t start, size_t& lineEnds) {
+  const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+  const size_t n = bytes.size();
+  size_t i = start;
+  while (n - i >= 8) {
+    const uint64_t word = LoadWord(p + i);
+    if ((word & kHighBits) != 0 || HasByte(word, 0) != 0) break;
+    lineEnds += FlaggedBytes(HasLineEnd(word));
+    i += 8;
+  }
+  for (; i < n && p[i] != 0 && p[i] < 0x80; ++i) lineEnds += p[i] == '\r' || p[i] == '\n';
+  return i;
+}
+
+// Where the next line starts after a line that ends at `end` (of either unit type).
+template <class Unit>
+size_t AfterLineEnd(size_t end, size_t size, Unit unit) {
+  if (end >= size) return end;
+  if (unit(end) == u'\r' && end + 1 < size && unit(end + 1) == u'\n') return end + 2;
+  return end + 1;
+}
+
+size_t AfterByteLineEnd(std::string_view bytes, size_t end) {
+  return AfterLineEnd(end, bytes.size(), [bytes](size_t i) { return char16_t(bytes[i]); });
+}
+
+// Whether the code page reads every byte below 0x80 as the same code point, so that such bytes
+// need neither a check nor a conversion.
+bool AnsiAsciiIsIdentity() {
+  static const bool identity = [] {
+    std::string ascii;
+    for (int b = 1; b < 0x80; ++b) ascii += static_cast<char>(b);
+    std::optional<std::u16string> text = AnsiToUtf16(ascii);
+    if (!text || text->size() != ascii.size()) return false;
+    for (size_t i = 0; i < ascii.size(); ++i) {
+      if ((*text)[i] != static_cast<char16_t>(ascii[i])) return false;
+    }
+    return true;
+  }();
+  return identity;
+}
+
+}  // namespace
+
+char16_t TextLines::UnitAt(size_t i) const {
+  const auto* p = reinterpret_cast<const unsigned char*>(body_.data()) + 2 * i;
+  const bool bigEndian = encoding_ == TextEncoding::Utf16BE;
+  const unsigned hi = bigEndian ? p[0] : p[1];
+  const unsigned lo = bigEndian ? p[1] : p[0];
+  return static_cast<char16_t>((hi << 8) | lo);
+}
+
+bool TextLines::Open(std::string_view bytes) {
+  body_ = {};
+  pos_ = 0;
+  lineBound_ = 0;
+  if (bytes.size() >= 2 && (std::memcmp(bytes.data(), "\xFF\xFE", 2) == 0 ||
+                            std::memcmp(bytes.data(), "\xFE\xFF", 2) == 0)) {
+    encoding_ = bytes[0] == '\xFE' ? TextEncoding::Utf16BE : TextEncoding::Utf16LE;
+    bytes.remove_prefix(2);
+    // An odd byte fails the file even after a NUL; unpaired surrogates are kept as they are.
+    if (bytes.size() % 2 != 0) return false;
+    body_ = bytes;
+    const size_t units = bytes.size() / 2;
+    size_t i = 0;
+    size_t lineEnds = 0;
+    for (char16_t c; i < units && (c = UnitAt(i)) != 0; ++i) lineEnds += c == u'\r' || c == u'\n';
+    body_ = bytes.substr(0, 2 * i);
+    lineBound_ = lineEnds + 1;
+    return true;
+  }
+  if (bytes.size() >= 3 && std::memcmp(bytes.data(), "\xEF\xBB\xBF", 3) == 0) {
+    encoding_ = TextEncoding::Utf8;
+    bytes.remove_prefix(3);
+    asciiIsIdentity_ = true;
+  } else {
+    encoding_ = TextEncoding::Ansi;
+    asciiIsIdentity_ = AnsiAsciiIsIdentity();
+  }
+  // A NUL is never part of a multibyte character in UTF-8 or CP932; what follows it is neither
+  // decoded nor checked. Every line before it is checked before any is handed out, so a rejected
+  // byte anywhere gives no lines at all. CR and LF are never part of a multibyte character
+  // either, so a line decodes alone exactly as within the file, and lines of bytes below 0x80
+  // need no check when the encoding reads them as themselves: then one pass looks for the NUL,
+  // for the lines to check and for the line ends together.
+  size_t lineEnds = 0;
+  if (asciiIsIdentity_) {
+    size_t checkedEnd = 0;
+    for (size_t at = NextHighOrNul(bytes, 0, lineEnds); at < bytes.size();
+         at = NextHighOrNul(bytes, checkedEnd, lineEnds)) {
+      if (bytes[at] == '\0') {
+        bytes = bytes.substr(0, at);
+        break;
+      }
+      size_t start = at;
+      while (start > checkedEnd && bytes[start - 1] != '\r' && bytes[start - 1] != '\n') --start;
+      bool ascii = false;
+      size_t end = LineEnd(bytes, at, ascii);
+      const size_t nul = bytes.substr(0, end).find('\0', at);
+      if (nul != std::string_view::npos) {
+        bytes = bytes.substr(0, nul);
+        end = nul;
+      }
+      if (!DecodeLine(bytes.substr(start, end - start), encoding_)) return false;
+      checkedEnd = AfterByteLineEnd(bytes, end);
+      lineEnds += checkedEnd - end;
+    }
+  } else {
+    const size_t nul = bytes.find('\0');
+    if (nul != std::string_view::npos) bytes = bytes.substr(0, nul);
+    for (size_t start = 0; start < bytes.size();) {
+      bool ascii = false;
+      const size_t end = LineEnd(bytes, start, ascii);
+      if (!DecodeLine(bytes.substr(start, end - start), encoding_)) return false;
+      start = AfterByteLineEnd(bytes, end);
+      ++lineEnds;
+    }
+  }
+  body_ = bytes;
+  lineBound_ = lineEnds + 1;
+  return true;
+}
+
+// A UTF-16 line is put together from the file's units where they lie, one line at a time.
+bool TextLines::NextUtf16(std::u16string_view& line) {
+  const size_t units = body_.size() / 2;
+  if (pos_ >= units) return false;
+  size_t end = pos_;
+  while (end < units) {
+    const char16_t c = UnitAt(end);
+    if (c == u'\r' || c == u'\n') break;
+    ++end;
+  }
+  buffer_.resize(end - pos_);
+  for (size_t k = pos_; k < end; ++k) buffer_[k - pos_] = UnitAt(k);
+  line = buffer_;
+  pos_ = AfterLineEnd(end, units, [this](size_t i) { return UnitAt(i); });
+  return true;
+}
+
+bool TextLines::Next(Line& line) {
+  if (IsUtf16()) {
+    line.isBytes = false;
+    return NextUtf16(line.text);
+  }
+  if (pos_ >= body_.size()) return false;
+  bool ascii = false;
+  const size_t end = LineEnd(body_, pos_, ascii);
+  line.bytes = body_.substr(pos_, end - pos_);
+  pos_ = AfterByteLineEnd(body_, end);
+  line.isBytes = ascii && asciiIsIdentity_;
+  if (line.isBytes) return true;
+  std::optional<std::u16string> text = DecodeLine(line.bytes, encoding_);
+  if (!text) return false;
+  buffer_ = std::move(*text);
+  line.text = buffer_;
+  return true;
+}
+
+bool TextLines::Next(std::u16string_view& line) {
+  Line next;
+  if (!Next(next)) return false;
+  if (!next.isBytes) {
+    line = next.text;
+    return true;
+  }
+  buffer_.resize(next.bytes.size());
+  for (size_t i = 0; i < next.bytes.size(); ++i) buffer_[i] = static_cast<char16_t>(next.bytes[i]);
+  line = buffer_;
+  return true;
+}
+
+std::optional<TextFile> DecodeTextBytes(std::string_view bytes) {
+  TextLines lines;
+  if (!lines.Open(bytes)) return std::nullopt;
+  TextFile file;
+  file.encoding = lines.Encoding();
+  file.lines.reserve(lines.LineCountBound());
+  std::u16string_view line;
+  while (lines.Next(line)) file.lines.emplace_back(line);
+  return file;
+}
+
+}  // namespace dimline

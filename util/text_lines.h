@@ -1,0 +1,71 @@
+// The one source of lines of a text file. It takes the file's bytes once, picks the encoding by
+// the byte-order mark (UTF-8, UTF-16 LE or BE, otherwise the system's ANSI code page), checks
+// the bytes once up to the first NUL, which ends the text, and then hands out the lines one at a
+// time: as their own bytes when they read as themselves, decoded to UTF-16 otherwise. Lines end
+// at CR LF, CR or LF. No decoded copy of the whole file is made.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace dimline {
+
+enum class TextEncoding { Ansi, Utf8, Utf16LE, Utf16BE };
+
+// The code point of one unit of a line: a UTF-16 unit, or a byte of a line handed out as bytes,
+// which reads as the code point of the same value.
+inline char16_t UnitOf(char16_t c) { return c; }
+inline char16_t UnitOf(char c) { return static_cast<unsigned char>(c); }
+
+struct TextFile {
+  std::vector<std::u16string> lines;
+  TextEncoding encoding = TextEncoding::Ansi;
+};
+
+class TextLines {
+ public:
+  // One line without its line end. When every byte of it is below 0x80 and the encoding reads
+  // such bytes as the code points of the same values, `isBytes` is true and the line is `bytes`;
+  // otherwise it is `text`. The views live until the next call of Next and while the bytes given
+  // to Open do.
+  struct Line {
+    bool isBytes = false;
+    std::string_view bytes;
+    std::u16string_view text;
+  };
+
+  // Chooses the encoding and checks every byte before the first NUL against it; false when the
+  // encoding rejects one of them (a UTF-16 file of an odd number of bytes included), and then
+  // there are no lines.
+  bool Open(std::string_view bytes);
+  TextEncoding Encoding() const { return encoding_; }
+  // At least the number of lines, counted while Open checks the bytes, for reserving room before
+  // reading them.
+  size_t LineCountBound() const { return lineBound_; }
+  // The next line; false after the last one.
+  bool Next(Line& line);
+  // The next line, always as UTF-16.
+  bool Next(std::u16string_view& line);
+
+ private:
+  bool IsUtf16() const {
+    return encoding_ == TextEncoding::Utf16LE || encoding_ == TextEncoding::Utf16BE;
+  }
+  char16_t UnitAt(size_t i) const;
+  bool NextUtf16(std::u16string_view& line);
+
+  std::string_view body_;  // the bytes after the mark, up to the first NUL
+  size_t pos_ = 0;         // in bytes, or in units for UTF-16
+  size_t lineBound_ = 0;
+  TextEncoding encoding_ = TextEncoding::Ansi;
+  bool asciiIsIdentity_ = false;
+  std::u16string buffer_;
+};
+
+// All lines of the bytes at once; nullopt when the encoding rejects them.
+std::optional<TextFile> DecodeTextBytes(std::string_view bytes);
+
+}  // namespace dimline
