@@ -32,27 +32,27 @@ class TJGdata {
   bool w_FlgMjs, w_FlgMbs, w_FlgFont, w_FlgPCol, w_FlgSCol;
   int32_t w_IPNo;  // IPNo for the next entity
   int32_t w_LGrp, w_Lay, w_Col, w_Ltp, w_Wid;
-  int32_t w_Mjs;                 // text style; 0 is the free style
+  int32_t w_Mjs;                  // text style; 0 is the free style
   double w_MjsW, w_MjsH, w_MjsD;  // free style width, height, spacing
-  int32_t w_MjsC;                // free style colour
-  int32_t w_Mbs;                 // "cc" code 0..8
-  std::u16string w_Font;         // font name as sent, "<...>"
-  int32_t w_Attr;                // attribute bits for the next entity
-  int32_t w_CrvNo;               // "pl" groups begun so far
-  bool w_CrvFl;                  // inside a "pl" group
-  bool w_DimFl;                  // inside a "msg" group
-  int32_t w_PtCol;               // point colour
-  int32_t w_SlCol;               // fill colour, RGB
+  int32_t w_MjsC;                 // free style colour
+  int32_t w_Mbs;                  // "cc" code 0..8
+  std::u16string w_Font;          // font name as sent, "<...>"
+  int32_t w_Attr;                 // attribute bits for the next entity
+  int32_t w_CrvNo;                // "pl" groups begun so far
+  bool w_CrvFl;                   // inside a "pl" group
+  bool w_DimFl;                   // inside a "msg" group
+  int32_t w_PtCol;                // point colour
+  int32_t w_SlCol;                // fill colour, RGB
 
   // --- The host's settings and the selection.
-  bool MojiCode = false;  // the exchange file was UTF-8; the answer is written in UTF-8 too
-  double Jikukaku = 0;    // axis angle ("hk")
+  bool MojiCode = false;     // the exchange file was UTF-8; the answer is written in UTF-8 too
+  double Jikukaku = 0;       // axis angle ("hk")
   std::u16string ZumenFile;  // drawing file name ("file=")
-  std::array<double, 16> LGrpScale{};  // scale denominators per layer group ("hs")
+  std::array<double, 16> LGrpScale{};              // scale denominators per layer group ("hs")
   double ZumenXsize = 1189.0, ZumenYsize = 841.0;  // sheet size ("hzs")
-  std::array<TJwwMojisyu, 11> Mojisyu{};  // text styles No1..No10; element 0 unused
-  std::array<int32_t, 356> RGB{};         // values of the "hrgb" line
-  bool Zusun = false;                     // the input held "bz"
+  std::array<TJwwMojisyu, 11> Mojisyu{};           // text styles No1..No10; element 0 unused
+  std::array<int32_t, 356> RGB{};                  // values of the "hrgb" line
+  bool Zusun = false;                              // the input held "bz"
   double AreaX1 = 0, AreaY1 = 0, AreaX2 = 0, AreaY2 = 0;  // "hn"
   int32_t CurLGrp = 0, CurLay = 0, CurCol = 1, CurLtp = 1, CurWid = 0;
   int32_t CurMjs = 1;
@@ -61,10 +61,10 @@ class TJGdata {
   std::u16string CurFont;
   std::vector<TJwwIndPoint> IPoints;  // 100 elements, 1..99 used ("hp")
   int32_t IPointN = 0;
-  bool WidF = false;                  // the input held an "lw" line
-  std::vector<int32_t> LGrpStat;      // 16
+  bool WidF = false;                     // the input held an "lw" line
+  std::vector<int32_t> LGrpStat;         // 16
   std::vector<std::u16string> LGrpName;  // 16
-  std::vector<int32_t> LayStat;       // 256, index LGrp*16+Lay
+  std::vector<int32_t> LayStat;          // 256, index LGrp*16+Lay
   std::vector<std::u16string> LayName;   // 256
 
   int32_t EntN = 0;
@@ -104,9 +104,9 @@ class TJGdata {
   int32_t t_MemN = 0;
   std::vector<std::u16string> t_Mem;  // command lines collected for output
   int32_t t_PLineN = 0;
-  std::vector<TJwwPLine> t_PLine;     // polyline segments collected
-  int32_t aCol = 0;                   // display colour of the last append colour setter
-  int32_t aSCol = 0;                  // display colour of the last append fill setter
+  std::vector<TJwwPLine> t_PLine;  // polyline segments collected
+  int32_t aCol = 0;                // display colour of the last append colour setter
+  int32_t aSCol = 0;               // display colour of the last append fill setter
 
   // --- Drawing state.
   void DataInit();
@@ -179,10 +179,8 @@ class TJGdata {
                 int32_t cod);
   void S_SolidD(double x, double y, double r, double h, double ka, double sa, double da,
                 int32_t cod);
-  void S_SolidO(double x, double y, double r, double h, double ka, double sa, double da,
-                double ri);
-  void S_SolidG(double x, double y, double r, double h, double ka, double sa, double da,
-                double ri);
+  void S_SolidO(double x, double y, double r, double h, double ka, double sa, double da, double ri);
+  void S_SolidG(double x, double y, double r, double h, double ka, double sa, double da, double ri);
 
   // --- Re-sending read entities. Override arguments: see jg_resend.cpp.
   void S_EntLine(int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t a5);
@@ -204,8 +202,8 @@ class TJGdata {
   void S_EntSolidG(int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t a4);
   void S_EntAll(int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t a5, int32_t a6, int32_t a7,
                 int32_t a8);
-  void S_EntAllp(int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t a5, int32_t a6,
-                 int32_t a7, int32_t a8);
+  void S_EntAllp(int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t a5, int32_t a6, int32_t a7,
+                 int32_t a8);
   void StopJwwGaibu();
 
   // --- Appends to the in-memory drawing state.

@@ -122,7 +122,9 @@ void ReadFileName(TJGdata& d, const Line<C>& l) {
 }
 
 template <class C>
-void ReadAxisAngle(TJGdata& d, const Line<C>& l) { d.Jikukaku = l.Real(1); }
+void ReadAxisAngle(TJGdata& d, const Line<C>& l) {
+  d.Jikukaku = l.Real(1);
+}
 
 template <class C>
 void ReadScales(TJGdata& d, const Line<C>& l) {
@@ -156,7 +158,9 @@ void ReadStyleColours(TJGdata& d, const Line<C>& l) {
 }
 
 template <class C>
-void ReadZusun(TJGdata& d, const Line<C>&) { d.Zusun = true; }
+void ReadZusun(TJGdata& d, const Line<C>&) {
+  d.Zusun = true;
+}
 
 template <class C>
 void ReadArea(TJGdata& d, const Line<C>& l) {
@@ -189,7 +193,9 @@ std::u16string NameOf(const Line<C>& l) {
 }
 
 template <class C>
-void ReadGroupName(TJGdata& d, const Line<C>& l) { StoreAt(d.LGrpName, d.w_LGrp, NameOf(l)); }
+void ReadGroupName(TJGdata& d, const Line<C>& l) {
+  StoreAt(d.LGrpName, d.w_LGrp, NameOf(l));
+}
 
 template <class C>
 void ReadLayerName(TJGdata& d, const Line<C>& l) {
@@ -725,7 +731,8 @@ struct RowIndex {
       const bool testsFirst =
           kKeywords[r].match == Match::Is || kKeywords[r].match == Match::Begins;
       for (size_t c = 0; c < 128; ++c) {
-        if (!testsFirst || kKeywords[r].keyword[0] == c) rows[c][counts[c]++] = static_cast<uint8_t>(r);
+        if (!testsFirst || kKeywords[r].keyword[0] == c)
+          rows[c][counts[c]++] = static_cast<uint8_t>(r);
       }
       if (!testsFirst) otherRows[otherCount++] = static_cast<uint8_t>(r);
     }

@@ -209,8 +209,9 @@ void TJGdata::S_SCol(int32_t col) {
 }
 
 void TJGdata::S_SColRGB(int32_t r, int32_t g, int32_t b) {
-  const int32_t v = PackRGB(entity_rules::RgbComponentOrZero(r), entity_rules::RgbComponentOrZero(g),
-                            entity_rules::RgbComponentOrZero(b));
+  const int32_t v =
+      PackRGB(entity_rules::RgbComponentOrZero(r), entity_rules::RgbComponentOrZero(g),
+              entity_rules::RgbComponentOrZero(b));
   if (!w_FlgSCol && v == w_SlCol) return;
   SendMem(KeywordInt(u"lc10 ", v));
   w_SlCol = v;

@@ -63,9 +63,9 @@ struct TJwwEntArc {
 
 struct TJwwEntText {
   TJwwEntAttr att;
-  int32_t no = 0;  // text kind 0..9 ("ch" .. "c2")
-  int32_t cc = 0;  // "cc" code 0..8
-  int32_t cn = 0;  // text style 1..10, anything else a free style
+  int32_t no = 0;                 // text kind 0..9 ("ch" .. "c2")
+  int32_t cc = 0;                 // "cc" code 0..8
+  int32_t cn = 0;                 // text style 1..10, anything else a free style
   double mw = 0, mh = 0, md = 0;  // character width, height, spacing (paper mm)
   double x1 = 0, y1 = 0;          // start point
   double x2 = 0, y2 = 0;          // direction vector
@@ -81,9 +81,9 @@ struct TJwwEntPnt {
 struct TJwwEntMark {
   TJwwEntAttr att;
   double px = 0, py = 0;
-  double bai = 0;     // size factor
-  double ang = 0;     // angle
-  int32_t cod = 0;    // marker code
+  double bai = 0;   // size factor
+  double ang = 0;   // angle
+  int32_t cod = 0;  // marker code
 };
 
 struct TJwwEntDim {
@@ -139,7 +139,7 @@ struct TJwwPLine {
 struct TJwwIndPoint {
   bool flg = false;  // the point was given
   double x = 0, y = 0;
-  int32_t sta = 0;   // suffix: 0 none, 1 "-", 2 "ln", 3 "ci", 4 "ch"
+  int32_t sta = 0;  // suffix: 0 none, 1 "-", 2 "ln", 3 "ci", 4 "ch"
 };
 
 struct TJwwEntNo {

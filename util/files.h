@@ -28,8 +28,8 @@ std::optional<TextFile> ReadTextLines(const std::u16string& path, FileResult& re
 // `path` is left as it was, and the result says why.
 FileResult WriteTextLinesAtomic(const std::u16string& path, const std::u16string* lines,
                                 size_t count, bool utf8WithBom);
-inline FileResult WriteTextLinesAtomic(const std::u16string& path, const std::vector<std::u16string>& lines,
-                                 bool utf8WithBom) {
+inline FileResult WriteTextLinesAtomic(const std::u16string& path,
+                                       const std::vector<std::u16string>& lines, bool utf8WithBom) {
   return WriteTextLinesAtomic(path, lines.data(), lines.size(), utf8WithBom);
 }
 

@@ -87,14 +87,16 @@ int32_t IntZeroOf(std::basic_string_view<Char> text) {
   const size_t n = text.size();
   while (i < n && UnitOf(text[i]) == u' ') ++i;
   bool negative = false;
-  if (i < n && (UnitOf(text[i]) == u'-' || UnitOf(text[i]) == u'+')) negative = UnitOf(text[i++]) == u'-';
+  if (i < n && (UnitOf(text[i]) == u'-' || UnitOf(text[i]) == u'+'))
+    negative = UnitOf(text[i++]) == u'-';
   if (i >= n) return 0;
 
   bool isHex = false;
   if (UnitOf(text[i]) == u'$' || UnitOf(text[i]) == u'x' || UnitOf(text[i]) == u'X') {
     isHex = true;
     ++i;
-  } else if (UnitOf(text[i]) == u'0' && i + 1 < n && (UnitOf(text[i + 1]) == u'x' || UnitOf(text[i + 1]) == u'X')) {
+  } else if (UnitOf(text[i]) == u'0' && i + 1 < n &&
+             (UnitOf(text[i + 1]) == u'x' || UnitOf(text[i + 1]) == u'X')) {
     isHex = true;
     i += 2;
   }
@@ -156,7 +158,8 @@ double FloatZeroOf(std::basic_string_view<Char> text) {
   if (i < n && (UnitOf(text[i]) == u'e' || UnitOf(text[i]) == u'E')) {
     number += 'e';
     ++i;
-    if (i < n && (UnitOf(text[i]) == u'-' || UnitOf(text[i]) == u'+')) number += static_cast<char>(text[i++]);
+    if (i < n && (UnitOf(text[i]) == u'-' || UnitOf(text[i]) == u'+'))
+      number += static_cast<char>(text[i++]);
     size_t expStart = i;
     while (i < n && IsDigit(UnitOf(text[i]))) number += static_cast<char>(text[i++]);
     if (i == expStart) return 0;

@@ -1021,7 +1021,7 @@ TEST(Dialog, CharactersTheCodePageCannotHoldFailTheCheck) {
   ClickLater(dialog, kButton1);
   auto box = AnswerMessageBox(child);
   EXPECT_TRUE(box.has_value());
-    if (box) {
+  if (box) {
     EXPECT_EQ(box->text, std::wstring(L"接頭文字・接尾文字に作図出来ない文字が含まれています"));
   }
   EXPECT_TRUE(WaitFocus(dialog, kEdit2));
@@ -1030,7 +1030,7 @@ TEST(Dialog, CharactersTheCodePageCannotHoldFailTheCheck) {
   ClickLater(dialog, kButton1);
   box = AnswerMessageBox(child);
   EXPECT_TRUE(box.has_value());
-    if (box) {
+  if (box) {
     EXPECT_EQ(box->text, std::wstring(L"接頭文字・接尾文字に作図出来ない文字が含まれています"));
   }
   EXPECT_TRUE(WaitFocus(dialog, kEdit3));

@@ -141,7 +141,9 @@ TEST(Appends, DegenerateInputsStoreNothing) {
       {"sg inner radius 0", [](TJGdata& d) { d.A_SolidG(0, 0, 5, 1, 0, 0, 360, 0); },
        StoresNothing},
       {"so inner radius not a number",
-       [](TJGdata& d) { d.A_SolidO(0, 0, 5, 1, 0, 0, 360, std::numeric_limits<double>::quiet_NaN()); },
+       [](TJGdata& d) {
+         d.A_SolidO(0, 0, 5, 1, 0, 0, 360, std::numeric_limits<double>::quiet_NaN());
+       },
        StoresNothing},
       {"explicit attributes do not store a rejected input",
        [](TJGdata& d) { d.A_Circle(TJwwEntAttr{}, 0, 0, -1); }, StoresNothing},

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "host/jg_data.h"
 #include "drawing_support.h"
+#include "host/jg_data.h"
 
 namespace dimline {
 namespace {

@@ -41,8 +41,8 @@ TEST(TempLineTokensTest, SplitsByTheRulesOfTheExchangeFile) {
       {u"    ", {u""}},
       {u"\"", {u""}},
       // A double quote ends the splitting and is dropped; later quotes and blanks stay.
-      {u"ch 1 2 3 4 \"text  with \"quote\" ", {u"ch", u"1", u"2", u"3", u"4",
-                                               u"text  with \"quote\" "}},
+      {u"ch 1 2 3 4 \"text  with \"quote\" ",
+       {u"ch", u"1", u"2", u"3", u"4", u"text  with \"quote\" "}},
       {u"cn\"$<ＭＳ 明朝>", {u"cn$<ＭＳ 明朝>"}},
       {u"cn$<ＭＳ 明朝>", {u"cn$<ＭＳ", u"明朝>"}},
       // An equals sign is kept and ends the splitting.
@@ -100,12 +100,8 @@ TEST(TempLineTokensTest, KeepsAtMostFourHundredTokens) {
     int expectedCount;
     std::u16string expectedLast;
   } cases[] = {
-      {399, false, 399, u"t398"},
-      {399, true, 400, u""},
-      {400, false, 400, u"t399"},
-      {400, true, 400, u"t399"},
-      {401, false, 400, u"t399"},
-      {1000000, false, 400, u"t399"},
+      {399, false, 399, u"t398"}, {399, true, 400, u""},      {400, false, 400, u"t399"},
+      {400, true, 400, u"t399"},  {401, false, 400, u"t399"}, {1000000, false, 400, u"t399"},
   };
   TempLineTokens tokens;
   TempByteLineTokens byteTokens;
@@ -157,19 +153,47 @@ void ExpectSameReal(std::u16string_view token) {
       << std::string(token.begin(), token.end());
   if (std::all_of(token.begin(), token.end(), [](char16_t u) { return u < 0x80; })) {
     const std::string bytes(token.begin(), token.end());
-    EXPECT_EQ(std::bit_cast<uint64_t>(TokenReal(bytes)), std::bit_cast<uint64_t>(general))
-        << bytes;
+    EXPECT_EQ(std::bit_cast<uint64_t>(TokenReal(bytes)), std::bit_cast<uint64_t>(general)) << bytes;
   }
 }
 
 TEST(TokenRealTest, GivesTheValueOfStrToFloatZero) {
   const std::u16string_view cases[] = {
-      u"", u"0", u"-0", u"5.", u".5", u"-.5", u".", u"-", u"+5", u"1e3", u"1E-2", u"2,5",
-      u" 2.5", u"2.5 ", u"0.1", u"0.3", u"-12345.6789012345", u"123456789012345678",
-      u"1234567890123456789", u"12345678901234567890", u"9007199254740993",
-      u"9007199254740992", u"0.0000000000000000000001", u"0.00000000000000000000001",
-      u"1.00000000000000000001", u"000000000000000000000000001.5", u"1.2.3", u"--1", u"0x10",
-      u"$10", u"１", u"1.7976931348623157e308", u"1e400", u"4.9e-324", u"99999999999999999999.9",
+      u"",
+      u"0",
+      u"-0",
+      u"5.",
+      u".5",
+      u"-.5",
+      u".",
+      u"-",
+      u"+5",
+      u"1e3",
+      u"1E-2",
+      u"2,5",
+      u" 2.5",
+      u"2.5 ",
+      u"0.1",
+      u"0.3",
+      u"-12345.6789012345",
+      u"123456789012345678",
+      u"1234567890123456789",
+      u"12345678901234567890",
+      u"9007199254740993",
+      u"9007199254740992",
+      u"0.0000000000000000000001",
+      u"0.00000000000000000000001",
+      u"1.00000000000000000001",
+      u"000000000000000000000000001.5",
+      u"1.2.3",
+      u"--1",
+      u"0x10",
+      u"$10",
+      u"１",
+      u"1.7976931348623157e308",
+      u"1e400",
+      u"4.9e-324",
+      u"99999999999999999999.9",
   };
   for (std::u16string_view token : cases) ExpectSameReal(token);
 }
@@ -194,14 +218,21 @@ TEST(TokenRealTest, GivesTheValueOfStrToFloatZeroForRandomDecimals) {
   }
 }
 
-
 // Tokens near the plain form: long digit runs that cross the word steps, signs, stops, exponents
 // and the units just outside the digits.
 TEST(TokenRealTest, GivesTheValueOfStrToFloatZeroNearThePlainForm) {
   const std::u16string_view cases[] = {
-      u"-12345.6789012345", u"12345678.87654321", u"0.000000000000000001", u"1234567:",
-      u"12345678/", u"1234567\x80", u"123456789012345678901", u"12345678.1234567/",
-      u"-.x", u"1234.5678e1", u"00000000.00000001",
+      u"-12345.6789012345",
+      u"12345678.87654321",
+      u"0.000000000000000001",
+      u"1234567:",
+      u"12345678/",
+      u"1234567\x80",
+      u"123456789012345678901",
+      u"12345678.1234567/",
+      u"-.x",
+      u"1234.5678e1",
+      u"00000000.00000001",
   };
   for (std::u16string_view token : cases) ExpectSameReal(token);
 }
@@ -220,7 +251,6 @@ TEST(TokenRealTest, GivesTheValueOfStrToFloatZeroForRandomTokens) {
     ExpectSameReal(token);
   }
 }
-
 
 }  // namespace
 }  // namespace dimline

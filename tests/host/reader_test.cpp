@@ -130,9 +130,8 @@ TEST(ReaderTest, LayerGroupAndLayerAreOneHexDigit) {
   struct {
     std::u16string line;
     int expected;
-  } cases[] = {{u"lg0", 0}, {u"lg9", 9}, {u"lgA", 10}, {u"lga", 10}, {u"lgF", 15},
-               {u"lgf", 15}, {u"lg", 0}, {u"lgG", 0},  {u"lg-", 0},  {u"lgＡ", 0},
-               {u"lgB7", 11}};
+  } cases[] = {{u"lg0", 0}, {u"lg9", 9}, {u"lgA", 10}, {u"lga", 10}, {u"lgF", 15}, {u"lgf", 15},
+               {u"lg", 0},  {u"lgG", 0}, {u"lg-", 0},  {u"lgＡ", 0}, {u"lgB7", 11}};
   for (const auto& c : cases) {
     SCOPED_TRACE(Narrow(c.line));
     TJGdata d;
@@ -181,9 +180,10 @@ TEST(ReaderTest, PenValuesHaveNoRangeCheck) {
     std::u16string line;
     int col, ltp, wid, mjs;
   } cases[] = {
-      {u"lc-3", -3, 1, 0, 1},  {u"lc", 0, 1, 0, 1},      {u"lcx", 0, 1, 0, 1},
-      {u"lc$1F", 31, 1, 0, 1}, {u"lt99", 1, 99, 0, 1},   {u"lw1000", 1, 1, 1000, 1},
-      {u"cn12", 1, 1, 0, 12},  {u"cn-1 1 2 3 4", 1, 1, 0, -1},
+      {u"lc-3", -3, 1, 0, 1}, {u"lc", 0, 1, 0, 1},
+      {u"lcx", 0, 1, 0, 1},   {u"lc$1F", 31, 1, 0, 1},
+      {u"lt99", 1, 99, 0, 1}, {u"lw1000", 1, 1, 1000, 1},
+      {u"cn12", 1, 1, 0, 12}, {u"cn-1 1 2 3 4", 1, 1, 0, -1},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(Narrow(c.line));
@@ -260,7 +260,7 @@ TEST(ReaderTest, TextCodeIsOneDigitUpToEight) {
   struct {
     std::u16string line;
     int expected;
-  } cases[] = {{u"cc0", 0}, {u"cc5", 5}, {u"cc8", 8}, {u"cc9", 0},
+  } cases[] = {{u"cc0", 0}, {u"cc5", 5}, {u"cc8", 8},  {u"cc9", 0},
                {u"cc", 0},  {u"ccx", 0}, {u"cc12", 1}, {u"cc-1", 0}};
   for (const auto& c : cases) {
     SCOPED_TRACE(Narrow(c.line));
@@ -273,8 +273,8 @@ TEST(ReaderTest, TextCodeIsOneDigitUpToEight) {
 
 TEST(ReaderTest, AttributeBitsApplyToTheNextEntityOnly) {
   TJGdata d;
-  Feed(d, {u"z3", u"0 0 1 1", u"0 0 2 2", u"z1", u"z3", u"z1", u"ci 0 0 1", u"z5", u"z2",
-           u"pt 1 1", u"pt 2 2"});
+  Feed(d, {u"z3", u"0 0 1 1", u"0 0 2 2", u"z1", u"z3", u"z1", u"ci 0 0 1", u"z5", u"z2", u"pt 1 1",
+           u"pt 2 2"});
   ASSERT_EQ(d.EntLineN, 2);
   EXPECT_EQ(d.EntLine[0].att.Attr, 4);
   EXPECT_EQ(d.EntLine[1].att.Attr, 0);
@@ -299,8 +299,8 @@ TEST(ReaderTest, IndicatedPoints) {
     double x, y;
     int sta;
   } cases[] = {
-      {u"hp1 100 200", 1, 100, 200, 0}, {u"hp3- 10 20", 3, 10, 20, 1},
-      {u"hp12ln 1 2", 12, 1, 2, 2},     {u"hp4ci 3 4", 4, 3, 4, 3},
+      {u"hp1 100 200", 1, 100, 200, 0},    {u"hp3- 10 20", 3, 10, 20, 1},
+      {u"hp12ln 1 2", 12, 1, 2, 2},        {u"hp4ci 3 4", 4, 3, 4, 3},
       {u"hp5ch -1.5 2e1", 5, -1.5, 20, 4}, {u"hp99 7 8", 99, 7, 8, 0},
       {u"hp7 5 6 extra", 7, 5, 6, 0},
   };
@@ -318,9 +318,8 @@ TEST(ReaderTest, IndicatedPoints) {
 }
 
 TEST(ReaderTest, IndicatedPointsOutsideOneToNinetyNineAreSkipped) {
-  for (std::u16string_view line : {u"hp0 1 2", u"hp100 1 2", u"hp 1 2", u"hp-1 1 2",
-                                   u"hpx 1 2", u"hpch 1 2",
-                                   u"hp6-ln 1 1"}) {
+  for (std::u16string_view line :
+       {u"hp0 1 2", u"hp100 1 2", u"hp 1 2", u"hp-1 1 2", u"hpx 1 2", u"hpch 1 2", u"hp6-ln 1 1"}) {
     SCOPED_TRACE(Narrow(line));
     TJGdata d;
     d.ParseTempLine(line);
@@ -349,7 +348,7 @@ TEST(ReaderTest, PointNumberMarksTheNextEntityOnly) {
   struct {
     std::u16string line;
     int expected;
-  } cases[] = {{u"hhp2ln", 2}, {u"hhp15", 15}, {u"hhp3ci", 3}, {u"hhp4ch", 4},
+  } cases[] = {{u"hhp2ln", 2}, {u"hhp15", 15}, {u"hhp3ci", 3},  {u"hhp4ch", 4},
                {u"hhp", 0},    {u"hhpx", 0},   {u"hhp7ln 1", 7}};
   for (const auto& c : cases) {
     SCOPED_TRACE(Narrow(c.line));
@@ -367,10 +366,14 @@ TEST(ReaderTest, CircleAndArcCounts) {
     std::u16string line;
     int circles, arcs;
   } cases[] = {
-      {u"ci 1 2 3", 1, 0},           {u"ci 1 2 3 ", 0, 0},
-      {u"ci 1 2 3 4", 0, 0},         {u"ci 1 2 3 4 5 6", 0, 0},
-      {u"ci 1 2 3 0 90 1 0", 0, 1},  {u"ci 1 2 3 0 90 1 0 ", 0, 1},
-      {u"ci 1 2 3 0 90 1 0 9", 0, 1}, {u"cix 1 2 3", 0, 0},
+      {u"ci 1 2 3", 1, 0},
+      {u"ci 1 2 3 ", 0, 0},
+      {u"ci 1 2 3 4", 0, 0},
+      {u"ci 1 2 3 4 5 6", 0, 0},
+      {u"ci 1 2 3 0 90 1 0", 0, 1},
+      {u"ci 1 2 3 0 90 1 0 ", 0, 1},
+      {u"ci 1 2 3 0 90 1 0 9", 0, 1},
+      {u"cix 1 2 3", 0, 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(Narrow(c.line));
@@ -384,17 +387,10 @@ TEST(ReaderTest, CircleAndArcCounts) {
 
 TEST(ReaderTest, StoresEveryEntityKindWithItsFields) {
   TJGdata d;
-  Feed(d, {u"lg1", u"ly2", u"lc3", u"lt4", u"lw5", u"pn6", u"lc10 255", u"lc7",
-           u"1 2 3 4",
-           u"ci 5 6 7",
-           u"ci 1 2 3 10 20 0.5 30",
-           u"pt 8 9",
-           u"pt 1 2 1.5 45 3",
-           u"BL 10 20 部品 extra",
-           u"sc 1 2 3 1 0 0 360 4",
-           u"se 1 2 3 0.5 10 0 180 2",
-           u"so 1 2 3 1 0 0 360 1.5",
-           u"sg 1 2 3 1 0 90 180 2.5"});
+  Feed(d, {u"lg1", u"ly2", u"lc3", u"lt4", u"lw5", u"pn6", u"lc10 255", u"lc7", u"1 2 3 4",
+           u"ci 5 6 7", u"ci 1 2 3 10 20 0.5 30", u"pt 8 9", u"pt 1 2 1.5 45 3",
+           u"BL 10 20 部品 extra", u"sc 1 2 3 1 0 0 360 4", u"se 1 2 3 0.5 10 0 180 2",
+           u"so 1 2 3 1 0 0 360 1.5", u"sg 1 2 3 1 0 90 180 2.5"});
   ExpectConsistent(d);
   ASSERT_EQ(d.EntN, 10);
   const TJwwEntAttr common{0, 1, 2, 7, 4, 5, 0};
@@ -451,9 +447,8 @@ TEST(ReaderTest, PointAndMarkerCounts) {
     std::u16string line;
     int points, markers, lines;
   } cases[] = {
-      {u"pt 1 2", 1, 0, 0},         {u"pt 1 2 ", 0, 0, 1},       {u"pt 1 2 3", 0, 0, 1},
-      {u"pt 1 2 3 4", 0, 0, 0},     {u"pt 1 2 3 4 5", 0, 1, 0},
-      {u"pt 1 2 3 4 5 6", 0, 1, 0},
+      {u"pt 1 2", 1, 0, 0},     {u"pt 1 2 ", 0, 0, 1},      {u"pt 1 2 3", 0, 0, 1},
+      {u"pt 1 2 3 4", 0, 0, 0}, {u"pt 1 2 3 4 5", 0, 1, 0}, {u"pt 1 2 3 4 5 6", 0, 1, 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(Narrow(c.line));
@@ -535,8 +530,10 @@ TEST(ReaderTest, AnyOtherLineOfFourTokensIsALine) {
     std::u16string line;
     double x1, y1, x2, y2;
   } cases[] = {
-      {u"hn 1 2 3", 0, 1, 2, 3},          {u"abc def ghi jkl", 0, 0, 0, 0},
-      {u"  10\t20   30 40", 10, 20, 30, 40}, {u"-1.5 .5 5. 1e3", -1.5, 0.5, 5, 1000},
+      {u"hn 1 2 3", 0, 1, 2, 3},
+      {u"abc def ghi jkl", 0, 0, 0, 0},
+      {u"  10\t20   30 40", 10, 20, 30, 40},
+      {u"-1.5 .5 5. 1e3", -1.5, 0.5, 5, 1000},
       {u"1,5 2 3 4", 0, 2, 3, 4},
   };
   for (const auto& c : cases) {
@@ -620,7 +617,7 @@ TEST(ReaderTest, SolidsDropRepeatedCorners) {
     ASSERT_EQ(d.EntN, 1);
     EXPECT_EQ(d.EntNo[0].yn, c.kind);
     EXPECT_EQ(SolidCoords(d), c.coords);
-    const int color = c.kind == 9 ? d.EntSld2[0].Color
+    const int color = c.kind == 9    ? d.EntSld2[0].Color
                       : c.kind == 10 ? d.EntSld3[0].Color
                                      : d.EntSld4[0].Color;
     EXPECT_EQ(color, 255);
@@ -639,8 +636,8 @@ TEST(ReaderTest, SolidsOfOtherCountsAreSkipped) {
 
 TEST(ReaderTest, PolylineGroupsNumberTheirLines) {
   TJGdata d;
-  Feed(d, {u"pl", u"0 0 1 0", u"1 0 1 1", u"1 1 0 1", u"#", u"5 5 6 6", u"pl", u"0 0 2 2",
-           u"z1", u"hhp3", u"hp5 1 1", u"2 2 3 3", u"lc2", u"3 3 4 4"});
+  Feed(d, {u"pl", u"0 0 1 0", u"1 0 1 1", u"1 1 0 1", u"#", u"5 5 6 6", u"pl", u"0 0 2 2", u"z1",
+           u"hhp3", u"hp5 1 1", u"2 2 3 3", u"lc2", u"3 3 4 4"});
   ASSERT_EQ(d.EntLineN, 7);
   const int expected[] = {1, 1, 1, 0, 2, 2, 0};
   for (int i = 0; i < 7; ++i) EXPECT_EQ(d.EntLine[i].CrvNo, expected[i]) << i;
@@ -650,10 +647,21 @@ TEST(ReaderTest, PolylineGroupsNumberTheirLines) {
 }
 
 TEST(ReaderTest, PolylineGroupEndsAtAttributeLinesAndOtherEntities) {
-  const std::u16string_view enders[] = {u"#",     u"lg1",  u"ly1", u"lc1",
-                                        u"lt1",   u"lw1",       u"cn$x", u"cn1", u"cc1",
-                                        u"pn1",   u"ci 0 0 1",  u"pt 0 0",
-                                        u"ch 0 0 1 0 \"a", u"sl 0 0 1 1", u"lgnName"};
+  const std::u16string_view enders[] = {u"#",
+                                        u"lg1",
+                                        u"ly1",
+                                        u"lc1",
+                                        u"lt1",
+                                        u"lw1",
+                                        u"cn$x",
+                                        u"cn1",
+                                        u"cc1",
+                                        u"pn1",
+                                        u"ci 0 0 1",
+                                        u"pt 0 0",
+                                        u"ch 0 0 1 0 \"a",
+                                        u"sl 0 0 1 1",
+                                        u"lgnName"};
   for (std::u16string_view ender : enders) {
     SCOPED_TRACE(Narrow(ender));
     TJGdata d;
@@ -842,7 +850,9 @@ TEST(ReaderTest, Utf8WithoutMarkIsNotMojiCode) {
   test::ScratchDir dir;
   const std::u16string withMark = dir.Path(u"with.txt");
   const std::u16string without = dir.Path(u"without.txt");
-  test::WriteBytes(withMark, "\xEF\xBB\xBF" "0 0 1 1\r\n");
+  test::WriteBytes(withMark,
+                   "\xEF\xBB\xBF"
+                   "0 0 1 1\r\n");
   test::WriteBytes(without, "0 0 1 1\r\n");
   TJGdata a;
   EXPECT_TRUE(a.OpenTempFile(withMark));
@@ -881,7 +891,9 @@ TEST(ReaderTest, MissingEmptyAndRejectedFilesStoreNothing) {
 TEST(ReaderTest, RejectedUtf8StoresNothing) {
   test::ScratchDir dir;
   const std::u16string path = dir.Path(u"bad.txt");
-  test::WriteBytes(path, "\xEF\xBB\xBF" "0 0 1 1\r\n\xE3\x81\r\n");
+  test::WriteBytes(path,
+                   "\xEF\xBB\xBF"
+                   "0 0 1 1\r\n\xE3\x81\r\n");
   TJGdata d;
   EXPECT_FALSE(d.OpenTempFile(path));
   EXPECT_FALSE(d.MojiCode);
@@ -974,7 +986,9 @@ TEST(ReaderTest, HostileLinesDoNotBreakTheReader) {
   std::u16string quoted = u"ch 1 2 3 4 \"" + std::u16string(1'000'000, u'x');
   d.ParseTempLine(quoted);
   d.ParseTempLine(std::u16string(100, u'\0'));
-  d.ParseTempLine(u"\xFEFF" u"0 0 1 1");
+  d.ParseTempLine(
+      u"\xFEFF"
+      u"0 0 1 1");
   d.ParseTempLine(u"\xD800 \xDC00 \xDBFF \xDFFF");
   d.ParseTempLine(u"hs");
   d.ParseTempLine(u"hp99999999999999999999 1 2");
@@ -986,7 +1000,6 @@ TEST(ReaderTest, HostileLinesDoNotBreakTheReader) {
   EXPECT_EQ(d.w_Col, 0);
   ExpectConsistent(d);
 }
-
 
 // Lines of four decimals are read straight from the file's bytes; a file of such lines, near
 // misses among them, must give what parsing each line on its own gives.

@@ -6,8 +6,8 @@
 #include <random>
 #include <string>
 
-#include "host/jg_data.h"
 #include "drawing_support.h"
+#include "host/jg_data.h"
 #include "util/number_text.h"
 
 namespace dimline {

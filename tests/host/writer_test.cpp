@@ -7,8 +7,8 @@
 #include <system_error>
 #include <vector>
 
-#include "host/jg_data.h"
 #include "drawing_support.h"
+#include "host/jg_data.h"
 #include "test_support.h"
 
 namespace dimline {

@@ -260,7 +260,9 @@ TEST_F(WriteTextLinesAtomicTest, WritesMixedTextAsTheWholeTextConverted) {
   const std::u16string longAscii(5000, u'7');
   const Lines lines = {u"ch 1.5 -2 1 0 \"寸法 text 表é",
                        u"表",
-                       u"a\xD800" u"b\xDC00" u"\U0001F600c",
+                       u"a\xD800"
+                       u"b\xDC00"
+                       u"\U0001F600c",
                        longRun + longAscii + longRun,
                        u"",
                        u"\x7F\x80\u00FF\u3000 x"};
@@ -329,8 +331,9 @@ TEST_F(WriteTextLinesAtomicTest, RoundTripsThroughReadTextLines) {
 
 TEST_F(WriteTextLinesAtomicTest, RemovesOnlyTheTemporaryFilesOfEndedRuns) {
   WriteBytes(path_, "old");
-  const std::u16string theirs[] = {u"JWC_TEMP.TXT.tmp", u"JWC_TEMP.TXT.tmp12", u"JWC_TEMP.TXT.tmp1-",
-                                   u"JWC_TEMP.TXT.tmpa-1", u"JWC_TEMP.TXT.tmp-1", u"OTHER.TXT.tmp5-0"};
+  const std::u16string theirs[] = {u"JWC_TEMP.TXT.tmp",   u"JWC_TEMP.TXT.tmp12",
+                                   u"JWC_TEMP.TXT.tmp1-", u"JWC_TEMP.TXT.tmpa-1",
+                                   u"JWC_TEMP.TXT.tmp-1", u"OTHER.TXT.tmp5-0"};
   for (const std::u16string& name : theirs) WriteBytes(dir_.Path(name), "x");
   WriteBytes(dir_.Path(u"JWC_TEMP.TXT.tmp2147483646-0"), "left by a killed run");
   WriteBytes(dir_.Path(u"JWC_TEMP.TXT.tmp2147483645-17"), "left by a killed run");
@@ -439,8 +442,8 @@ TEST(ReadFileBytesTest, ReadsOnlyWhatARegularFileHeldWhenOpened) {
   }
   // The system's own files report a size of 0 however much they hold.
   std::string status = "unread";
-  EXPECT_TRUE(ReadFileBytes(u"/proc/self/status",
-                            [&status](std::string_view bytes) { status = bytes; }));
+  EXPECT_TRUE(
+      ReadFileBytes(u"/proc/self/status", [&status](std::string_view bytes) { status = bytes; }));
   EXPECT_EQ(status, "");
 }
 

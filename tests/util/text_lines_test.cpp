@@ -80,8 +80,8 @@ TEST(TextLinesTest, EndsLinesAtCrLfCrOrLfInEveryEncoding) {
        {u"0123456789abcdef", u"0123456789abcdef", u"0123456789abcdef"}},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.text.size() << " units, " << c.expected.size()
-                                    << " lines");
+    SCOPED_TRACE(testing::Message()
+                 << c.text.size() << " units, " << c.expected.size() << " lines");
     const std::string ascii(c.text.begin(), c.text.end());
     const std::string encodings[] = {ascii, "\xEF\xBB\xBF" + ascii, Utf16Bytes(c.text, false),
                                      Utf16Bytes(c.text, true)};
@@ -106,14 +106,22 @@ TEST(TextLinesTest, HandsOutPlainLinesAsTheirBytes) {
       {"ab\r\n\x82\xA0\r\ncd", TextEncoding::Ansi, {u"ab", u"あ", u"cd"}, {true, false, true}},
       {"\x95\x5C\r\n\x95\x5C", TextEncoding::Ansi, {u"表", u"表"}, {false, false}},
       {"\x82\xA0 ok\r\n", TextEncoding::Ansi, {u"あ ok"}, {false}},
-      {"\xEF\xBB\xBF\xE3\x81\x82\r\nascii\r\n", TextEncoding::Utf8, {u"あ", u"ascii"},
+      {"\xEF\xBB\xBF\xE3\x81\x82\r\nascii\r\n",
+       TextEncoding::Utf8,
+       {u"あ", u"ascii"},
        {false, true}},
       {"\xEF\xBB\xBF\xEF\xBB\xBFx", TextEncoding::Utf8, {u"\uFEFFx"}, {false}},
-      {std::string("\xFF\xFE" "a\0\r\0\n\0b\0", 10), TextEncoding::Utf16LE, {u"a", u"b"},
+      {std::string("\xFF\xFE"
+                   "a\0\r\0\n\0b\0",
+                   10),
+       TextEncoding::Utf16LE,
+       {u"a", u"b"},
        {false, false}},
       {std::string("\xFE\xFF\xD8\x00", 4), TextEncoding::Utf16BE, {u"\xD800"}, {false}},
-      {"lyn\x95\xC7 \x90\x63\r\nch 0 0 1 0 \"\x90\xA1\x96\x40\r\n", TextEncoding::Ansi,
-       {u"lyn壁 芯", u"ch 0 0 1 0 \"寸法"}, {false, false}},
+      {"lyn\x95\xC7 \x90\x63\r\nch 0 0 1 0 \"\x90\xA1\x96\x40\r\n",
+       TextEncoding::Ansi,
+       {u"lyn壁 芯", u"ch 0 0 1 0 \"寸法"},
+       {false, false}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.bytes));
@@ -135,9 +143,18 @@ TEST(TextLinesTest, NulEndsTheTextBeforeAnyCheck) {
       {std::string("x\0y\r\nz", 7), {u"x"}},
       {std::string("\0", 1), {}},
       {std::string("a\0\r\n\x81\x20", 6), {u"a"}},
-      {std::string("\xEF\xBB\xBF" "a\0b\r\n\xFF", 10), {u"a"}},
-      {std::string("0 0 1 1\r\n2 2\0" "3 3\rzz\xEE 4\r\n", 25), {u"0 0 1 1", u"2 2"}},
-      {std::string("\xFF\xFE" "a\0\0\0\x00\xDC", 8), {u"a"}},
+      {std::string("\xEF\xBB\xBF"
+                   "a\0b\r\n\xFF",
+                   10),
+       {u"a"}},
+      {std::string("0 0 1 1\r\n2 2\0"
+                   "3 3\rzz\xEE 4\r\n",
+                   25),
+       {u"0 0 1 1", u"2 2"}},
+      {std::string("\xFF\xFE"
+                   "a\0\0\0\x00\xDC",
+                   8),
+       {u"a"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.bytes));
@@ -164,7 +181,8 @@ TEST(TextLinesTest, RejectedByteAnywhereGivesNoLines) {
       "\xEF\xBB\xBF\xE3\x81",
       "\xEF\xBB\xBF\xC0\x80",
       "\xEF\xBB\xBF\xED\xA0\x80",
-      "\xFF\xFE" "a",
+      "\xFF\xFE"
+      "a",
       late,
   };
   for (const std::string& bytes : cases) {

@@ -14,10 +14,14 @@ TEST(WordScanTest, HasByteFlagsTheFirstMatchAndNoneBefore) {
     unsigned char b;
     int first;  // the position of the first match, or -1
   } cases[] = {
-      {"abcdefgh", 'a', 0}, {"abcdefgh", 'h', 7}, {"abcdefgh", 'x', -1},
-      {"ab\rdf\ngh", '\r', 2}, {"\x01\x01\x01\x01\x01\x01\x01\x01", 0, -1},
+      {"abcdefgh", 'a', 0},
+      {"abcdefgh", 'h', 7},
+      {"abcdefgh", 'x', -1},
+      {"ab\rdf\ngh", '\r', 2},
+      {"\x01\x01\x01\x01\x01\x01\x01\x01", 0, -1},
       {std::string("\0\x01\x01\x01\x01\x01\x01\x01", 8), 0, 0},
-      {"\x80\x80\x80\x80\x80\x80\x80\x81", 0x81, 7}, {"\xFF\xFE\xFF\xFE\xFF\xFE\xFF\xFE", 0x7F, -1},
+      {"\x80\x80\x80\x80\x80\x80\x80\x81", 0x81, 7},
+      {"\xFF\xFE\xFF\xFE\xFF\xFE\xFF\xFE", 0x7F, -1},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.first);
@@ -58,9 +62,17 @@ TEST(WordScanTest, ReadsWholeRunsOfDigitsOnly) {
     bool whole;
     uint64_t value;
   } cases[] = {
-      {"12345678", true, 12345678}, {"00000000", true, 0},  {"99999999", true, 99999999},
-      {"09080706", true, 9080706},  {"1234567/", false, 0}, {"1234567:", false, 0},
-      {"/2345678", false, 0},       {"1234 678", false, 0}, {"123\xB0" "5678", false, 0},
+      {"12345678", true, 12345678},
+      {"00000000", true, 0},
+      {"99999999", true, 99999999},
+      {"09080706", true, 9080706},
+      {"1234567/", false, 0},
+      {"1234567:", false, 0},
+      {"/2345678", false, 0},
+      {"1234 678", false, 0},
+      {"123\xB0"
+       "5678",
+       false, 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.eight);
@@ -76,7 +88,9 @@ TEST(WordScanTest, ReadsWholeRunsOfDigitsOnly) {
       EXPECT_EQ(fourValue, std::stoull(c.eight.substr(0, 4)));
     }
   }
-  const std::u16string wide = u"12\u3031" u"4";
+  const std::u16string wide =
+      u"12\u3031"
+      u"4";
   uint64_t value = 0;
   EXPECT_FALSE(FourDigits(wide.data(), value)) << "a unit above 0xFF whose low byte is a digit";
 }
