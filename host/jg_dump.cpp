@@ -2,14 +2,13 @@
 
 #include <charconv>
 #include <cmath>
-#include <filesystem>
 #include <string_view>
-#include <system_error>
 #include <tuple>
 #include <type_traits>
 
+#include "host/entity_kinds.h"
 #include "util/encoding.h"
-#include "util/file_system.h"
+#include "util/file_result.h"
 
 namespace dimline {
 
@@ -221,21 +220,9 @@ void Records(Json& j, std::string_view key, int32_t count, const std::vector<Rec
 
 // The entity arrays of the fifteen kinds, in the order of their kind codes.
 void EntityArrays(Json& j, const TJGdata& d) {
-  Records(j, "EntLine", d.EntLineN, d.EntLine);
-  Records(j, "EntCirc", d.EntCircN, d.EntCirc);
-  Records(j, "EntArc", d.EntArcN, d.EntArc);
-  Records(j, "EntText", d.EntTextN, d.EntText);
-  Records(j, "EntPnt", d.EntPntN, d.EntPnt);
-  Records(j, "EntMark", d.EntMarkN, d.EntMark);
-  Records(j, "EntDim", d.EntDimN, d.EntDim);
-  Records(j, "EntBlk", d.EntBlkN, d.EntBlk);
-  Records(j, "EntSld2", d.EntSld2N, d.EntSld2);
-  Records(j, "EntSld3", d.EntSld3N, d.EntSld3);
-  Records(j, "EntSld4", d.EntSld4N, d.EntSld4);
-  Records(j, "EntSldC", d.EntSldCN, d.EntSldC);
-  Records(j, "EntSldE", d.EntSldEN, d.EntSldE);
-  Records(j, "EntSldO", d.EntSldON, d.EntSldO);
-  Records(j, "EntSldG", d.EntSldGN, d.EntSldG);
+  ForEachEntityKind(d, [&j](EntKind, const char* name, const int32_t& count, const auto& records) {
+    Records(j, name, count, records);
+  });
 }
 
 }  // namespace
@@ -345,15 +332,6 @@ std::string DumpJson(const TJGdata& d) {
   return j.str() + "\n";
 }
 
-std::u16string UnreadReason(const std::u16string& path) {
-  std::error_code error;
-  const std::filesystem::path name(path);
-  if (path.empty() || !std::filesystem::exists(name, error)) return u"no such file";
-  if (std::filesystem::is_directory(name, error)) return u"it is a folder";
-  if (!ReadFileBytes(path, [](std::string_view) {})) return u"it cannot be opened for reading";
-  return u"its bytes are not valid in its encoding";
-}
-
 DumpRun RunJwcDump(const std::vector<std::u16string>& args) {
   DumpRun run;
   if (args.size() != 1) {
@@ -363,9 +341,10 @@ DumpRun RunJwcDump(const std::vector<std::u16string>& args) {
   }
   const std::u16string& path = args[0];
   TJGdata d;
-  if (!d.OpenTempFile(path)) {
+  FileResult result;
+  if (!d.OpenTempFile(path, result)) {
     run.err =
-        "jwcdump: cannot read " + Utf16ToUtf8(path) + ": " + Utf16ToUtf8(UnreadReason(path)) + "\n";
+        "jwcdump: cannot read " + Utf16ToUtf8(path) + ": " + Utf16ToUtf8(result.reason) + "\n";
     run.exitStatus = 1;
     return run;
   }

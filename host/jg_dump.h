@@ -19,10 +19,6 @@ std::string DumpJson(const TJGdata& d);
 // escaped, everything else is written as UTF-8, an unpaired surrogate as U+FFFD.
 std::string JsonString(std::u16string_view text);
 
-// Why a file that the reader refused could not be read: missing, a folder, not readable, or
-// bytes its encoding rejects.
-std::u16string UnreadReason(const std::u16string& path);
-
 inline constexpr int kDumpUsageExit = 64;
 
 struct DumpRun {

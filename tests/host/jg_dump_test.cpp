@@ -74,16 +74,18 @@ TEST(JwcDump, UnreadFilesAreErrorsWithTheirReason) {
   std::filesystem::permissions(std::filesystem::path(unreadable), std::filesystem::perms::none);
   // The owner of every file (root) and Windows read it all the same.
   const bool canDenyReading = !std::ifstream(std::filesystem::path(unreadable)).is_open();
+  // The reason comes from the file layer; the system words its own errors, so those rows check
+  // only that a reason is given.
   const struct {
     std::u16string path;
-    std::string reason;
+    std::string reason;  // empty: the system's words
     bool isPossible;
   } cases[] = {
-      {dir.Path(u"missing.txt"), "no such file", true},
-      {u"", "no such file", true},
+      {dir.Path(u"missing.txt"), "", true},
+      {u"", "no file name", true},
       {dir.Path(u"folder"), "it is a folder", true},
-      {unreadable, "it cannot be opened for reading", canDenyReading},
-      {DataPath("reader/invalid_cp932.txt"), "its bytes are not valid in its encoding",
+      {unreadable, "", canDenyReading},
+      {DataPath("reader/invalid_cp932.txt"), "its bytes are not text in its encoding",
        AnsiIsCp932()},
   };
   for (const auto& row : cases) {
@@ -93,7 +95,14 @@ TEST(JwcDump, UnreadFilesAreErrorsWithTheirReason) {
     const DumpRun run = RunJwcDump({row.path});
     EXPECT_EQ(run.exitStatus, 1);
     EXPECT_EQ(run.out, "");
-    EXPECT_EQ(run.err, "jwcdump: cannot read " + path + ": " + row.reason + "\n");
+    const std::string head = "jwcdump: cannot read " + path + ": ";
+    if (row.reason.empty()) {
+      EXPECT_EQ(run.err.substr(0, head.size()), head);
+      EXPECT_GT(run.err.size(), head.size() + 1);
+      EXPECT_EQ(run.err.back(), '\n');
+    } else {
+      EXPECT_EQ(run.err, head + row.reason + "\n");
+    }
   }
 }
 
