@@ -18,8 +18,12 @@ bool StartsWithHd(const std::u16string& path) {
   return file && !file->lines.empty() && StripBlanks(file->lines.front()) == u"hd";
 }
 
-ViewOutcome Failed(const char* what, const std::u16string& path) {
-  return ViewOutcome{1, std::string("jwcview: ") + what + " " + Utf16ToUtf8(path), {}};
+// "jwcview: cannot read PATH: reason", as the other tools word it.
+ViewOutcome Failed(const char* what, const std::u16string& path, const FileResult& result) {
+  return ViewOutcome{
+      1,
+      std::string("jwcview: ") + what + " " + Utf16ToUtf8(path) + ": " + Utf16ToUtf8(result.reason),
+      {}};
 }
 
 }  // namespace
@@ -48,17 +52,20 @@ std::variant<ViewCommand, std::string> ParseViewCommand(const std::vector<std::u
 }
 
 ViewOutcome RunViewCommand(const ViewCommand& command) {
+  FileResult result;
   TJGdata drawing;
-  if (!drawing.OpenTempFile(command.file)) return Failed("cannot read", command.file);
+  if (!drawing.OpenTempFile(command.file, result))
+    return Failed("cannot read", command.file, result);
   TJGdata host;
-  if (command.before && !host.OpenTempFile(*command.before))
-    return Failed("cannot read", *command.before);
+  if (command.before && !host.OpenTempFile(*command.before, result))
+    return Failed("cannot read", *command.before, result);
   const bool hasHost = command.before.has_value();
   const Scene scene =
       ComposeView(drawing, hasHost ? &host : nullptr, hasHost && StartsWithHd(command.file));
   std::string svg = SceneToSvg(scene);
   if (!command.out) return ViewOutcome{0, {}, std::move(svg)};
-  if (!ReplaceFileBytes(*command.out, svg)) return Failed("cannot write", *command.out);
+  result = ReplaceFileBytes(*command.out, svg);
+  if (!result) return Failed("cannot write", *command.out, result);
   return ViewOutcome{};
 }
 

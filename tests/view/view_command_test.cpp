@@ -74,7 +74,9 @@ TEST(ViewCommandTest, WritesThePictureOrSaysWhatFailed) {
     SCOPED_TRACE(f.message);
     const ViewOutcome failed = RunViewCommand(f.command);
     EXPECT_EQ(failed.exitCode, 1);
-    EXPECT_EQ(failed.message, f.message);
+    // The file layer adds the system's reason after a colon.
+    EXPECT_EQ(failed.message.substr(0, f.message.size() + 2), f.message + ": ");
+    EXPECT_GT(failed.message.size(), f.message.size() + 2);
     EXPECT_EQ(test::ReadBytes(out), svg) << "OUT keeps what it held";
   }
 }
