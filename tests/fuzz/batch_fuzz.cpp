@@ -52,9 +52,10 @@ void Write(const std::string& path, std::string_view bytes) {
 }
 
 std::string Read(const std::string& path) {
-  std::optional<std::string> bytes = dimline::ReadFileBytes(*dimline::Utf8ToUtf16(path));
-  Require(bytes.has_value());
-  return *bytes;
+  std::string bytes;
+  Require(static_cast<bool>(dimline::ReadFileBytes(
+      *dimline::Utf8ToUtf16(path), [&bytes](std::string_view content) { bytes = content; })));
+  return bytes;
 }
 
 std::vector<std::string_view> Parts(std::string_view data) {
