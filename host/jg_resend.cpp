@@ -7,11 +7,13 @@
 // colour argument is used only when the colour argument is 10.
 #include <algorithm>
 #include <cstdint>
+#include <string>
 #include <utility>
 #include <vector>
 
 #include "host/jg_data.h"
 #include "util/keyboard.h"
+#include "util/large_pages.h"
 
 namespace dimline {
 namespace {
@@ -280,13 +282,16 @@ void SendEntity(TJGdata& d, const TJwwEntNo& en, const Overrides& o) {
 }
 
 // Room in the output buffer for about the lines that `entities` entities send (a few attribute
-// lines among them), so that the buffer does not move its lines while it grows. Room never used
-// is never touched.
+// lines among them), so that the buffer does not move its lines while it grows; large pages spare
+// most of the faults of filling it. Room never reached is never touched.
 void ReserveLinesFor(TJGdata& d, int32_t entities) {
   if (entities <= 0) return;
   const size_t wanted = static_cast<size_t>(d.t_MemN) + static_cast<size_t>(entities) +
                         static_cast<size_t>(entities) / 4 + 1000;
-  if (d.t_Mem.capacity() < wanted) d.t_Mem.reserve(wanted);
+  if (d.t_Mem.capacity() < wanted) {
+    d.t_Mem.reserve(wanted);
+    PreferLargePages(d.t_Mem.data(), d.t_Mem.capacity() * sizeof(std::u16string));
+  }
 }
 
 }  // namespace

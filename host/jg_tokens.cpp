@@ -1,6 +1,10 @@
 #include "host/jg_tokens.h"
 
+#include <bit>
+#include <cstdint>
+
 #include "util/text_lines.h"
+#include "util/word_scan.h"
 
 namespace dimline {
 
@@ -17,6 +21,25 @@ struct PlainUnits {
 constexpr PlainUnits kPlainUnits{};
 
 inline bool IsPlainUnit(char16_t c) { return c >= 0x80 || kPlainUnits.below0x80[c]; }
+
+// The end of the run of plain units that starts at i; bytes are looked at eight at a time, as a
+// line is mostly long runs of digits.
+template <class Char>
+size_t PlainRunEnd(const Char* data, size_t i, size_t len) {
+  if constexpr (sizeof(Char) == 1 && word_scan::kWordsWork) {
+    using namespace word_scan;
+    while (len - i >= 8) {
+      const uint64_t word = LoadWord(data + i);
+      // The first flagged byte is the first unit that is not plain; only later ones can be
+      // flagged wrongly.
+      const uint64_t stops = HasByteBelow(word, 0x21) | HasByte(word, '"') | HasByte(word, '=');
+      if (stops != 0) return i + static_cast<size_t>(std::countr_zero(stops)) / 8;
+      i += 8;
+    }
+  }
+  while (i < len && IsPlainUnit(UnitOf(data[i]))) ++i;
+  return i;
+}
 
 }  // namespace
 
@@ -60,8 +83,7 @@ void BasicTempLineTokens<Char>::Split(View line) {
   while (i < len && splitting) {
     const char16_t c = UnitOf(data[i]);
     if (IsPlainUnit(c)) {
-      size_t j = i + 1;
-      while (j < len && IsPlainUnit(UnitOf(data[j]))) ++j;
+      const size_t j = PlainRunEnd(data, i + 1, len);
       if (size == 0) {
         start = i;
         size = j - i;

@@ -71,6 +71,31 @@ class Buffer {
   size_t size_ = 0;
 };
 
+// The first `size` bytes of an open file, mapped read-only.
+class Mapping {
+ public:
+  Mapping(int fd, size_t size) {
+    int flags = MAP_PRIVATE;
+#ifdef MAP_POPULATE
+    flags |= MAP_POPULATE;
+#endif
+    void* p = ::mmap(nullptr, size, PROT_READ, flags, fd, 0);
+    data_ = p == MAP_FAILED ? nullptr : static_cast<const char*>(p);
+    size_ = data_ ? size : 0;
+  }
+  ~Mapping() {
+    if (data_) ::munmap(const_cast<char*>(data_), size_);
+  }
+  Mapping(const Mapping&) = delete;
+  Mapping& operator=(const Mapping&) = delete;
+  bool ok() const { return data_ != nullptr; }
+  std::string_view bytes() const { return std::string_view(data_, size_); }
+
+ private:
+  const char* data_ = nullptr;
+  size_t size_ = 0;
+};
+
 bool WriteAll(int fd, std::string_view bytes) {
   const char* p = bytes.data();
   size_t left = bytes.size();
@@ -193,6 +218,17 @@ FileResult ReadFileBytes(const std::u16string& path,
                               Utf8ToUtf16(std::to_string(size)).value() + u" bytes)");
   }
   const auto expected = static_cast<size_t>(size);
+  // The pages the system already holds for the file are mapped rather than copied; when the file
+  // cannot be mapped, or has shrunk since it was opened (reading past its end would stop the
+  // run), it is read into memory of its own.
+  if (expected > 0) {
+    const Mapping mapping(fd.get(), expected);
+    struct stat now;
+    if (mapping.ok() && ::fstat(fd.get(), &now) == 0 && now.st_size >= st.st_size) {
+      use(mapping.bytes());
+      return FileResult{};
+    }
+  }
   Buffer buffer(expected + 1);
   if (!buffer.ok()) return SystemFailure(ENOMEM);
   size_t got = 0;

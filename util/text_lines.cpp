@@ -44,11 +44,21 @@ size_t NextHighOrNul(std::string_view bytes, size_t start, size_t& lineEnds) {
   const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
   const size_t n = bytes.size();
   size_t i = start;
-  while (n - i >= 8) {
-    const uint64_t word = LoadWord(p + i);
-    if ((word & kHighBits) != 0 || HasByte(word, 0) != 0) break;
-    lineEnds += FlaggedBytes(HasLineEnd(word));
-    i += 8;
+  // A block at a time, in a loop simple enough for the compiler to look at many bytes at once.
+  constexpr size_t kBlock = 64;
+  while (n - i >= kBlock) {
+    unsigned char high = 0;
+    unsigned char nul = 0;
+    unsigned char ends = 0;
+    for (size_t k = 0; k < kBlock; ++k) {
+      const unsigned char b = p[i + k];
+      high |= b;
+      nul |= b == 0;
+      ends += (b == '\r') | (b == '\n');
+    }
+    if ((high & 0x80) != 0 || nul != 0) break;
+    lineEnds += ends;
+    i += kBlock;
   }
   for (; i < n && p[i] != 0 && p[i] < 0x80; ++i) lineEnds += p[i] == '\r' || p[i] == '\n';
   return i;

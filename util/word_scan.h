@@ -24,6 +24,11 @@ inline uint64_t HasByte(uint64_t word, unsigned char b) {
   return (x - kOnes) & ~x & kHighBits;
 }
 
+// Non-zero when one of the eight bytes of `word` is below `n` (at most 0x80); flags as HasByte.
+inline uint64_t HasByteBelow(uint64_t word, unsigned char n) {
+  return (word - kOnes * n) & ~word & kHighBits;
+}
+
 // Non-zero when a byte of `word` is CR or LF.
 inline uint64_t HasLineEnd(uint64_t word) { return HasByte(word, '\r') | HasByte(word, '\n'); }
 

@@ -73,6 +73,24 @@ TEST(TempLineTokensTest, SplitsByTheRulesOfTheExchangeFile) {
   }
 }
 
+// Long runs of a byte line are looked at eight bytes at a time: any unit below 0x80 at any place
+// of a run splits it as the same unit of a UTF-16 line does.
+TEST(TempLineTokensTest, ByteLinesSplitAsTheirUnitsWhereverARunEnds) {
+  TempLineTokens tokens;
+  TempByteLineTokens byteTokens;
+  for (int unit = 0; unit < 0x80; ++unit) {
+    for (size_t at = 0; at < 20; ++at) {
+      std::string bytes = "-12345678.9012345678 x";
+      bytes[1 + at] = static_cast<char>(unit);
+      SCOPED_TRACE("unit " + std::to_string(unit) + " at " + std::to_string(1 + at));
+      const std::u16string line(bytes.begin(), bytes.end());
+      tokens.Split(line);
+      byteTokens.Split(bytes);
+      EXPECT_EQ(TokensOf(byteTokens), TokensOf(tokens));
+    }
+  }
+}
+
 TEST(TempLineTokensTest, TokensBeyondCountAreEmpty) {
   TempLineTokens tokens;
   tokens.Split(u"a b");

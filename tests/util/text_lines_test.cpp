@@ -164,6 +164,25 @@ TEST(TextLinesTest, NulEndsTheTextBeforeAnyCheck) {
   }
 }
 
+// The bytes are looked at a block at a time: a NUL, or a byte the encoding rejects, counts at
+// every place of a long text.
+TEST(TextLinesTest, NulAndRejectedByteCountAtEveryPlace) {
+  if (!test::AnsiIsCp932()) GTEST_SKIP() << test::kNotCp932;
+  std::string plain;
+  for (int i = 0; i < 10; ++i) plain += "-12.5 3 45.25 6\r\n";
+  for (size_t at = 0; at < plain.size(); ++at) {
+    SCOPED_TRACE(at);
+    std::string withNul = plain;
+    withNul[at] = '\0';
+    const Read read = ReadAll(withNul);
+    ASSERT_TRUE(read.ok);
+    EXPECT_EQ(read.lines, ReadAll(plain.substr(0, at)).lines);
+    std::string rejected = plain;
+    rejected.insert(at, "\x81\x20");
+    EXPECT_FALSE(TextLines().Open(rejected));
+  }
+}
+
 // A byte the encoding rejects anywhere before the NUL fails the whole file, whether it comes
 // first or after many plain lines.
 TEST(TextLinesTest, RejectedByteAnywhereGivesNoLines) {

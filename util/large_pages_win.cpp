@@ -1,0 +1,8 @@
+#include "util/large_pages.h"
+
+namespace dimline {
+
+// Large pages on Windows need a privilege that a user's process does not hold.
+void PreferLargePages(const void*, size_t) {}
+
+}  // namespace dimline
