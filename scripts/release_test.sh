@@ -173,9 +173,23 @@ check "the settings file beside the program has its 34 lines" settings_saved
 cp -r "$dir" "$work/repeat"
 cp "$root/examples/JWC_TEMP.TXT" "$work/repeat/JWC_TEMP.TXT"
 cp "$work/batch/dimline.dat" "$work/repeat/dimline.dat"
+# Wine's own start-up (its server stopping after the dialog tests' display) has once made cmd fail
+# before the program ran: a failed first attempt is shown and tried once more on the host's file.
+run_repeat() {
+  cp "$root/examples/JWC_TEMP.TXT" "$work/repeat/JWC_TEMP.TXT"
+  (cd "$work/repeat" && timeout 120 bash "$root/scripts/wine-run.sh" cmd /c dimline_repeat.bat \
+    </dev/null >"$work/repeat.log" 2>&1)
+}
 repeat_status=0
-(cd "$work/repeat" && timeout 120 bash "$root/scripts/wine-run.sh" cmd /c dimline_repeat.bat \
-  </dev/null >"$work/repeat.log" 2>&1) || repeat_status=$?
+if ! run_repeat; then
+  echo "  the first repeat run failed; its output:"
+  sed 's/^/    /' "$work/repeat.log"
+  run_repeat || repeat_status=$?
+  if ((repeat_status != 0)); then
+    echo "  the second repeat run failed too (status $repeat_status); its output:"
+    sed 's/^/    /' "$work/repeat.log"
+  fi
+fi
 check "dimline_repeat.bat runs under cmd and ends" [ "$repeat_status" == 0 ]
 check "the repeat run writes what the batch run wrote" \
   cmp -s "$work/repeat/JWC_TEMP.TXT" "$work/batch/JWC_TEMP.TXT"
