@@ -92,4 +92,17 @@ std::string Utf16ToUtf8(std::u16string_view text) {
   return out;
 }
 
+bool AnsiKeepsAscii() {
+  static const bool keeps = [] {
+    std::string bytes;
+    std::u16string text;
+    for (char16_t c = 1; c < 0x80; ++c) {
+      bytes += static_cast<char>(c);
+      text += c;
+    }
+    return AnsiToUtf16(bytes) == text && Utf16ToAnsi(text) == bytes;
+  }();
+  return keeps;
+}
+
 }  // namespace dimline

@@ -19,5 +19,8 @@ std::string Utf16ToAnsi(std::u16string_view text);
 // Whether the ANSI code page holds every character of the text as itself: no character would
 // become '?' or a look-alike. Unpaired surrogates are never held.
 bool AnsiCanHold(std::u16string_view text);
+// Whether the ANSI code page reads and writes every character below 0x80 as the byte of the same
+// value, so that such text needs neither a check nor a conversion in either direction.
+bool AnsiKeepsAscii();
 
 }  // namespace dimline

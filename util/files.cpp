@@ -25,22 +25,6 @@ size_t NameStart(std::u16string_view path) {
   return 0;
 }
 
-// Whether the ANSI code page writes each character below 0x80 as the byte of the same value, so
-// that such text can be copied without asking it.
-bool AnsiWritesAsciiAsItself() {
-  static const bool identity = [] {
-    std::u16string ascii;
-    for (char16_t c = 1; c < 0x80; ++c) ascii += c;
-    const std::string bytes = Utf16ToAnsi(ascii);
-    if (bytes.size() != ascii.size()) return false;
-    for (size_t i = 0; i < ascii.size(); ++i) {
-      if (static_cast<unsigned char>(bytes[i]) != ascii[i]) return false;
-    }
-    return true;
-  }();
-  return identity;
-}
-
 }  // namespace
 
 bool HasFile(const std::u16string& path) { return !path.empty() && IsRegularFile(path); }
@@ -74,7 +58,7 @@ FileResult ReplaceFileBytes(const std::u16string& path, std::string_view bytes) 
 FileResult WriteTextLinesAtomic(const std::u16string& path, const std::u16string* lines,
                                 size_t count, bool utf8WithBom) {
   if (path.empty()) return FileResult::Failed(u"no file name", true);
-  if (!utf8WithBom && !AnsiWritesAsciiAsItself()) {
+  if (!utf8WithBom && !AnsiKeepsAscii()) {
     std::u16string text;
     for (size_t i = 0; i < count; ++i) {
       text += lines[i];

@@ -76,22 +76,6 @@ size_t AfterByteLineEnd(std::string_view bytes, size_t end) {
   return AfterLineEnd(end, bytes.size(), [bytes](size_t i) { return char16_t(bytes[i]); });
 }
 
-// Whether the code page reads every byte below 0x80 as the same code point, so that such bytes
-// need neither a check nor a conversion.
-bool AnsiAsciiIsIdentity() {
-  static const bool identity = [] {
-    std::string ascii;
-    for (int b = 1; b < 0x80; ++b) ascii += static_cast<char>(b);
-    std::optional<std::u16string> text = AnsiToUtf16(ascii);
-    if (!text || text->size() != ascii.size()) return false;
-    for (size_t i = 0; i < ascii.size(); ++i) {
-      if ((*text)[i] != static_cast<char16_t>(ascii[i])) return false;
-    }
-    return true;
-  }();
-  return identity;
-}
-
 }  // namespace
 
 char16_t TextLines::UnitAt(size_t i) const {
@@ -127,7 +111,7 @@ bool TextLines::Open(std::string_view bytes) {
     asciiIsIdentity_ = true;
   } else {
     encoding_ = TextEncoding::Ansi;
-    asciiIsIdentity_ = AnsiAsciiIsIdentity();
+    asciiIsIdentity_ = AnsiKeepsAscii();
   }
   // A NUL is never part of a multibyte character in UTF-8 or CP932; what follows it is neither
   // decoded nor checked. Every line before it is checked before any is handed out, so a rejected
