@@ -20,7 +20,7 @@ namespace dimline::entity_rules {
 // grown to the count rounded up to a multiple of 1000 when the count starts a new block (or the
 // array is shorter than the count), and the record cleared and given the attributes in force.
 template <class Record>
-Record& NewRecord(TJGdata& d, int32_t kind, int32_t& count, std::vector<Record>& records) {
+Record& NewRecord(TJGdata& d, int32_t kind, int32_t& count, EntityArray<Record>& records) {
   d.SetEntNo(kind, count);
   ++count;
   if (count % 1000 == 1 || records.size() < static_cast<size_t>(count)) {

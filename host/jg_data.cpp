@@ -13,9 +13,9 @@ const std::u16string_view kDefaultFont = u"<ＭＳ ゴシック>";
 namespace {
 
 // Releases the storage as well as the elements, so that an emptied array holds no memory.
-template <class T>
-void Release(std::vector<T>& v) {
-  std::vector<T>().swap(v);
+template <class Array>
+void Release(Array& v) {
+  Array().swap(v);
 }
 
 }  // namespace

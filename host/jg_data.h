@@ -13,8 +13,13 @@
 
 #include "host/jww_records.h"
 #include "util/file_result.h"
+#include "util/large_pages.h"
 
 namespace dimline {
+
+// The arrays of the read entities: a large selection fills them with millions of records.
+template <class Record>
+using EntityArray = std::vector<Record, LargePageAllocator<Record>>;
 
 class TJGdata {
  public:
@@ -68,38 +73,38 @@ class TJGdata {
   std::vector<std::u16string> LayName;   // 256
 
   int32_t EntN = 0;
-  std::vector<TJwwEntNo> EntNo;  // every stored entity in the order stored
+  EntityArray<TJwwEntNo> EntNo;  // every stored entity in the order stored
   int32_t EntLineN = 0;
-  std::vector<TJwwEntLine> EntLine;
+  EntityArray<TJwwEntLine> EntLine;
   TJwwEntLine EntSunLine;  // line of the dimension being read; not an entity of its own
   int32_t EntCircN = 0;
-  std::vector<TJwwEntCircle> EntCirc;
+  EntityArray<TJwwEntCircle> EntCirc;
   int32_t EntArcN = 0;
-  std::vector<TJwwEntArc> EntArc;
+  EntityArray<TJwwEntArc> EntArc;
   int32_t EntTextN = 0;
-  std::vector<TJwwEntText> EntText;
+  EntityArray<TJwwEntText> EntText;
   int32_t EntPntN = 0;
-  std::vector<TJwwEntPnt> EntPnt;
+  EntityArray<TJwwEntPnt> EntPnt;
   int32_t EntMarkN = 0;
-  std::vector<TJwwEntMark> EntMark;
+  EntityArray<TJwwEntMark> EntMark;
   int32_t EntDimN = 0;
-  std::vector<TJwwEntDim> EntDim;
+  EntityArray<TJwwEntDim> EntDim;
   int32_t EntBlkN = 0;
-  std::vector<TJwwEntBlk> EntBlk;
+  EntityArray<TJwwEntBlk> EntBlk;
   int32_t EntSld2N = 0;
-  std::vector<TJwwEntSld2> EntSld2;
+  EntityArray<TJwwEntSld2> EntSld2;
   int32_t EntSld3N = 0;
-  std::vector<TJwwEntSld3> EntSld3;
+  EntityArray<TJwwEntSld3> EntSld3;
   int32_t EntSld4N = 0;
-  std::vector<TJwwEntSld4> EntSld4;
+  EntityArray<TJwwEntSld4> EntSld4;
   int32_t EntSldCN = 0;
-  std::vector<TJwwEntSldC> EntSldC;
+  EntityArray<TJwwEntSldC> EntSldC;
   int32_t EntSldEN = 0;
-  std::vector<TJwwEntSldC> EntSldE;
+  EntityArray<TJwwEntSldC> EntSldE;
   int32_t EntSldON = 0;
-  std::vector<TJwwEntSldD> EntSldO;
+  EntityArray<TJwwEntSldD> EntSldO;
   int32_t EntSldGN = 0;
-  std::vector<TJwwEntSldD> EntSldG;
+  EntityArray<TJwwEntSldD> EntSldG;
 
   int32_t t_MemN = 0;
   std::vector<std::u16string> t_Mem;  // command lines collected for output

@@ -209,7 +209,7 @@ void Member(Json& j, std::string_view key, const T& v) {
 
 // Only the valid records, elements 0 to count - 1, one per line.
 template <class Record>
-void Records(Json& j, std::string_view key, int32_t count, const std::vector<Record>& records) {
+void Records(Json& j, std::string_view key, int32_t count, const EntityArray<Record>& records) {
   j.Key(key);
   j.Open('[');
   for (int32_t i = 0; i < count && static_cast<size_t>(i) < records.size(); ++i) {

@@ -14,7 +14,6 @@
 #include "host/jg_tokens.h"
 #include "util/file_system.h"
 #include "util/files.h"
-#include "util/large_pages.h"
 #include "util/number_text.h"
 #include "util/text_lines.h"
 
@@ -776,13 +775,11 @@ bool TJGdata::ParseTempText(std::string_view content) {
   if (!lines.Open(content)) return false;
   if (lines.Encoding() == TextEncoding::Utf8) d.MojiCode = true;
   // Most lines of a large selection are lines: room for one per line of the file spares the
-  // arrays their copies while they grow, and large pages spare most of the faults of filling
-  // them. Their lengths still grow in steps of 1000, and room never reached is never touched.
+  // arrays their copies while they grow. Their lengths still grow in steps of 1000, and room
+  // never reached is never touched.
   const size_t lineBound = lines.LineCountBound();
   d.EntNo.reserve(d.EntNo.size() + lineBound);
   d.EntLine.reserve(d.EntLine.size() + lineBound);
-  PreferLargePages(d.EntNo.data(), d.EntNo.capacity() * sizeof(TJwwEntNo));
-  PreferLargePages(d.EntLine.data(), d.EntLine.capacity() * sizeof(TJwwEntLine));
   TempByteLineTokens byteTokens;
   TempLineTokens tokens;
   TextLines::Line line;

@@ -1,12 +1,65 @@
-// A hint for large blocks of memory that are about to be filled: the system may back them with
-// large pages, which spares a fault for every small page. Nothing changes where there is no such
-// hint; the memory stays as it was either way.
+// Large pages for large blocks of memory that are about to be filled: the system may back them
+// with pages of 2 MiB, which spares a fault for every small page. Nothing changes where there is
+// no such hint; the memory holds the same either way.
+//   PreferLargePages      marks the whole large pages inside a block already allocated.
+//   LargePageAllocator    an allocator for arrays that grow large: a block of at least half a
+//                         large page is made whole large pages, aligned and marked before
+//                         anything is written to it.
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <new>
 
 namespace dimline {
 
 void PreferLargePages(const void* data, size_t bytes);
+
+inline constexpr size_t kLargePageBytes = size_t{2} << 20;
+
+// The bytes LargePageAllocator takes for a block of `bytes`; 0 when it takes an ordinary block.
+constexpr size_t LargeBlockBytes(size_t bytes) {
+  if (bytes < kLargePageBytes / 2) return 0;
+  return (bytes + kLargePageBytes - 1) / kLargePageBytes * kLargePageBytes;
+}
+
+template <class T>
+struct LargePageAllocator {
+  using value_type = T;
+
+  LargePageAllocator() = default;
+  template <class U>
+  LargePageAllocator(const LargePageAllocator<U>&) noexcept {}
+
+  // Room for the rounding up to whole large pages is kept below the largest object.
+  static constexpr size_t max_size() noexcept {
+    return (static_cast<size_t>(PTRDIFF_MAX) - kLargePageBytes) / sizeof(T);
+  }
+
+  T* allocate(size_t n) {
+    if (n > max_size()) throw std::bad_array_new_length();
+    const size_t bytes = n * sizeof(T);
+    const size_t large = LargeBlockBytes(bytes);
+    if (large == 0) return static_cast<T*>(::operator new(bytes));
+    void* p = ::operator new(large, std::align_val_t{kLargePageBytes});
+    PreferLargePages(p, large);
+    return static_cast<T*>(p);
+  }
+
+  void deallocate(T* p, size_t n) noexcept {
+    const size_t bytes = n * sizeof(T);
+    const size_t large = LargeBlockBytes(bytes);
+    if (large == 0) {
+      ::operator delete(p, bytes);
+    } else {
+      ::operator delete(p, large, std::align_val_t{kLargePageBytes});
+    }
+  }
+
+  template <class U>
+  bool operator==(const LargePageAllocator<U>&) const noexcept {
+    return true;
+  }
+};
 
 }  // namespace dimline
