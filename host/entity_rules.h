@@ -19,12 +19,19 @@ namespace dimline::entity_rules {
 // Stores a new record of a kind: its entry in the order list, the count raised by one, the array
 // grown to the count rounded up to a multiple of 1000 when the count starts a new block (or the
 // array is shorter than the count), and the record cleared and given the attributes in force.
+// Grows an array to `count` rounded up to a multiple of 1000: once a block, so kept out of the
+// way of the storing that runs for every record.
+template <class Array>
+[[gnu::noinline, gnu::cold]] void GrowToBlock(Array& records, int32_t count) {
+  records.resize((static_cast<size_t>(count) + 999) / 1000 * 1000);
+}
+
 template <class Record>
 Record& NewRecord(TJGdata& d, int32_t kind, int32_t& count, EntityArray<Record>& records) {
   d.SetEntNo(kind, count);
   ++count;
-  if (count % 1000 == 1 || records.size() < static_cast<size_t>(count)) {
-    records.resize((static_cast<size_t>(count) + 999) / 1000 * 1000);
+  if (count % 1000 == 1 || records.size() < static_cast<size_t>(count)) [[unlikely]] {
+    GrowToBlock(records, count);
   }
   Record& record = records[static_cast<size_t>(count) - 1];
   record = Record{};

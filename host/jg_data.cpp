@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "host/entity_kinds.h"
+#include "host/entity_rules.h"
 
 namespace dimline {
 
@@ -99,8 +100,8 @@ void TJGdata::DataFree() {
 // capacity growth keeps the reallocations few, so reading stays linear in the file.
 void TJGdata::SetEntNo(int32_t a_yn, int32_t a_no) {
   ++EntN;
-  if (EntN % 1000 == 1 || EntNo.size() < static_cast<size_t>(EntN)) {
-    EntNo.resize((static_cast<size_t>(EntN) + 999) / 1000 * 1000);
+  if (EntN % 1000 == 1 || EntNo.size() < static_cast<size_t>(EntN)) [[unlikely]] {
+    entity_rules::GrowToBlock(EntNo, EntN);
   }
   EntNo[EntN - 1] = TJwwEntNo{a_yn, a_no};
 }
