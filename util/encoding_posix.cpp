@@ -43,14 +43,14 @@ bool IsLeadByte(unsigned char b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0
 }  // namespace
 
 // ASCII bytes stand for themselves in CP932 and are copied directly; only the runs of other
-// bytes go through iconv, which keeps large files fast.
+// bytes go through iconv, a piece at a time through a buffer on the stack, which keeps large
+// files fast.
 std::optional<std::u16string> AnsiToUtf16(std::string_view bytes) {
   // CP932 never gives more units than bytes; written through a pointer for large files.
   std::u16string out(bytes.size(), u'\0');
   char16_t* w = out.data();
   const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
   const size_t n = bytes.size();
-  std::string units;  // UTF-16LE bytes of one run
   size_t i = 0;
   while (i < n) {
     if (p[i] < 0x80) {
@@ -63,20 +63,23 @@ std::optional<std::u16string> AnsiToUtf16(std::string_view bytes) {
     Converter& converter = DecoderFromCp932();
     if (!converter.ok()) return std::nullopt;
     iconv(converter.get(), nullptr, nullptr, nullptr, nullptr);
-    units.resize((i - start) * 4 + 8);
     char* in = const_cast<char*>(bytes.data() + start);
     size_t inLeft = i - start;
-    char* outPtr = units.data();
-    size_t outLeft = units.size();
-    if (iconv(converter.get(), &in, &inLeft, &outPtr, &outLeft) == static_cast<size_t>(-1) ||
-        inLeft != 0) {
-      return std::nullopt;
-    }
-    const size_t produced = units.size() - outLeft;
-    if (produced / 2 > i - start) return std::nullopt;  // more units than bytes: not CP932
-    for (size_t k = 0; k + 1 < produced; k += 2) {
-      *w++ = static_cast<char16_t>(static_cast<unsigned char>(units[k]) |
-                                   (static_cast<unsigned char>(units[k + 1]) << 8));
+    size_t units = 0;
+    while (inLeft != 0) {
+      char piece[512];  // UTF-16LE bytes
+      char* outPtr = piece;
+      size_t outLeft = sizeof piece;
+      const size_t r = iconv(converter.get(), &in, &inLeft, &outPtr, &outLeft);
+      if (r == static_cast<size_t>(-1) && errno != E2BIG) return std::nullopt;
+      const size_t produced = sizeof piece - outLeft;
+      if (produced == 0) return std::nullopt;  // no progress: nothing more can be decoded
+      units += produced / 2;
+      if (units > i - start) return std::nullopt;  // more units than bytes: not CP932
+      for (size_t k = 0; k + 1 < produced; k += 2) {
+        *w++ = static_cast<char16_t>(static_cast<unsigned char>(piece[k]) |
+                                     (static_cast<unsigned char>(piece[k + 1]) << 8));
+      }
     }
   }
   out.resize(static_cast<size_t>(w - out.data()));
