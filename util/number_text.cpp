@@ -511,7 +511,20 @@ char16_t* WriteFloat(char16_t* out, double value) {
   // less than half a step of the 15th decimal digit. Subnormals have fewer binary digits and are
   // rounded to 15 digits straight away, as are values whose shortest form is longer.
   ScientificDigits d(magnitude, -1);
-  if (d.count > 15 || magnitude < std::numeric_limits<double>::min()) {
+  if (d.count > 15 && magnitude >= std::numeric_limits<double>::min() &&
+      (d.count == 17 || d.digits[15] != '5')) {
+    // No decimal of 16 digits or fewer lies between the value and its shortest form unless the
+    // shortest form is one (no other is closer to the value), so a halfway point between two
+    // 15-digit decimals, which has 16 digits, lies between them only when the shortest form is
+    // such a point itself. Otherwise both round to the same 15 digits, read off the shortest.
+    std::string first15(d.digits, 15);
+    if (d.digits[15] >= '5' && IncrementDigits(first15)) {
+      first15.pop_back();
+      ++d.exp;
+    }
+    std::copy(first15.begin(), first15.end(), d.digits);
+    d.count = 15;
+  } else if (d.count > 15 || magnitude < std::numeric_limits<double>::min()) {
     if (IsExactTieAt15(magnitude)) {
       d = ScientificDigits(magnitude, 15);
       std::string first15(d.digits, 15);
