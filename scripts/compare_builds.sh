@@ -87,15 +87,17 @@ note_diff() {
 }
 
 # Runs one batch case with one build into folder $3; leaves status, err, exchange, settings.
+# Both builds run in the same folder, so that messages naming it are alike.
 batch_case() {
-  local dir=$1 input=$2 out=$3
+  local dir=$1 input=$2 out=$3 run="$work/case"
   shift 3
-  mkdir -p "$out"
-  cp "$input" "$out/JWC_TEMP.TXT"
+  mkdir -p "$run"
+  cp "$input" "$run/JWC_TEMP.TXT"
   local status=0
-  run_prog "$dir" dimline --batch --folder "$out" --settings "$out/s.dat" "$@" \
-    >"$out/stdout" 2>"$out/stderr" </dev/null || status=$?
-  echo "$status" >"$out/status"
+  run_prog "$dir" dimline --batch --folder "$run" --settings "$run/s.dat" "$@" \
+    >"$run/stdout" 2>"$run/stderr" </dev/null || status=$?
+  echo "$status" >"$run/status"
+  mv "$run" "$out"
 }
 
 for input in "$inputs"/*.txt; do
