@@ -241,22 +241,22 @@ template <class Char>
 
 // The decimals of the file have at most sixteen units after the sign ("-29065.7931047361"); such
 // a one is read as one block of lanes, with at most fifteen digits after a stop or sixteen
-// without, and the same division. The rest, and a stop alone, go to LongTokenRealOf.
+// without, and the same division. Sixteen digits may exceed 2^53, but they stay below 2^63, where
+// converting the integer rounds to the nearest double as reading it does. The rest go to
+// LongTokenRealOf.
 template <class Char>
 double TokenRealOf(std::basic_string_view<Char> token) {
   if constexpr (word_scan::kWordsWork) {
-    const Char* const end = token.data() + token.size();
     if (token.empty()) return 0;
     const bool negative = UnitOf(token[0]) == u'-';
     const Char* const first = token.data() + (negative ? 1 : 0);
-    const ptrdiff_t units = end - first;
-    word_scan::DecimalBlock block;
+    const Char* const end = token.data() + token.size();
     uint64_t digits = 0;
     int fractionDigits = 0;
-    if (units >= 1 && units <= 16 && word_scan::LoadDecimalBlock(token.data(), first, end, block) &&
-        word_scan::ReadDecimalBlock(block, digits, fractionDigits) && digits <= kMaxExactInteger &&
-        !(units == 1 && UnitOf(*first) == u'.')) {
-      const double value = static_cast<double>(digits) / kPowersOfTen[fractionDigits];
+    if (end - first <= 16 &&
+        word_scan::ReadShortDecimal(token.data(), first, end, digits, fractionDigits)) {
+      const double value =
+          static_cast<double>(static_cast<int64_t>(digits)) / kPowersOfTen[fractionDigits];
       return negative ? -value : value;
     }
   }

@@ -3,8 +3,13 @@
 #pragma once
 
 #include <bit>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace dimline::word_scan {
 
@@ -98,7 +103,8 @@ inline uint64_t LanesAboveNine(uint64_t word) {
 
 // Reads a block whose lanes are digits, all but at most one full stop: its digits as one integer
 // (at most sixteen of them) and how many follow the stop. False when another lane is not a digit.
-// A block of a stop alone reads as 0 digits and no fraction.
+// A block of a stop alone reads as 0 digits and no fraction. ReadDecimalBlock below picks this
+// reading on the two words or the one with SSE2.
 inline bool ReadDecimalBlockWords(DecimalBlock block, uint64_t& digits, int& fractionDigits) {
   uint64_t lo = block.lo;
   uint64_t hi = block.hi;
@@ -133,8 +139,58 @@ inline bool ReadDecimalBlockWords(DecimalBlock block, uint64_t& digits, int& fra
   return true;
 }
 
+#if defined(__SSE2__)
+// Sixteen 0xFF bytes, then sixteen zero bytes: loaded from byte k, the lanes below 16 - k are set.
+alignas(32) inline constexpr unsigned char kLanesBelow[32] = {
+    0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
+
+// The lanes below lane 16 - k set, for k from 0 to 16.
+inline __m128i LanesBelowSixteenMinus(std::ptrdiff_t k) {
+  return _mm_loadu_si128(reinterpret_cast<const __m128i*>(kLanesBelow + k));
+}
+
+// ReadDecimalBlockWords on the sixteen lanes of one SSE2 register.
+inline bool ReadDecimalLanes(__m128i lanes, uint64_t& digits, int& fractionDigits) {
+  const auto stops = static_cast<unsigned>(
+      _mm_movemask_epi8(_mm_cmpeq_epi8(lanes, _mm_set1_epi8('.' ^ '0'))));
+  int fraction = 0;
+  if (stops != 0) {
+    // The lanes up to the first stop take the lane in front of them, lane 0 a leading zero; a
+    // second stop stays and fails the test below.
+    fraction = 15 - std::countr_zero(stops);
+    const __m128i upToStop = LanesBelowSixteenMinus(fraction);
+    lanes = _mm_or_si128(_mm_andnot_si128(upToStop, lanes),
+                         _mm_and_si128(upToStop, _mm_slli_si128(lanes, 1)));
+  }
+  if (_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(lanes, _mm_set1_epi8(9)), lanes)) != 0xFFFF) {
+    return false;
+  }
+  // Each 16-bit lane holds a digit d0 in its low byte and the next, d1, in its high one; times
+  // 0x0A01 its high byte becomes 10·d0 + d1 (the product's excess falls off the top).
+  const __m128i pairs = _mm_srli_epi16(_mm_mullo_epi16(lanes, _mm_set1_epi16(0x0A01)), 8);
+  // Pairs to four digits (the first times 100), packed back to 16-bit lanes, to eight digits.
+  const __m128i fours = _mm_madd_epi16(pairs, _mm_set1_epi32(0x00010064));
+  const __m128i eights = _mm_madd_epi16(_mm_packs_epi32(fours, fours), _mm_set1_epi32(0x00012710));
+  uint64_t both;
+  _mm_storel_epi64(reinterpret_cast<__m128i*>(&both), eights);
+  digits = (both & 0xFFFFFFFF) * 100000000 + (both >> 32);
+  fractionDigits = fraction;
+  return true;
+}
+
+inline bool ReadDecimalBlockSse2(DecimalBlock block, uint64_t& digits, int& fractionDigits) {
+  return ReadDecimalLanes(
+      _mm_set_epi64x(static_cast<long long>(block.hi), static_cast<long long>(block.lo)), digits,
+      fractionDigits);
+}
+#endif
+
 inline bool ReadDecimalBlock(DecimalBlock block, uint64_t& digits, int& fractionDigits) {
+#if defined(__SSE2__)
+  return ReadDecimalBlockSse2(block, digits, fractionDigits);
+#else
   return ReadDecimalBlockWords(block, digits, fractionDigits);
+#endif
 }
 
 // Four code units at p as four bytes in the same order (bits 0..31); the high bytes of UTF-16
@@ -159,9 +215,10 @@ inline uint64_t EightUnits(const char16_t* p, uint64_t& wide) {
   return FourUnits(p, wide) | (FourUnits(p + 4, wide) << 32);
 }
 
-// The block of the decimal [first, end), 1 to 16 code units, which is the tail of the readable
+// The block of the decimal [first, end), at most 16 code units, which is the tail of the readable
 // units [token, end): only units inside [token, end) are read, and the unit before `first` (a
-// sign) is left out. False when a unit is above 0xFF.
+// sign) is left out. False when a unit is above 0xFF, or when the decimal is empty or a full stop
+// alone, which spell no number.
 template <class Char>
 inline bool LoadDecimalBlock(const Char* token, const Char* first, const Char* end,
                              DecimalBlock& block) {
@@ -188,10 +245,50 @@ inline bool LoadDecimalBlock(const Char* token, const Char* first, const Char* e
       wide |= unit >> 8;
       hi = (hi >> 8) | (((unit & 0xFF) ^ 0x30) << 56);
     }
+    if (n == 0 || (n == 1 && hi == uint64_t{'.' ^ '0'} << 56)) return false;
     block.hi = hi;
     block.lo = 0;
   }
   return wide == 0;
+}
+
+// Reads the decimal [first, end) of at most 16 code units at the tail of the readable units
+// [token, end), as LoadDecimalBlock and ReadDecimalBlock do together. With SSE2 the last sixteen
+// or eight units are loaded whole when the token has them (a UTF-16 unit above 0xFF packs to a
+// byte that is no digit) and the lanes in front of the decimal cleared.
+template <class Char>
+inline bool ReadShortDecimal(const Char* token, const Char* first, const Char* end,
+                             uint64_t& digits, int& fractionDigits) {
+#if defined(__SSE2__)
+  const std::ptrdiff_t n = end - first;
+  __m128i units;
+  if (end - token >= 16) {
+    if constexpr (sizeof(Char) == 1) {
+      units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(end - 16));
+    } else {
+      units = _mm_packus_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(end - 16)),
+                               _mm_loadu_si128(reinterpret_cast<const __m128i*>(end - 8)));
+    }
+  } else if (end - token >= 8 && n <= 8) {
+    if constexpr (sizeof(Char) == 1) {
+      units = _mm_slli_si128(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(end - 8)), 8);
+    } else {
+      units = _mm_packus_epi16(_mm_setzero_si128(),
+                               _mm_loadu_si128(reinterpret_cast<const __m128i*>(end - 8)));
+    }
+  } else {
+    DecimalBlock block;
+    return LoadDecimalBlock(token, first, end, block) &&
+           ReadDecimalBlock(block, digits, fractionDigits);
+  }
+  const __m128i lanes = _mm_andnot_si128(LanesBelowSixteenMinus(n),
+                                         _mm_xor_si128(units, _mm_set1_epi8('0')));
+  return ReadDecimalLanes(lanes, digits, fractionDigits);
+#else
+  DecimalBlock block;
+  return LoadDecimalBlock(token, first, end, block) &&
+         ReadDecimalBlock(block, digits, fractionDigits);
+#endif
 }
 
 }  // namespace dimline::word_scan

@@ -145,6 +145,9 @@ struct BlockReader {
 };
 constexpr BlockReader kBlockReaders[] = {
     {"words", ReadDecimalBlockWords},
+#if defined(__SSE2__)
+    {"SSE2", ReadDecimalBlockSse2},
+#endif
     {"picked", ReadDecimalBlock},
 };
 
@@ -275,6 +278,54 @@ TEST(WordScanTest, LoadingADecimalBlockRejectsWideUnits) {
       }
     }
   }
+}
+
+// ReadShortDecimal over tokens of every length up to seventeen units, the decimal behind zero to
+// two other units, each token in a heap block of exactly its size: it agrees with the digit by
+// digit reading, never looks at the units in front, and rejects a decimal with no digit.
+template <class Char>
+void ExpectShortDecimalsReadAsDigitByDigit() {
+  static constexpr std::string_view kUnits = "0123456789012345678901234567890123456789...-e \xAE";
+  uint64_t state = 5150;
+  const auto next = [&state](size_t bound) {
+    state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+    return static_cast<size_t>(state >> 33) % bound;
+  };
+  for (int i = 0; i < 100000; ++i) {
+    const size_t before = next(3);
+    const size_t n = next(17);
+    std::string units;
+    for (size_t k = 0; k < n; ++k) units += kUnits[next(kUnits.size())];
+    const auto token = std::make_unique<Char[]>(before + n);
+    for (size_t k = 0; k < before; ++k) token[k] = static_cast<Char>(next(2) == 0 ? '-' : '.');
+    for (size_t k = 0; k < n; ++k) token[before + k] = static_cast<Char>(units[k] & 0xFF);
+    size_t wideAt = n;
+    if constexpr (sizeof(Char) == 2) {
+      if (n > 0 && next(4) == 0) {
+        wideAt = next(n);
+        token[before + wideAt] = static_cast<Char>(0x3000 | static_cast<unsigned char>(units[wideAt]));
+      }
+    }
+    BlockReading expected = ReadByDigits(units);
+    if (units.find_first_of("0123456789") == std::string::npos || wideAt < n) expected.plain = false;
+    uint64_t digits = 0;
+    int fractionDigits = 0;
+    const Char* const end = token.get() + before + n;
+    ASSERT_EQ(ReadShortDecimal(token.get(), token.get() + before, end, digits, fractionDigits),
+              expected.plain)
+        << sizeof(Char) << "-byte units, " << before << " before \"" << units << "\" wide at "
+        << wideAt;
+    if (expected.plain) {
+      ASSERT_EQ(digits, expected.digits) << units;
+      ASSERT_EQ(fractionDigits, expected.fractionDigits) << units;
+    }
+  }
+}
+
+TEST(WordScanTest, ReadsShortDecimalsAsDigitByDigit) {
+  if constexpr (!kWordsWork) GTEST_SKIP() << "the word reading needs a little-endian machine";
+  ExpectShortDecimalsReadAsDigitByDigit<char>();
+  ExpectShortDecimalsReadAsDigitByDigit<char16_t>();
 }
 
 }  // namespace
