@@ -159,12 +159,11 @@ inline bool ReadDecimalLanes(__m128i lanes, uint64_t& digits, int& fractionDigit
     // second stop stays and fails the test below.
     fraction = 15 - std::countr_zero(stops);
     const __m128i upToStop = LanesBelowSixteenMinus(fraction);
-    lanes = _mm_or_si128(_mm_andnot_si128(upToStop, lanes),
-                         _mm_and_si128(upToStop, _mm_slli_si128(lanes, 1)));
+    lanes = _mm_xor_si128(
+        lanes, _mm_and_si128(_mm_xor_si128(lanes, _mm_slli_si128(lanes, 1)), upToStop));
   }
-  if (_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(lanes, _mm_set1_epi8(9)), lanes)) != 0xFFFF) {
-    return false;
-  }
+  // A lane above 9 reaches the high bit when 0x76 is added (saturating at 0xFF).
+  if (_mm_movemask_epi8(_mm_adds_epu8(lanes, _mm_set1_epi8(0x76))) != 0) return false;
   // Each 16-bit lane holds a digit d0 in its low byte and the next, d1, in its high one; times
   // 0x0A01 its high byte becomes 10·d0 + d1 (the product's excess falls off the top).
   const __m128i pairs = _mm_srli_epi16(_mm_mullo_epi16(lanes, _mm_set1_epi16(0x0A01)), 8);
@@ -252,36 +251,60 @@ inline bool LoadDecimalBlock(const Char* token, const Char* first, const Char* e
   return wide == 0;
 }
 
+#if defined(__SSE2__)
+// Sixteen, eight or four code units at p as bytes in the low lanes, the rest zero. A UTF-16 unit
+// above 0xFF packs to 0xFF or 0, neither of which reads as a digit or a stop.
+inline __m128i SixteenLanes(const char* p) {
+  return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+}
+inline __m128i SixteenLanes(const char16_t* p) {
+  return _mm_packus_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)),
+                          _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 8)));
+}
+inline __m128i EightLanes(const char* p) {
+  return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p));
+}
+inline __m128i EightLanes(const char16_t* p) {
+  return _mm_packus_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)),
+                          _mm_setzero_si128());
+}
+inline __m128i FourLanes(const char* p) {
+  int32_t word;
+  std::memcpy(&word, p, sizeof word);
+  return _mm_cvtsi32_si128(word);
+}
+inline __m128i FourLanes(const char16_t* p) {
+  return _mm_packus_epi16(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)),
+                          _mm_setzero_si128());
+}
+#endif
+
 // Reads the decimal [first, end) of at most 16 code units at the tail of the readable units
-// [token, end), as LoadDecimalBlock and ReadDecimalBlock do together. With SSE2 the last sixteen
-// or eight units are loaded whole when the token has them (a UTF-16 unit above 0xFF packs to a
-// byte that is no digit) and the lanes in front of the decimal cleared.
+// [token, end), as LoadDecimalBlock and ReadDecimalBlock do together. With SSE2 a token of four
+// units or more is loaded into the lanes with two loads that may overlap (a 64-bit lane shifted
+// by a count of 64 or more comes out zero), and the lanes in front of the decimal are cleared.
 template <class Char>
 inline bool ReadShortDecimal(const Char* token, const Char* first, const Char* end,
                              uint64_t& digits, int& fractionDigits) {
 #if defined(__SSE2__)
-  const std::ptrdiff_t n = end - first;
+  const std::ptrdiff_t length = end - token;
   __m128i units;
-  if (end - token >= 16) {
-    if constexpr (sizeof(Char) == 1) {
-      units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(end - 16));
-    } else {
-      units = _mm_packus_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(end - 16)),
-                               _mm_loadu_si128(reinterpret_cast<const __m128i*>(end - 8)));
-    }
-  } else if (end - token >= 8 && n <= 8) {
-    if constexpr (sizeof(Char) == 1) {
-      units = _mm_slli_si128(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(end - 8)), 8);
-    } else {
-      units = _mm_packus_epi16(_mm_setzero_si128(),
-                               _mm_loadu_si128(reinterpret_cast<const __m128i*>(end - 8)));
-    }
+  if (length >= 16) {
+    units = SixteenLanes(end - 16);
+  } else if (length >= 8) {
+    // The first eight units moved up so that unit 0 lands in lane 16 - length, beside the last
+    // eight in lanes 8..15.
+    const __m128i head = _mm_sll_epi64(EightLanes(token), _mm_cvtsi32_si128(static_cast<int>(8 * (16 - length))));
+    units = _mm_unpacklo_epi64(head, EightLanes(end - 8));
+  } else if (length >= 4) {
+    const __m128i head = _mm_sll_epi64(FourLanes(token), _mm_cvtsi32_si128(static_cast<int>(8 * (8 - length))));
+    units = _mm_slli_si128(_mm_or_si128(head, _mm_slli_epi64(FourLanes(end - 4), 32)), 8);
   } else {
     DecimalBlock block;
     return LoadDecimalBlock(token, first, end, block) &&
            ReadDecimalBlock(block, digits, fractionDigits);
   }
-  const __m128i lanes = _mm_andnot_si128(LanesBelowSixteenMinus(n),
+  const __m128i lanes = _mm_andnot_si128(LanesBelowSixteenMinus(end - first),
                                          _mm_xor_si128(units, _mm_set1_epi8('0')));
   return ReadDecimalLanes(lanes, digits, fractionDigits);
 #else
