@@ -151,16 +151,16 @@ inline __m128i LanesBelowSixteenMinus(std::ptrdiff_t k) {
 
 // ReadDecimalBlockWords on the sixteen lanes of one SSE2 register.
 inline bool ReadDecimalLanes(__m128i lanes, uint64_t& digits, int& fractionDigits) {
-  const auto stops = static_cast<unsigned>(
-      _mm_movemask_epi8(_mm_cmpeq_epi8(lanes, _mm_set1_epi8('.' ^ '0'))));
+  const auto stops =
+      static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(lanes, _mm_set1_epi8('.' ^ '0'))));
   int fraction = 0;
   if (stops != 0) {
     // The lanes up to the first stop take the lane in front of them, lane 0 a leading zero; a
     // second stop stays and fails the test below.
     fraction = 15 - std::countr_zero(stops);
     const __m128i upToStop = LanesBelowSixteenMinus(fraction);
-    lanes = _mm_xor_si128(
-        lanes, _mm_and_si128(_mm_xor_si128(lanes, _mm_slli_si128(lanes, 1)), upToStop));
+    lanes = _mm_xor_si128(lanes,
+                          _mm_and_si128(_mm_xor_si128(lanes, _mm_slli_si128(lanes, 1)), upToStop));
   }
   // A lane above 9 reaches the high bit when 0x76 is added (saturating at 0xFF).
   if (_mm_movemask_epi8(_mm_adds_epu8(lanes, _mm_set1_epi8(0x76))) != 0) return false;
@@ -239,8 +239,8 @@ inline bool LoadDecimalBlock(const Char* token, const Char* first, const Char* e
   } else {
     uint64_t hi = 0;
     for (const Char* p = first; p != end; ++p) {
-      const uint64_t unit = sizeof(Char) == 1 ? static_cast<unsigned char>(*p)
-                                              : static_cast<uint64_t>(*p);
+      const uint64_t unit =
+          sizeof(Char) == 1 ? static_cast<unsigned char>(*p) : static_cast<uint64_t>(*p);
       wide |= unit >> 8;
       hi = (hi >> 8) | (((unit & 0xFF) ^ 0x30) << 56);
     }
@@ -294,10 +294,12 @@ inline bool ReadShortDecimal(const Char* token, const Char* first, const Char* e
   } else if (length >= 8) {
     // The first eight units moved up so that unit 0 lands in lane 16 - length, beside the last
     // eight in lanes 8..15.
-    const __m128i head = _mm_sll_epi64(EightLanes(token), _mm_cvtsi32_si128(static_cast<int>(8 * (16 - length))));
+    const __m128i head =
+        _mm_sll_epi64(EightLanes(token), _mm_cvtsi32_si128(static_cast<int>(8 * (16 - length))));
     units = _mm_unpacklo_epi64(head, EightLanes(end - 8));
   } else if (length >= 4) {
-    const __m128i head = _mm_sll_epi64(FourLanes(token), _mm_cvtsi32_si128(static_cast<int>(8 * (8 - length))));
+    const __m128i head =
+        _mm_sll_epi64(FourLanes(token), _mm_cvtsi32_si128(static_cast<int>(8 * (8 - length))));
     units = _mm_slli_si128(_mm_or_si128(head, _mm_slli_epi64(FourLanes(end - 4), 32)), 8);
   } else {
     DecimalBlock block;

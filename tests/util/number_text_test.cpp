@@ -210,9 +210,9 @@ TEST(TokenRealTest, ReadsEdgeTokensAsStrToFloatZero) {
       {u"12345678901234567890", 12345678901234567890.0},
       {u"123456789012345678901", 123456789012345678901.0},
       {u"-1234567890123456789", -1234567890123456789.0},
-      {u"9007199254740992", 9007199254740992.0},    // 2^53
-      {u"9007199254740993", 9007199254740992.0},    // 2^53 + 1, a tie to even
-      {u"9007199254740995", 9007199254740996.0},    // a tie to even upwards
+      {u"9007199254740992", 9007199254740992.0},  // 2^53
+      {u"9007199254740993", 9007199254740992.0},  // 2^53 + 1, a tie to even
+      {u"9007199254740995", 9007199254740996.0},  // a tie to even upwards
       {u"9999999999999999", 1e16},
       {u"-9999999999999999", -1e16},
       {u"999999999999999.9", 999999999999999.9},
@@ -255,9 +255,9 @@ TEST(TokenRealTest, ReadsEdgeTokensAsStrToFloatZero) {
 TEST(TokenRealTest, ReadsANonDigitInEveryPositionAsStrToFloatZero) {
   const std::u16string_view bases[] = {u"1234567890123456", u"-1234567890123456",
                                        u"29065.7931047361", u"-29065.7931047361",
-                                       u"123456789012345", u"-1234567"};
-  const char16_t units[] = {u'.', u'-', u'+', u' ', u'e', u'/', u':', u'\0', u'\x1E', u'\xAE',
-                            u'\xB1', u'\u3031', u'\u012E', u'\uFF0E'};
+                                       u"123456789012345",  u"-1234567"};
+  const char16_t units[] = {u'.',  u'-',    u'+',    u' ',    u'e',      u'/',      u':',
+                            u'\0', u'\x1E', u'\xAE', u'\xB1', u'\u3031', u'\u012E', u'\uFF0E'};
   for (std::u16string_view base : bases) {
     for (size_t at = 0; at < base.size(); ++at) {
       for (char16_t unit : units) {

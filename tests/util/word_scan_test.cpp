@@ -168,9 +168,9 @@ TEST(WordScanTest, ReadsADecimalBlockWithAtMostOneStop) {
       {"9999999999999999", true, 9999999999999999, 0},
       {"999999999999999.", true, 999999999999999, 0},
       {".999999999999999", true, 999999999999999, 15},
-      {"1234567.", true, 1234567, 0},     // the stop in the last lane of the first word
-      {"12345678.", true, 12345678, 0},   // ... in the first lane of the second word
-      {"1234567.8", true, 12345678, 1},   // ... in the last lane of the first word
+      {"1234567.", true, 1234567, 0},    // the stop in the last lane of the first word
+      {"12345678.", true, 12345678, 0},  // ... in the first lane of the second word
+      {"1234567.8", true, 12345678, 1},  // ... in the last lane of the first word
       {"12345678.9", true, 123456789, 1},
       {"0000000000000001", true, 1, 0},
       {"1.2.3", false, 0, 0},
@@ -205,7 +205,8 @@ TEST(WordScanTest, ReadsADecimalBlockWithAtMostOneStop) {
 // with the digit-by-digit reading.
 TEST(WordScanTest, ReadsDecimalBlocksAsDigitByDigit) {
   if constexpr (!kWordsWork) GTEST_SKIP() << "the word reading needs a little-endian machine";
-  static constexpr std::string_view kUnits = "0123456789012345678901234567890123456789..../:\xAE\xB1";
+  static constexpr std::string_view kUnits =
+      "0123456789012345678901234567890123456789..../:\xAE\xB1";
   uint64_t state = 2024;
   for (int i = 0; i < 300000; ++i) {
     std::string units;
@@ -303,11 +304,13 @@ void ExpectShortDecimalsReadAsDigitByDigit() {
     if constexpr (sizeof(Char) == 2) {
       if (n > 0 && next(4) == 0) {
         wideAt = next(n);
-        token[before + wideAt] = static_cast<Char>(0x3000 | static_cast<unsigned char>(units[wideAt]));
+        token[before + wideAt] =
+            static_cast<Char>(0x3000 | static_cast<unsigned char>(units[wideAt]));
       }
     }
     BlockReading expected = ReadByDigits(units);
-    if (units.find_first_of("0123456789") == std::string::npos || wideAt < n) expected.plain = false;
+    if (units.find_first_of("0123456789") == std::string::npos || wideAt < n)
+      expected.plain = false;
     uint64_t digits = 0;
     int fractionDigits = 0;
     const Char* const end = token.get() + before + n;
