@@ -253,7 +253,7 @@ inline bool LoadDecimalBlock(const Char* token, const Char* first, const Char* e
 
 #if defined(__SSE2__)
 // Sixteen, eight or four code units at p as bytes in the low lanes, the rest zero. A UTF-16 unit
-// above 0xFF packs to 0xFF or 0, neither of which reads as a digit or a stop.
+// above 0xFF packs to 0xFF or 0, neither of which reads as a digit or a stop after the XOR.
 inline __m128i SixteenLanes(const char* p) {
   return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
 }
