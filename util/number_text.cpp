@@ -208,9 +208,10 @@ inline const Char* ReadDigits(const Char* p, const Char* limit, uint64_t& value)
 // A plain decimal ("-12.5"), the form that fills the exchange file, is read without building a
 // narrow copy: its digits, at most 2^53, divided by a power of ten up to 10^22 are both exact
 // doubles, so the one division rounds as reading the decimal would. Every other token goes to
-// FloatZeroOf.
+// FloatZeroOf. This reads the decimals digit run by digit run; TokenRealOf takes the short ones
+// first.
 template <class Char>
-double TokenRealOf(std::basic_string_view<Char> token) {
+[[gnu::noinline]] double LongTokenRealOf(std::basic_string_view<Char> token) {
   const Char* p = token.data();
   const Char* const end = p + token.size();
   const bool negative = p != end && UnitOf(*p) == u'-';
@@ -236,6 +237,30 @@ double TokenRealOf(std::basic_string_view<Char> token) {
   double value = static_cast<double>(digits);
   if (fractionDigits > 0) value /= kPowersOfTen[fractionDigits];
   return negative ? -value : value;
+}
+
+// The decimals of the file have at most sixteen units after the sign ("-29065.7931047361"); such
+// a one is read as one block of lanes, with at most fifteen digits after a stop or sixteen
+// without, and the same division. Sixteen digits may exceed 2^53, but they stay below 2^63, where
+// converting the integer rounds to the nearest double as reading it does. The rest go to
+// LongTokenRealOf.
+template <class Char>
+double TokenRealOf(std::basic_string_view<Char> token) {
+  if constexpr (word_scan::kWordsWork) {
+    if (token.empty()) return 0;
+    const bool negative = UnitOf(token[0]) == u'-';
+    const Char* const first = token.data() + (negative ? 1 : 0);
+    const Char* const end = token.data() + token.size();
+    uint64_t digits = 0;
+    int fractionDigits = 0;
+    if (end - first <= 16 &&
+        word_scan::ReadShortDecimal(token.data(), first, end, digits, fractionDigits)) {
+      const double value =
+          static_cast<double>(static_cast<int64_t>(digits)) / kPowersOfTen[fractionDigits];
+      return negative ? -value : value;
+    }
+  }
+  return LongTokenRealOf(token);
 }
 
 // Fixed notation shared by FormatFixed and FormatGrouped; `thousands` 0 means no grouping.

@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <climits>
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -151,6 +153,162 @@ TEST(StrToFloatZeroTest, IgnoresTheRegionalDecimalSeparator) {
   EXPECT_EQ(StrToFloatZero(u"2,5"), 0);
   EXPECT_EQ(StrToFloatZero(u"2.5"), 2.5);
   SetUserSeparators(NumberSeparators{u'.', u','});
+}
+
+// TokenRealTest: every token must read as StrToFloatZero reads it, bit for bit (the sign of a
+// zero included), as UTF-16 and, when every unit is below 0x100, as bytes of the same values. Each
+// form is copied into a heap block of exactly its size, so that a read outside the token shows
+// under the address sanitizer.
+std::string HexBits(double value) {
+  char buf[24];
+  const auto res = std::to_chars(buf, buf + sizeof buf, std::bit_cast<uint64_t>(value), 16);
+  return std::string(buf, res.ptr);
+}
+
+void ExpectTokenReal(std::u16string_view token, double expected) {
+  const std::string shown(token.begin(), token.end());
+  const auto wide = std::make_unique<char16_t[]>(token.size());
+  std::copy(token.begin(), token.end(), wide.get());
+  EXPECT_EQ(HexBits(TokenReal(std::u16string_view(wide.get(), token.size()))), HexBits(expected))
+      << "UTF-16 \"" << shown << "\"";
+  if (std::any_of(token.begin(), token.end(), [](char16_t u) { return u > 0xFF; })) return;
+  const auto bytes = std::make_unique<char[]>(token.size());
+  std::transform(token.begin(), token.end(), bytes.get(),
+                 [](char16_t u) { return static_cast<char>(u); });
+  EXPECT_EQ(HexBits(TokenReal(std::string_view(bytes.get(), token.size()))), HexBits(expected))
+      << "bytes \"" << shown << "\"";
+}
+
+void ExpectTokenReal(std::u16string_view token) { ExpectTokenReal(token, StrToFloatZero(token)); }
+
+TEST(TokenRealTest, ReadsEdgeTokensAsStrToFloatZero) {
+  struct {
+    std::u16string_view token;
+    double expected;
+  } cases[] = {
+      {u"", 0},
+      {u"-", 0},
+      {u".", 0},
+      {u"-.", 0},
+      {u"..", 0},
+      {u"-0", -0.0},
+      {u"-0.0", -0.0},
+      {u"0.", 0},
+      {u".0", 0},
+      {u"-.5", -0.5},
+      {u"5.", 5},
+      {u"-5.", -5},
+      {u".5", 0.5},
+      {u"-15876.5", -15876.5},
+      {u"15876.5", 15876.5},
+      {u"-29065.7931047361", -29065.7931047361},
+      {u"29065.7931047361", 29065.7931047361},
+      {u"00000000000000000001", 1},
+      {u"0000000000000001", 1},
+      {u"-0000000000000001", -1},
+      {u"1234567890123456789", 1234567890123456789.0},
+      {u"12345678901234567890", 12345678901234567890.0},
+      {u"123456789012345678901", 123456789012345678901.0},
+      {u"-1234567890123456789", -1234567890123456789.0},
+      {u"9007199254740992", 9007199254740992.0},  // 2^53
+      {u"9007199254740993", 9007199254740992.0},  // 2^53 + 1, a tie to even
+      {u"9007199254740995", 9007199254740996.0},  // a tie to even upwards
+      {u"9999999999999999", 1e16},
+      {u"-9999999999999999", -1e16},
+      {u"999999999999999.9", 999999999999999.9},
+      {u"9007199254740993.5", 9007199254740994.0},  // just above the tie
+      {u"0.0000000000000000000001", 1e-22},         // 22 fraction digits
+      {u"0.00000000000000000000001", 1e-23},        // 23
+      {u"1.0000000000000000000001", 1.0000000000000000000001},
+      {u"0.1234567890123456789012", 0.1234567890123456789012},
+      {u"0.12345678901234567890123", 0.12345678901234567890123},
+      {u".123456789012345", 0.123456789012345},
+      {u"-.123456789012345", -0.123456789012345},
+      {u"123456789012345.", 123456789012345.0},
+      {u"1.5 ", 0},
+      {u" 1.5", 1.5},
+      {u"+1.5", 1.5},
+      {u"1.5x", 0},
+      {u"1.5e2", 150},
+      {u"1.5E", 0},
+      {u"1.2.3", 0},
+      {u"12345678.9012345.", 0},
+      {u".12345678901234.5", 0},
+      {u"--1", 0},
+      {u"-+1", 0},
+      {u"1-", 0},
+      {u"1\u00B1", 0},
+      {u"1\u3031", 0},   // a wide unit whose low byte is a digit
+      {u"1\u012E5", 0},  // ... whose low byte is a stop
+      {u"\uFF11", 0},
+      {u"\u0130", 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.token.begin(), c.token.end()));
+    ExpectTokenReal(c.token, c.expected);
+    ExpectTokenReal(c.token);
+  }
+}
+
+// One unit of a token of sixteen units after the sign replaced, in every position, by a unit that
+// is not a digit, or by a stop.
+TEST(TokenRealTest, ReadsANonDigitInEveryPositionAsStrToFloatZero) {
+  const std::u16string_view bases[] = {u"1234567890123456", u"-1234567890123456",
+                                       u"29065.7931047361", u"-29065.7931047361",
+                                       u"123456789012345",  u"-1234567"};
+  const char16_t units[] = {u'.',  u'-',    u'+',    u' ',    u'e',      u'/',      u':',
+                            u'\0', u'\x1E', u'\xAE', u'\xB1', u'\u3031', u'\u012E', u'\uFF0E'};
+  for (std::u16string_view base : bases) {
+    for (size_t at = 0; at < base.size(); ++at) {
+      for (char16_t unit : units) {
+        std::u16string token(base);
+        token[at] = unit;
+        SCOPED_TRACE(testing::Message() << "position " << at << ", unit " << int{unit});
+        ExpectTokenReal(token);
+      }
+    }
+  }
+}
+
+// Plain decimals of every length up to 24 units, with and without a sign, read as from_chars reads
+// them; and tokens mixing digits with units around them read as StrToFloatZero.
+TEST(TokenRealTest, ReadsRandomTokensAsFromChars) {
+  uint64_t state = 77;
+  const auto next = [&state](uint32_t bound) {
+    state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+    return static_cast<uint32_t>(state >> 33) % bound;
+  };
+  for (int i = 0; i < 200000; ++i) {
+    std::string token;
+    if (next(2) == 0) token += '-';
+    const uint32_t length = 1 + next(24);
+    const uint32_t stopAt = next(length + 4);  // no stop when beyond the digits
+    const bool padded = next(4) == 0;          // leading or trailing zeros
+    for (uint32_t k = 0; k < length; ++k) {
+      if (k == stopAt) {
+        token += '.';
+      } else {
+        token += static_cast<char>('0' + (padded && (k < 4 || k + 4 > length) ? 0 : next(10)));
+      }
+    }
+    const std::u16string wide(token.begin(), token.end());
+    if (token.find_first_of("0123456789") == std::string::npos) {
+      ExpectTokenReal(wide, 0);
+      continue;
+    }
+    double expected = 0;
+    const auto res = std::from_chars(token.data(), token.data() + token.size(), expected);
+    ASSERT_TRUE(res.ec == std::errc() && res.ptr == token.data() + token.size()) << token;
+    ExpectTokenReal(wide, expected);
+  }
+  static constexpr std::u16string_view kUnits =
+      u"01234567890123456789012345678901234567890123456789..-+e /:\u00AE\u3031";
+  for (int i = 0; i < 200000; ++i) {
+    std::u16string token;
+    const uint32_t length = next(26);
+    for (uint32_t k = 0; k < length; ++k) token += kUnits[next(kUnits.size())];
+    ExpectTokenReal(token);
+  }
 }
 
 TEST(FloatToTextTest, WritesFifteenSignificantDigitsInGeneralFormat) {

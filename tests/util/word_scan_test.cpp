@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
+#include <memory>
 #include <string>
+#include <string_view>
 
 namespace dimline::word_scan {
 namespace {
@@ -93,6 +96,239 @@ TEST(WordScanTest, ReadsWholeRunsOfDigitsOnly) {
       u"4";
   uint64_t value = 0;
   EXPECT_FALSE(FourDigits(wide.data(), value)) << "a unit above 0xFF whose low byte is a digit";
+}
+
+// The block a decimal's units should give, built lane by lane: right-aligned, XORed with '0'.
+template <class Char>
+DecimalBlock BlockOf(std::basic_string_view<Char> units) {
+  uint64_t lanes[16] = {};
+  const size_t n = units.size();
+  for (size_t i = 0; i < n; ++i) {
+    lanes[16 - n + i] = (static_cast<uint64_t>(units[i]) & 0xFF) ^ 0x30;
+  }
+  DecimalBlock block;
+  for (int k = 0; k < 8; ++k) {
+    block.lo |= lanes[k] << (8 * k);
+    block.hi |= lanes[8 + k] << (8 * k);
+  }
+  return block;
+}
+
+// What ReadDecimalBlock should answer for up to sixteen units, worked out digit by digit.
+struct BlockReading {
+  bool plain = false;
+  uint64_t digits = 0;
+  int fractionDigits = 0;
+};
+
+BlockReading ReadByDigits(std::string_view units) {
+  BlockReading r;
+  int stops = 0;
+  for (char c : units) {
+    if (c == '.') {
+      ++stops;
+    } else if (c >= '0' && c <= '9') {
+      r.digits = r.digits * 10 + static_cast<uint64_t>(c - '0');
+      r.fractionDigits += stops;
+    } else {
+      return {};
+    }
+  }
+  r.plain = stops <= 1;
+  return r;
+}
+
+// Both readings of a block, whichever ReadDecimalBlock picks.
+struct BlockReader {
+  const char* name;
+  bool (*read)(DecimalBlock, uint64_t&, int&);
+};
+constexpr BlockReader kBlockReaders[] = {
+    {"words", ReadDecimalBlockWords},
+#if defined(__SSE2__)
+    {"SSE2", ReadDecimalBlockSse2},
+#endif
+    {"picked", ReadDecimalBlock},
+};
+
+TEST(WordScanTest, ReadsADecimalBlockWithAtMostOneStop) {
+  if constexpr (!kWordsWork) GTEST_SKIP() << "the word reading needs a little-endian machine";
+  struct {
+    std::string_view units;
+    bool plain;
+    uint64_t digits;
+    int fractionDigits;
+  } cases[] = {
+      {"0", true, 0, 0},
+      {"5.", true, 5, 0},
+      {".5", true, 5, 1},
+      {".", true, 0, 0},
+      {"15876.5", true, 158765, 1},
+      {"29065.7931047361", true, 290657931047361, 10},
+      {"9999999999999999", true, 9999999999999999, 0},
+      {"999999999999999.", true, 999999999999999, 0},
+      {".999999999999999", true, 999999999999999, 15},
+      {"1234567.", true, 1234567, 0},    // the stop in the last lane of the first word
+      {"12345678.", true, 12345678, 0},  // ... in the first lane of the second word
+      {"1234567.8", true, 12345678, 1},  // ... in the last lane of the first word
+      {"12345678.9", true, 123456789, 1},
+      {"0000000000000001", true, 1, 0},
+      {"1.2.3", false, 0, 0},
+      {"..", false, 0, 0},
+      {"12345678901.2.45", false, 0, 0},  // two stops in the first word
+      {"1.34567890123.56", false, 0, 0},  // one in each word
+      {"1234567890.23.56", false, 0, 0},  // two in the second word
+      {"-5", false, 0, 0},
+      {"1e5", false, 0, 0},
+      {"1 5", false, 0, 0},
+      {"1/5", false, 0, 0},
+      {"1:5", false, 0, 0},
+      {"1,5", false, 0, 0},
+      {"\xB1.5", false, 0, 0},  // 0xB1 XOR '0' is 0x81: its low bits alone would read as 1
+      {"\xAE", false, 0, 0},    // 0xAE XOR '0' is 0x9E, the stop's lane with the high bit
+  };
+  for (const BlockReader& reader : kBlockReaders) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(testing::Message() << reader.name << " \"" << c.units << "\"");
+      uint64_t digits = 77;
+      int fractionDigits = 77;
+      EXPECT_EQ(reader.read(BlockOf(c.units), digits, fractionDigits), c.plain);
+      if (c.plain) {
+        EXPECT_EQ(digits, c.digits);
+        EXPECT_EQ(fractionDigits, c.fractionDigits);
+      }
+    }
+  }
+}
+
+// Every string of up to sixteen units drawn from digits, stops and the units next to them agrees
+// with the digit-by-digit reading.
+TEST(WordScanTest, ReadsDecimalBlocksAsDigitByDigit) {
+  if constexpr (!kWordsWork) GTEST_SKIP() << "the word reading needs a little-endian machine";
+  static constexpr std::string_view kUnits =
+      "0123456789012345678901234567890123456789..../:\xAE\xB1";
+  uint64_t state = 2024;
+  for (int i = 0; i < 300000; ++i) {
+    std::string units;
+    state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+    const auto length = 1 + static_cast<size_t>(state >> 33) % 16;
+    for (size_t k = 0; k < length; ++k) {
+      state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+      units += kUnits[(state >> 33) % kUnits.size()];
+    }
+    const BlockReading expected = ReadByDigits(units);
+    for (const BlockReader& reader : kBlockReaders) {
+      uint64_t digits = 0;
+      int fractionDigits = 0;
+      ASSERT_EQ(reader.read(BlockOf(std::string_view(units)), digits, fractionDigits),
+                expected.plain)
+          << reader.name << " " << units;
+      if (expected.plain) {
+        ASSERT_EQ(digits, expected.digits) << reader.name << " " << units;
+        ASSERT_EQ(fractionDigits, expected.fractionDigits) << reader.name << " " << units;
+      }
+    }
+  }
+}
+
+// LoadDecimalBlock reads only the units of the view it is given; each view is copied into a heap
+// block of exactly its size, so a read past either end shows under the address sanitizer.
+template <class Char>
+void ExpectLoadedBlocks() {
+  const std::basic_string<Char> text = []() {
+    std::basic_string<Char> t;
+    for (char c : std::string_view("-9876543210.0123456789")) t += static_cast<Char>(c);
+    return t;
+  }();
+  for (size_t before = 0; before <= 3; ++before) {
+    for (size_t n = 1; n <= 16; ++n) {
+      const std::basic_string_view<Char> source(text.data() + 6 - before, before + n);
+      SCOPED_TRACE(testing::Message() << sizeof(Char) << "-byte units, " << before << " before, "
+                                      << n << " in the decimal");
+      const auto copy = std::make_unique<Char[]>(source.size());
+      std::copy(source.begin(), source.end(), copy.get());
+      const Char* const end = copy.get() + source.size();
+      DecimalBlock block;
+      ASSERT_TRUE(LoadDecimalBlock(copy.get(), copy.get() + before, end, block));
+      const DecimalBlock expected = BlockOf(source.substr(before));
+      EXPECT_EQ(block.lo, expected.lo);
+      EXPECT_EQ(block.hi, expected.hi);
+    }
+  }
+}
+
+TEST(WordScanTest, LoadsADecimalBlockFromTheViewAlone) {
+  if constexpr (!kWordsWork) GTEST_SKIP() << "the word reading needs a little-endian machine";
+  ExpectLoadedBlocks<char>();
+  ExpectLoadedBlocks<char16_t>();
+}
+
+// A UTF-16 unit above 0xFF fails the load in every position, whatever its low byte.
+TEST(WordScanTest, LoadingADecimalBlockRejectsWideUnits) {
+  if constexpr (!kWordsWork) GTEST_SKIP() << "the word reading needs a little-endian machine";
+  for (const char16_t wide : {u'\u0131', u'\u3030', u'\u012E', u'\uFF11'}) {
+    for (size_t n = 1; n <= 16; ++n) {
+      for (size_t at = 0; at < n; ++at) {
+        SCOPED_TRACE(testing::Message() << n << " units, wide at " << at);
+        const auto units = std::make_unique<char16_t[]>(n + 1);
+        units[0] = u'-';
+        for (size_t k = 0; k < n; ++k) units[1 + k] = u'1';
+        units[1 + at] = wide;
+        DecimalBlock block;
+        EXPECT_FALSE(LoadDecimalBlock(units.get(), units.get() + 1, units.get() + 1 + n, block));
+      }
+    }
+  }
+}
+
+// ReadShortDecimal over tokens of every length up to seventeen units, the decimal behind zero to
+// two other units, each token in a heap block of exactly its size: it agrees with the digit by
+// digit reading, never looks at the units in front, and rejects a decimal with no digit.
+template <class Char>
+void ExpectShortDecimalsReadAsDigitByDigit() {
+  static constexpr std::string_view kUnits = "0123456789012345678901234567890123456789...-e \xAE";
+  uint64_t state = 5150;
+  const auto next = [&state](size_t bound) {
+    state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+    return static_cast<size_t>(state >> 33) % bound;
+  };
+  for (int i = 0; i < 100000; ++i) {
+    const size_t before = next(3);
+    const size_t n = next(17);
+    std::string units;
+    for (size_t k = 0; k < n; ++k) units += kUnits[next(kUnits.size())];
+    const auto token = std::make_unique<Char[]>(before + n);
+    for (size_t k = 0; k < before; ++k) token[k] = static_cast<Char>(next(2) == 0 ? '-' : '.');
+    for (size_t k = 0; k < n; ++k) token[before + k] = static_cast<Char>(units[k] & 0xFF);
+    size_t wideAt = n;
+    if constexpr (sizeof(Char) == 2) {
+      if (n > 0 && next(4) == 0) {
+        wideAt = next(n);
+        token[before + wideAt] =
+            static_cast<Char>(0x3000 | static_cast<unsigned char>(units[wideAt]));
+      }
+    }
+    BlockReading expected = ReadByDigits(units);
+    if (units.find_first_of("0123456789") == std::string::npos || wideAt < n)
+      expected.plain = false;
+    uint64_t digits = 0;
+    int fractionDigits = 0;
+    const Char* const end = token.get() + before + n;
+    ASSERT_EQ(ReadShortDecimal(token.get(), token.get() + before, end, digits, fractionDigits),
+              expected.plain)
+        << sizeof(Char) << "-byte units, " << before << " before \"" << units << "\" wide at "
+        << wideAt;
+    if (expected.plain) {
+      ASSERT_EQ(digits, expected.digits) << units;
+      ASSERT_EQ(fractionDigits, expected.fractionDigits) << units;
+    }
+  }
+}
+
+TEST(WordScanTest, ReadsShortDecimalsAsDigitByDigit) {
+  if constexpr (!kWordsWork) GTEST_SKIP() << "the word reading needs a little-endian machine";
+  ExpectShortDecimalsReadAsDigitByDigit<char>();
+  ExpectShortDecimalsReadAsDigitByDigit<char16_t>();
 }
 
 }  // namespace
