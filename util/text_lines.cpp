@@ -1,5 +1,6 @@
 #include "util/text_lines.h"
 
+#include <bit>
 #include <cstring>
 #include <utility>
 
@@ -15,26 +16,76 @@ std::optional<std::u16string> DecodeLine(std::string_view bytes, TextEncoding en
   return encoding == TextEncoding::Utf8 ? Utf8ToUtf16(bytes) : AnsiToUtf16(bytes);
 }
 
-// The end of the line that starts at `start`: the next CR or LF, or the end of the bytes.
-// `ascii` tells whether every byte of the line is below 0x80.
-size_t LineEnd(std::string_view bytes, size_t start, bool& ascii) {
+#if defined(__SSE2__)
+// The line end in a block of bytes, CR or LF, among the bytes `fresh` flags: its place in the
+// block, or -1. `high` tells whether a byte of the line before the block is at or above 0x80;
+// `ascii` is set to whether none of the line is, when the line ends in the block.
+int LineEndInBlock(Block block, unsigned fresh, bool high, bool& ascii) {
+  const unsigned ends =
+      UnitMask<char>(_mm_or_si128(UnitsEqual<char>(block, u'\r'), UnitsEqual<char>(block, u'\n'))) &
+      fresh;
+  if (ends == 0) return -1;
+  const int first = std::countr_zero(ends);
+  ascii = !high && (HighBytes(block) & fresh & ((1u << first) - 1)) == 0;
+  return first;
+}
+#endif
+
+// LineEnd from `i` within the last 16 bytes, or in bytes too few for a block, a byte of the line
+// before `i` being high when `high` is set.
+size_t LineEndNearTheEnd(std::string_view bytes, size_t i, bool high, bool& ascii) {
   const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
   const size_t n = bytes.size();
-  uint64_t high = 0;
-  size_t i = start;
+#if defined(__SSE2__)
+  // The last block is the last 16 bytes, loaded where they lie with the bytes before `i` left out
+  // of its masks, so no load reaches past the end.
+  if (n >= kBlockUnits<char>) {
+    const size_t at = n - kBlockUnits<char>;
+    const unsigned fresh = (kAllUnits<char> << (i - at)) & kAllUnits<char>;
+    const Block block = LoadBlock(p + at);
+    const int end = LineEndInBlock(block, fresh, high, ascii);
+    if (end >= 0) return at + static_cast<size_t>(end);
+    ascii = !high && (HighBytes(block) & fresh) == 0;
+    return n;
+  }
+#endif
+  uint64_t highBits = high ? kHighBits : 0;
   while (n - i >= 8) {
     const uint64_t word = LoadWord(p + i);
     if (HasLineEnd(word)) break;
-    high |= word;
+    highBits |= word;
     i += 8;
   }
   for (; i < n; ++i) {
     const unsigned char b = p[i];
     if (b == '\r' || b == '\n') break;
-    high |= b;
+    highBits |= b;
   }
-  ascii = (high & kHighBits) == 0;
+  ascii = (highBits & kHighBits) == 0;
   return i;
+}
+
+// The end of the line that starts at `start`: the next CR or LF, or the end of the bytes.
+// `ascii` tells whether every byte of the line is below 0x80.
+inline size_t LineEnd(std::string_view bytes, size_t start, bool& ascii) {
+  size_t i = start;
+  bool high = false;
+#if defined(__SSE2__)
+  // Sixteen bytes at a time; a block with no byte up to CR has no line end.
+  const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+  const size_t n = bytes.size();
+  Block highBytes = _mm_setzero_si128();
+  for (; n - i >= kBlockUnits<char>; i += kBlockUnits<char>) {
+    const Block block = LoadBlock(p + i);
+    if (UnitMask<char>(UnitsBelow<char>(block, u'\r' + 1)) != 0) {
+      const int end = LineEndInBlock(block, kAllUnits<char>, HighBytes(highBytes) != 0, ascii);
+      if (end >= 0) return i + static_cast<size_t>(end);
+    }
+    highBytes = _mm_or_si128(highBytes, block);
+  }
+  high = HighBytes(highBytes) != 0;
+#endif
+  return LineEndNearTheEnd(bytes, i, high, ascii);
 }
 
 // The position of the first byte at or above 0x80, or of the first NUL, from `start`; the end of
@@ -44,6 +95,41 @@ size_t NextHighOrNul(std::string_view bytes, size_t start, size_t& lineEnds) {
   const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
   const size_t n = bytes.size();
   size_t i = start;
+#if defined(__SSE2__)
+  // Four blocks of 16 bytes at a time: one mask for a high byte or a NUL among the 64, and the
+  // line ends counted in byte lanes (a lane's CR or LF compares to -1, subtracted) and summed.
+  const Block cr = _mm_set1_epi8('\r');
+  const Block lf = _mm_set1_epi8('\n');
+  const Block zero = _mm_setzero_si128();
+  Block sums = zero;
+  while (n - i >= 4 * kBlockUnits<char>) {
+    const Block b0 = LoadBlock(p + i);
+    const Block b1 = LoadBlock(p + i + 16);
+    const Block b2 = LoadBlock(p + i + 32);
+    const Block b3 = LoadBlock(p + i + 48);
+    const Block least = _mm_min_epu8(_mm_min_epu8(b0, b1), _mm_min_epu8(b2, b3));
+    const Block any = _mm_or_si128(_mm_or_si128(b0, b1), _mm_or_si128(b2, b3));
+    if ((HighBytes(any) | ByteMask(_mm_cmpeq_epi8(least, zero))) != 0) break;
+    Block ends = _mm_sub_epi8(zero, _mm_or_si128(_mm_cmpeq_epi8(b0, cr), _mm_cmpeq_epi8(b0, lf)));
+    ends = _mm_sub_epi8(ends, _mm_or_si128(_mm_cmpeq_epi8(b1, cr), _mm_cmpeq_epi8(b1, lf)));
+    ends = _mm_sub_epi8(ends, _mm_or_si128(_mm_cmpeq_epi8(b2, cr), _mm_cmpeq_epi8(b2, lf)));
+    ends = _mm_sub_epi8(ends, _mm_or_si128(_mm_cmpeq_epi8(b3, cr), _mm_cmpeq_epi8(b3, lf)));
+    sums = _mm_add_epi64(sums, _mm_sad_epu8(ends, zero));
+    i += 4 * kBlockUnits<char>;
+  }
+  alignas(16) uint64_t halves[2];
+  _mm_store_si128(reinterpret_cast<Block*>(halves), sums);
+  lineEnds += static_cast<size_t>(halves[0] + halves[1]);
+  // Then 16 at a time, to the first high byte or NUL.
+  for (; n - i >= kBlockUnits<char>; i += kBlockUnits<char>) {
+    const Block block = LoadBlock(p + i);
+    const unsigned stops = HighBytes(block) | ByteMask(_mm_cmpeq_epi8(block, zero));
+    unsigned ends = ByteMask(_mm_or_si128(_mm_cmpeq_epi8(block, cr), _mm_cmpeq_epi8(block, lf)));
+    if (stops != 0) ends &= (1u << std::countr_zero(stops)) - 1;
+    for (; ends != 0; ends &= ends - 1) ++lineEnds;
+    if (stops != 0) return i + static_cast<size_t>(std::countr_zero(stops));
+  }
+#endif
   // A block at a time, in a loop simple enough for the compiler to look at many bytes at once.
   constexpr size_t kBlock = 64;
   while (n - i >= kBlock) {
@@ -182,10 +268,13 @@ bool TextLines::Next(Line& line) {
   if (pos_ >= body_.size()) return false;
   bool ascii = false;
   const size_t end = LineEnd(body_, pos_, ascii);
-  line.bytes = body_.substr(pos_, end - pos_);
+  line.bytes = std::string_view(body_.data() + pos_, end - pos_);
   pos_ = AfterByteLineEnd(body_, end);
   line.isBytes = ascii && asciiIsIdentity_;
-  if (line.isBytes) return true;
+  return line.isBytes || Decode(line);
+}
+
+bool TextLines::Decode(Line& line) {
   std::optional<std::u16string> text = DecodeLine(line.bytes, encoding_);
   if (!text) return false;
   buffer_ = std::move(*text);

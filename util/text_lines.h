@@ -56,6 +56,8 @@ class TextLines {
   }
   char16_t UnitAt(size_t i) const;
   bool NextUtf16(std::u16string_view& line);
+  // Decodes `line.bytes` into `line.text`; false when the encoding rejects them.
+  bool Decode(Line& line);
 
   std::string_view body_;  // the bytes after the mark, up to the first NUL
   size_t pos_ = 0;         // in bytes, or in units for UTF-16
