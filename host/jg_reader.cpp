@@ -76,11 +76,14 @@ size_t Find(View<C> s, std::u16string_view text) {
   if constexpr (std::is_same_v<C, char16_t>) {
     return s.find(text);
   } else {
-    // The keywords are short and ASCII: their bytes are the units narrowed.
-    char narrow[8];
-    if (text.size() > sizeof narrow) return View<C>::npos;
-    for (size_t i = 0; i < text.size(); ++i) narrow[i] = static_cast<char>(text[i]);
-    return s.find(std::string_view(narrow, text.size()));
+    if (text.empty()) return 0;
+    // Each place of the first unit's low byte is a candidate; SameText rejects a wider unit.
+    const char first = static_cast<char>(text[0]);
+    for (size_t p = s.find(first); p != View<C>::npos && s.size() - p >= text.size();
+         p = s.find(first, p + 1)) {
+      if (SameText(s.substr(p, text.size()), text)) return p;
+    }
+    return View<C>::npos;
   }
 }
 
@@ -688,15 +691,26 @@ constexpr Row<C> kRows[] = {
     {u"", Match::AnyKeyword, Needs::Exactly, 4, StoreLine<C>},
 };
 
+// Every keyword a first token must contain holds an equals sign, which ends the splitting: a
+// first token that holds one is the only token, and a line of more tokens cannot fit the row.
+constexpr bool ContainedKeywordsHoldEquals() {
+  for (const Row<char16_t>& row : kRows<char16_t>) {
+    if (row.match == Match::Contains && row.keyword.find(u'=') == std::u16string_view::npos)
+      return false;
+  }
+  return true;
+}
+static_assert(ContainedKeywordsHoldEquals());
+
 template <class C>
-bool KeywordFits(const Row<C>& row, View<C> t0) {
+bool KeywordFits(const Row<C>& row, View<C> t0, int n) {
   switch (row.match) {
     case Match::Is:
       return SameText(t0, row.keyword);
     case Match::Begins:
       return SameText(t0.substr(0, row.keyword.size()), row.keyword);
     case Match::Contains:
-      return Find(t0, row.keyword) != View<C>::npos;
+      return n == 1 && Find(t0, row.keyword) != View<C>::npos;
     case Match::AnyKeyword:
       return true;
   }
@@ -755,7 +769,7 @@ void ParseLine(TJGdata& d, BasicTempLineTokens<C>& tokens, View<C> line) {
   const size_t count = ascii ? kRowIndex.counts[first] : kRowIndex.otherCount;
   for (size_t k = 0; k < count; ++k) {
     const Row<C>& row = kRows<C>[rows[k]];
-    if (KeywordFits(row, t0) && CountFits(row, l.n)) {
+    if (KeywordFits(row, t0, l.n) && CountFits(row, l.n)) {
       row.apply(d, l);
       return;
     }
