@@ -16,24 +16,31 @@ std::optional<std::u16string> DecodeLine(std::string_view bytes, TextEncoding en
   return encoding == TextEncoding::Utf8 ? Utf8ToUtf16(bytes) : AnsiToUtf16(bytes);
 }
 
+// Where a line of bytes ends, and whether every byte of it is below 0x80.
+struct LineEndAt {
+  size_t end;
+  bool ascii;
+};
+
 #if defined(__SSE2__)
-// The line end in a block of bytes, CR or LF, among the bytes `fresh` flags: its place in the
-// block, or -1. `high` tells whether a byte of the line before the block is at or above 0x80;
-// `ascii` is set to whether none of the line is, when the line ends in the block.
-int LineEndInBlock(Block block, unsigned fresh, bool high, bool& ascii) {
+// The line end in a block of bytes, CR or LF, among the bytes `fresh` flags, as `at`, the place
+// of the block, plus its place in the block; `high` tells whether a byte of the line before the
+// block is at or above 0x80. False when there is none.
+bool LineEndInBlock(Block block, size_t at, unsigned fresh, bool high, LineEndAt& found) {
   const unsigned ends =
       UnitMask<char>(_mm_or_si128(UnitsEqual<char>(block, u'\r'), UnitsEqual<char>(block, u'\n'))) &
       fresh;
-  if (ends == 0) return -1;
+  if (ends == 0) return false;
   const int first = std::countr_zero(ends);
-  ascii = !high && (HighBytes(block) & fresh & ((1u << first) - 1)) == 0;
-  return first;
+  found.end = at + static_cast<size_t>(first);
+  found.ascii = !high && (HighBytes(block) & fresh & ((1u << first) - 1)) == 0;
+  return true;
 }
 #endif
 
-// LineEnd from `i` within the last 16 bytes, or in bytes too few for a block, a byte of the line
-// before `i` being high when `high` is set.
-size_t LineEndNearTheEnd(std::string_view bytes, size_t i, bool high, bool& ascii) {
+// The end of the line from `i` on, within the last 16 bytes or in bytes too few for a block, a
+// byte of the line before `i` being high when `high` is set.
+LineEndAt LineEndNearTheEnd(std::string_view bytes, size_t i, bool high) {
   const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
   const size_t n = bytes.size();
 #if defined(__SSE2__)
@@ -43,10 +50,9 @@ size_t LineEndNearTheEnd(std::string_view bytes, size_t i, bool high, bool& asci
     const size_t at = n - kBlockUnits<char>;
     const unsigned fresh = (kAllUnits<char> << (i - at)) & kAllUnits<char>;
     const Block block = LoadBlock(p + at);
-    const int end = LineEndInBlock(block, fresh, high, ascii);
-    if (end >= 0) return at + static_cast<size_t>(end);
-    ascii = !high && (HighBytes(block) & fresh) == 0;
-    return n;
+    LineEndAt found;
+    if (LineEndInBlock(block, at, fresh, high, found)) return found;
+    return {n, !high && (HighBytes(block) & fresh) == 0};
   }
 #endif
   uint64_t highBits = high ? kHighBits : 0;
@@ -61,31 +67,40 @@ size_t LineEndNearTheEnd(std::string_view bytes, size_t i, bool high, bool& asci
     if (b == '\r' || b == '\n') break;
     highBits |= b;
   }
-  ascii = (highBits & kHighBits) == 0;
-  return i;
+  return {i, (highBits & kHighBits) == 0};
 }
 
-// The end of the line that starts at `start`: the next CR or LF, or the end of the bytes.
-// `ascii` tells whether every byte of the line is below 0x80.
-inline size_t LineEnd(std::string_view bytes, size_t start, bool& ascii) {
-  size_t i = start;
-  bool high = false;
+// The end of the line from `i` on while it lies before the last 16 bytes: true, with `found`,
+// when it does; otherwise `i` is where LineEndNearTheEnd goes on, with `high`.
+inline bool LineEndFar(std::string_view bytes, size_t& i, bool& high, LineEndAt& found) {
 #if defined(__SSE2__)
   // Sixteen bytes at a time; a block with no byte up to CR has no line end.
   const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
-  const size_t n = bytes.size();
+  if (bytes.size() < kBlockUnits<char>) return false;
+  const size_t lastBlock = bytes.size() - kBlockUnits<char>;
   Block highBytes = _mm_setzero_si128();
-  for (; n - i >= kBlockUnits<char>; i += kBlockUnits<char>) {
+  for (; i <= lastBlock; i += kBlockUnits<char>) {
     const Block block = LoadBlock(p + i);
-    if (UnitMask<char>(UnitsBelow<char>(block, u'\r' + 1)) != 0) {
-      const int end = LineEndInBlock(block, kAllUnits<char>, HighBytes(highBytes) != 0, ascii);
-      if (end >= 0) return i + static_cast<size_t>(end);
+    if (UnitMask<char>(UnitsBelow<char>(block, u'\r' + 1)) != 0 &&
+        LineEndInBlock(block, i, kAllUnits<char>, HighBytes(highBytes) != 0, found)) {
+      return true;
     }
     highBytes = _mm_or_si128(highBytes, block);
   }
   high = HighBytes(highBytes) != 0;
+#else
+  (void)bytes, (void)i, (void)high, (void)found;
 #endif
-  return LineEndNearTheEnd(bytes, i, high, ascii);
+  return false;
+}
+
+// The end of the line that starts at `start`: the next CR or LF, or the end of the bytes.
+inline LineEndAt LineEnd(std::string_view bytes, size_t start) {
+  size_t i = start;
+  bool high = false;
+  LineEndAt found;
+  if (LineEndFar(bytes, i, high, found)) return found;
+  return LineEndNearTheEnd(bytes, i, high);
 }
 
 // The position of the first byte at or above 0x80, or of the first NUL, from `start`; the end of
@@ -216,8 +231,7 @@ bool TextLines::Open(std::string_view bytes) {
       }
       size_t start = at;
       while (start > checkedEnd && bytes[start - 1] != '\r' && bytes[start - 1] != '\n') --start;
-      bool ascii = false;
-      size_t end = LineEnd(bytes, at, ascii);
+      size_t end = LineEnd(bytes, at).end;
       const size_t nul = bytes.substr(0, end).find('\0', at);
       if (nul != std::string_view::npos) {
         bytes = bytes.substr(0, nul);
@@ -231,8 +245,7 @@ bool TextLines::Open(std::string_view bytes) {
     const size_t nul = bytes.find('\0');
     if (nul != std::string_view::npos) bytes = bytes.substr(0, nul);
     for (size_t start = 0; start < bytes.size();) {
-      bool ascii = false;
-      const size_t end = LineEnd(bytes, start, ascii);
+      const size_t end = LineEnd(bytes, start).end;
       if (!DecodeLine(bytes.substr(start, end - start), encoding_)) return false;
       start = AfterByteLineEnd(bytes, end);
       ++lineEnds;
@@ -260,18 +273,31 @@ bool TextLines::NextUtf16(std::u16string_view& line) {
   return true;
 }
 
+inline bool TextLines::TakeLine(Line& line, size_t end, bool ascii) {
+  line.bytes = std::string_view(body_.data() + pos_, end - pos_);
+  pos_ = AfterByteLineEnd(body_, end);
+  line.isBytes = ascii && asciiIsIdentity_;
+  return line.isBytes || Decode(line);
+}
+
 bool TextLines::Next(Line& line) {
   if (IsUtf16()) {
     line.isBytes = false;
     return NextUtf16(line.text);
   }
   if (pos_ >= body_.size()) return false;
-  bool ascii = false;
-  const size_t end = LineEnd(body_, pos_, ascii);
-  line.bytes = std::string_view(body_.data() + pos_, end - pos_);
-  pos_ = AfterByteLineEnd(body_, end);
-  line.isBytes = ascii && asciiIsIdentity_;
-  return line.isBytes || Decode(line);
+  // The search near the end and the decoding are calls at the end, so the usual line costs no
+  // more than the scan.
+  size_t i = pos_;
+  bool high = false;
+  LineEndAt found;
+  if (!LineEndFar(body_, i, high, found)) return TakeLineNearTheEnd(line, i, high);
+  return TakeLine(line, found.end, found.ascii);
+}
+
+bool TextLines::TakeLineNearTheEnd(Line& line, size_t i, bool high) {
+  const LineEndAt found = LineEndNearTheEnd(body_, i, high);
+  return TakeLine(line, found.end, found.ascii);
 }
 
 bool TextLines::Decode(Line& line) {
