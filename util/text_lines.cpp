@@ -229,8 +229,9 @@ bool TextLines::Open(std::string_view bytes) {
         bytes = bytes.substr(0, at);
         break;
       }
-      size_t start = at;
-      while (start > checkedEnd && bytes[start - 1] != '\r' && bytes[start - 1] != '\n') --start;
+      // The bytes of the line before `at` are below 0x80 and read alone, so the check of the
+      // line starts at `at`.
+      const size_t start = at;
       size_t end = LineEnd(bytes, at).end;
       const size_t nul = bytes.substr(0, end).find('\0', at);
       if (nul != std::string_view::npos) {
