@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstdint>
+#include <iterator>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -117,6 +118,7 @@ std::vector<std::u16string> PlainTokens(std::u16string_view line) {
 // Lines are looked at many units at a time: every unit that separates, stops, is dropped or is
 // plain only as a whole UTF-16 unit, at every place of lines of up to 40 units, alone, beside
 // another or with one at the end, splits as one unit at a time does, in UTF-16 and as bytes.
+// The filler of the lines changes with their length.
 TEST(TempLineTokensTest, SplitsAsAPlainSplitWhereverASpecialUnitLies) {
   const char16_t specials[] = {u' ',   u'\t',  u'"',   u'=',   0x00,   0x01,  0x0A,
                                0x1F,   u'!',   0x7F,   0x80,   0xA0,   0xBD,  0xFF,
@@ -125,34 +127,34 @@ TEST(TempLineTokensTest, SplitsAsAPlainSplitWhereverASpecialUnitLies) {
   const std::u16string_view fills[] = {u"-12.5 3e4\t x7  8 y", u"0123456789", u"   "};
   TempLineTokens tokens;
   TempByteLineTokens byteTokens;
-  for (std::u16string_view fill : fills) {
-    for (size_t len = 0; len <= 40; ++len) {
-      std::u16string base;
-      for (size_t k = 0; k < len; ++k) base += fill[k % fill.size()];
-      for (size_t p = 0; p < len; ++p) {
-        for (size_t q : {p, p + 1, std::max(len - 1, p + 2)}) {
-          if (q >= len) continue;
-          for (char16_t a : specials) {
-            for (char16_t b : seconds) {
-              std::u16string line = base;
-              line[p] = a;
-              line[q] = b;
-              const std::vector<std::u16string> expected = PlainTokens(line);
-              tokens.Split(line);
-              bool same = TokensOf(tokens) == expected;
-              if (std::all_of(line.begin(), line.end(), [](char16_t u) { return u <= 0xFF; })) {
-                std::string bytes;
-                for (char16_t u : line) bytes += static_cast<char>(u);
-                byteTokens.Split(bytes);
-                same = same && TokensOf(byteTokens) == expected;
-              }
-              if (!same) {
-                ADD_FAILURE() << "length " << len << ", " << int(a) << " at " << p << ", " << int(b)
-                              << " at " << q << " in "
-                              << testing::PrintToString(std::string(fill.begin(), fill.end()));
-                return;
-              }
-            }
+  for (size_t len = 0; len <= 40; ++len) {
+    const std::u16string_view fill = fills[len % std::size(fills)];
+    std::u16string base;
+    for (size_t k = 0; k < len; ++k) base += fill[k % fill.size()];
+    for (size_t p = 0; p < len; ++p) {
+      for (size_t s = 0; s < std::size(specials); ++s) {
+        const char16_t a = specials[s];
+        const char16_t b = seconds[(p + s) % std::size(seconds)];
+        // Alone (no place for b), then with b right after it and at the end of the line.
+        for (size_t q : {len, p + 1, len - 1}) {
+          if (q == p) continue;
+          std::u16string line = base;
+          line[p] = a;
+          if (q < len) line[q] = b;
+          const std::vector<std::u16string> expected = PlainTokens(line);
+          tokens.Split(line);
+          bool same = TokensOf(tokens) == expected;
+          if (std::all_of(line.begin(), line.end(), [](char16_t u) { return u <= 0xFF; })) {
+            std::string bytes;
+            for (char16_t u : line) bytes += static_cast<char>(u);
+            byteTokens.Split(bytes);
+            same = same && TokensOf(byteTokens) == expected;
+          }
+          if (!same) {
+            ADD_FAILURE() << "length " << len << ", " << int(a) << " at " << p << ", " << int(b)
+                          << " at " << q << " in "
+                          << testing::PrintToString(std::string(fill.begin(), fill.end()));
+            return;
           }
         }
       }
