@@ -75,11 +75,14 @@ size_t Find(View<C> s, std::u16string_view text) {
   if constexpr (std::is_same_v<C, char16_t>) {
     return s.find(text);
   } else {
-    // The keywords are short and ASCII: their bytes are the units narrowed.
-    char narrow[8];
-    if (text.size() > sizeof narrow) return View<C>::npos;
-    for (size_t i = 0; i < text.size(); ++i) narrow[i] = static_cast<char>(text[i]);
-    return s.find(std::string_view(narrow, text.size()));
+    if (text.empty()) return 0;
+    // Each place of the first unit's low byte is a candidate; SameText rejects a wider unit.
+    const char first = static_cast<char>(text[0]);
+    for (size_t p = s.find(first); p != View<C>::npos && s.size() - p >= text.size();
+         p = s.find(first, p + 1)) {
+      if (SameText(s.substr(p, text.size()), text)) return p;
+    }
+    return View<C>::npos;
   }
 }
 
@@ -715,26 +718,42 @@ bool CountFits(const Row<C>& row, int n) {
   return false;
 }
 
+// Every keyword a first token must contain holds an equals sign, which ends the splitting: a
+// first token that holds one is the only token.
+constexpr bool ContainedKeywordsHoldEquals() {
+  for (const Row<char16_t>& row : kRows<char16_t>) {
+    if (row.match == Match::Contains && row.keyword.find(u'=') == std::u16string_view::npos)
+      return false;
+  }
+  return true;
+}
+static_assert(ContainedKeywordsHoldEquals());
+
 // For each first unit of t0 below 0x80, the rows whose keyword test can hold, in table order:
 // the "is" and "begins" rows whose keyword starts with that unit and the rows that test no
-// first unit. A four-number line so meets two rows instead of the whole table.
+// first unit, the "contains" rows only for a line of one token. A four-number line so meets one
+// row instead of the whole table.
 struct RowIndex {
   static constexpr auto& kKeywords = kRows<char16_t>;
   static constexpr size_t kRowCount = sizeof(kKeywords) / sizeof(kKeywords[0]);
-  uint8_t rows[128][kRowCount];
-  uint8_t counts[128];
-  uint8_t otherRows[kRowCount];  // for a first unit at or above 0x80
-  uint8_t otherCount;
+  // Indexed first by whether the line is one token.
+  uint8_t rows[2][128][kRowCount];
+  uint8_t counts[2][128];
+  uint8_t otherRows[2][kRowCount];  // for a first unit at or above 0x80
+  uint8_t otherCount[2];
 
-  constexpr RowIndex() : rows{}, counts{}, otherRows{}, otherCount(0) {
-    for (size_t r = 0; r < kRowCount; ++r) {
-      const bool testsFirst =
-          kKeywords[r].match == Match::Is || kKeywords[r].match == Match::Begins;
-      for (size_t c = 0; c < 128; ++c) {
-        if (!testsFirst || kKeywords[r].keyword[0] == c)
-          rows[c][counts[c]++] = static_cast<uint8_t>(r);
+  constexpr RowIndex() : rows{}, counts{}, otherRows{}, otherCount{} {
+    for (size_t one = 0; one < 2; ++one) {
+      for (size_t r = 0; r < kRowCount; ++r) {
+        const Match match = kKeywords[r].match;
+        if (match == Match::Contains && one == 0) continue;
+        const bool testsFirst = match == Match::Is || match == Match::Begins;
+        for (size_t c = 0; c < 128; ++c) {
+          if (!testsFirst || kKeywords[r].keyword[0] == c)
+            rows[one][c][counts[one][c]++] = static_cast<uint8_t>(r);
+        }
+        if (!testsFirst) otherRows[one][otherCount[one]++] = static_cast<uint8_t>(r);
       }
-      if (!testsFirst) otherRows[otherCount++] = static_cast<uint8_t>(r);
     }
   }
 };
@@ -750,8 +769,9 @@ void ParseLine(TJGdata& d, BasicTempLineTokens<C>& tokens, View<C> line) {
   const Line<C> l{tokens, tokens.Count()};
   const char16_t first = UnitOf(t0[0]);
   const bool ascii = first < 128;
-  const uint8_t* rows = ascii ? kRowIndex.rows[first] : kRowIndex.otherRows;
-  const size_t count = ascii ? kRowIndex.counts[first] : kRowIndex.otherCount;
+  const size_t one = l.n == 1;
+  const uint8_t* rows = ascii ? kRowIndex.rows[one][first] : kRowIndex.otherRows[one];
+  const size_t count = ascii ? kRowIndex.counts[one][first] : kRowIndex.otherCount[one];
   for (size_t k = 0; k < count; ++k) {
     const Row<C>& row = kRows<C>[rows[k]];
     if (KeywordFits(row, t0) && CountFits(row, l.n)) {

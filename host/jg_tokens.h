@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -33,6 +34,10 @@ class BasicTempLineTokens {
   }
 
  private:
+  // Splits the line on from unit i, the tokens before `index` being split and the current one
+  // starting at `start` with the units up to i, none of them dropped.
+  void SplitFrom(View line, size_t i, size_t index, size_t start);
+
   std::array<View, kMaxTempTokens> views_{};
   std::basic_string<Char> buf_;
   int count_ = 0;

@@ -1,5 +1,6 @@
 #include "util/text_lines.h"
 
+#include <bit>
 #include <cstring>
 #include <utility>
 
@@ -15,26 +16,91 @@ std::optional<std::u16string> DecodeLine(std::string_view bytes, TextEncoding en
   return encoding == TextEncoding::Utf8 ? Utf8ToUtf16(bytes) : AnsiToUtf16(bytes);
 }
 
-// The end of the line that starts at `start`: the next CR or LF, or the end of the bytes.
-// `ascii` tells whether every byte of the line is below 0x80.
-size_t LineEnd(std::string_view bytes, size_t start, bool& ascii) {
+// Where a line of bytes ends, and whether every byte of it is below 0x80.
+struct LineEndAt {
+  size_t end;
+  bool ascii;
+};
+
+#if defined(__SSE2__)
+// The line end in a block of bytes, CR or LF, among the bytes `fresh` flags, as `at`, the place
+// of the block, plus its place in the block; `high` tells whether a byte of the line before the
+// block is at or above 0x80. False when there is none.
+bool LineEndInBlock(Block block, size_t at, unsigned fresh, bool high, LineEndAt& found) {
+  const unsigned ends =
+      UnitMask<char>(_mm_or_si128(UnitsEqual<char>(block, u'\r'), UnitsEqual<char>(block, u'\n'))) &
+      fresh;
+  if (ends == 0) return false;
+  const int first = std::countr_zero(ends);
+  found.end = at + static_cast<size_t>(first);
+  found.ascii = !high && (HighBytes(block) & fresh & ((1u << first) - 1)) == 0;
+  return true;
+}
+#endif
+
+// The end of the line from `i` on, within the last 16 bytes or in bytes too few for a block, a
+// byte of the line before `i` being high when `high` is set.
+LineEndAt LineEndNearTheEnd(std::string_view bytes, size_t i, bool high) {
   const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
   const size_t n = bytes.size();
-  uint64_t high = 0;
-  size_t i = start;
+#if defined(__SSE2__)
+  // The last block is the last 16 bytes, loaded where they lie with the bytes before `i` left out
+  // of its masks, so no load reaches past the end.
+  if (n >= kBlockUnits<char>) {
+    const size_t at = n - kBlockUnits<char>;
+    const unsigned fresh = (kAllUnits<char> << (i - at)) & kAllUnits<char>;
+    const Block block = LoadBlock(p + at);
+    LineEndAt found;
+    if (LineEndInBlock(block, at, fresh, high, found)) return found;
+    return {n, !high && (HighBytes(block) & fresh) == 0};
+  }
+#endif
+  uint64_t highBits = high ? kHighBits : 0;
   while (n - i >= 8) {
     const uint64_t word = LoadWord(p + i);
     if (HasLineEnd(word)) break;
-    high |= word;
+    highBits |= word;
     i += 8;
   }
   for (; i < n; ++i) {
     const unsigned char b = p[i];
     if (b == '\r' || b == '\n') break;
-    high |= b;
+    highBits |= b;
   }
-  ascii = (high & kHighBits) == 0;
-  return i;
+  return {i, (highBits & kHighBits) == 0};
+}
+
+// The end of the line from `i` on while it lies before the last 16 bytes: true, with `found`,
+// when it does; otherwise `i` is where LineEndNearTheEnd goes on, with `high`.
+inline bool LineEndFar(std::string_view bytes, size_t& i, bool& high, LineEndAt& found) {
+#if defined(__SSE2__)
+  // Sixteen bytes at a time; a block with no byte up to CR has no line end.
+  const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+  if (bytes.size() < kBlockUnits<char>) return false;
+  const size_t lastBlock = bytes.size() - kBlockUnits<char>;
+  Block highBytes = _mm_setzero_si128();
+  for (; i <= lastBlock; i += kBlockUnits<char>) {
+    const Block block = LoadBlock(p + i);
+    if (UnitMask<char>(UnitsBelow<char>(block, u'\r' + 1)) != 0 &&
+        LineEndInBlock(block, i, kAllUnits<char>, HighBytes(highBytes) != 0, found)) {
+      return true;
+    }
+    highBytes = _mm_or_si128(highBytes, block);
+  }
+  high = HighBytes(highBytes) != 0;
+#else
+  (void)bytes, (void)i, (void)high, (void)found;
+#endif
+  return false;
+}
+
+// The end of the line that starts at `start`: the next CR or LF, or the end of the bytes.
+inline LineEndAt LineEnd(std::string_view bytes, size_t start) {
+  size_t i = start;
+  bool high = false;
+  LineEndAt found;
+  if (LineEndFar(bytes, i, high, found)) return found;
+  return LineEndNearTheEnd(bytes, i, high);
 }
 
 // The position of the first byte at or above 0x80, or of the first NUL, from `start`; the end of
@@ -44,6 +110,41 @@ size_t NextHighOrNul(std::string_view bytes, size_t start, size_t& lineEnds) {
   const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
   const size_t n = bytes.size();
   size_t i = start;
+#if defined(__SSE2__)
+  // Four blocks of 16 bytes at a time: one mask for a high byte or a NUL among the 64, and the
+  // line ends counted in byte lanes (a lane's CR or LF compares to -1, subtracted) and summed.
+  const Block cr = _mm_set1_epi8('\r');
+  const Block lf = _mm_set1_epi8('\n');
+  const Block zero = _mm_setzero_si128();
+  Block sums = zero;
+  while (n - i >= 4 * kBlockUnits<char>) {
+    const Block b0 = LoadBlock(p + i);
+    const Block b1 = LoadBlock(p + i + 16);
+    const Block b2 = LoadBlock(p + i + 32);
+    const Block b3 = LoadBlock(p + i + 48);
+    const Block least = _mm_min_epu8(_mm_min_epu8(b0, b1), _mm_min_epu8(b2, b3));
+    const Block any = _mm_or_si128(_mm_or_si128(b0, b1), _mm_or_si128(b2, b3));
+    if ((HighBytes(any) | ByteMask(_mm_cmpeq_epi8(least, zero))) != 0) break;
+    Block ends = _mm_sub_epi8(zero, _mm_or_si128(_mm_cmpeq_epi8(b0, cr), _mm_cmpeq_epi8(b0, lf)));
+    ends = _mm_sub_epi8(ends, _mm_or_si128(_mm_cmpeq_epi8(b1, cr), _mm_cmpeq_epi8(b1, lf)));
+    ends = _mm_sub_epi8(ends, _mm_or_si128(_mm_cmpeq_epi8(b2, cr), _mm_cmpeq_epi8(b2, lf)));
+    ends = _mm_sub_epi8(ends, _mm_or_si128(_mm_cmpeq_epi8(b3, cr), _mm_cmpeq_epi8(b3, lf)));
+    sums = _mm_add_epi64(sums, _mm_sad_epu8(ends, zero));
+    i += 4 * kBlockUnits<char>;
+  }
+  alignas(16) uint64_t halves[2];
+  _mm_store_si128(reinterpret_cast<Block*>(halves), sums);
+  lineEnds += static_cast<size_t>(halves[0] + halves[1]);
+  // Then 16 at a time, to the first high byte or NUL.
+  for (; n - i >= kBlockUnits<char>; i += kBlockUnits<char>) {
+    const Block block = LoadBlock(p + i);
+    const unsigned stops = HighBytes(block) | ByteMask(_mm_cmpeq_epi8(block, zero));
+    unsigned ends = ByteMask(_mm_or_si128(_mm_cmpeq_epi8(block, cr), _mm_cmpeq_epi8(block, lf)));
+    if (stops != 0) ends &= (1u << std::countr_zero(stops)) - 1;
+    for (; ends != 0; ends &= ends - 1) ++lineEnds;
+    if (stops != 0) return i + static_cast<size_t>(std::countr_zero(stops));
+  }
+#endif
   // A block at a time, in a loop simple enough for the compiler to look at many bytes at once.
   constexpr size_t kBlock = 64;
   while (n - i >= kBlock) {
@@ -128,10 +229,10 @@ bool TextLines::Open(std::string_view bytes) {
         bytes = bytes.substr(0, at);
         break;
       }
-      size_t start = at;
-      while (start > checkedEnd && bytes[start - 1] != '\r' && bytes[start - 1] != '\n') --start;
-      bool ascii = false;
-      size_t end = LineEnd(bytes, at, ascii);
+      // The bytes of the line before `at` are below 0x80 and read alone, so the check of the
+      // line starts at `at`.
+      const size_t start = at;
+      size_t end = LineEnd(bytes, at).end;
       const size_t nul = bytes.substr(0, end).find('\0', at);
       if (nul != std::string_view::npos) {
         bytes = bytes.substr(0, nul);
@@ -145,8 +246,7 @@ bool TextLines::Open(std::string_view bytes) {
     const size_t nul = bytes.find('\0');
     if (nul != std::string_view::npos) bytes = bytes.substr(0, nul);
     for (size_t start = 0; start < bytes.size();) {
-      bool ascii = false;
-      const size_t end = LineEnd(bytes, start, ascii);
+      const size_t end = LineEnd(bytes, start).end;
       if (!DecodeLine(bytes.substr(start, end - start), encoding_)) return false;
       start = AfterByteLineEnd(bytes, end);
       ++lineEnds;
@@ -174,18 +274,34 @@ bool TextLines::NextUtf16(std::u16string_view& line) {
   return true;
 }
 
+inline bool TextLines::TakeLine(Line& line, size_t end, bool ascii) {
+  line.bytes = std::string_view(body_.data() + pos_, end - pos_);
+  pos_ = AfterByteLineEnd(body_, end);
+  line.isBytes = ascii && asciiIsIdentity_;
+  return line.isBytes || Decode(line);
+}
+
 bool TextLines::Next(Line& line) {
   if (IsUtf16()) {
     line.isBytes = false;
     return NextUtf16(line.text);
   }
   if (pos_ >= body_.size()) return false;
-  bool ascii = false;
-  const size_t end = LineEnd(body_, pos_, ascii);
-  line.bytes = body_.substr(pos_, end - pos_);
-  pos_ = AfterByteLineEnd(body_, end);
-  line.isBytes = ascii && asciiIsIdentity_;
-  if (line.isBytes) return true;
+  // The search near the end and the decoding are calls at the end, so the usual line costs no
+  // more than the scan.
+  size_t i = pos_;
+  bool high = false;
+  LineEndAt found;
+  if (!LineEndFar(body_, i, high, found)) return TakeLineNearTheEnd(line, i, high);
+  return TakeLine(line, found.end, found.ascii);
+}
+
+bool TextLines::TakeLineNearTheEnd(Line& line, size_t i, bool high) {
+  const LineEndAt found = LineEndNearTheEnd(body_, i, high);
+  return TakeLine(line, found.end, found.ascii);
+}
+
+bool TextLines::Decode(Line& line) {
   std::optional<std::u16string> text = DecodeLine(line.bytes, encoding_);
   if (!text) return false;
   buffer_ = std::move(*text);

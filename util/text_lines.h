@@ -56,6 +56,14 @@ class TextLines {
   }
   char16_t UnitAt(size_t i) const;
   bool NextUtf16(std::u16string_view& line);
+  // Hands out the bytes from pos_ to `end` as the next line, `ascii` telling whether they are all
+  // below 0x80, and moves on to the line after.
+  bool TakeLine(Line& line, size_t end, bool ascii);
+  // TakeLine for the line whose end is searched for from `i` on in the last 16 bytes, `high`
+  // telling whether a byte before `i` is at or above 0x80.
+  bool TakeLineNearTheEnd(Line& line, size_t i, bool high);
+  // Decodes `line.bytes` into `line.text`; false when the encoding rejects them.
+  bool Decode(Line& line);
 
   std::string_view body_;  // the bytes after the mark, up to the first NUL
   size_t pos_ = 0;         // in bytes, or in units for UTF-16

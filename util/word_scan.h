@@ -1,5 +1,6 @@
 // Looking at eight bytes, or four UTF-16 units, at a time: the tests behind the line source and
 // the decimal reader. Each works on a 64-bit word loaded from memory without alignment needs.
+// Where SSE2 is there, the line source and the tokenizer also look at 16 bytes at a time.
 #pragma once
 
 #include <bit>
@@ -43,6 +44,64 @@ inline uint64_t HasLineEnd(uint64_t word) { return HasByte(word, '\r') | HasByte
 inline unsigned FlaggedBytes(uint64_t mask) {
   return static_cast<unsigned>(((mask >> 7) * kOnes) >> 56);
 }
+
+// --- Sixteen bytes at a time (SSE2): masks of the units of a block of 16 bytes, eight UTF-16
+// units or sixteen bytes. A mask has bit sizeof(Unit) * k set for unit k of the block that
+// passes the test, and no other bit, so countr_zero of a mask over sizeof(Unit) is the index of
+// the first such unit and `mask &= mask - 1` drops it. Where SSE2 is missing, kBlocksWork is
+// false and the callers keep to their portable loops.
+#if defined(__SSE2__)
+constexpr bool kBlocksWork = true;
+
+using Block = __m128i;
+
+inline Block LoadBlock(const void* p) { return _mm_loadu_si128(static_cast<const Block*>(p)); }
+
+// The number of units of a block.
+template <class Unit>
+constexpr size_t kBlockUnits = 16 / sizeof(Unit);
+
+// The bits of the mask of every unit of a block.
+template <class Unit>
+constexpr unsigned kAllUnits = sizeof(Unit) == 1 ? 0xFFFFu : 0x5555u;
+
+inline unsigned ByteMask(Block block) { return static_cast<unsigned>(_mm_movemask_epi8(block)); }
+
+// The units of the block that equal u.
+template <class Unit>
+Block UnitsEqual(Block block, char16_t u) {
+  if constexpr (sizeof(Unit) == 1) {
+    return _mm_cmpeq_epi8(block, _mm_set1_epi8(static_cast<char>(u)));
+  } else {
+    return _mm_cmpeq_epi16(block, _mm_set1_epi16(static_cast<short>(u)));
+  }
+}
+
+// The units of the block below n, taken as unsigned numbers; n is 1 to 0x100 for bytes.
+template <class Unit>
+Block UnitsBelow(Block block, char16_t n) {
+  if constexpr (sizeof(Unit) == 1) {
+    const Block top = _mm_set1_epi8(static_cast<char>(n - 1));
+    return _mm_cmpeq_epi8(_mm_min_epu8(block, top), block);
+  } else {
+    // Flipping the top bit turns the unsigned order into the signed one SSE2 compares in.
+    const Block flip = _mm_set1_epi16(static_cast<short>(0x8000));
+    return _mm_cmplt_epi16(_mm_xor_si128(block, flip),
+                           _mm_set1_epi16(static_cast<short>(n ^ 0x8000)));
+  }
+}
+
+// The mask of a block of units from UnitsEqual, UnitsBelow or their combinations.
+template <class Unit>
+unsigned UnitMask(Block units) {
+  return ByteMask(units) & kAllUnits<Unit>;
+}
+
+// The bytes of a block at or above 0x80.
+inline unsigned HighBytes(Block block) { return ByteMask(block); }
+#else
+constexpr bool kBlocksWork = false;
+#endif
 
 // Reads eight ASCII decimal digits at p into `value` (the first in memory is the most significant);
 // false, with `value` untouched, when one of the eight bytes is not a digit. Little-endian only.

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstdint>
+#include <iterator>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,8 +21,9 @@ template <class Char>
 std::vector<std::u16string> TokensOf(const BasicTempLineTokens<Char>& tokens) {
   std::vector<std::u16string> out;
   for (int i = 0; i < tokens.Count(); ++i) {
-    const auto token = tokens[i];
-    out.emplace_back(token.begin(), token.end());
+    std::u16string token;
+    for (Char c : tokens[i]) token += UnitOf(c);
+    out.push_back(token);
   }
   return out;
 }
@@ -87,6 +89,75 @@ TEST(TempLineTokensTest, ByteLinesSplitAsTheirUnitsWhereverARunEnds) {
       tokens.Split(line);
       byteTokens.Split(bytes);
       EXPECT_EQ(TokensOf(byteTokens), TokensOf(tokens));
+    }
+  }
+}
+
+// The tokens of a line split one unit at a time by the rules of the exchange file.
+std::vector<std::u16string> PlainTokens(std::u16string_view line) {
+  std::vector<std::u16string> tokens(1);
+  bool splitting = true;
+  for (char16_t c : line) {
+    const bool blank = c == u' ' || c == u'\t';
+    if (splitting && blank) {
+      if (tokens.back().empty()) continue;
+      if (tokens.size() == static_cast<size_t>(kMaxTempTokens)) break;
+      tokens.emplace_back();
+    } else if (c < 0x20) {
+      continue;
+    } else if (splitting && c == u'"') {
+      splitting = false;
+    } else {
+      splitting = splitting && c != u'=';
+      tokens.back() += c;
+    }
+  }
+  return tokens;
+}
+
+// Lines are looked at many units at a time: every unit that separates, stops, is dropped or is
+// plain only as a whole UTF-16 unit, at every place of lines of up to 40 units, alone, beside
+// another or with one at the end, splits as one unit at a time does, in UTF-16 and as bytes.
+// The filler of the lines changes with their length.
+TEST(TempLineTokensTest, SplitsAsAPlainSplitWhereverASpecialUnitLies) {
+  const char16_t specials[] = {u' ',   u'\t',  u'"',   u'=',   0x00,   0x01,  0x0A,
+                               0x1F,   u'!',   0x7F,   0x80,   0xA0,   0xBD,  0xFF,
+                               0x0120, 0x0922, 0x093D, 0x2020, 0x8020, u'あ', 0xFFFF};
+  const char16_t seconds[] = {u' ', u'\t', u'"', u'=', 0x01, 0xA0, u'x'};
+  const std::u16string_view fills[] = {u"-12.5 3e4\t x7  8 y", u"0123456789", u"   "};
+  TempLineTokens tokens;
+  TempByteLineTokens byteTokens;
+  for (size_t len = 0; len <= 40; ++len) {
+    const std::u16string_view fill = fills[len % std::size(fills)];
+    std::u16string base;
+    for (size_t k = 0; k < len; ++k) base += fill[k % fill.size()];
+    for (size_t p = 0; p < len; ++p) {
+      for (size_t s = 0; s < std::size(specials); ++s) {
+        const char16_t a = specials[s];
+        const char16_t b = seconds[(p + s) % std::size(seconds)];
+        // Alone (no place for b), then with b right after it and at the end of the line.
+        for (size_t q : {len, p + 1, len - 1}) {
+          if (q == p) continue;
+          std::u16string line = base;
+          line[p] = a;
+          if (q < len) line[q] = b;
+          const std::vector<std::u16string> expected = PlainTokens(line);
+          tokens.Split(line);
+          bool same = TokensOf(tokens) == expected;
+          if (std::all_of(line.begin(), line.end(), [](char16_t u) { return u <= 0xFF; })) {
+            std::string bytes;
+            for (char16_t u : line) bytes += static_cast<char>(u);
+            byteTokens.Split(bytes);
+            same = same && TokensOf(byteTokens) == expected;
+          }
+          if (!same) {
+            ADD_FAILURE() << "length " << len << ", " << int(a) << " at " << p << ", " << int(b)
+                          << " at " << q << " in "
+                          << testing::PrintToString(std::string(fill.begin(), fill.end()));
+            return;
+          }
+        }
+      }
     }
   }
 }

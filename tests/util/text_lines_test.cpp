@@ -3,6 +3,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
@@ -211,6 +213,87 @@ TEST(TextLinesTest, RejectedByteAnywhereGivesNoLines) {
     TextLines::Line line;
     EXPECT_FALSE(reader.Next(line));
   }
+}
+
+// The lines of a text split one unit at a time: the text ends at its first NUL and its lines at
+// CR LF, CR or LF; a line comes as bytes when all its units are below 0x80.
+Read PlainSplit(std::u16string_view text) {
+  Read out;
+  out.ok = true;
+  text = text.substr(0, text.find(u'\0'));
+  std::u16string line;
+  bool plain = true;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char16_t c = text[i];
+    if (c == u'\r' || c == u'\n') {
+      out.lines.push_back(line);
+      out.asBytes.push_back(plain);
+      line.clear();
+      plain = true;
+      if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') ++i;
+      continue;
+    }
+    line += c;
+    plain = plain && c < 0x80;
+  }
+  if (!line.empty()) {
+    out.lines.push_back(line);
+    out.asBytes.push_back(plain);
+  }
+  return out;
+}
+
+// The scans look at many bytes at once: a line end, a high byte or a NUL at every place, alone or
+// with another right after it or at the end of the line, gives the lines of a plain split. The
+// line of up to 40 units comes three times after a plain run of 0, 13 or 70 bytes, so the places
+// meet many offsets within the scans' blocks.
+TEST(TextLinesTest, MatchesAPlainSplitWhereverALineEndHighByteOrNulLies) {
+  if (!test::AnsiIsCp932()) GTEST_SKIP() << test::kNotCp932;
+  struct {
+    std::string_view mark;
+    std::string_view a;  // the bytes of あ
+  } encodings[] = {{"", "\x82\xA0"}, {"\xEF\xBB\xBF", "\xE3\x81\x82"}};
+  const char16_t specials[] = {u'\r', u'\n', u'あ', u'\0'};
+  const char16_t seconds[] = {u'\r', u'\n', u'あ', u'\0', u'x'};
+  const std::u16string_view fill = u"-1.25 x 4e3  7\t8 ab";
+  const size_t leads[] = {0, 13, 70};
+  size_t texts = 0;
+  for (size_t len = 0; len <= 40; ++len) {
+    std::u16string base;
+    for (size_t k = 0; k < len; ++k) base += fill[k % fill.size()];
+    for (size_t p = 0; p < len; ++p) {
+      for (size_t s = 0; s < std::size(specials); ++s) {
+        const char16_t a = specials[s];
+        const char16_t b = seconds[(p + s) % std::size(seconds)];
+        // Alone (no place for b), then with b right after it and at the end of the line.
+        for (size_t q : {len, p + 1, len - 1}) {
+          if (q == p) continue;
+          std::u16string line = base;
+          line[p] = a;
+          if (q < len) line[q] = b;
+          const size_t lead = leads[(len + p + s) % std::size(leads)];
+          std::u16string text;
+          for (size_t k = 0; k < lead; ++k) text += fill[k % fill.size()];
+          text += line + line + line;
+          const Read expected = PlainSplit(text);
+          for (const auto& e : encodings) {
+            std::string bytes(e.mark);
+            for (char16_t c : text) bytes += c == u'あ' ? e.a : std::string(1, char(c));
+            const Read read = ReadAll(bytes);
+            ++texts;
+            ASSERT_TRUE(read.ok);
+            if (read.lines != expected.lines || read.asBytes != expected.asBytes) {
+              ADD_FAILURE() << "length " << len << ", " << int(a) << " at " << p << ", " << int(b)
+                            << " at " << q << ", lead " << lead << ": "
+                            << testing::PrintToString(bytes);
+              return;
+            }
+          }
+        }
+      }
+    }
+  }
+  EXPECT_GT(texts, 10000u);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 namespace dimline::word_scan {
 namespace {
@@ -330,6 +331,60 @@ TEST(WordScanTest, ReadsShortDecimalsAsDigitByDigit) {
   ExpectShortDecimalsReadAsDigitByDigit<char>();
   ExpectShortDecimalsReadAsDigitByDigit<char16_t>();
 }
+
+#if defined(__SSE2__)
+// A block of units with `unit` at `at` and the plain filler `fill` elsewhere: each mask flags
+// exactly the units that pass its test, at their places, for both unit types.
+template <class Unit>
+void ExpectBlockMasksFlagEachPlace() {
+  constexpr size_t kUnits = kBlockUnits<Unit>;
+  constexpr unsigned kUnitMax = sizeof(Unit) == 1 ? 0xFF : 0xFFFF;
+  const char16_t units[] = {0,      9,      0x0A,   0x0D,   0x1F,   0x20,   0x21,   0x22,
+                            0x3D,   0x7F,   0x80,   0xA0,   0xBD,   0xFF,   0x0120, 0x0A0D,
+                            0x2020, 0x3D22, 0x7FFF, 0x8000, 0x8020, 0xFF20, 0xFFFF};
+  const char16_t tests[] = {0, 9, 0x20, 0x22, 0x3D, 0xFF, 0x2020, 0xFFFF};
+  const char16_t limits[] = {1, 0x0B, 0x21, 0x80, 0x81, 0x100, 0x2021, 0x8001, 0xFFFF};
+  for (char16_t unit : units) {
+    if (unit > kUnitMax) continue;
+    for (size_t at = 0; at < kUnits; ++at) {
+      SCOPED_TRACE(testing::Message() << sizeof(Unit) << "-byte unit " << int{unit} << " at " << at);
+      Unit block[kUnits];
+      for (Unit& u : block) u = static_cast<Unit>('7');
+      block[at] = static_cast<Unit>(unit);
+      const Block loaded = LoadBlock(block);
+      auto expected = [&](auto passes) {
+        unsigned mask = 0;
+        for (size_t k = 0; k < kUnits; ++k) {
+          const char16_t u =
+              static_cast<char16_t>(static_cast<std::make_unsigned_t<Unit>>(block[k]));
+          if (passes(u)) mask |= 1u << (k * sizeof(Unit));
+        }
+        return mask;
+      };
+      for (char16_t t : tests) {
+        if (t > kUnitMax) continue;
+        EXPECT_EQ(UnitMask<Unit>(UnitsEqual<Unit>(loaded, t)),
+                  expected([t](char16_t u) { return u == t; }))
+            << "equal to " << int{t};
+      }
+      for (char16_t n : limits) {
+        if (sizeof(Unit) == 1 && n > 0x100) continue;
+        EXPECT_EQ(UnitMask<Unit>(UnitsBelow<Unit>(loaded, n)),
+                  expected([n](char16_t u) { return u < n; }))
+            << "below " << int{n};
+      }
+      if constexpr (sizeof(Unit) == 1) {
+        EXPECT_EQ(HighBytes(loaded), expected([](char16_t u) { return u >= 0x80; }));
+      }
+    }
+  }
+}
+
+TEST(WordScanTest, BlockMasksFlagEachUnitAtItsPlace) {
+  ExpectBlockMasksFlagEachPlace<char>();
+  ExpectBlockMasksFlagEachPlace<char16_t>();
+}
+#endif
 
 }  // namespace
 }  // namespace dimline::word_scan
