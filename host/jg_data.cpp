@@ -18,6 +18,8 @@ void Release(std::vector<T>& v) {
   std::vector<T>().swap(v);
 }
 
+void Release(LineBuffer& lines) { lines.Release(); }
+
 }  // namespace
 
 TJGdata::TJGdata() { DataInit(); }
