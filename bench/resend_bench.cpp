@@ -117,10 +117,14 @@ Phases Answer(const fs::path& in, const fs::path& out, int32_t groups) {
   return p;
 }
 
+// Each run is printed too: only the first is what one run of the program pays, since the later
+// ones find memory that the run before freed, which spares them faults.
 Phases BestOfThree(const fs::path& in, const fs::path& out, int32_t groups) {
   Phases best;
   for (int run = 0; run < 3; ++run) {
     const Phases p = Answer(in, out, groups);
+    std::printf("  run %d: read %.3f s, S_EntAllp %.3f s, SaveTempFile %.3f s (processor %.3f s)\n",
+                run + 1, p.read, p.resend, p.save, p.cpu);
     if (run == 0 || p.Total() < best.Total()) best = p;
   }
   return best;

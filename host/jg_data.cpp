@@ -19,6 +19,8 @@ void Release(Array& v) {
   Array().swap(v);
 }
 
+void Release(LineBuffer& lines) { lines.Release(); }
+
 }  // namespace
 
 TJGdata::TJGdata() { DataInit(); }

@@ -14,6 +14,7 @@
 #include "host/jww_records.h"
 #include "util/file_result.h"
 #include "util/large_pages.h"
+#include "util/line_buffer.h"
 
 namespace dimline {
 
@@ -106,8 +107,10 @@ class TJGdata {
   int32_t EntSldGN = 0;
   EntityArray<TJwwEntSldD> EntSldG;
 
+  // The command lines collected for output: t_MemN of them, in a buffer whose size() is t_MemN
+  // rounded up to whole thousands, the lines past t_MemN empty. Both are emptied together.
   int32_t t_MemN = 0;
-  std::vector<std::u16string> t_Mem;  // command lines collected for output
+  LineBuffer t_Mem;
   int32_t t_PLineN = 0;
   std::vector<TJwwPLine> t_PLine;  // polyline segments collected
   int32_t aCol = 0;                // display colour of the last append colour setter
@@ -137,7 +140,7 @@ class TJGdata {
   void ParseTempLine(std::u16string_view line);
 
   // --- Command writer.
-  void SendMem(std::u16string s);
+  void SendMem(std::u16string_view s);
   void S_Init();
   void S_Comment(std::u16string_view s);
   void S_Area();
@@ -271,6 +274,14 @@ class TJGdata {
 
  private:
   void ReleaseEntities();
+  // Room at the end of the output buffer for a command line of at most `units` units: the line
+  // is written there in place and then sent by SendWritten, which takes its end.
+  char16_t* LineRoom(size_t units) { return t_Mem.Room(units); }
+  void SendWritten(char16_t* end);
+  // Counts the line about to be written, growing the buffer's size by a block when needed.
+  void CountLine();
+  // Sends the keyword followed by the number in decimal.
+  void SendKeywordInt(std::u16string_view keyword, int32_t value);
 };
 
 // The writer's initial font record, "<ＭＳ ゴシック>".

@@ -1,6 +1,5 @@
 // The entity commands: one drawing entity per call as command lines, degenerate entities dropped,
 // and the collected polyline.
-#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <initializer_list>
@@ -29,8 +28,7 @@ constexpr size_t kMaxReals = 8;
 constexpr size_t kLineRoom = 4 + (kMaxReals + 1) * (kMaxFloatTextUnits + 1);
 
 // The keyword (with its trailing space, if any) followed by the reals separated by one space,
-// written at `out`; returns the end. The line is built on the stack and copied once into a string
-// of its exact length, since a large selection keeps a million of them.
+// written at `out`; returns the end.
 char16_t* WriteReals(char16_t* out, std::u16string_view keyword,
                      std::initializer_list<double> values) {
   for (char16_t c : keyword) *out++ = c;
@@ -43,47 +41,33 @@ char16_t* WriteReals(char16_t* out, std::u16string_view keyword,
   return out;
 }
 
-std::u16string RealsLine(std::u16string_view keyword, std::initializer_list<double> values) {
-  char16_t buf[kLineRoom];
-  return std::u16string(buf, WriteReals(buf, keyword, values));
-}
-
-// As RealsLine, with an integer after the reals.
-std::u16string RealsIntLine(std::u16string_view keyword, std::initializer_list<double> values,
-                            int32_t last) {
-  char16_t buf[kLineRoom];
-  char16_t* end = WriteReals(buf, keyword, values);
-  *end++ = u' ';
-  char digits[16];
-  auto res = std::to_chars(digits, digits + sizeof digits, last);
-  for (const char* c = digits; c != res.ptr; ++c) *end++ = static_cast<char16_t>(*c);
-  return std::u16string(buf, end);
+// As WriteReals, with an integer after the reals.
+char16_t* WriteRealsInt(char16_t* out, std::u16string_view keyword,
+                        std::initializer_list<double> values, int32_t last) {
+  out = WriteReals(out, keyword, values);
+  *out++ = u' ';
+  return WriteInt(out, last);
 }
 
 // The text itself follows a double quote and runs to the end of the line, blanks included.
-std::u16string TextLine(std::u16string_view keyword, double x1, double y1, double x2, double y2,
-                        std::u16string_view m) {
-  char16_t buf[kLineRoom];
-  char16_t* end = WriteReals(buf, keyword, {});
+char16_t* WriteTextLine(char16_t* out, std::u16string_view keyword, double x1, double y1,
+                        double x2, double y2, std::u16string_view m) {
+  out = WriteReals(out, keyword, {});
   for (double v : {x1, y1, x2, y2}) {
-    *end++ = u' ';
-    end = WriteFloat(end, v);
+    *out++ = u' ';
+    out = WriteFloat(out, v);
   }
-  *end++ = u' ';
-  *end++ = u'"';
-  const auto head = static_cast<size_t>(end - buf);
-  std::u16string line;
-  line.reserve(head + m.size());
-  line.append(buf, head);
-  line += m;
-  return line;
+  *out++ = u' ';
+  *out++ = u'"';
+  for (char16_t c : m) *out++ = c;
+  return out;
 }
 
 }  // namespace
 
 void TJGdata::S_Line(double x1, double y1, double x2, double y2) {
   if (Coincide(x1, y1, x2, y2)) return;
-  SendMem(RealsLine(u"", {x1, y1, x2, y2}));
+  SendWritten(WriteReals(LineRoom(kLineRoom), u"", {x1, y1, x2, y2}));
 }
 
 void TJGdata::S_PLineStart() { SendMem(u"pl"); }
@@ -116,21 +100,21 @@ void TJGdata::S_PLineSet(double px1, double py1, double px2, double py2) {
   t_PLine.back() = TJwwPLine{px1, py1, px2, py2};
 }
 
-void TJGdata::S_Ten(double x, double y) { SendMem(RealsLine(u"pt ", {x, y})); }
+void TJGdata::S_Ten(double x, double y) { SendWritten(WriteReals(LineRoom(kLineRoom), u"pt ", {x, y})); }
 
 void TJGdata::S_Mark(double x, double y, double bai, double ang, int32_t cod) {
-  SendMem(RealsIntLine(u"pt ", {x, y, entity_rules::MarkerSize(bai), ang},
+  SendWritten(WriteRealsInt(LineRoom(kLineRoom), u"pt ", {x, y, entity_rules::MarkerSize(bai), ang},
                        entity_rules::MarkerCode(cod)));
 }
 
 void TJGdata::S_Circle(double x, double y, double r) {
   if (IsTooSmall(r)) return;
-  SendMem(RealsLine(u"ci ", {x, y, r}));
+  SendWritten(WriteReals(LineRoom(kLineRoom), u"ci ", {x, y, r}));
 }
 
 void TJGdata::S_Arc(double x, double y, double r, double sa, double ea, double h, double ka) {
   if (IsTooSmall(r) || IsNullRatio(h)) return;
-  SendMem(RealsLine(u"ci ", {x, y, r, sa, ea, h, ka}));
+  SendWritten(WriteReals(LineRoom(kLineRoom), u"ci ", {x, y, r, sa, ea, h, ka}));
 }
 
 void TJGdata::S_Text(int32_t no, double x1, double y1, double x2, double y2,
@@ -138,7 +122,7 @@ void TJGdata::S_Text(int32_t no, double x1, double y1, double x2, double y2,
   if (IsNullDirection(x2, y2)) return;
   if (IsBlankText(m)) return;
   const std::u16string_view keyword = (no >= 1 && no <= 9) ? kTextKeywords[no] : kTextKeywords[0];
-  SendMem(TextLine(keyword, x1, y1, x2, y2, m));
+  SendWritten(WriteTextLine(LineRoom(kLineRoom + m.size()), keyword, x1, y1, x2, y2, m));
 }
 
 // A blank value text is replaced by the measured length.
@@ -152,18 +136,18 @@ void TJGdata::S_Dim(double lx1, double ly1, double lx2, double ly2, double tx1, 
     t = measured;
   }
   SendMem(u"msg");
-  SendMem(RealsLine(u"", {lx1, ly1, lx2, ly2}));
-  SendMem(TextLine(u"cs", tx1, ty1, tx2, ty2, t));
+  SendWritten(WriteReals(LineRoom(kLineRoom), u"", {lx1, ly1, lx2, ly2}));
+  SendWritten(WriteTextLine(LineRoom(kLineRoom + t.size()), u"cs", tx1, ty1, tx2, ty2, t));
 }
 
 void TJGdata::S_Solid2(double x1, double y1, double x2, double y2) {
   if (Coincide(x1, y1, x2, y2)) return;
-  SendMem(RealsLine(u"sl ", {x1, y1, x2, y2}));
+  SendWritten(WriteReals(LineRoom(kLineRoom), u"sl ", {x1, y1, x2, y2}));
 }
 
 void TJGdata::S_Solid3(double x1, double y1, double x2, double y2, double x3, double y3) {
   if (Coincide(x1, y1, x2, y2) || Coincide(x2, y2, x3, y3) || Coincide(x3, y3, x1, y1)) return;
-  SendMem(RealsLine(u"sl ", {x1, y1, x2, y2, x3, y3}));
+  SendWritten(WriteReals(LineRoom(kLineRoom), u"sl ", {x1, y1, x2, y2, x3, y3}));
 }
 
 // A quadrilateral with a repeated point goes out as the triangle that remains, or not at all when
@@ -172,7 +156,7 @@ void TJGdata::S_Solid4(double x1, double y1, double x2, double y2, double x3, do
                        double y4) {
   switch (entity_rules::ReduceSolid4(x1, y1, x2, y2, x3, y3, x4, y4)) {
     case entity_rules::Solid4Form::Quad:
-      SendMem(RealsLine(u"sl ", {x1, y1, x2, y2, x3, y3, x4, y4}));
+      SendWritten(WriteReals(LineRoom(kLineRoom), u"sl ", {x1, y1, x2, y2, x3, y3, x4, y4}));
       break;
     case entity_rules::Solid4Form::Triangle123:
       S_Solid3(x1, y1, x2, y2, x3, y3);
@@ -192,26 +176,26 @@ void TJGdata::S_SolidC(double x, double y, double r, double h, double ka, double
                        int32_t cod) {
   if (IsTooSmall(r) || IsNullRatio(h)) return;
   if (cod != -1 && cod != 0 && cod != 5 && cod != 100) return;
-  SendMem(RealsIntLine(u"sc ", {x, y, r, h, ka, sa, da}, cod));
+  SendWritten(WriteRealsInt(LineRoom(kLineRoom), u"sc ", {x, y, r, h, ka, sa, da}, cod));
 }
 
 void TJGdata::S_SolidD(double x, double y, double r, double h, double ka, double sa, double da,
                        int32_t cod) {
   if (IsTooSmall(r) || IsNullRatio(h)) return;
   if (cod != 0 && cod != 100) return;
-  SendMem(RealsIntLine(u"se ", {x, y, r, h, ka, sa, da}, cod));
+  SendWritten(WriteRealsInt(LineRoom(kLineRoom), u"se ", {x, y, r, h, ka, sa, da}, cod));
 }
 
 void TJGdata::S_SolidO(double x, double y, double r, double h, double ka, double sa, double da,
                        double ri) {
   if (IsRingDropped(r, h, ri)) return;
-  SendMem(RealsLine(u"so ", {x, y, r, h, ka, sa, da, ri}));
+  SendWritten(WriteReals(LineRoom(kLineRoom), u"so ", {x, y, r, h, ka, sa, da, ri}));
 }
 
 void TJGdata::S_SolidG(double x, double y, double r, double h, double ka, double sa, double da,
                        double ri) {
   if (IsRingDropped(r, h, ri)) return;
-  SendMem(RealsLine(u"sg ", {x, y, r, h, ka, sa, da, ri}));
+  SendWritten(WriteReals(LineRoom(kLineRoom), u"sg ", {x, y, r, h, ka, sa, da, ri}));
 }
 
 }  // namespace dimline

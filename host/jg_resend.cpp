@@ -13,7 +13,6 @@
 
 #include "host/jg_data.h"
 #include "util/keyboard.h"
-#include "util/large_pages.h"
 
 namespace dimline {
 namespace {
@@ -282,16 +281,14 @@ void SendEntity(TJGdata& d, const TJwwEntNo& en, const Overrides& o) {
 }
 
 // Room in the output buffer for about the lines that `entities` entities send (a few attribute
-// lines among them), so that the buffer does not move its lines while it grows; large pages spare
-// most of the faults of filling it. Room never reached is never touched.
+// lines among them), so that the buffer does not move while it grows. Room never reached is never
+// touched.
 void ReserveLinesFor(TJGdata& d, int32_t entities) {
   if (entities <= 0) return;
-  const size_t wanted = static_cast<size_t>(d.t_MemN) + static_cast<size_t>(entities) +
-                        static_cast<size_t>(entities) / 4 + 1000;
-  if (d.t_Mem.capacity() < wanted) {
-    d.t_Mem.reserve(wanted);
-    PreferLargePages(d.t_Mem.data(), d.t_Mem.capacity() * sizeof(std::u16string));
-  }
+  // A line of four reals, the most common, takes 40 to 70 units.
+  constexpr size_t kUnitsPerLine = 64;
+  const size_t lines = static_cast<size_t>(entities) + static_cast<size_t>(entities) / 4 + 1000;
+  d.t_Mem.Reserve(lines, lines * kUnitsPerLine);
 }
 
 }  // namespace

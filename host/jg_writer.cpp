@@ -1,5 +1,6 @@
 // The command writer: the output buffer, the header and attribute commands with their record of
 // what is in force, the colour and line-type mappings, and the writing of the exchange file.
+#include <cassert>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -14,9 +15,14 @@
 namespace dimline {
 namespace {
 
+char16_t* WriteText(char16_t* out, std::u16string_view text) {
+  for (char16_t c : text) *out++ = c;
+  return out;
+}
+
 // Layer-group and layer numbers go out as upper-case hexadecimal without leading zeros; a negative
 // number is written as its 32-bit pattern.
-void AppendHex(std::u16string& out, int32_t value) {
+char16_t* WriteHex(char16_t* out, int32_t value) {
   static constexpr char16_t kDigits[] = u"0123456789ABCDEF";
   auto v = static_cast<uint32_t>(value);
   char16_t buf[8];
@@ -25,14 +31,12 @@ void AppendHex(std::u16string& out, int32_t value) {
     buf[n++] = kDigits[v & 0xFu];
     v >>= 4;
   } while (v != 0);
-  while (n > 0) out += buf[--n];
+  while (n > 0) *out++ = buf[--n];
+  return out;
 }
 
-std::u16string KeywordInt(std::u16string_view keyword, int32_t value) {
-  std::u16string line(keyword);
-  AppendInt(line, value);
-  return line;
-}
+// The longest keyword these lines use, with its space.
+constexpr size_t kKeywordRoom = 8;
 
 struct DisplayColour {
   int32_t col, r, g, b;
@@ -51,12 +55,27 @@ constexpr DisplayColour kDisplayColours[] = {
 }  // namespace
 
 // The buffer grows in blocks of 1000 lines; its length is t_MemN rounded up to a multiple of 1000.
-// Every command line passes here, so no text that reaches it can break a line of the answer.
-void TJGdata::SendMem(std::u16string s) {
-  BlankControlCharacters(s);
+// Every command line passes here, and the buffer blanks its control characters, so no text that
+// reaches it can break a line of the answer.
+void TJGdata::CountLine() {
   ++t_MemN;
   if (t_MemN % 1000 == 1) t_Mem.resize(static_cast<size_t>(t_MemN) + 999);
-  t_Mem[static_cast<size_t>(t_MemN) - 1] = std::move(s);
+  assert(t_Mem.written() == static_cast<size_t>(t_MemN) - 1);
+}
+
+void TJGdata::SendWritten(char16_t* end) {
+  CountLine();
+  t_Mem.Close(end);
+}
+
+void TJGdata::SendMem(std::u16string_view s) {
+  CountLine();
+  t_Mem.Append(s);
+}
+
+void TJGdata::SendKeywordInt(std::u16string_view keyword, int32_t value) {
+  char16_t* w = LineRoom(kKeywordRoom + kMaxIntTextUnits);
+  SendWritten(WriteInt(WriteText(w, keyword), value));
 }
 
 // The writer's record of what is in force, at the defaults of a new drawing state: nothing sent
@@ -81,25 +100,22 @@ void TJGdata::S_Init() {
 }
 
 void TJGdata::S_Comment(std::u16string_view s) {
-  std::u16string line(u"h#");
-  line += s;
-  SendMem(std::move(line));
+  char16_t* w = LineRoom(2 + s.size());
+  SendWritten(WriteText(WriteText(w, u"h#"), s));
 }
 
 void TJGdata::S_Area() {
-  std::u16string line(u"hn");
+  char16_t* w = WriteText(LineRoom(2 + 4 * (1 + kMaxFloatTextUnits)), u"hn");
   for (double v : {AreaX1, AreaY1, AreaX2, AreaY2}) {
-    line += u' ';
-    AppendFloat(line, v);
+    *w++ = u' ';
+    w = WriteFloat(w, v);
   }
-  SendMem(std::move(line));
+  SendWritten(w);
 }
 
 void TJGdata::S_LGrp(int32_t lgrp) {
   if (!w_FlgLGrp && lgrp == w_LGrp) return;
-  std::u16string line(u"lg");
-  AppendHex(line, lgrp);
-  SendMem(std::move(line));
+  SendWritten(WriteHex(WriteText(LineRoom(2 + 8), u"lg"), lgrp));
   w_LGrp = lgrp;
   w_FlgLGrp = false;
   // The host takes a layer number relative to the group just selected.
@@ -108,9 +124,7 @@ void TJGdata::S_LGrp(int32_t lgrp) {
 
 void TJGdata::S_Lay(int32_t lay) {
   if (!w_FlgLay && lay == w_Lay) return;
-  std::u16string line(u"ly");
-  AppendHex(line, lay);
-  SendMem(std::move(line));
+  SendWritten(WriteHex(WriteText(LineRoom(2 + 8), u"ly"), lay));
   w_Lay = lay;
   w_FlgLay = false;
 }
@@ -118,7 +132,7 @@ void TJGdata::S_Lay(int32_t lay) {
 void TJGdata::S_Col(int32_t col, int32_t mode) {
   if (mode == 1) col = GetColorItems(col);
   if (!w_FlgCol && col == w_Col) return;
-  SendMem(KeywordInt(u"lc", col));
+  SendKeywordInt(u"lc", col);
   w_Col = col;
   w_FlgCol = false;
   w_FlgSCol = false;
@@ -127,7 +141,7 @@ void TJGdata::S_Col(int32_t col, int32_t mode) {
 void TJGdata::S_Ltp(int32_t ltp, int32_t mode) {
   if (mode == 1) ltp = GetLtypeItems(ltp);
   if (!w_FlgLtp && ltp == w_Ltp) return;
-  SendMem(KeywordInt(u"lt", ltp));
+  SendKeywordInt(u"lt", ltp);
   w_Ltp = ltp;
   w_FlgLtp = false;
 }
@@ -137,7 +151,7 @@ void TJGdata::S_Wid(int32_t wid) {
   if (!WidF) return;
   wid = entity_rules::ResolveWidth(wid, CurWid);
   if (!w_FlgWid && wid == w_Wid) return;
-  SendMem(KeywordInt(u"lw", wid));
+  SendKeywordInt(u"lw", wid);
   w_Wid = wid;
   w_FlgWid = false;
 }
@@ -149,18 +163,17 @@ void TJGdata::S_Mjs(int32_t mjs, double mw, double mh, double md, int32_t col, i
       mjs == 0 && (mw != w_MjsW || mh != w_MjsH || md != w_MjsD || col != w_MjsC);
   if (!w_FlgMjs && mjs == w_Mjs && !freeStyleDiffers) return;
   if (mjs != 0) {
-    SendMem(KeywordInt(u"cn", mjs));
+    SendKeywordInt(u"cn", mjs);
   } else {
-    std::u16string line(u"cn0 ");
-    line.reserve(64);
-    AppendFloat(line, mw);
-    line += u' ';
-    AppendFloat(line, mh);
-    line += u' ';
-    AppendFloat(line, md);
-    line += u' ';
-    AppendFloat(line, static_cast<double>(col));
-    SendMem(std::move(line));
+    char16_t* w = WriteText(LineRoom(4 + 4 * (1 + kMaxFloatTextUnits)), u"cn0 ");
+    w = WriteFloat(w, mw);
+    *w++ = u' ';
+    w = WriteFloat(w, mh);
+    *w++ = u' ';
+    w = WriteFloat(w, md);
+    *w++ = u' ';
+    w = WriteFloat(w, static_cast<double>(col));
+    SendWritten(w);
     w_MjsW = mw;
     w_MjsH = mh;
     w_MjsD = md;
@@ -173,7 +186,7 @@ void TJGdata::S_Mjs(int32_t mjs, double mw, double mh, double md, int32_t col, i
 void TJGdata::S_Mbs(int32_t mbs) {
   if (mbs < 0 || mbs > 8) mbs = 0;
   if (!w_FlgMbs && mbs == w_Mbs) return;
-  SendMem(KeywordInt(u"cc", mbs));
+  SendKeywordInt(u"cc", mbs);
   w_Mbs = mbs;
   w_FlgMbs = false;
 }
@@ -182,9 +195,7 @@ void TJGdata::S_Mbs(int32_t mbs) {
 void TJGdata::S_Font(std::u16string_view fnt) {
   const std::u16string name = entity_rules::IsEmptyFontName(fnt) ? CurFont : std::u16string(fnt);
   if (!w_FlgFont && name == w_Font) return;
-  std::u16string line(u"cn\"$");
-  line += name;
-  SendMem(std::move(line));
+  SendWritten(WriteText(WriteText(LineRoom(3 + name.size()), u"cn\"$"), name));
   w_Font = name;
   w_FlgFont = false;
 }
@@ -192,7 +203,7 @@ void TJGdata::S_Font(std::u16string_view fnt) {
 void TJGdata::S_PCol(int32_t col, int32_t mode) {
   if (mode == 1) col = GetColorItems(col);
   if (!w_FlgPCol && col == w_PtCol) return;
-  SendMem(KeywordInt(u"pn", col));
+  SendKeywordInt(u"pn", col);
   w_PtCol = col;
   w_FlgPCol = false;
 }
@@ -201,7 +212,7 @@ void TJGdata::S_PCol(int32_t col, int32_t mode) {
 void TJGdata::S_SCol(int32_t col) {
   col = entity_rules::FillColourOrZero(col);
   if (!w_FlgCol && w_Col == 10 && !w_FlgSCol && col == w_SlCol) return;
-  SendMem(KeywordInt(u"lc10 ", col));
+  SendKeywordInt(u"lc10 ", col);
   w_SlCol = col;
   w_FlgSCol = false;
   w_Col = 10;
@@ -213,7 +224,7 @@ void TJGdata::S_SColRGB(int32_t r, int32_t g, int32_t b) {
       PackRGB(entity_rules::RgbComponentOrZero(r), entity_rules::RgbComponentOrZero(g),
               entity_rules::RgbComponentOrZero(b));
   if (!w_FlgSCol && v == w_SlCol) return;
-  SendMem(KeywordInt(u"lc10 ", v));
+  SendKeywordInt(u"lc10 ", v);
   w_SlCol = v;
   w_FlgSCol = false;
 }
@@ -262,7 +273,7 @@ bool TJGdata::SaveTempFile(const std::u16string& fn) {
     const std::u16string quit(u"hq");
     return WriteTextLinesAtomic(fn, &quit, 1, MojiCode).ok;
   }
-  return WriteTextLinesAtomic(fn, t_Mem.data(), static_cast<size_t>(t_MemN), MojiCode).ok;
+  return WriteTextLinesAtomic(fn, t_Mem, static_cast<size_t>(t_MemN), MojiCode).ok;
 }
 
 }  // namespace dimline

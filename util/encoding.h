@@ -1,6 +1,7 @@
 // Conversions between UTF-16 and the byte encodings at the program's edges.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -11,6 +12,10 @@ namespace dimline {
 std::optional<std::u16string> Utf8ToUtf16(std::string_view bytes);
 // Unpaired surrogates are written as U+FFFD.
 std::string Utf16ToUtf8(std::u16string_view text);
+// The same bytes written at `out`, which has room for kMaxUtf8PerUnit bytes for every unit of the
+// text; returns their end.
+constexpr size_t kMaxUtf8PerUnit = 3;
+char* WriteUtf8(char* out, std::u16string_view text);
 
 // The system's ANSI code page: GetACP() on Windows, CP932 elsewhere. Decoding fails on bytes the
 // code page rejects; encoding replaces characters it cannot hold with '?'.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <utility>
 
 #include "util/encoding.h"
 #include "util/file_system.h"
@@ -55,13 +56,18 @@ FileResult ReplaceFileBytes(const std::u16string& path, std::string_view bytes) 
   return ReplaceFileWith(path, [bytes](const PieceWriter& write) { return write(bytes); });
 }
 
-FileResult WriteTextLinesAtomic(const std::u16string& path, const std::u16string* lines,
-                                size_t count, bool utf8WithBom) {
+namespace {
+
+// Writes `count` lines, each followed by CR LF; lineAt(i) gives line i and whether it is known to
+// be plain ASCII (false when it may not be).
+template <class LineAt>
+FileResult WriteLines(const std::u16string& path, size_t count, const LineAt& lineAt,
+                      bool utf8WithBom) {
   if (path.empty()) return FileResult::Failed(u"no file name", true);
   if (!utf8WithBom && !AnsiKeepsAscii()) {
     std::u16string text;
     for (size_t i = 0; i < count; ++i) {
-      text += lines[i];
+      text += lineAt(i).first;
       text += u"\r\n";
     }
     return ReplaceFileBytes(path, Utf16ToAnsi(text));
@@ -88,21 +94,20 @@ FileResult WriteTextLinesAtomic(const std::u16string& path, const std::u16string
       }
       return buffer.get();
     };
-    auto put = [&](const char* bytes, size_t n) {
-      char* w = room(n);
-      if (w == nullptr) return false;
-      std::memcpy(w, bytes, n);
-      used += n;
-      return true;
-    };
-    if (utf8WithBom && !put("\xEF\xBB\xBF", 3)) return false;
+    if (utf8WithBom) {
+      char* w = room(3);
+      std::memcpy(w, "\xEF\xBB\xBF", 3);
+      used += 3;
+    }
     for (size_t i = 0; i < count; ++i) {
-      const char16_t* const unit = lines[i].data();
-      const size_t n = lines[i].size();
-      // Most lines are plain: one pass tells, a second narrows; both are simple enough for the
-      // compiler to do many units at a time.
+      const auto [line, isAscii] = lineAt(i);
+      const char16_t* const unit = line.data();
+      const size_t n = line.size();
+      // Most lines are plain: a simple loop narrows them, many units at a time.
       char16_t all = 0;
-      for (size_t j = 0; j < n; ++j) all |= unit[j];
+      if (!isAscii) {
+        for (size_t j = 0; j < n; ++j) all |= unit[j];
+      }
       if (all < 0x80) {
         char* w = room(n + 2);
         if (w == nullptr) return false;
@@ -110,6 +115,15 @@ FileResult WriteTextLinesAtomic(const std::u16string& path, const std::u16string
         w[n] = '\r';
         w[n + 1] = '\n';
         used += n + 2;
+        continue;
+      }
+      if (utf8WithBom) {
+        char* w = room(n * kMaxUtf8PerUnit + 2);
+        if (w == nullptr) return false;
+        char* end = WriteUtf8(w, line);
+        *end++ = '\r';
+        *end++ = '\n';
+        used += static_cast<size_t>(end - w);
         continue;
       }
       size_t k = 0;
@@ -123,15 +137,39 @@ FileResult WriteTextLinesAtomic(const std::u16string& path, const std::u16string
         k = end;
         while (end < n && unit[end] >= 0x80) ++end;
         if (end == k) continue;
-        const std::u16string_view run(unit + k, end - k);
-        const std::string encoded = utf8WithBom ? Utf16ToUtf8(run) : Utf16ToAnsi(run);
-        if (!put(encoded.data(), encoded.size())) return false;
+        const std::string encoded = Utf16ToAnsi(line.substr(k, end - k));
+        w = room(encoded.size());
+        if (w == nullptr) return false;
+        std::memcpy(w, encoded.data(), encoded.size());
+        used += encoded.size();
         k = end;
       }
-      if (!put("\r\n", 2)) return false;
+      char* w = room(2);
+      if (w == nullptr) return false;
+      w[0] = '\r';
+      w[1] = '\n';
+      used += 2;
     }
     return used == 0 || write(std::string_view(buffer.get(), used));
   });
+}
+
+}  // namespace
+
+FileResult WriteTextLinesAtomic(const std::u16string& path, const std::u16string* lines,
+                                size_t count, bool utf8WithBom) {
+  return WriteLines(
+      path, count,
+      [lines](size_t i) { return std::pair<std::u16string_view, bool>(lines[i], false); },
+      utf8WithBom);
+}
+
+FileResult WriteTextLinesAtomic(const std::u16string& path, const LineBuffer& lines, size_t count,
+                                bool utf8WithBom) {
+  return WriteLines(
+      path, count,
+      [&lines](size_t i) { return std::pair<std::u16string_view, bool>(lines[i], lines.IsAscii(i)); },
+      utf8WithBom);
 }
 
 std::u16string ExecutablePath() { return RunningExecutablePath(); }

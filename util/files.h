@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "util/file_result.h"
+#include "util/line_buffer.h"
 #include "util/text_lines.h"
 
 namespace dimline {
@@ -32,6 +33,9 @@ inline FileResult WriteTextLinesAtomic(const std::u16string& path,
                                        const std::vector<std::u16string>& lines, bool utf8WithBom) {
   return WriteTextLinesAtomic(path, lines.data(), lines.size(), utf8WithBom);
 }
+// The same for the first `count` lines of the buffer (count <= lines.size()).
+FileResult WriteTextLinesAtomic(const std::u16string& path, const LineBuffer& lines, size_t count,
+                                bool utf8WithBom);
 
 // Full path of the running executable.
 std::u16string ExecutablePath();

@@ -320,6 +320,13 @@ std::u16string IntToText(int32_t value) {
   return out;
 }
 
+char16_t* WriteInt(char16_t* out, int32_t value) {
+  char buf[16];
+  auto res = std::to_chars(buf, buf + sizeof buf, value);
+  for (const char* c = buf; c != res.ptr; ++c) *out++ = static_cast<char16_t>(*c);
+  return out;
+}
+
 void AppendInt(std::u16string& out, int32_t value) {
   char buf[16];
   auto res = std::to_chars(buf, buf + sizeof buf, value);

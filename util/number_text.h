@@ -22,6 +22,9 @@ int32_t StrToIntZero(std::string_view text);
 // Decimal digits with a leading minus sign when negative.
 std::u16string IntToText(int32_t value);
 void AppendInt(std::u16string& out, int32_t value);
+// The same text written at `out`, which has room for kMaxIntTextUnits units; returns its end.
+constexpr int kMaxIntTextUnits = 11;
+char16_t* WriteInt(char16_t* out, int32_t value);
 
 // The real the whole text spells (spaces, sign, digits with optional full stop, optional
 // exponent); anything else gives 0.

@@ -291,6 +291,33 @@ TEST_F(WriteTextLinesAtomicTest, WritesLargeFilesWhole) {
   EXPECT_EQ(ReadBytes(path_), Utf16ToAnsi(text));
 }
 
+// A line buffer's lines come out as the whole text converted at once, in both encodings: plain
+// lines it marked as such, other lines (surrogates, characters outside the code page, long runs)
+// and empty ones; the room past the lines asked for is not written.
+TEST_F(WriteTextLinesAtomicTest, WritesTheLinesOfALineBufferAsTheWholeTextConverted) {
+  const Lines lines = {u"ch 1.5 -2 1 0 \"寸法 text 表é",
+                       u"-29065.7931047361 59091.1363599042 -84045.7691229556 -30191.8376520972",
+                       u"a\xD800"
+                       u"b\xDC00"
+                       u"\U0001F600c",
+                       std::u16string(5000, u'寸') + std::u16string(1500000, u'7'),
+                       u"",
+                       u"\x80\u00FF\u3000 x",
+                       u"lg0"};
+  LineBuffer buffer;
+  std::u16string text;
+  for (const std::u16string& line : lines) {
+    buffer.Append(line);
+    text += line + u"\r\n";
+  }
+  buffer.Append(u"not written");
+  buffer.resize(2000);
+  ASSERT_TRUE(WriteTextLinesAtomic(path_, buffer, lines.size(), true));
+  EXPECT_EQ(ReadBytes(path_), "\xEF\xBB\xBF" + Utf16ToUtf8(text));
+  ASSERT_TRUE(WriteTextLinesAtomic(path_, buffer, lines.size(), false));
+  EXPECT_EQ(ReadBytes(path_), Utf16ToAnsi(text));
+}
+
 TEST_F(WriteTextLinesAtomicTest, ReplacesAnExistingFile) {
   WriteBytes(path_, "old content that is longer than the new one\r\n");
   ASSERT_TRUE(WriteTextLinesAtomic(path_, Lines{u"new"}, false));

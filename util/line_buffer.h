@@ -1,0 +1,107 @@
+// Lines of UTF-16 text for a text file, kept one after another in one growing buffer with the
+// position of each line's end: a million short lines cost two allocations that grow, not a
+// million. A line is written in place at the end of the buffer (Room, then Close) or copied in
+// (Append); either way its control characters become blanks, so that no line can break another
+// in the file, and the buffer notes whether the line holds any unit above ASCII, so that writing
+// it out can narrow a plain line without looking at it twice. Each line is read back by its index
+// as a view, valid until the buffer next changes.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <iterator>
+#include <string_view>
+#include <vector>
+
+namespace dimline {
+
+class LineBuffer {
+ public:
+  LineBuffer() = default;
+  ~LineBuffer();
+  LineBuffer(LineBuffer&& other) noexcept;
+  LineBuffer& operator=(LineBuffer&& other) noexcept;
+  LineBuffer(const LineBuffer&) = delete;
+  LineBuffer& operator=(const LineBuffer&) = delete;
+
+  // The lines written, followed by the empty lines that resize made room for. A line written
+  // next takes the place of the first of those.
+  size_t size() const { return size_; }
+  bool empty() const { return size_ == 0; }
+  // Lines written so far; the line written next gets this index.
+  size_t written() const { return ends_.size(); }
+  std::u16string_view operator[](size_t i) const {
+    if (i >= ends_.size()) return {};
+    const size_t begin = i == 0 ? 0 : EndOf(i - 1);
+    return std::u16string_view(units_ + begin, EndOf(i) - begin);
+  }
+  // Whether every unit of line i is below 0x80 (an empty line, or one past the end, is).
+  bool IsAscii(size_t i) const { return i >= ends_.size() || (ends_[i] & kWideFlag) == 0; }
+
+  // Keeps the first n lines, or adds empty lines up to n.
+  void resize(size_t n);
+  // No lines, the storage kept for the next ones.
+  void clear() { resize(0); }
+  // No lines and no storage.
+  void Release();
+  // Room for `lines` more lines of `units` units in all, so that the buffer does not move while
+  // they are written. The system is asked to back large buffers with large pages.
+  void Reserve(size_t lines, size_t units);
+
+  // A place at the end of the buffer with room for `units` units, where the next line is written;
+  // valid until Close or until the buffer next changes.
+  char16_t* Room(size_t units);
+  // Ends the line written at Room at `end`, which lies within that room.
+  void Close(char16_t* end);
+  void Append(std::u16string_view line);
+
+  // The lines as views, for the standard algorithms.
+  class Iterator {
+   public:
+    using iterator_category = std::random_access_iterator_tag;
+    using value_type = std::u16string_view;
+    using difference_type = std::ptrdiff_t;
+    using pointer = void;
+    using reference = std::u16string_view;
+    Iterator() = default;
+    Iterator(const LineBuffer* b, size_t i) : b_(b), i_(i) {}
+    std::u16string_view operator*() const { return (*b_)[i_]; }
+    std::u16string_view operator[](difference_type n) const {
+      return (*b_)[i_ + static_cast<size_t>(n)];
+    }
+    Iterator& operator++() { return ++i_, *this; }
+    Iterator operator++(int) { return Iterator(b_, i_++); }
+    Iterator& operator--() { return --i_, *this; }
+    Iterator operator--(int) { return Iterator(b_, i_--); }
+    Iterator& operator+=(difference_type n) { return i_ += static_cast<size_t>(n), *this; }
+    Iterator& operator-=(difference_type n) { return i_ -= static_cast<size_t>(n), *this; }
+    friend Iterator operator+(Iterator it, difference_type n) { return it += n; }
+    friend Iterator operator+(difference_type n, Iterator it) { return it += n; }
+    friend Iterator operator-(Iterator it, difference_type n) { return it -= n; }
+    friend difference_type operator-(const Iterator& a, const Iterator& b) {
+      return static_cast<difference_type>(a.i_) - static_cast<difference_type>(b.i_);
+    }
+    friend bool operator==(const Iterator& a, const Iterator& b) { return a.i_ == b.i_; }
+    friend auto operator<=>(const Iterator& a, const Iterator& b) { return a.i_ <=> b.i_; }
+
+   private:
+    const LineBuffer* b_ = nullptr;
+    size_t i_ = 0;
+  };
+  Iterator begin() const { return Iterator(this, 0); }
+  Iterator end() const { return Iterator(this, size_); }
+
+ private:
+  // The end of each line, with this bit set when the line holds a unit above ASCII.
+  static constexpr uint64_t kWideFlag = uint64_t{1} << 63;
+  size_t EndOf(size_t i) const { return static_cast<size_t>(ends_[i] & ~kWideFlag); }
+  size_t Used() const { return ends_.empty() ? 0 : EndOf(ends_.size() - 1); }
+  void Grow(size_t units);
+
+  char16_t* units_ = nullptr;  // the lines' units, one line after another
+  size_t capacity_ = 0;        // units that units_ has room for
+  std::vector<uint64_t> ends_;
+  size_t size_ = 0;
+};
+
+}  // namespace dimline
