@@ -50,8 +50,8 @@ char16_t* WriteRealsInt(char16_t* out, std::u16string_view keyword,
 }
 
 // The text itself follows a double quote and runs to the end of the line, blanks included.
-char16_t* WriteTextLine(char16_t* out, std::u16string_view keyword, double x1, double y1,
-                        double x2, double y2, std::u16string_view m) {
+char16_t* WriteTextLine(char16_t* out, std::u16string_view keyword, double x1, double y1, double x2,
+                        double y2, std::u16string_view m) {
   out = WriteReals(out, keyword, {});
   for (double v : {x1, y1, x2, y2}) {
     *out++ = u' ';
@@ -100,11 +100,13 @@ void TJGdata::S_PLineSet(double px1, double py1, double px2, double py2) {
   t_PLine.back() = TJwwPLine{px1, py1, px2, py2};
 }
 
-void TJGdata::S_Ten(double x, double y) { SendWritten(WriteReals(LineRoom(kLineRoom), u"pt ", {x, y})); }
+void TJGdata::S_Ten(double x, double y) {
+  SendWritten(WriteReals(LineRoom(kLineRoom), u"pt ", {x, y}));
+}
 
 void TJGdata::S_Mark(double x, double y, double bai, double ang, int32_t cod) {
   SendWritten(WriteRealsInt(LineRoom(kLineRoom), u"pt ", {x, y, entity_rules::MarkerSize(bai), ang},
-                       entity_rules::MarkerCode(cod)));
+                            entity_rules::MarkerCode(cod)));
 }
 
 void TJGdata::S_Circle(double x, double y, double r) {

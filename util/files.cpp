@@ -168,7 +168,9 @@ FileResult WriteTextLinesAtomic(const std::u16string& path, const LineBuffer& li
                                 bool utf8WithBom) {
   return WriteLines(
       path, count,
-      [&lines](size_t i) { return std::pair<std::u16string_view, bool>(lines[i], lines.IsAscii(i)); },
+      [&lines](size_t i) {
+        return std::pair<std::u16string_view, bool>(lines[i], lines.IsAscii(i));
+      },
       utf8WithBom);
 }
 

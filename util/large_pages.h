@@ -41,7 +41,7 @@ struct LargePageAllocator {
     const size_t bytes = n * sizeof(T);
     const size_t large = LargeBlockBytes(bytes);
     if (large == 0) return static_cast<T*>(::operator new(bytes));
-    void* p = ::operator new(large, std::align_val_t{kLargePageBytes});
+    void* p = ::operator new (large, std::align_val_t{kLargePageBytes});
     PreferLargePages(p, large);
     return static_cast<T*>(p);
   }
@@ -52,7 +52,7 @@ struct LargePageAllocator {
     if (large == 0) {
       ::operator delete(p, bytes);
     } else {
-      ::operator delete(p, large, std::align_val_t{kLargePageBytes});
+      ::operator delete (p, large, std::align_val_t{kLargePageBytes});
     }
   }
 

@@ -57,8 +57,9 @@ TEST(LineBuffer, LinesSurviveGrowth) {
   LineBuffer b;
   Lines expected;
   for (int i = 0; i < 20000; ++i) {
-    std::u16string line = std::u16string(static_cast<size_t>(i % 53), static_cast<char16_t>(u'0' + i % 10)) +
-                          (i % 11 == 0 ? u"表" : u"");
+    std::u16string line =
+        std::u16string(static_cast<size_t>(i % 53), static_cast<char16_t>(u'0' + i % 10)) +
+        (i % 11 == 0 ? u"表" : u"");
     if (i == 7000) line = std::u16string(300000, u'x');
     b.Append(line);
     expected.push_back(line);

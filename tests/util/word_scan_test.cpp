@@ -347,7 +347,8 @@ void ExpectBlockMasksFlagEachPlace() {
   for (char16_t unit : units) {
     if (unit > kUnitMax) continue;
     for (size_t at = 0; at < kUnits; ++at) {
-      SCOPED_TRACE(testing::Message() << sizeof(Unit) << "-byte unit " << int{unit} << " at " << at);
+      SCOPED_TRACE(testing::Message()
+                   << sizeof(Unit) << "-byte unit " << int{unit} << " at " << at);
       Unit block[kUnits];
       for (Unit& u : block) u = static_cast<Unit>('7');
       block[at] = static_cast<Unit>(unit);
