@@ -191,6 +191,10 @@ bool TextLines::Open(std::string_view bytes) {
   body_ = {};
   pos_ = 0;
   lineBound_ = 0;
+  decoded_.clear();
+  tails_.clear();
+  nextTail_ = 0;
+  keepingTails_ = true;
   if (bytes.size() >= 2 && (std::memcmp(bytes.data(), "\xFF\xFE", 2) == 0 ||
                             std::memcmp(bytes.data(), "\xFE\xFF", 2) == 0)) {
     encoding_ = bytes[0] == '\xFE' ? TextEncoding::Utf16BE : TextEncoding::Utf16LE;
@@ -238,7 +242,10 @@ bool TextLines::Open(std::string_view bytes) {
         bytes = bytes.substr(0, nul);
         end = nul;
       }
-      if (!DecodeLine(bytes.substr(start, end - start), encoding_)) return false;
+      const std::optional<std::u16string> tail =
+          DecodeLine(bytes.substr(start, end - start), encoding_);
+      if (!tail) return false;
+      KeepTail(start, *tail);
       checkedEnd = AfterByteLineEnd(bytes, end);
       lineEnds += checkedEnd - end;
     }
@@ -301,7 +308,33 @@ bool TextLines::TakeLineNearTheEnd(Line& line, size_t i, bool high) {
   return TakeLine(line, found.end, found.ascii);
 }
 
+void TextLines::KeepTail(size_t start, const std::u16string& tail) {
+  // About 8 MiB of kept text and 6 MiB of their places at most.
+  constexpr size_t kMaxUnits = size_t{1} << 22;
+  constexpr size_t kMaxTails = size_t{1} << 18;
+  if (!keepingTails_) return;
+  if (decoded_.size() + tail.size() > kMaxUnits || tails_.size() == kMaxTails) {
+    keepingTails_ = false;
+    return;
+  }
+  tails_.push_back(DecodedTail{start, decoded_.size(), tail.size()});
+  decoded_ += tail;
+}
+
+// The bytes of a line before its first byte at or above 0x80 read alone, and read as themselves
+// when a tail was kept, so the line is those bytes widened and then its kept tail.
 bool TextLines::Decode(Line& line) {
+  const auto lineStart = static_cast<size_t>(line.bytes.data() - body_.data());
+  if (nextTail_ < tails_.size() && tails_[nextTail_].start >= lineStart &&
+      tails_[nextTail_].start < lineStart + line.bytes.size()) {
+    const DecodedTail& tail = tails_[nextTail_++];
+    const size_t head = tail.start - lineStart;
+    buffer_.resize(head);
+    for (size_t i = 0; i < head; ++i) buffer_[i] = UnitOf(line.bytes[i]);
+    buffer_.append(decoded_, tail.offset, tail.units);
+    line.text = buffer_;
+    return true;
+  }
   std::optional<std::u16string> text = DecodeLine(line.bytes, encoding_);
   if (!text) return false;
   buffer_ = std::move(*text);

@@ -65,12 +65,27 @@ class TextLines {
   // Decodes `line.bytes` into `line.text`; false when the encoding rejects them.
   bool Decode(Line& line);
 
+  // Keeps the decoded tail of a line that Open checked, while the kept text stays small.
+  void KeepTail(size_t start, const std::u16string& tail);
+
   std::string_view body_;  // the bytes after the mark, up to the first NUL
   size_t pos_ = 0;         // in bytes, or in units for UTF-16
   size_t lineBound_ = 0;
   TextEncoding encoding_ = TextEncoding::Ansi;
   bool asciiIsIdentity_ = false;
   std::u16string buffer_;
+  // The lines with a byte at or above 0x80 are decoded from that byte on while Open checks them;
+  // Next takes such a tail from here instead of decoding it again. Once the kept text would grow
+  // large, later lines are decoded again instead.
+  struct DecodedTail {
+    size_t start;   // the line's first byte at or above 0x80
+    size_t offset;  // where its units begin in decoded_
+    size_t units;
+  };
+  std::u16string decoded_;
+  std::vector<DecodedTail> tails_;
+  size_t nextTail_ = 0;
+  bool keepingTails_ = false;
 };
 
 // All lines of the bytes at once; nullopt when the encoding rejects them.

@@ -135,6 +135,32 @@ TEST(TextLinesTest, HandsOutPlainLinesAsTheirBytes) {
   }
 }
 
+// The lines with high bytes come out alike whether their decoded text was kept while the file
+// was checked or, once much was kept, is decoded again; a second Open forgets what the first kept.
+TEST(TextLinesTest, LinesWithHighBytesReadAlikeBeforeAndAfterTheKeptTextIsFull) {
+  if (!test::AnsiIsCp932()) GTEST_SKIP() << test::kNotCp932;
+  constexpr size_t kLines = (size_t{1} << 18) / 2 * 3 + 60;  // more lines to keep than are kept
+  std::string bytes;
+  for (size_t i = 0; i < kLines; ++i) {
+    bytes += i % 3 == 0 ? "plain\r\n" : "x\x82\xA0 y\x95\x5C\r\n";
+  }
+  TextLines reader;
+  ASSERT_TRUE(reader.Open("\x82\xA2\r\n\x82\xA4"));  // kept tails of another file
+  const Read read = ReadAll(bytes);
+  ASSERT_TRUE(read.ok);
+  ASSERT_EQ(read.lines.size(), kLines);
+  for (size_t i = 0; i < kLines; ++i) {
+    ASSERT_EQ(read.lines[i], i % 3 == 0 ? u"plain" : u"xあ y表") << "line " << i;
+  }
+  ASSERT_TRUE(reader.Open("a\x82\xA0\r\nb"));
+  std::u16string_view line;
+  ASSERT_TRUE(reader.Next(line));
+  EXPECT_EQ(line, u"aあ");
+  ASSERT_TRUE(reader.Next(line));
+  EXPECT_EQ(line, u"b");
+  EXPECT_FALSE(reader.Next(line));
+}
+
 // The text ends at its first NUL; the bytes after it are neither read nor checked.
 TEST(TextLinesTest, NulEndsTheTextBeforeAnyCheck) {
   if (!test::AnsiIsCp932()) GTEST_SKIP() << test::kNotCp932;
