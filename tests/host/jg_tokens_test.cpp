@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "special_places.h"
 #include "util/number_text.h"
 #include "util/text_lines.h"
 
@@ -127,39 +128,26 @@ TEST(TempLineTokensTest, SplitsAsAPlainSplitWhereverASpecialUnitLies) {
   const std::u16string_view fills[] = {u"-12.5 3e4\t x7  8 y", u"0123456789", u"   "};
   TempLineTokens tokens;
   TempByteLineTokens byteTokens;
-  for (size_t len = 0; len <= 40; ++len) {
-    const std::u16string_view fill = fills[len % std::size(fills)];
-    std::u16string base;
-    for (size_t k = 0; k < len; ++k) base += fill[k % fill.size()];
-    for (size_t p = 0; p < len; ++p) {
-      for (size_t s = 0; s < std::size(specials); ++s) {
-        const char16_t a = specials[s];
-        const char16_t b = seconds[(p + s) % std::size(seconds)];
-        // Alone (no place for b), then with b right after it and at the end of the line.
-        for (size_t q : {len, p + 1, len - 1}) {
-          if (q == p) continue;
-          std::u16string line = base;
-          line[p] = a;
-          if (q < len) line[q] = b;
-          const std::vector<std::u16string> expected = PlainTokens(line);
-          tokens.Split(line);
-          bool same = TokensOf(tokens) == expected;
-          if (std::all_of(line.begin(), line.end(), [](char16_t u) { return u <= 0xFF; })) {
-            std::string bytes;
-            for (char16_t u : line) bytes += static_cast<char>(u);
-            byteTokens.Split(bytes);
-            same = same && TokensOf(byteTokens) == expected;
-          }
-          if (!same) {
-            ADD_FAILURE() << "length " << len << ", " << int(a) << " at " << p << ", " << int(b)
-                          << " at " << q << " in "
-                          << testing::PrintToString(std::string(fill.begin(), fill.end()));
-            return;
-          }
+  const auto fillFor = [&fills](size_t len) { return fills[len % std::size(fills)]; };
+  test::ForEachSpecialPlace(
+      fillFor, specials, seconds, [&](const std::u16string& line, const test::SpecialPlace& at) {
+        const std::vector<std::u16string> expected = PlainTokens(line);
+        tokens.Split(line);
+        bool same = TokensOf(tokens) == expected;
+        if (std::all_of(line.begin(), line.end(), [](char16_t u) { return u <= 0xFF; })) {
+          std::string bytes;
+          for (char16_t u : line) bytes += static_cast<char>(u);
+          byteTokens.Split(bytes);
+          same = same && TokensOf(byteTokens) == expected;
         }
-      }
-    }
-  }
+        if (!same) {
+          const std::u16string_view fill = fillFor(at.len);
+          ADD_FAILURE() << "length " << at.len << ", " << int(at.a) << " at " << at.p << ", "
+                        << int(at.b) << " at " << at.q << " in "
+                        << testing::PrintToString(std::string(fill.begin(), fill.end()));
+        }
+        return same;
+      });
 }
 
 TEST(TempLineTokensTest, TokensBeyondCountAreEmpty) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "ansi_code_page.h"
+#include "special_places.h"
 
 namespace dimline {
 namespace {
@@ -284,41 +285,28 @@ TEST(TextLinesTest, MatchesAPlainSplitWhereverALineEndHighByteOrNulLies) {
   const std::u16string_view fill = u"-1.25 x 4e3  7\t8 ab";
   const size_t leads[] = {0, 13, 70};
   size_t texts = 0;
-  for (size_t len = 0; len <= 40; ++len) {
-    std::u16string base;
-    for (size_t k = 0; k < len; ++k) base += fill[k % fill.size()];
-    for (size_t p = 0; p < len; ++p) {
-      for (size_t s = 0; s < std::size(specials); ++s) {
-        const char16_t a = specials[s];
-        const char16_t b = seconds[(p + s) % std::size(seconds)];
-        // Alone (no place for b), then with b right after it and at the end of the line.
-        for (size_t q : {len, p + 1, len - 1}) {
-          if (q == p) continue;
-          std::u16string line = base;
-          line[p] = a;
-          if (q < len) line[q] = b;
-          const size_t lead = leads[(len + p + s) % std::size(leads)];
-          std::u16string text;
-          for (size_t k = 0; k < lead; ++k) text += fill[k % fill.size()];
-          text += line + line + line;
-          const Read expected = PlainSplit(text);
-          for (const auto& e : encodings) {
-            std::string bytes(e.mark);
-            for (char16_t c : text) bytes += c == u'あ' ? e.a : std::string(1, char(c));
-            const Read read = ReadAll(bytes);
-            ++texts;
-            ASSERT_TRUE(read.ok);
-            if (read.lines != expected.lines || read.asBytes != expected.asBytes) {
-              ADD_FAILURE() << "length " << len << ", " << int(a) << " at " << p << ", " << int(b)
-                            << " at " << q << ", lead " << lead << ": "
-                            << testing::PrintToString(bytes);
-              return;
-            }
+  test::ForEachSpecialPlace(
+      [fill](size_t) { return fill; }, specials, seconds,
+      [&](const std::u16string& line, const test::SpecialPlace& at) {
+        const size_t lead = leads[(at.len + at.p + at.s) % std::size(leads)];
+        std::u16string text;
+        for (size_t k = 0; k < lead; ++k) text += fill[k % fill.size()];
+        text += line + line + line;
+        const Read expected = PlainSplit(text);
+        for (const auto& e : encodings) {
+          std::string bytes(e.mark);
+          for (char16_t c : text) bytes += c == u'あ' ? e.a : std::string(1, char(c));
+          const Read read = ReadAll(bytes);
+          ++texts;
+          if (!read.ok || read.lines != expected.lines || read.asBytes != expected.asBytes) {
+            ADD_FAILURE() << "length " << at.len << ", " << int(at.a) << " at " << at.p << ", "
+                          << int(at.b) << " at " << at.q << ", lead " << lead << ": "
+                          << testing::PrintToString(bytes);
+            return false;
           }
         }
-      }
-    }
-  }
+        return true;
+      });
   EXPECT_GT(texts, 10000u);
 }
 
