@@ -50,9 +50,9 @@ struct LargePageAllocator {
     const size_t bytes = n * sizeof(T);
     const size_t large = LargeBlockBytes(bytes);
     if (large == 0) {
-      ::operator delete(p, bytes);
+      ::operator delete(p);
     } else {
-      ::operator delete (p, large, std::align_val_t{kLargePageBytes});
+      ::operator delete (p, std::align_val_t{kLargePageBytes});
     }
   }
 
