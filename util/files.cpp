@@ -94,11 +94,14 @@ FileResult WriteLines(const std::u16string& path, size_t count, const LineAt& li
       }
       return buffer.get();
     };
-    if (utf8WithBom) {
-      char* w = room(3);
-      std::memcpy(w, "\xEF\xBB\xBF", 3);
-      used += 3;
-    }
+    auto put = [&](std::string_view bytes) {
+      char* w = room(bytes.size());
+      if (w == nullptr) return false;
+      std::memcpy(w, bytes.data(), bytes.size());
+      used += bytes.size();
+      return true;
+    };
+    if (utf8WithBom && !put("\xEF\xBB\xBF")) return false;
     for (size_t i = 0; i < count; ++i) {
       const auto [line, isAscii] = lineAt(i);
       const char16_t* const unit = line.data();
@@ -137,18 +140,10 @@ FileResult WriteLines(const std::u16string& path, size_t count, const LineAt& li
         k = end;
         while (end < n && unit[end] >= 0x80) ++end;
         if (end == k) continue;
-        const std::string encoded = Utf16ToAnsi(line.substr(k, end - k));
-        w = room(encoded.size());
-        if (w == nullptr) return false;
-        std::memcpy(w, encoded.data(), encoded.size());
-        used += encoded.size();
+        if (!put(Utf16ToAnsi(line.substr(k, end - k)))) return false;
         k = end;
       }
-      char* w = room(2);
-      if (w == nullptr) return false;
-      w[0] = '\r';
-      w[1] = '\n';
-      used += 2;
+      if (!put("\r\n")) return false;
     }
     return used == 0 || write(std::string_view(buffer.get(), used));
   });

@@ -25,10 +25,6 @@ int HexValue(char16_t c) {
   return -1;
 }
 
-void AppendAscii(std::u16string& out, const char* first, const char* last) {
-  for (; first != last; ++first) out += static_cast<char16_t>(static_cast<unsigned char>(*first));
-}
-
 // The significant digits of |value| and the power of ten of the first one: value = d.ddd × 10^exp.
 struct Digits {
   std::string digits;
@@ -328,9 +324,8 @@ char16_t* WriteInt(char16_t* out, int32_t value) {
 }
 
 void AppendInt(std::u16string& out, int32_t value) {
-  char buf[16];
-  auto res = std::to_chars(buf, buf + sizeof buf, value);
-  AppendAscii(out, buf, res.ptr);
+  char16_t buf[kMaxIntTextUnits];
+  out.append(buf, static_cast<size_t>(WriteInt(buf, value) - buf));
 }
 
 double StrToFloatZero(std::u16string_view text) { return FloatZeroOf(text); }
