@@ -316,12 +316,20 @@ std::u16string IntToText(int32_t value) {
   return out;
 }
 
-char16_t* WriteInt(char16_t* out, int32_t value) {
+namespace {
+
+template <class Char>
+Char* WriteIntAt(Char* out, int32_t value) {
   char buf[16];
   auto res = std::to_chars(buf, buf + sizeof buf, value);
-  for (const char* c = buf; c != res.ptr; ++c) *out++ = static_cast<char16_t>(*c);
+  for (const char* c = buf; c != res.ptr; ++c) *out++ = static_cast<Char>(*c);
   return out;
 }
+
+}  // namespace
+
+char16_t* WriteInt(char16_t* out, int32_t value) { return WriteIntAt(out, value); }
+char* WriteInt(char* out, int32_t value) { return WriteIntAt(out, value); }
 
 void AppendInt(std::u16string& out, int32_t value) {
   char16_t buf[kMaxIntTextUnits];
@@ -477,51 +485,51 @@ bool ShortestUpTo15(double magnitude, char* digits, int& count, int& exp) {
 
 // Writes value = d.ddd × 10^exp from `count` digits without trailing zeros: in fixed notation for
 // -4 <= exp <= 14, otherwise as d.ddd E exp.
-char16_t* WriteDigits(char16_t* p, bool negative, const char* digits, int count, int exp) {
+template <class Char>
+Char* WriteDigits(Char* p, bool negative, const char* digits, int count, int exp) {
   const auto copy = [&p, digits](int from, int to) {
-    for (int k = from; k < to; ++k) *p++ = static_cast<char16_t>(digits[k]);
+    for (int k = from; k < to; ++k) *p++ = static_cast<Char>(digits[k]);
   };
-  if (negative) *p++ = u'-';
+  if (negative) *p++ = Char('-');
   const int x = exp + 1;  // value = 0.d1d2... × 10^x
   if (x >= -3 && x <= 15) {
     if (x <= 0) {
-      *p++ = u'0';
-      *p++ = u'.';
-      for (int k = 0; k < -x; ++k) *p++ = u'0';
+      *p++ = Char('0');
+      *p++ = Char('.');
+      for (int k = 0; k < -x; ++k) *p++ = Char('0');
       copy(0, count);
     } else if (count <= x) {
       copy(0, count);
-      for (int k = count; k < x; ++k) *p++ = u'0';
+      for (int k = count; k < x; ++k) *p++ = Char('0');
     } else {
       copy(0, x);
-      *p++ = u'.';
+      *p++ = Char('.');
       copy(x, count);
     }
     return p;
   }
   copy(0, 1);
   if (count > 1) {
-    *p++ = u'.';
+    *p++ = Char('.');
     copy(1, count);
   }
-  *p++ = u'E';
+  *p++ = Char('E');
   char buf[16];
   auto res = std::to_chars(buf, buf + sizeof buf, exp);
-  for (const char* c = buf; c != res.ptr; ++c) *p++ = static_cast<char16_t>(*c);
+  for (const char* c = buf; c != res.ptr; ++c) *p++ = static_cast<Char>(*c);
   return p;
 }
 
-}  // namespace
-
 // The exchange and settings files are read back by programs that expect a full stop, so the
 // decimal separator here is fixed and never regional.
-char16_t* WriteFloat(char16_t* out, double value) {
+template <class Char>
+Char* WriteFloatAt(Char* out, double value) {
   if (const std::u16string_view text = NonFiniteText(value); !text.empty()) {
-    for (char16_t c : text) *out++ = c;
+    for (char16_t c : text) *out++ = static_cast<Char>(c);
     return out;
   }
   if (value == 0) {
-    *out++ = u'0';
+    *out++ = Char('0');
     return out;
   }
   const double magnitude = std::fabs(value);
@@ -568,6 +576,11 @@ char16_t* WriteFloat(char16_t* out, double value) {
   while (d.count > 1 && d.digits[d.count - 1] == '0') --d.count;
   return WriteDigits(out, value < 0, d.digits, d.count, d.exp);
 }
+
+}  // namespace
+
+char16_t* WriteFloat(char16_t* out, double value) { return WriteFloatAt(out, value); }
+char* WriteFloat(char* out, double value) { return WriteFloatAt(out, value); }
 
 void AppendFloat(std::u16string& out, double value) {
   char16_t buf[kMaxFloatTextUnits];

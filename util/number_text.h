@@ -25,6 +25,7 @@ void AppendInt(std::u16string& out, int32_t value);
 // The same text written at `out`, which has room for kMaxIntTextUnits units; returns its end.
 constexpr int kMaxIntTextUnits = 11;
 char16_t* WriteInt(char16_t* out, int32_t value);
+char* WriteInt(char* out, int32_t value);
 
 // The real the whole text spells (spaces, sign, digits with optional full stop, optional
 // exponent); anything else gives 0.
@@ -41,6 +42,7 @@ void AppendFloat(std::u16string& out, double value);
 // The same text written at `out`, which has room for kMaxFloatTextUnits units; returns its end.
 constexpr int kMaxFloatTextUnits = 32;
 char16_t* WriteFloat(char16_t* out, double value);
+char* WriteFloat(char* out, double value);
 
 // Fixed notation with exactly `decimals` decimals (0..18; above 18 taken as 2), ties away from
 // zero judged on 18 significant digits, no sign on a negative that rounds to zero.
