@@ -144,7 +144,10 @@ int main(int argc, char** argv) {
   int32_t entities = 1000000;
   if (argc > 1) entities = std::max(1, std::atoi(argv[1]));
   std::error_code ec;
-  const fs::path dir = fs::temp_directory_path(ec) / "dimline-resend-bench";
+  // A folder of this run's own, so that two runs at once do not share files.
+  const fs::path dir =
+      fs::temp_directory_path(ec) /
+      ("dimline-resend-bench-" + std::to_string(Clock::now().time_since_epoch().count()));
   fs::create_directories(dir, ec);
   const fs::path mixed = dir / "mixed.txt";
   const fs::path grouped = dir / "grouped.txt";

@@ -274,10 +274,11 @@ class TJGdata {
 
  private:
   void ReleaseEntities();
-  // Room at the end of the output buffer for a command line of at most `units` units: the line
-  // is written there in place and then sent by SendWritten, which takes its end.
-  char16_t* LineRoom(size_t units) { return t_Mem.Room(units); }
-  void SendWritten(char16_t* end);
+  // Room at the end of the output buffer for a command line of at most `bytes` bytes (texts as
+  // WriteUnits writes them): the line is written there in place and then sent by SendWritten,
+  // which takes its end.
+  char* LineRoom(size_t bytes) { return t_Mem.Room(bytes); }
+  void SendWritten(char* end);
   // Counts the line about to be written, growing the buffer's size by a block when needed.
   void CountLine();
   // Sends the keyword followed by the number in decimal.

@@ -9,6 +9,7 @@
 #include "host/entity_rules.h"
 #include "host/jg_data.h"
 #include "util/geometry.h"
+#include "util/line_buffer.h"
 #include "util/number_text.h"
 #include "util/text.h"
 
@@ -29,12 +30,11 @@ constexpr size_t kLineRoom = 4 + (kMaxReals + 1) * (kMaxFloatTextUnits + 1);
 
 // The keyword (with its trailing space, if any) followed by the reals separated by one space,
 // written at `out`; returns the end.
-char16_t* WriteReals(char16_t* out, std::u16string_view keyword,
-                     std::initializer_list<double> values) {
-  for (char16_t c : keyword) *out++ = c;
+char* WriteReals(char* out, std::u16string_view keyword, std::initializer_list<double> values) {
+  for (char16_t c : keyword) *out++ = static_cast<char>(c);  // keywords are ASCII
   bool first = true;
   for (double v : values) {
-    if (!first) *out++ = u' ';
+    if (!first) *out++ = ' ';
     first = false;
     out = WriteFloat(out, v);
   }
@@ -42,25 +42,24 @@ char16_t* WriteReals(char16_t* out, std::u16string_view keyword,
 }
 
 // As WriteReals, with an integer after the reals.
-char16_t* WriteRealsInt(char16_t* out, std::u16string_view keyword,
+char* WriteRealsInt(char* out, std::u16string_view keyword,
                         std::initializer_list<double> values, int32_t last) {
   out = WriteReals(out, keyword, values);
-  *out++ = u' ';
+  *out++ = ' ';
   return WriteInt(out, last);
 }
 
 // The text itself follows a double quote and runs to the end of the line, blanks included.
-char16_t* WriteTextLine(char16_t* out, std::u16string_view keyword, double x1, double y1, double x2,
+char* WriteTextLine(char* out, std::u16string_view keyword, double x1, double y1, double x2,
                         double y2, std::u16string_view m) {
   out = WriteReals(out, keyword, {});
   for (double v : {x1, y1, x2, y2}) {
-    *out++ = u' ';
+    *out++ = ' ';
     out = WriteFloat(out, v);
   }
-  *out++ = u' ';
-  *out++ = u'"';
-  for (char16_t c : m) *out++ = c;
-  return out;
+  *out++ = ' ';
+  *out++ = '"';
+  return WriteUnits(out, m);
 }
 
 }  // namespace
@@ -124,7 +123,7 @@ void TJGdata::S_Text(int32_t no, double x1, double y1, double x2, double y2,
   if (IsNullDirection(x2, y2)) return;
   if (IsBlankText(m)) return;
   const std::u16string_view keyword = (no >= 1 && no <= 9) ? kTextKeywords[no] : kTextKeywords[0];
-  SendWritten(WriteTextLine(LineRoom(kLineRoom + m.size()), keyword, x1, y1, x2, y2, m));
+  SendWritten(WriteTextLine(LineRoom(kLineRoom + m.size() * kMaxBytesPerUnit), keyword, x1, y1, x2, y2, m));
 }
 
 // A blank value text is replaced by the measured length.
@@ -139,7 +138,7 @@ void TJGdata::S_Dim(double lx1, double ly1, double lx2, double ly2, double tx1, 
   }
   SendMem(u"msg");
   SendWritten(WriteReals(LineRoom(kLineRoom), u"", {lx1, ly1, lx2, ly2}));
-  SendWritten(WriteTextLine(LineRoom(kLineRoom + t.size()), u"cs", tx1, ty1, tx2, ty2, t));
+  SendWritten(WriteTextLine(LineRoom(kLineRoom + t.size() * kMaxBytesPerUnit), u"cs", tx1, ty1, tx2, ty2, t));
 }
 
 void TJGdata::S_Solid2(double x1, double y1, double x2, double y2) {

@@ -285,10 +285,10 @@ void SendEntity(TJGdata& d, const TJwwEntNo& en, const Overrides& o) {
 // touched.
 void ReserveLinesFor(TJGdata& d, int32_t entities) {
   if (entities <= 0) return;
-  // A line of four reals, the most common, takes 40 to 70 units.
-  constexpr size_t kUnitsPerLine = 64;
+  // A line of four reals, the most common, takes 40 to 70 bytes.
+  constexpr size_t kBytesPerLine = 64;
   const size_t lines = static_cast<size_t>(entities) + static_cast<size_t>(entities) / 4 + 1000;
-  d.t_Mem.Reserve(lines, lines * kUnitsPerLine);
+  d.t_Mem.Reserve(lines, lines * kBytesPerLine);
 }
 
 }  // namespace

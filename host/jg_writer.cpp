@@ -9,23 +9,22 @@
 #include "host/jg_data.h"
 #include "util/color.h"
 #include "util/files.h"
+#include "util/line_buffer.h"
 #include "util/number_text.h"
 #include "util/text.h"
 
 namespace dimline {
 namespace {
 
-char16_t* WriteText(char16_t* out, std::u16string_view text) {
-  for (char16_t c : text) *out++ = c;
-  return out;
-}
+// Keywords and texts alike; a text needs kMaxBytesPerUnit bytes of room for each of its units.
+char* WriteText(char* out, std::u16string_view text) { return WriteUnits(out, text); }
 
 // Layer-group and layer numbers go out as upper-case hexadecimal without leading zeros; a negative
 // number is written as its 32-bit pattern.
-char16_t* WriteHex(char16_t* out, int32_t value) {
-  static constexpr char16_t kDigits[] = u"0123456789ABCDEF";
+char* WriteHex(char* out, int32_t value) {
+  static constexpr char kDigits[] = "0123456789ABCDEF";
   auto v = static_cast<uint32_t>(value);
-  char16_t buf[8];
+  char buf[8];
   int n = 0;
   do {
     buf[n++] = kDigits[v & 0xFu];
@@ -63,7 +62,7 @@ void TJGdata::CountLine() {
   assert(t_Mem.written() == static_cast<size_t>(t_MemN) - 1);
 }
 
-void TJGdata::SendWritten(char16_t* end) {
+void TJGdata::SendWritten(char* end) {
   CountLine();
   t_Mem.Close(end);
 }
@@ -74,7 +73,7 @@ void TJGdata::SendMem(std::u16string_view s) {
 }
 
 void TJGdata::SendKeywordInt(std::u16string_view keyword, int32_t value) {
-  char16_t* w = LineRoom(kKeywordRoom + kMaxIntTextUnits);
+  char* w = LineRoom(kKeywordRoom + kMaxIntTextUnits);
   SendWritten(WriteInt(WriteText(w, keyword), value));
 }
 
@@ -100,14 +99,14 @@ void TJGdata::S_Init() {
 }
 
 void TJGdata::S_Comment(std::u16string_view s) {
-  char16_t* w = LineRoom(2 + s.size());
+  char* w = LineRoom(2 + s.size() * kMaxBytesPerUnit);
   SendWritten(WriteText(WriteText(w, u"h#"), s));
 }
 
 void TJGdata::S_Area() {
-  char16_t* w = WriteText(LineRoom(2 + 4 * (1 + kMaxFloatTextUnits)), u"hn");
+  char* w = WriteText(LineRoom(2 + 4 * (1 + kMaxFloatTextUnits)), u"hn");
   for (double v : {AreaX1, AreaY1, AreaX2, AreaY2}) {
-    *w++ = u' ';
+    *w++ = ' ';
     w = WriteFloat(w, v);
   }
   SendWritten(w);
@@ -165,13 +164,13 @@ void TJGdata::S_Mjs(int32_t mjs, double mw, double mh, double md, int32_t col, i
   if (mjs != 0) {
     SendKeywordInt(u"cn", mjs);
   } else {
-    char16_t* w = WriteText(LineRoom(4 + 4 * (1 + kMaxFloatTextUnits)), u"cn0 ");
+    char* w = WriteText(LineRoom(4 + 4 * (1 + kMaxFloatTextUnits)), u"cn0 ");
     w = WriteFloat(w, mw);
-    *w++ = u' ';
+    *w++ = ' ';
     w = WriteFloat(w, mh);
-    *w++ = u' ';
+    *w++ = ' ';
     w = WriteFloat(w, md);
-    *w++ = u' ';
+    *w++ = ' ';
     w = WriteFloat(w, static_cast<double>(col));
     SendWritten(w);
     w_MjsW = mw;
@@ -195,7 +194,7 @@ void TJGdata::S_Mbs(int32_t mbs) {
 void TJGdata::S_Font(std::u16string_view fnt) {
   const std::u16string name = entity_rules::IsEmptyFontName(fnt) ? CurFont : std::u16string(fnt);
   if (!w_FlgFont && name == w_Font) return;
-  SendWritten(WriteText(WriteText(LineRoom(3 + name.size()), u"cn\"$"), name));
+  SendWritten(WriteText(WriteText(LineRoom(3 + name.size() * kMaxBytesPerUnit), u"cn\"$"), name));
   w_Font = name;
   w_FlgFont = false;
 }

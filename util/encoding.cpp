@@ -58,8 +58,11 @@ std::optional<std::u16string> Utf8ToUtf16(std::string_view bytes) {
   return out;
 }
 
+namespace {
+
 // A surrogate pair, two units, becomes four bytes; every other unit at most three.
-char* WriteUtf8(char* out, std::u16string_view text) {
+template <bool kKeepSurrogates>
+char* WriteUtf8Of(char* out, std::u16string_view text) {
   const size_t n = text.size();
   for (size_t i = 0; i < n; ++i) {
     uint32_t cp = text[i];
@@ -71,7 +74,7 @@ char* WriteUtf8(char* out, std::u16string_view text) {
         text[i + 1] <= 0xDFFF) {
       cp = 0x10000 + ((cp - 0xD800) << 10) + (text[i + 1] - 0xDC00u);
       ++i;
-    } else if (cp >= 0xD800 && cp <= 0xDFFF) {
+    } else if (!kKeepSurrogates && cp >= 0xD800 && cp <= 0xDFFF) {
       cp = 0xFFFD;
     }
     if (cp < 0x800) {
@@ -89,6 +92,14 @@ char* WriteUtf8(char* out, std::u16string_view text) {
     }
   }
   return out;
+}
+
+}  // namespace
+
+char* WriteUtf8(char* out, std::u16string_view text) { return WriteUtf8Of<false>(out, text); }
+
+char* WriteUtf8KeepingSurrogates(char* out, std::u16string_view text) {
+  return WriteUtf8Of<true>(out, text);
 }
 
 std::string Utf16ToUtf8(std::u16string_view text) {

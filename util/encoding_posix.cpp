@@ -3,6 +3,8 @@
 
 #include <cstdint>
 #include <cstring>
+#include <memory>
+#include <string>
 
 #include "util/encoding.h"
 
@@ -39,6 +41,56 @@ Converter& EncoderToCp932() {
 
 // CP932 lead bytes: the byte after one belongs to the same character, and may be ASCII.
 bool IsLeadByte(unsigned char b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
+
+// The CP932 bytes of one character of `len` units packed into 16 bits: a byte of its own below
+// 0x100, a lead byte and its trail byte above; kNoBytes when it is written as nothing, kNotHeld
+// when the code page lacks it. No CP932 lead byte is 0xFF.
+constexpr uint16_t kNoBytes = 0xFFFE;
+constexpr uint16_t kNotHeld = 0xFFFF;
+
+uint16_t EncodeToCp932(const char16_t* units, size_t len) {
+  Converter& converter = EncoderToCp932();
+  if (!converter.ok()) return kNotHeld;
+  char in16[4];
+  for (size_t k = 0; k < len; ++k) {
+    in16[2 * k] = static_cast<char>(units[k] & 0xFF);
+    in16[2 * k + 1] = static_cast<char>(units[k] >> 8);
+  }
+  char encoded[16];
+  char* in = in16;
+  size_t inLeft = len * 2;
+  char* outPtr = encoded;
+  size_t outLeft = sizeof encoded;
+  iconv(converter.get(), nullptr, nullptr, nullptr, nullptr);
+  if (iconv(converter.get(), &in, &inLeft, &outPtr, &outLeft) == static_cast<size_t>(-1) ||
+      inLeft != 0) {
+    return kNotHeld;
+  }
+  const auto* b = reinterpret_cast<const unsigned char*>(encoded);
+  switch (sizeof encoded - outLeft) {
+    case 0:
+      return kNoBytes;
+    case 1:
+      return b[0];
+    case 2:
+      return static_cast<uint16_t>(b[0] << 8 | b[1]);
+    default:
+      return kNotHeld;
+  }
+}
+
+void AppendCp932(std::string& out, uint16_t bytes) {
+  if (bytes == kNotHeld) {
+    out += '?';
+  } else if (bytes == kNoBytes) {
+    return;
+  } else if (bytes < 0x100) {
+    out += static_cast<char>(bytes);
+  } else {
+    out += static_cast<char>(bytes >> 8);
+    out += static_cast<char>(bytes & 0xFF);
+  }
+}
 
 }  // namespace
 
@@ -108,27 +160,17 @@ std::string Utf16ToAnsi(std::u16string_view text) {
       ++i;
       continue;
     }
-    bool converted = false;
-    Converter& converter = EncoderToCp932();
-    if (converter.ok()) {
-      char in16[4];
-      for (size_t k = 0; k < len; ++k) {
-        in16[2 * k] = static_cast<char>(text[i + k] & 0xFF);
-        in16[2 * k + 1] = static_cast<char>(text[i + k] >> 8);
-      }
-      char encoded[16];
-      char* in = in16;
-      size_t inLeft = len * 2;
-      char* outPtr = encoded;
-      size_t outLeft = sizeof encoded;
-      iconv(converter.get(), nullptr, nullptr, nullptr, nullptr);
-      if (iconv(converter.get(), &in, &inLeft, &outPtr, &outLeft) != static_cast<size_t>(-1) &&
-          inLeft == 0) {
-        out.append(encoded, sizeof encoded - outLeft);
-        converted = true;
-      }
+    if (len == 1) {
+      // A table remembers each character's bytes once iconv has found them: a selection's
+      // texts use few distinct characters, many times over.
+      thread_local std::unique_ptr<uint16_t[]> known;
+      if (!known) known = std::make_unique<uint16_t[]>(0x10000);
+      uint16_t& bytes = known[c];
+      if (bytes == 0) bytes = EncodeToCp932(&c, 1);
+      AppendCp932(out, bytes);
+    } else {
+      AppendCp932(out, EncodeToCp932(text.data() + i, len));
     }
-    if (!converted) out += '?';
     i += len;
   }
   return out;

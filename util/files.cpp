@@ -58,94 +58,109 @@ FileResult ReplaceFileBytes(const std::u16string& path, std::string_view bytes) 
 
 namespace {
 
-// Writes `count` lines, each followed by CR LF; lineAt(i) gives line i and whether it is known to
-// be plain ASCII (false when it may not be).
-template <class LineAt>
-FileResult WriteLines(const std::u16string& path, size_t count, const LineAt& lineAt,
-                      bool utf8WithBom) {
+// The bytes go to the file in pieces of about kPiece bytes from one buffer, which stays in the
+// cache instead of a copy of the whole file growing in memory; a piece larger than that goes
+// on as it is.
+class PieceBuffer {
+ public:
+  explicit PieceBuffer(const PieceWriter& write) : write_(write) {}
+
+  // Room for n more bytes at the end of the buffer, after handing on what it holds if needed;
+  // nullptr when that fails. Commit then takes the bytes written there up to `end`.
+  char* Room(size_t n) {
+    if (capacity_ - used_ >= n) return buffer_.get() + used_;
+    if (!Flush()) return nullptr;
+    if (capacity_ < n) {
+      capacity_ = n;
+      buffer_ = std::make_unique_for_overwrite<char[]>(capacity_);
+    }
+    return buffer_.get();
+  }
+  void Commit(const char* end) { used_ = static_cast<size_t>(end - buffer_.get()); }
+  bool Put(std::string_view bytes) {
+    if (bytes.size() >= kPiece) return Flush() && write_(bytes);
+    char* w = Room(bytes.size());
+    if (w == nullptr) return false;
+    std::memcpy(w, bytes.data(), bytes.size());
+    Commit(w + bytes.size());
+    return true;
+  }
+  bool Flush() {
+    if (used_ > 0 && !write_(std::string_view(buffer_.get(), used_))) return false;
+    used_ = 0;
+    return true;
+  }
+
+ private:
+  static constexpr size_t kPiece = size_t{1} << 20;
+  const PieceWriter& write_;
+  size_t capacity_ = kPiece;
+  std::unique_ptr<char[]> buffer_ = std::make_unique_for_overwrite<char[]>(kPiece);
+  size_t used_ = 0;
+};
+
+// One line and its CR LF. Text below 0x80 is narrowed unit by unit; only the runs of other units
+// are converted, each on its own, which gives what converting the whole text would: neither
+// encoding carries a state from one character to the next.
+bool PutLine(PieceBuffer& out, std::u16string_view line, bool utf8WithBom) {
+  const char16_t* const unit = line.data();
+  const size_t n = line.size();
+  char16_t all = 0;
+  for (size_t j = 0; j < n; ++j) all |= unit[j];
+  if (all < 0x80) {
+    char* w = out.Room(n + 2);
+    if (w == nullptr) return false;
+    for (size_t j = 0; j < n; ++j) *w++ = static_cast<char>(unit[j]);
+    *w++ = '\r';
+    *w++ = '\n';
+    out.Commit(w);
+    return true;
+  }
+  if (utf8WithBom) {
+    char* w = out.Room(n * kMaxUtf8PerUnit + 2);
+    if (w == nullptr) return false;
+    w = WriteUtf8(w, line);
+    *w++ = '\r';
+    *w++ = '\n';
+    out.Commit(w);
+    return true;
+  }
+  size_t k = 0;
+  while (k < n) {
+    size_t end = k;
+    while (end < n && unit[end] < 0x80) ++end;
+    char* w = out.Room(end - k);
+    if (w == nullptr) return false;
+    for (size_t j = k; j < end; ++j) *w++ = static_cast<char>(unit[j]);
+    out.Commit(w);
+    k = end;
+    while (end < n && unit[end] >= 0x80) ++end;
+    if (end == k) continue;
+    if (!out.Put(Utf16ToAnsi(line.substr(k, end - k)))) return false;
+    k = end;
+  }
+  return out.Put("\r\n");
+}
+
+// Writes `count` lines, each followed by CR LF: lineAt(i) gives line i as UTF-16, and
+// `sendLines` hands every line to a PieceBuffer. A code page that does not keep ASCII as it is
+// gets the whole text converted at once instead.
+template <class LineAt, class SendLines>
+FileResult WriteLines(const std::u16string& path, size_t count, bool utf8WithBom,
+                      const LineAt& lineAt, const SendLines& sendLines) {
   if (path.empty()) return FileResult::Failed(u"no file name", true);
   if (!utf8WithBom && !AnsiKeepsAscii()) {
     std::u16string text;
     for (size_t i = 0; i < count; ++i) {
-      text += lineAt(i).first;
+      text += lineAt(i);
       text += u"\r\n";
     }
     return ReplaceFileBytes(path, Utf16ToAnsi(text));
   }
-  // The bytes go to the file in pieces of about kPiece bytes from one buffer, which stays in the
-  // cache instead of a copy of the whole file growing in memory. Text below 0x80 is narrowed unit
-  // by unit; only the runs of other units are converted, each on its own, which gives what
-  // converting the whole text would: neither encoding carries a state from one character to the
-  // next.
   return ReplaceFileWith(path, [&](const PieceWriter& write) {
-    constexpr size_t kPiece = size_t{1} << 20;
-    size_t capacity = kPiece;
-    auto buffer = std::make_unique_for_overwrite<char[]>(capacity);
-    size_t used = 0;
-    // Room for n more bytes at the end of the buffer, after handing on what it holds if needed;
-    // nullptr when that fails.
-    auto room = [&](size_t n) -> char* {
-      if (capacity - used >= n) return buffer.get() + used;
-      if (used > 0 && !write(std::string_view(buffer.get(), used))) return nullptr;
-      used = 0;
-      if (capacity < n) {
-        capacity = n;
-        buffer = std::make_unique_for_overwrite<char[]>(capacity);
-      }
-      return buffer.get();
-    };
-    auto put = [&](std::string_view bytes) {
-      char* w = room(bytes.size());
-      if (w == nullptr) return false;
-      std::memcpy(w, bytes.data(), bytes.size());
-      used += bytes.size();
-      return true;
-    };
-    if (utf8WithBom && !put("\xEF\xBB\xBF")) return false;
-    for (size_t i = 0; i < count; ++i) {
-      const auto [line, isAscii] = lineAt(i);
-      const char16_t* const unit = line.data();
-      const size_t n = line.size();
-      // Most lines are plain: a simple loop narrows them, many units at a time.
-      char16_t all = 0;
-      if (!isAscii) {
-        for (size_t j = 0; j < n; ++j) all |= unit[j];
-      }
-      if (all < 0x80) {
-        char* w = room(n + 2);
-        if (w == nullptr) return false;
-        for (size_t j = 0; j < n; ++j) w[j] = static_cast<char>(unit[j]);
-        w[n] = '\r';
-        w[n + 1] = '\n';
-        used += n + 2;
-        continue;
-      }
-      if (utf8WithBom) {
-        char* w = room(n * kMaxUtf8PerUnit + 2);
-        if (w == nullptr) return false;
-        char* end = WriteUtf8(w, line);
-        *end++ = '\r';
-        *end++ = '\n';
-        used += static_cast<size_t>(end - w);
-        continue;
-      }
-      size_t k = 0;
-      while (k < n) {
-        size_t end = k;
-        while (end < n && unit[end] < 0x80) ++end;
-        char* w = room(end - k);
-        if (w == nullptr) return false;
-        for (size_t j = k; j < end; ++j) *w++ = static_cast<char>(unit[j]);
-        used += end - k;
-        k = end;
-        while (end < n && unit[end] >= 0x80) ++end;
-        if (end == k) continue;
-        if (!put(Utf16ToAnsi(line.substr(k, end - k)))) return false;
-        k = end;
-      }
-      if (!put("\r\n")) return false;
-    }
-    return used == 0 || write(std::string_view(buffer.get(), used));
+    PieceBuffer out(write);
+    if (utf8WithBom && !out.Put("\xEF\xBB\xBF")) return false;
+    return sendLines(out) && out.Flush();
   });
 }
 
@@ -154,19 +169,38 @@ FileResult WriteLines(const std::u16string& path, size_t count, const LineAt& li
 FileResult WriteTextLinesAtomic(const std::u16string& path, const std::u16string* lines,
                                 size_t count, bool utf8WithBom) {
   return WriteLines(
-      path, count,
-      [lines](size_t i) { return std::pair<std::u16string_view, bool>(lines[i], false); },
-      utf8WithBom);
+      path, count, utf8WithBom, [lines](size_t i) { return std::u16string_view(lines[i]); },
+      [&](PieceBuffer& out) {
+        for (size_t i = 0; i < count; ++i) {
+          if (!PutLine(out, lines[i], utf8WithBom)) return false;
+        }
+        return true;
+      });
 }
 
+// Runs of plain lines are already the file's bytes, line ends included, and go on as they lie.
 FileResult WriteTextLinesAtomic(const std::u16string& path, const LineBuffer& lines, size_t count,
                                 bool utf8WithBom) {
   return WriteLines(
-      path, count,
-      [&lines](size_t i) {
-        return std::pair<std::u16string_view, bool>(lines[i], lines.IsAscii(i));
-      },
-      utf8WithBom);
+      path, count, utf8WithBom, [&lines](size_t i) { return lines[i]; },
+      [&](PieceBuffer& out) {
+        const size_t written = std::min(count, lines.written());
+        for (size_t i = 0; i < written;) {
+          size_t plain = i;
+          while (plain < written && lines.IsAscii(plain)) ++plain;
+          if (plain > i) {
+            if (!out.Put(lines.Run(i, plain))) return false;
+            i = plain;
+          } else {
+            if (!PutLine(out, lines[i], utf8WithBom)) return false;
+            ++i;
+          }
+        }
+        for (size_t i = written; i < count; ++i) {
+          if (!out.Put("\r\n")) return false;
+        }
+        return true;
+      });
 }
 
 std::u16string ExecutablePath() { return RunningExecutablePath(); }

@@ -3,19 +3,23 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
-#include <functional>
 #include <new>
 #include <utility>
 
+#include "util/encoding.h"
 #include "util/large_pages.h"
-#include "util/text.h"
+#include "util/word_scan.h"
 
 namespace dimline {
 
-LineBuffer::~LineBuffer() { std::free(units_); }
+char* WriteUnits(char* out, std::u16string_view text) {
+  return WriteUtf8KeepingSurrogates(out, text);
+}
+
+LineBuffer::~LineBuffer() { std::free(bytes_); }
 
 LineBuffer::LineBuffer(LineBuffer&& other) noexcept
-    : units_(std::exchange(other.units_, nullptr)),
+    : bytes_(std::exchange(other.bytes_, nullptr)),
       capacity_(std::exchange(other.capacity_, 0)),
       ends_(std::move(other.ends_)),
       size_(std::exchange(other.size_, 0)) {
@@ -24,14 +28,45 @@ LineBuffer::LineBuffer(LineBuffer&& other) noexcept
 
 LineBuffer& LineBuffer::operator=(LineBuffer&& other) noexcept {
   if (this != &other) {
-    std::free(units_);
-    units_ = std::exchange(other.units_, nullptr);
+    std::free(bytes_);
+    bytes_ = std::exchange(other.bytes_, nullptr);
     capacity_ = std::exchange(other.capacity_, 0);
     ends_ = std::move(other.ends_);
     other.ends_.clear();
     size_ = std::exchange(other.size_, 0);
   }
   return *this;
+}
+
+// The bytes were written by WriteUnits, or are ASCII, so each sequence is whole; a byte that does
+// not start one that fits in the line is still read as the unit of its own value.
+std::u16string LineBuffer::operator[](size_t i) const {
+  if (i >= ends_.size()) return {};
+  const auto* p = reinterpret_cast<const unsigned char*>(bytes_ + BeginOf(i));
+  const auto* const end = reinterpret_cast<const unsigned char*>(bytes_ + EndOf(i));
+  std::u16string line(static_cast<size_t>(end - p), u'\0');
+  char16_t* out = line.data();
+  while (p != end) {
+    const uint32_t c = *p++;
+    const auto left = static_cast<size_t>(end - p);
+    const auto tail = [p](int k) { return static_cast<uint32_t>(p[k] & 0x3F); };
+    if (c >= 0xF0 && left >= 3) {
+      const uint32_t cp = (c & 0x07) << 18 | tail(0) << 12 | tail(1) << 6 | tail(2);
+      *out++ = static_cast<char16_t>(0xD800 + ((cp - 0x10000) >> 10));
+      *out++ = static_cast<char16_t>(0xDC00 + (cp & 0x3FF));
+      p += 3;
+    } else if (c >= 0xE0 && c < 0xF0 && left >= 2) {
+      *out++ = static_cast<char16_t>((c & 0x0F) << 12 | tail(0) << 6 | tail(1));
+      p += 2;
+    } else if (c >= 0xC0 && c < 0xE0 && left >= 1) {
+      *out++ = static_cast<char16_t>((c & 0x1F) << 6 | tail(0));
+      p += 1;
+    } else {
+      *out++ = static_cast<char16_t>(c);
+    }
+  }
+  line.resize(static_cast<size_t>(out - line.data()));
+  return line;
 }
 
 void LineBuffer::resize(size_t n) {
@@ -41,50 +76,61 @@ void LineBuffer::resize(size_t n) {
 
 void LineBuffer::Release() { *this = LineBuffer(); }
 
-void LineBuffer::Reserve(size_t lines, size_t units) {
+void LineBuffer::Reserve(size_t lines, size_t bytes) {
   if (ends_.capacity() - ends_.size() < lines) {
     ends_.reserve(ends_.size() + lines);
     PreferLargePages(ends_.data(), ends_.capacity() * sizeof(uint64_t));
   }
-  if (capacity_ - Used() < units) Grow(Used() + units);
+  if (capacity_ - Used() < bytes) Grow(Used() + bytes);
 }
 
-// The units are trivially copyable, so the buffer grows with realloc, which for a large block
-// can move the pages instead of copying them.
-void LineBuffer::Grow(size_t units) {
-  constexpr size_t kFirst = 4096;
-  const size_t capacity = std::max({units, capacity_ * 2, kFirst});
-  void* grown = std::realloc(units_, capacity * sizeof(char16_t));
+// The bytes are trivially copyable, so the buffer grows with realloc, which for a large block can
+// move the pages instead of copying them.
+void LineBuffer::Grow(size_t bytes) {
+  constexpr size_t kFirst = 8192;
+  const size_t capacity = std::max({bytes, capacity_ * 2, kFirst});
+  void* grown = std::realloc(bytes_, capacity);
   if (grown == nullptr) throw std::bad_alloc();
-  units_ = static_cast<char16_t*>(grown);
+  bytes_ = static_cast<char*>(grown);
   capacity_ = capacity;
-  PreferLargePages(units_, capacity_ * sizeof(char16_t));
+  PreferLargePages(bytes_, capacity_);
 }
 
-char16_t* LineBuffer::Room(size_t units) {
-  const size_t used = Used();
-  if (capacity_ - used < units) Grow(used + units);
-  return units_ + used;
-}
-
-void LineBuffer::Close(char16_t* end) {
+// In UTF-8 a byte below 0x80 is always a character of its own, so blanking such bytes blanks
+// exactly the control characters of the line. Eight bytes at a time are passed over when none of
+// them is one, which is every word of a line of numbers.
+void LineBuffer::Close(char* end) {
+  using namespace word_scan;
   const size_t begin = Used();
-  const auto n = static_cast<size_t>(end - (units_ + begin));
-  const char16_t all = BlankControlUnits(units_ + begin, n);
-  ends_.push_back(static_cast<uint64_t>(begin + n) | (all >= 0x80 ? kWideFlag : 0));
+  auto* const line = reinterpret_cast<unsigned char*>(bytes_ + begin);
+  const auto n = static_cast<size_t>(end - (bytes_ + begin));
+  uint64_t all = 0;
+  size_t k = 0;
+  const auto blank = [line, &all](size_t from, size_t to) {
+    for (size_t j = from; j < to; ++j) {
+      const unsigned char c = line[j];
+      all |= c;
+      line[j] = (c < 0x20 || c == 0x7F) ? ' ' : c;
+    }
+  };
+  for (; k + 8 <= n; k += 8) {
+    const uint64_t word = LoadWord(line + k);
+    if ((HasByteBelow(word, 0x20) | HasByte(word, 0x7F)) == 0) {
+      all |= word;
+    } else {
+      blank(k, k + 8);
+    }
+  }
+  blank(k, n);
+  end[0] = '\r';
+  end[1] = '\n';
+  ends_.push_back(static_cast<uint64_t>(begin + n) | ((all & kHighBits) != 0 ? kWideFlag : 0));
   size_ = std::max(size_, ends_.size());
 }
 
-// The line may be a view of this buffer's own units, which growing would move.
 void LineBuffer::Append(std::u16string_view line) {
-  const char16_t* from = line.data();
-  const bool isOwn = units_ != nullptr && std::less_equal<>()(units_, from) &&
-                     std::less<>()(from, units_ + capacity_);
-  const size_t offset = isOwn ? static_cast<size_t>(from - units_) : 0;
-  char16_t* at = Room(line.size());
-  if (isOwn) from = units_ + offset;
-  if (!line.empty()) std::memmove(at, from, line.size() * sizeof(char16_t));
-  Close(at + line.size());
+  char* const at = Room(line.size() * kMaxBytesPerUnit);
+  Close(WriteUnits(at, line));
 }
 
 }  // namespace dimline

@@ -1,19 +1,26 @@
-// Lines of UTF-16 text for a text file, kept one after another in one growing buffer with the
-// position of each line's end: a million short lines cost two allocations that grow, not a
-// million. A line is written in place at the end of the buffer (Room, then Close) or copied in
-// (Append); either way its control characters become blanks, so that no line can break another
-// in the file, and the buffer notes whether the line holds any unit above ASCII, so that writing
-// it out can narrow a plain line without looking at it twice. Each line is read back by its index
-// as a view, valid until the buffer next changes.
+// Lines of text for a text file, kept one after another in one growing byte buffer, each followed
+// by CR LF, with the position of each line's end: a million short lines cost two allocations
+// that grow, not a million, and a run of plain lines is already the bytes the file takes. A line
+// of ASCII is kept as its own bytes; a line with a unit above ASCII in UTF-8, an unpaired
+// surrogate as a three-byte sequence of its own, so that every line reads back as exactly the
+// units that went in. A line is written in place at the end of the buffer (Room, then Close) or
+// copied in (Append); either way its control characters become blanks, so that no line can break
+// another in the file, and the buffer notes whether the line holds any unit above ASCII.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <iterator>
+#include <string>
 #include <string_view>
 #include <vector>
 
 namespace dimline {
+
+// Writes `text` at `out` as a line buffer keeps it and returns the end; `out` has room for
+// kMaxBytesPerUnit bytes for every unit of the text.
+constexpr size_t kMaxBytesPerUnit = 3;
+char* WriteUnits(char* out, std::u16string_view text);
 
 class LineBuffer {
  public:
@@ -30,13 +37,15 @@ class LineBuffer {
   bool empty() const { return size_ == 0; }
   // Lines written so far; the line written next gets this index.
   size_t written() const { return ends_.size(); }
-  std::u16string_view operator[](size_t i) const {
-    if (i >= ends_.size()) return {};
-    const size_t begin = i == 0 ? 0 : EndOf(i - 1);
-    return std::u16string_view(units_ + begin, EndOf(i) - begin);
-  }
+  // Line i as UTF-16; empty past the lines written.
+  std::u16string operator[](size_t i) const;
   // Whether every unit of line i is below 0x80 (an empty line, or one past the end, is).
   bool IsAscii(size_t i) const { return i >= ends_.size() || (ends_[i] & kWideFlag) == 0; }
+  // The bytes of the written lines first..last-1, each followed by CR LF.
+  std::string_view Run(size_t first, size_t last) const {
+    const size_t begin = BeginOf(first);
+    return std::string_view(bytes_ + begin, last == first ? 0 : EndOf(last - 1) + 2 - begin);
+  }
 
   // Keeps the first n lines, or adds empty lines up to n.
   void resize(size_t n);
@@ -44,29 +53,34 @@ class LineBuffer {
   void clear() { resize(0); }
   // No lines and no storage.
   void Release();
-  // Room for `lines` more lines of `units` units in all, so that the buffer does not move while
+  // Room for `lines` more lines of `bytes` bytes in all, so that the buffer does not move while
   // they are written. The system is asked to back large buffers with large pages.
-  void Reserve(size_t lines, size_t units);
+  void Reserve(size_t lines, size_t bytes);
 
-  // A place at the end of the buffer with room for `units` units, where the next line is written;
-  // valid until Close or until the buffer next changes.
-  char16_t* Room(size_t units);
+  // A place at the end of the buffer with room for `bytes` bytes, where the next line is written
+  // (see WriteUnits for text); valid until Close or until the buffer next changes.
+  char* Room(size_t bytes) {
+    const size_t used = Used();
+    // Two more for the line end.
+    if (capacity_ - used < bytes + 2) Grow(used + bytes + 2);
+    return bytes_ + used;
+  }
   // Ends the line written at Room at `end`, which lies within that room.
-  void Close(char16_t* end);
+  void Close(char* end);
   void Append(std::u16string_view line);
 
-  // The lines as views, for the standard algorithms.
+  // The lines as UTF-16, for the standard algorithms.
   class Iterator {
    public:
     using iterator_category = std::random_access_iterator_tag;
-    using value_type = std::u16string_view;
+    using value_type = std::u16string;
     using difference_type = std::ptrdiff_t;
     using pointer = void;
-    using reference = std::u16string_view;
+    using reference = std::u16string;
     Iterator() = default;
     Iterator(const LineBuffer* b, size_t i) : b_(b), i_(i) {}
-    std::u16string_view operator*() const { return (*b_)[i_]; }
-    std::u16string_view operator[](difference_type n) const {
+    std::u16string operator*() const { return (*b_)[i_]; }
+    std::u16string operator[](difference_type n) const {
       return (*b_)[i_ + static_cast<size_t>(n)];
     }
     Iterator& operator++() { return ++i_, *this; }
@@ -92,14 +106,16 @@ class LineBuffer {
   Iterator end() const { return Iterator(this, size_); }
 
  private:
-  // The end of each line, with this bit set when the line holds a unit above ASCII.
+  // The end of each line's text, before its CR LF, with this bit set when the line holds a unit
+  // above ASCII.
   static constexpr uint64_t kWideFlag = uint64_t{1} << 63;
   size_t EndOf(size_t i) const { return static_cast<size_t>(ends_[i] & ~kWideFlag); }
-  size_t Used() const { return ends_.empty() ? 0 : EndOf(ends_.size() - 1); }
-  void Grow(size_t units);
+  size_t BeginOf(size_t i) const { return i == 0 ? 0 : EndOf(i - 1) + 2; }
+  size_t Used() const { return BeginOf(ends_.size()); }
+  void Grow(size_t bytes);
 
-  char16_t* units_ = nullptr;  // the lines' units, one line after another
-  size_t capacity_ = 0;        // units that units_ has room for
+  char* bytes_ = nullptr;  // the lines' bytes, one line after another
+  size_t capacity_ = 0;    // bytes that bytes_ has room for
   std::vector<uint64_t> ends_;
   size_t size_ = 0;
 };

@@ -144,10 +144,14 @@ TEST(AnsiTest, EncodesCp932AndReplacesWhatItCannotHold) {
        "x",
        "?x"},
       {u"\xDE00", "?"},
+      {u"法é法é", "\x96\x40?\x96\x40?"},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.text.size() << " units");
-    EXPECT_EQ(Utf16ToAnsi(c.text), c.expected);
+  // The second round finds the bytes of every character already known from the first.
+  for (int round = 0; round < 2; ++round) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(testing::Message() << "round " << round << ", " << c.text.size() << " units");
+      EXPECT_EQ(Utf16ToAnsi(c.text), c.expected);
+    }
   }
 }
 

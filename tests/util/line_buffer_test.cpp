@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace dimline {
@@ -28,6 +29,9 @@ TEST(LineBuffer, KeepsEachLineBlanksControlsAndTellsPlainFromOther) {
       {u"ch 0 0 1 0 \"寸法\n", u"ch 0 0 1 0 \"寸法 ", false},
       {u"\U0001F600", u"\U0001F600", false},
       {u"\xD800", u"\xD800", false},
+      {u"a\xDC00\xD800", u"a\xDC00\xD800", false},
+      {u"\xD83D\xDE00\xD83D", u"\xD83D\xDE00\xD83D", false},
+      {u"\u00E9\u07FF\u0800\uFFFF\x01", u"\u00E9\u07FF\u0800\uFFFF ", false},
       {u"", u"", true},
   };
   for (bool inPlace : {false, true}) {
@@ -35,9 +39,7 @@ TEST(LineBuffer, KeepsEachLineBlanksControlsAndTellsPlainFromOther) {
     LineBuffer b;
     for (const auto& c : cases) {
       if (inPlace) {
-        char16_t* w = b.Room(c.in.size() + 5);
-        for (char16_t u : c.in) *w++ = u;
-        b.Close(w);
+        b.Close(WriteUnits(b.Room(c.in.size() * kMaxBytesPerUnit), c.in));
       } else {
         b.Append(c.in);
       }
@@ -49,6 +51,42 @@ TEST(LineBuffer, KeepsEachLineBlanksControlsAndTellsPlainFromOther) {
       EXPECT_EQ(b.IsAscii(i), cases[i].isAscii);
     }
   }
+}
+
+// A control character is blanked wherever it stands, and a unit above ASCII is noticed wherever
+// it stands, in lines of every length.
+TEST(LineBuffer, FindsControlsAndWideUnitsAtEveryPlace) {
+  LineBuffer b;
+  std::vector<std::pair<std::u16string, bool>> expected;
+  for (size_t length = 1; length <= 27; ++length) {
+    for (size_t at = 0; at < length; ++at) {
+      for (char16_t c : {u'\x01', u'\x1F', u'\x7F', u'\x80', u'表'}) {
+        std::u16string line(length, u'7');
+        line[at] = c;
+        b.Append(line);
+        const bool isControl = c < 0x20 || c == 0x7F;
+        if (isControl) line[at] = u' ';
+        expected.emplace_back(line, isControl);
+      }
+    }
+  }
+  ASSERT_EQ(b.written(), expected.size());
+  for (size_t i = 0; i < expected.size(); ++i) {
+    SCOPED_TRACE(i);
+    ASSERT_EQ(b[i], expected[i].first);
+    ASSERT_EQ(b.IsAscii(i), expected[i].second);
+  }
+}
+
+// A run of plain lines is the bytes of the file: each line and its CR LF, nothing else, also
+// after lines that are not plain.
+TEST(LineBuffer, RunsAreTheLinesWithTheirLineEnds) {
+  LineBuffer b;
+  for (std::u16string_view line : {u"lg0", u"", u"ch 0 0 1 0 \"寸", u"1 2\t3 4", u"x"}) b.Append(line);
+  EXPECT_EQ(b.Run(0, 2), "lg0\r\n\r\n");
+  EXPECT_EQ(b.Run(3, 5), "1 2 3 4\r\nx\r\n");
+  EXPECT_EQ(b.Run(4, 4), "");
+  EXPECT_EQ(b.Run(0, 5).size(), 3 + 0 + 15 + 7 + 1 + 5 * 2u);
 }
 
 // Lines keep their text while the buffer grows under them many times over, also a line that is
