@@ -1,4 +1,5 @@
-// Processor time for the benchmarks: a busy machine disturbs it less than the wall time.
+// Processor time and page faults for the benchmarks: a busy machine disturbs them less than the
+// wall time.
 #pragma once
 
 #if !defined(_WIN32)
@@ -19,6 +20,17 @@ inline double CpuSeconds(bool children) {
   return seconds(usage.ru_utime) + seconds(usage.ru_stime);
 #else
   (void)children;
+  return -1;
+#endif
+}
+
+// Page faults of this process that needed no reading from disk; negative where not counted.
+inline long MinorFaults() {
+#if !defined(_WIN32)
+  rusage usage{};
+  if (getrusage(RUSAGE_SELF, &usage) != 0) return -1;
+  return usage.ru_minflt;
+#else
   return -1;
 #endif
 }

@@ -13,6 +13,7 @@
 #include <fstream>
 #include <string>
 #include <system_error>
+#include <utility>
 
 #include "bench/cpu_time.h"
 #include "bench/gen_exchange.h"
@@ -23,6 +24,7 @@
 namespace {
 
 using dimline::bench::CpuSeconds;
+using dimline::bench::MinorFaults;
 using Clock = std::chrono::steady_clock;
 namespace fs = std::filesystem;
 
@@ -81,6 +83,7 @@ Timing MawkTiming(const fs::path& file) {
 
 struct Phases {
   double read = 0, init = 0, resend = 0, save = 0;
+  long faults[3] = {0, 0, 0};  // page faults while reading, re-sending and writing
   double cpu = 0;  // processor time of the whole answer, less disturbed by other load
   double Total() const { return read + init + resend + save; }
   int32_t entities = 0;
@@ -94,9 +97,15 @@ Phases Answer(const fs::path& in, const fs::path& out, int32_t groups) {
   Phases p;
   const double cpuStart = CpuSeconds(false);
   dimline::TJGdata d;
+  long faultsBefore = MinorFaults();
+  const auto faultsSince = [&faultsBefore] {
+    const long now = MinorFaults();
+    return now - std::exchange(faultsBefore, now);
+  };
   auto start = Clock::now();
   d.OpenTempFile(in.u16string());
   p.read = SecondsSince(start);
+  p.faults[0] = faultsSince();
   if (groups > 0) {
     for (int32_t i = 0; i < d.EntLineN; ++i)
       d.EntLine[static_cast<size_t>(i)].CrvNo = i % groups + 1;
@@ -107,10 +116,12 @@ Phases Answer(const fs::path& in, const fs::path& out, int32_t groups) {
   start = Clock::now();
   d.S_EntAllp(-1, -1, -1, -1, -1, -1, -1, -1);
   p.resend = SecondsSince(start);
+  p.faults[1] = faultsSince();
   start = Clock::now();
   if (!d.SaveTempFile(out.u16string()))
     std::printf("  (writing %s failed)\n", out.string().c_str());
   p.save = SecondsSince(start);
+  p.faults[2] = faultsSince();
   p.cpu = cpuStart < 0 ? -1 : CpuSeconds(false) - cpuStart;
   p.entities = d.EntN;
   p.lines = d.t_MemN;
@@ -123,8 +134,10 @@ Phases BestOfThree(const fs::path& in, const fs::path& out, int32_t groups) {
   Phases best;
   for (int run = 0; run < 3; ++run) {
     const Phases p = Answer(in, out, groups);
-    std::printf("  run %d: read %.3f s, S_EntAllp %.3f s, SaveTempFile %.3f s (processor %.3f s)\n",
-                run + 1, p.read, p.resend, p.save, p.cpu);
+    std::printf(
+        "  run %d: read %.3f s, S_EntAllp %.3f s, SaveTempFile %.3f s (processor %.3f s;"
+        " page faults %ld, %ld, %ld)\n",
+        run + 1, p.read, p.resend, p.save, p.cpu, p.faults[0], p.faults[1], p.faults[2]);
     if (run == 0 || p.Total() < best.Total()) best = p;
   }
   return best;

@@ -1,7 +1,6 @@
 #include "util/line_buffer.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <cstring>
 #include <new>
 #include <utility>
@@ -16,7 +15,7 @@ char* WriteUnits(char* out, std::u16string_view text) {
   return WriteUtf8KeepingSurrogates(out, text);
 }
 
-LineBuffer::~LineBuffer() { std::free(bytes_); }
+LineBuffer::~LineBuffer() { LargePageAllocator<char>().deallocate(bytes_, capacity_); }
 
 LineBuffer::LineBuffer(LineBuffer&& other) noexcept
     : bytes_(std::exchange(other.bytes_, nullptr)),
@@ -28,7 +27,7 @@ LineBuffer::LineBuffer(LineBuffer&& other) noexcept
 
 LineBuffer& LineBuffer::operator=(LineBuffer&& other) noexcept {
   if (this != &other) {
-    std::free(bytes_);
+    LargePageAllocator<char>().deallocate(bytes_, capacity_);
     bytes_ = std::exchange(other.bytes_, nullptr);
     capacity_ = std::exchange(other.capacity_, 0);
     ends_ = std::move(other.ends_);
@@ -79,21 +78,21 @@ void LineBuffer::Release() { *this = LineBuffer(); }
 void LineBuffer::Reserve(size_t lines, size_t bytes) {
   if (ends_.capacity() - ends_.size() < lines) {
     ends_.reserve(ends_.size() + lines);
-    PreferLargePages(ends_.data(), ends_.capacity() * sizeof(uint64_t));
   }
   if (capacity_ - Used() < bytes) Grow(Used() + bytes);
 }
 
-// The bytes are trivially copyable, so the buffer grows with realloc, which for a large block can
-// move the pages instead of copying them.
 void LineBuffer::Grow(size_t bytes) {
   constexpr size_t kFirst = 8192;
   const size_t capacity = std::max({bytes, capacity_ * 2, kFirst});
-  void* grown = std::realloc(bytes_, capacity);
-  if (grown == nullptr) throw std::bad_alloc();
-  bytes_ = static_cast<char*>(grown);
+  LargePageAllocator<char> allocator;
+  char* const grown = allocator.allocate(capacity);
+  if (bytes_ != nullptr) {
+    std::memcpy(grown, bytes_, Used());
+    allocator.deallocate(bytes_, capacity_);
+  }
+  bytes_ = grown;
   capacity_ = capacity;
-  PreferLargePages(bytes_, capacity_);
 }
 
 // In UTF-8 a byte below 0x80 is always a character of its own, so blanking such bytes blanks

@@ -15,6 +15,8 @@
 #include <string_view>
 #include <vector>
 
+#include "util/large_pages.h"
+
 namespace dimline {
 
 // Writes `text` at `out` as a line buffer keeps it and returns the end; `out` has room for
@@ -54,7 +56,7 @@ class LineBuffer {
   // No lines and no storage.
   void Release();
   // Room for `lines` more lines of `bytes` bytes in all, so that the buffer does not move while
-  // they are written. The system is asked to back large buffers with large pages.
+  // they are written. Large buffers are made of large pages.
   void Reserve(size_t lines, size_t bytes);
 
   // A place at the end of the buffer with room for `bytes` bytes, where the next line is written
@@ -116,7 +118,7 @@ class LineBuffer {
 
   char* bytes_ = nullptr;  // the lines' bytes, one line after another
   size_t capacity_ = 0;    // bytes that bytes_ has room for
-  std::vector<uint64_t> ends_;
+  std::vector<uint64_t, LargePageAllocator<uint64_t>> ends_;
   size_t size_ = 0;
 };
 
