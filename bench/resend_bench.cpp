@@ -84,7 +84,7 @@ Timing MawkTiming(const fs::path& file) {
 struct Phases {
   double read = 0, init = 0, resend = 0, save = 0;
   long faults[3] = {0, 0, 0};  // page faults while reading, re-sending and writing
-  double cpu = 0;  // processor time of the whole answer, less disturbed by other load
+  double cpu = 0;              // processor time of the whole answer, less disturbed by other load
   double Total() const { return read + init + resend + save; }
   int32_t entities = 0;
   int32_t lines = 0;

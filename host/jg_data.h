@@ -279,6 +279,8 @@ class TJGdata {
   // which takes its end.
   char* LineRoom(size_t bytes) { return t_Mem.Room(bytes); }
   void SendWritten(char* end);
+  // SendWritten for a line of keywords and numbers only, which needs no blanking.
+  void SendPlain(char* end);
   // Counts the line about to be written, growing the buffer's size by a block when needed.
   void CountLine();
   // Sends the keyword followed by the number in decimal.

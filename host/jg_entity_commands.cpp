@@ -42,8 +42,8 @@ char* WriteReals(char* out, std::u16string_view keyword, std::initializer_list<d
 }
 
 // As WriteReals, with an integer after the reals.
-char* WriteRealsInt(char* out, std::u16string_view keyword,
-                        std::initializer_list<double> values, int32_t last) {
+char* WriteRealsInt(char* out, std::u16string_view keyword, std::initializer_list<double> values,
+                    int32_t last) {
   out = WriteReals(out, keyword, values);
   *out++ = ' ';
   return WriteInt(out, last);
@@ -51,7 +51,7 @@ char* WriteRealsInt(char* out, std::u16string_view keyword,
 
 // The text itself follows a double quote and runs to the end of the line, blanks included.
 char* WriteTextLine(char* out, std::u16string_view keyword, double x1, double y1, double x2,
-                        double y2, std::u16string_view m) {
+                    double y2, std::u16string_view m) {
   out = WriteReals(out, keyword, {});
   for (double v : {x1, y1, x2, y2}) {
     *out++ = ' ';
@@ -66,7 +66,7 @@ char* WriteTextLine(char* out, std::u16string_view keyword, double x1, double y1
 
 void TJGdata::S_Line(double x1, double y1, double x2, double y2) {
   if (Coincide(x1, y1, x2, y2)) return;
-  SendWritten(WriteReals(LineRoom(kLineRoom), u"", {x1, y1, x2, y2}));
+  SendPlain(WriteReals(LineRoom(kLineRoom), u"", {x1, y1, x2, y2}));
 }
 
 void TJGdata::S_PLineStart() { SendMem(u"pl"); }
@@ -100,22 +100,22 @@ void TJGdata::S_PLineSet(double px1, double py1, double px2, double py2) {
 }
 
 void TJGdata::S_Ten(double x, double y) {
-  SendWritten(WriteReals(LineRoom(kLineRoom), u"pt ", {x, y}));
+  SendPlain(WriteReals(LineRoom(kLineRoom), u"pt ", {x, y}));
 }
 
 void TJGdata::S_Mark(double x, double y, double bai, double ang, int32_t cod) {
-  SendWritten(WriteRealsInt(LineRoom(kLineRoom), u"pt ", {x, y, entity_rules::MarkerSize(bai), ang},
-                            entity_rules::MarkerCode(cod)));
+  SendPlain(WriteRealsInt(LineRoom(kLineRoom), u"pt ", {x, y, entity_rules::MarkerSize(bai), ang},
+                          entity_rules::MarkerCode(cod)));
 }
 
 void TJGdata::S_Circle(double x, double y, double r) {
   if (IsTooSmall(r)) return;
-  SendWritten(WriteReals(LineRoom(kLineRoom), u"ci ", {x, y, r}));
+  SendPlain(WriteReals(LineRoom(kLineRoom), u"ci ", {x, y, r}));
 }
 
 void TJGdata::S_Arc(double x, double y, double r, double sa, double ea, double h, double ka) {
   if (IsTooSmall(r) || IsNullRatio(h)) return;
-  SendWritten(WriteReals(LineRoom(kLineRoom), u"ci ", {x, y, r, sa, ea, h, ka}));
+  SendPlain(WriteReals(LineRoom(kLineRoom), u"ci ", {x, y, r, sa, ea, h, ka}));
 }
 
 void TJGdata::S_Text(int32_t no, double x1, double y1, double x2, double y2,
@@ -123,7 +123,8 @@ void TJGdata::S_Text(int32_t no, double x1, double y1, double x2, double y2,
   if (IsNullDirection(x2, y2)) return;
   if (IsBlankText(m)) return;
   const std::u16string_view keyword = (no >= 1 && no <= 9) ? kTextKeywords[no] : kTextKeywords[0];
-  SendWritten(WriteTextLine(LineRoom(kLineRoom + m.size() * kMaxBytesPerUnit), keyword, x1, y1, x2, y2, m));
+  SendWritten(
+      WriteTextLine(LineRoom(kLineRoom + m.size() * kMaxBytesPerUnit), keyword, x1, y1, x2, y2, m));
 }
 
 // A blank value text is replaced by the measured length.
@@ -137,18 +138,19 @@ void TJGdata::S_Dim(double lx1, double ly1, double lx2, double ly2, double tx1, 
     t = measured;
   }
   SendMem(u"msg");
-  SendWritten(WriteReals(LineRoom(kLineRoom), u"", {lx1, ly1, lx2, ly2}));
-  SendWritten(WriteTextLine(LineRoom(kLineRoom + t.size() * kMaxBytesPerUnit), u"cs", tx1, ty1, tx2, ty2, t));
+  SendPlain(WriteReals(LineRoom(kLineRoom), u"", {lx1, ly1, lx2, ly2}));
+  SendWritten(WriteTextLine(LineRoom(kLineRoom + t.size() * kMaxBytesPerUnit), u"cs", tx1, ty1, tx2,
+                            ty2, t));
 }
 
 void TJGdata::S_Solid2(double x1, double y1, double x2, double y2) {
   if (Coincide(x1, y1, x2, y2)) return;
-  SendWritten(WriteReals(LineRoom(kLineRoom), u"sl ", {x1, y1, x2, y2}));
+  SendPlain(WriteReals(LineRoom(kLineRoom), u"sl ", {x1, y1, x2, y2}));
 }
 
 void TJGdata::S_Solid3(double x1, double y1, double x2, double y2, double x3, double y3) {
   if (Coincide(x1, y1, x2, y2) || Coincide(x2, y2, x3, y3) || Coincide(x3, y3, x1, y1)) return;
-  SendWritten(WriteReals(LineRoom(kLineRoom), u"sl ", {x1, y1, x2, y2, x3, y3}));
+  SendPlain(WriteReals(LineRoom(kLineRoom), u"sl ", {x1, y1, x2, y2, x3, y3}));
 }
 
 // A quadrilateral with a repeated point goes out as the triangle that remains, or not at all when
@@ -157,7 +159,7 @@ void TJGdata::S_Solid4(double x1, double y1, double x2, double y2, double x3, do
                        double y4) {
   switch (entity_rules::ReduceSolid4(x1, y1, x2, y2, x3, y3, x4, y4)) {
     case entity_rules::Solid4Form::Quad:
-      SendWritten(WriteReals(LineRoom(kLineRoom), u"sl ", {x1, y1, x2, y2, x3, y3, x4, y4}));
+      SendPlain(WriteReals(LineRoom(kLineRoom), u"sl ", {x1, y1, x2, y2, x3, y3, x4, y4}));
       break;
     case entity_rules::Solid4Form::Triangle123:
       S_Solid3(x1, y1, x2, y2, x3, y3);
@@ -177,26 +179,26 @@ void TJGdata::S_SolidC(double x, double y, double r, double h, double ka, double
                        int32_t cod) {
   if (IsTooSmall(r) || IsNullRatio(h)) return;
   if (cod != -1 && cod != 0 && cod != 5 && cod != 100) return;
-  SendWritten(WriteRealsInt(LineRoom(kLineRoom), u"sc ", {x, y, r, h, ka, sa, da}, cod));
+  SendPlain(WriteRealsInt(LineRoom(kLineRoom), u"sc ", {x, y, r, h, ka, sa, da}, cod));
 }
 
 void TJGdata::S_SolidD(double x, double y, double r, double h, double ka, double sa, double da,
                        int32_t cod) {
   if (IsTooSmall(r) || IsNullRatio(h)) return;
   if (cod != 0 && cod != 100) return;
-  SendWritten(WriteRealsInt(LineRoom(kLineRoom), u"se ", {x, y, r, h, ka, sa, da}, cod));
+  SendPlain(WriteRealsInt(LineRoom(kLineRoom), u"se ", {x, y, r, h, ka, sa, da}, cod));
 }
 
 void TJGdata::S_SolidO(double x, double y, double r, double h, double ka, double sa, double da,
                        double ri) {
   if (IsRingDropped(r, h, ri)) return;
-  SendWritten(WriteReals(LineRoom(kLineRoom), u"so ", {x, y, r, h, ka, sa, da, ri}));
+  SendPlain(WriteReals(LineRoom(kLineRoom), u"so ", {x, y, r, h, ka, sa, da, ri}));
 }
 
 void TJGdata::S_SolidG(double x, double y, double r, double h, double ka, double sa, double da,
                        double ri) {
   if (IsRingDropped(r, h, ri)) return;
-  SendWritten(WriteReals(LineRoom(kLineRoom), u"sg ", {x, y, r, h, ka, sa, da, ri}));
+  SendPlain(WriteReals(LineRoom(kLineRoom), u"sg ", {x, y, r, h, ka, sa, da, ri}));
 }
 
 }  // namespace dimline

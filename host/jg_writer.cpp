@@ -54,8 +54,9 @@ constexpr DisplayColour kDisplayColours[] = {
 }  // namespace
 
 // The buffer grows in blocks of 1000 lines; its length is t_MemN rounded up to a multiple of 1000.
-// Every command line passes here, and the buffer blanks its control characters, so no text that
-// reaches it can break a line of the answer.
+// Every command line passes here. The buffer blanks the control characters of every line that
+// holds a text; the other lines are keywords and numbers only, so no text that reaches the buffer
+// can break a line of the answer.
 void TJGdata::CountLine() {
   ++t_MemN;
   if (t_MemN % 1000 == 1) t_Mem.resize(static_cast<size_t>(t_MemN) + 999);
@@ -67,6 +68,11 @@ void TJGdata::SendWritten(char* end) {
   t_Mem.Close(end);
 }
 
+void TJGdata::SendPlain(char* end) {
+  CountLine();
+  t_Mem.ClosePlain(end);
+}
+
 void TJGdata::SendMem(std::u16string_view s) {
   CountLine();
   t_Mem.Append(s);
@@ -74,7 +80,7 @@ void TJGdata::SendMem(std::u16string_view s) {
 
 void TJGdata::SendKeywordInt(std::u16string_view keyword, int32_t value) {
   char* w = LineRoom(kKeywordRoom + kMaxIntTextUnits);
-  SendWritten(WriteInt(WriteText(w, keyword), value));
+  SendPlain(WriteInt(WriteText(w, keyword), value));
 }
 
 // The writer's record of what is in force, at the defaults of a new drawing state: nothing sent
@@ -114,7 +120,7 @@ void TJGdata::S_Area() {
 
 void TJGdata::S_LGrp(int32_t lgrp) {
   if (!w_FlgLGrp && lgrp == w_LGrp) return;
-  SendWritten(WriteHex(WriteText(LineRoom(2 + 8), u"lg"), lgrp));
+  SendPlain(WriteHex(WriteText(LineRoom(2 + 8), u"lg"), lgrp));
   w_LGrp = lgrp;
   w_FlgLGrp = false;
   // The host takes a layer number relative to the group just selected.
@@ -123,7 +129,7 @@ void TJGdata::S_LGrp(int32_t lgrp) {
 
 void TJGdata::S_Lay(int32_t lay) {
   if (!w_FlgLay && lay == w_Lay) return;
-  SendWritten(WriteHex(WriteText(LineRoom(2 + 8), u"ly"), lay));
+  SendPlain(WriteHex(WriteText(LineRoom(2 + 8), u"ly"), lay));
   w_Lay = lay;
   w_FlgLay = false;
 }

@@ -1,6 +1,7 @@
 #include "util/line_buffer.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cstring>
 #include <new>
 #include <utility>
@@ -124,6 +125,14 @@ void LineBuffer::Close(char* end) {
   end[0] = '\r';
   end[1] = '\n';
   ends_.push_back(static_cast<uint64_t>(begin + n) | ((all & kHighBits) != 0 ? kWideFlag : 0));
+  size_ = std::max(size_, ends_.size());
+}
+
+void LineBuffer::ClosePlain(char* end) {
+  assert(std::all_of(bytes_ + Used(), end, [](char c) { return c >= 0x20 && c < 0x7F; }));
+  end[0] = '\r';
+  end[1] = '\n';
+  ends_.push_back(static_cast<uint64_t>(end - bytes_));
   size_ = std::max(size_, ends_.size());
 }
 

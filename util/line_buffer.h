@@ -69,6 +69,9 @@ class LineBuffer {
   }
   // Ends the line written at Room at `end`, which lies within that room.
   void Close(char* end);
+  // Close for a line known to hold only printable ASCII, such as a line of the program's own
+  // keywords and numbers, which is not looked at again.
+  void ClosePlain(char* end);
   void Append(std::u16string_view line);
 
   // The lines as UTF-16, for the standard algorithms.

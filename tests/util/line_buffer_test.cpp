@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <utility>
 #include <vector>
@@ -82,11 +83,18 @@ TEST(LineBuffer, FindsControlsAndWideUnitsAtEveryPlace) {
 // after lines that are not plain.
 TEST(LineBuffer, RunsAreTheLinesWithTheirLineEnds) {
   LineBuffer b;
-  for (std::u16string_view line : {u"lg0", u"", u"ch 0 0 1 0 \"寸", u"1 2\t3 4", u"x"}) b.Append(line);
+  for (std::u16string_view line : {u"lg0", u"", u"ch 0 0 1 0 \"寸", u"1 2\t3 4", u"x"})
+    b.Append(line);
   EXPECT_EQ(b.Run(0, 2), "lg0\r\n\r\n");
   EXPECT_EQ(b.Run(3, 5), "1 2 3 4\r\nx\r\n");
   EXPECT_EQ(b.Run(4, 4), "");
   EXPECT_EQ(b.Run(0, 5).size(), 3 + 0 + 15 + 7 + 1 + 5 * 2u);
+  char* w = b.Room(8);
+  std::memcpy(w, "ci 1 -2", 7);
+  b.ClosePlain(w + 7);
+  EXPECT_EQ(b[5], u"ci 1 -2");
+  EXPECT_TRUE(b.IsAscii(5));
+  EXPECT_EQ(b.Run(4, 6), "x\r\nci 1 -2\r\n");
 }
 
 // Lines keep their text while the buffer grows under them many times over, also a line that is
