@@ -439,30 +439,21 @@ inline WideProduct MultiplyWide(uint64_t a, uint64_t b) {
 
 constexpr uint64_t kFractionBits = (uint64_t{1} << 52) - 1;
 
-// The shortest digits of `magnitude` when they number at most 15, found without the general
-// shortest conversion: an integer n of 14 to 16 digits with magnitude ≈ n × 10^(e-14), or 0 when
-// the digits are more or the value lies outside 1e-8..1e15 (then nothing is known; NaN and zero
-// give 0 too).
+// |value| rounded to 15 significant digits, ties away from zero judged on the exact binary value,
+// worked out on integers for magnitudes from 1e-8 up to 1e15: an integer n of 15 digits, or 10^15
+// when the rounding carries, with magnitude ≈ n × 10^(e-14); 0 outside that range (NaN and zero
+// included) and for the few values where e comes out too high, which the general road takes.
 //
-// Let e be at least the power of ten of the first digit, so that magnitude < 10^(e+1). Within the
-// interval of reals that read back as the double, which is narrower than 10^(e-14), at most one
-// multiple of 10^(e-14) lies; a form of at most 15 digits is such a multiple. So when the
-// multiple nearest the value reads back as the same double, its digits without trailing zeros
-// are the shortest form, and when it does not, no form of 15 digits or fewer exists.
-//
-// The check is exact and done on integers. With magnitude = M × 2^q (M of 53 bits) and
-// k = 14 - e (0..22), magnitude × 10^k = M × 5^k × 2^-s exactly, for s = -(q + k), and
-// M × 5^k < 2^106. The nearest integer n lies d × 2^-s from it, d below 2^(s-1). n × 10^-k reads
-// back as magnitude when it lies within half a binary step 2^q of it, that is when 2d < 5^k; below
-// a power of two, where the next double down is only half a step away, when 4d < 5^k. 5^k is odd,
-// so d never meets these bounds, where ties to even would decide. Since 10^13 <= magnitude × 10^k
-// < 10^15 < 2^50 (e may come out one too high, see below), s lies between 3 and 60, and n has at
-// least 14 digits.
-inline uint64_t ShortestUpTo15(double magnitude, int& e) {
+// With magnitude = M × 2^q (M of 53 bits) and k = 14 - e (0..22, 10^k = 5^k × 2^k),
+// magnitude × 10^k = M × 5^k × 2^-s exactly, for s = -(q + k), and M × 5^k < 2^106. When
+// 10^e <= magnitude < 10^(e+1), this lies from 10^14 up to 10^15, so its nearest integer, a half
+// going up, is the 15 digits sought. As it lies below 10^15 < 2^50 and, for an e at most one too
+// high, not below 10^13, s lies between 3 and 60.
+inline uint64_t RoundedTo15(double magnitude, int& e) {
   if (!(magnitude >= 1e-8 && magnitude < 1e15)) return 0;
   // 10^e <= 2^b <= magnitude for the binary exponent b; then one step up where the next power
-  // is reached. The doubles nearest 10^-k may lie below it, so for small values e may come out
-  // one too high, which the reasoning above allows.
+  // is reached. The doubles nearest 10^-k may lie below it, so for such a value e comes out one
+  // too high, which shows as an integer part below 10^14.
   uint64_t bits;
   std::memcpy(&bits, &magnitude, sizeof bits);
   const int biased = static_cast<int>(bits >> 52);
@@ -473,15 +464,12 @@ inline uint64_t ShortestUpTo15(double magnitude, int& e) {
   if (e < -8) return 0;
   const int k = 14 - e;
   const int s = 1075 - biased - k;
-  const uint64_t fivePower = kPowersOfFive[static_cast<size_t>(k)];
-  const WideProduct exact = MultiplyWide((bits & kFractionBits) | (kFractionBits + 1), fivePower);
-  const uint64_t below = exact.low & ((uint64_t{1} << s) - 1);  // bits under the binary point
+  const WideProduct exact =
+      MultiplyWide((bits & kFractionBits) | (kFractionBits + 1), kPowersOfFive[static_cast<size_t>(k)]);
+  const uint64_t whole = (exact.low >> s) | (exact.high << (64 - s));
+  if (whole < 100000000000000) return 0;  // 10^14
   const uint64_t half = uint64_t{1} << (s - 1);
-  const bool up = below >= half;
-  const uint64_t n = ((exact.low >> s) | (exact.high << (64 - s))) + (up ? 1 : 0);
-  const uint64_t d = up ? (uint64_t{1} << s) - below : below;
-  const uint64_t factor = !up && below != 0 && (bits & kFractionBits) == 0 ? 4 : 2;
-  return d * factor < fivePower ? n : 0;
+  return whole + ((exact.low & ((half << 1) - 1)) >= half ? 1 : 0);
 }
 
 // The eight decimal digits of v < 10^8 as byte values 0..9, the first digit in the lowest byte:
@@ -576,7 +564,7 @@ Char* WriteDigits(Char* p, bool negative, const char* digits, int count, int exp
   return p;
 }
 
-// Writes n × 10^(e-14), n from ShortestUpTo15, as WriteDigits does. The sixteen digits of n,
+// Writes n × 10^(e-14), n from RoundedTo15, as WriteDigits does. The sixteen digits of n,
 // leading zeros included, are made in two words, and the text is written in blocks of sixteen
 // units, which the room of kMaxFloatTextUnits allows: the digits from the first, then, where a
 // fraction follows, the digits after the stop once more one place further on.
@@ -584,7 +572,7 @@ template <class Char>
 Char* WriteShortest(Char* out, bool negative, uint64_t n, int e) {
   const uint64_t firstEight = EightDigitValues(n / 100000000);
   const uint64_t lastEight = EightDigitValues(n % 100000000);
-  // n has 14 to 16 digits, so the first word holds at least one that is not zero.
+  // n has 15 or 16 digits, so the first word holds at least one that is not zero.
   const int lead = std::countr_zero(firstEight) / 8;
   const int trailing =
       std::countl_zero(lastEight) / 8 + (lastEight == 0 ? std::countl_zero(firstEight) / 8 : 0);
@@ -621,10 +609,10 @@ Char* WriteShortest(Char* out, bool negative, uint64_t n, int e) {
 template <class Char>
 Char* WriteFloatAt(Char* out, double value) {
   const double magnitude = std::fabs(value);
-  // Most numbers of a drawing have at most 15 digits and take the arithmetic road.
+  // Every number of a drawing lies where the rounding can be done on integers.
   if constexpr (word_scan::kWordsWork) {
     int e = 0;
-    if (const uint64_t n = ShortestUpTo15(magnitude, e); n != 0) {
+    if (const uint64_t n = RoundedTo15(magnitude, e); n != 0) {
       return WriteShortest(out, value < 0, n, e);
     }
   }
