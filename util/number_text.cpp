@@ -585,12 +585,15 @@ Char* WriteShortest(Char* out, bool negative, uint64_t n, int e) {
   const int x = exp + 1;  // value = 0.d1d2... × 10^x
   if (x >= 1 && x <= 15) {
     // x <= length, so the digits of the integer part are all there, trailing zeros included.
+    // The stop and the fraction are written whether there is a fraction or not, which spares a
+    // branch that numbers with and without one would make hard to foresee. count <= 15, so there
+    // is a fraction only for x <= 14, where the second block ends within the room.
     WriteBlock(out, BlockFrom(digits, lead));
-    if (count <= x) return out + x;
-    // count <= 15, so x <= 14 here and the block ends within the room.
-    WriteBlock(out + x + 1, BlockFrom(digits, lead + x));
-    out[x] = Char('.');
-    return out + count + 1;
+    if (x <= 14) {
+      WriteBlock(out + x + 1, BlockFrom(digits, lead + x));
+      out[x] = Char('.');
+    }
+    return count > x ? out + count + 1 : out + x;
   }
   if (x >= -3 && x <= 0) {
     WriteBlock(out, ByteBlock{0x3030303030302E30ULL, 0});  // "0.000000"
@@ -604,6 +607,9 @@ Char* WriteShortest(Char* out, bool negative, uint64_t n, int e) {
   return WriteDigits(out, false, text, count, exp);
 }
 
+template <class Char>
+Char* WriteFloatGeneral(Char* out, double value);
+
 // The exchange and settings files are read back by programs that expect a full stop, so the
 // decimal separator here is fixed and never regional.
 template <class Char>
@@ -616,6 +622,14 @@ Char* WriteFloatAt(Char* out, double value) {
       return WriteShortest(out, value < 0, n, e);
     }
   }
+  return WriteFloatGeneral(out, value);
+}
+
+// The general road of WriteFloatAt, for every value, kept out of line so that the integer road
+// needs few registers.
+template <class Char>
+[[gnu::noinline]] Char* WriteFloatGeneral(Char* out, double value) {
+  const double magnitude = std::fabs(value);
   if (const std::u16string_view text = NonFiniteText(value); !text.empty()) {
     for (char16_t c : text) *out++ = static_cast<Char>(c);
     return out;
