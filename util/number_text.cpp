@@ -464,8 +464,8 @@ inline uint64_t RoundedTo15(double magnitude, int& e) {
   if (e < -8) return 0;
   const int k = 14 - e;
   const int s = 1075 - biased - k;
-  const WideProduct exact =
-      MultiplyWide((bits & kFractionBits) | (kFractionBits + 1), kPowersOfFive[static_cast<size_t>(k)]);
+  const WideProduct exact = MultiplyWide((bits & kFractionBits) | (kFractionBits + 1),
+                                         kPowersOfFive[static_cast<size_t>(k)]);
   const uint64_t whole = (exact.low >> s) | (exact.high << (64 - s));
   if (whole < 100000000000000) return 0;  // 10^14
   const uint64_t half = uint64_t{1} << (s - 1);
@@ -513,8 +513,8 @@ inline void WriteBlock(Char* p, ByteBlock block) {
     std::memcpy(p + 8, &block.second, 8);
   } else {
 #if defined(__SSE2__)
-    const __m128i bytes = _mm_set_epi64x(static_cast<long long>(block.second),
-                                         static_cast<long long>(block.first));
+    const __m128i bytes =
+        _mm_set_epi64x(static_cast<long long>(block.second), static_cast<long long>(block.first));
     const __m128i zero = _mm_setzero_si128();
     _mm_storeu_si128(reinterpret_cast<__m128i*>(p), _mm_unpacklo_epi8(bytes, zero));
     _mm_storeu_si128(reinterpret_cast<__m128i*>(p + 8), _mm_unpackhi_epi8(bytes, zero));

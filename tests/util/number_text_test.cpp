@@ -467,28 +467,23 @@ std::string ReferenceFloatText(double v) {
   if (std::isinf(v)) return v < 0 ? "-INF" : "INF";
   if (v == 0) return "0";
   const double m = std::fabs(v);
-  // Splits "d.ddde±x" into the first `count` digits and the exponent.
-  const auto split = [](const char* first, const char* last, size_t count, std::string& digits,
-                        int& exp) {
-    const std::string text(first, last);
-    const size_t e = text.find('e');
-    digits = (text.substr(0, 1) + text.substr(2, e - 2)).substr(0, count);
-    exp = std::stoi(text.substr(e + 1));
-  };
+  // to_chars writes "d.ddd...e±x": significant digit k > 0 at buf[k + 1].
   static char buf[840];
-  std::string digits;
-  int exp = 0;
+  const auto exponentOf = [](const char* last) {
+    const char* e = std::find(static_cast<const char*>(buf), last, 'e') + 1;
+    int exp = 0;
+    std::from_chars(e + (*e == '+' ? 1 : 0), last, exp);
+    return exp;
+  };
   auto res = std::to_chars(buf, buf + sizeof buf, m, std::chars_format::scientific, 20);
-  std::string near;
-  split(buf, res.ptr, 21, near, exp);
-  bool tie = near.substr(15) == "500000";
+  bool tie = std::string_view(buf + 16, 6) == "500000";
   if (tie) {
     res = std::to_chars(buf, buf + sizeof buf, m, std::chars_format::scientific, 799);
-    std::string all;
-    split(buf, res.ptr, 800, all, exp);
-    tie = all.find_first_not_of('0', 16) == std::string::npos;
-    digits = all.substr(0, 15);
+    tie = std::all_of(buf + 17, buf + 801, [](char c) { return c == '0'; });
   }
+  if (!tie) res = std::to_chars(buf, buf + sizeof buf, m, std::chars_format::scientific, 14);
+  std::string digits = buf[0] + std::string(buf + 2, 14);
+  int exp = exponentOf(res.ptr);
   if (tie) {
     size_t i = digits.size();
     while (i > 0 && digits[i - 1] == '9') digits[--i] = '0';
@@ -498,9 +493,6 @@ std::string ReferenceFloatText(double v) {
     } else {
       ++digits[i - 1];
     }
-  } else {
-    res = std::to_chars(buf, buf + sizeof buf, m, std::chars_format::scientific, 14);
-    split(buf, res.ptr, 15, digits, exp);
   }
   return GeneralText(v < 0, digits, exp);
 }
@@ -510,16 +502,19 @@ std::string ReferenceFloatText(double v) {
 std::string WriteFloatMismatch(double v, const std::string& expected) {
   static const auto bytes = std::make_unique<char[]>(kMaxFloatTextUnits);
   static const auto wide = std::make_unique<char16_t[]>(kMaxFloatTextUnits);
-  const std::string written(bytes.get(), WriteFloat(bytes.get(), v));
-  const std::u16string writtenWide(wide.get(), WriteFloat(wide.get(), v));
-  if (written == expected && writtenWide == std::u16string(expected.begin(), expected.end())) {
+  const std::string_view written(bytes.get(),
+                                 static_cast<size_t>(WriteFloat(bytes.get(), v) - bytes.get()));
+  const std::u16string_view writtenWide(
+      wide.get(), static_cast<size_t>(WriteFloat(wide.get(), v) - wide.get()));
+  if (written == expected &&
+      std::equal(writtenWide.begin(), writtenWide.end(), expected.begin(), expected.end())) {
     return {};
   }
   char buf[32];
   const auto res = std::to_chars(buf, buf + sizeof buf, v);
-  return "value " + std::string(buf, res.ptr) + " (" + HexBits(v) + "): bytes \"" + written +
-         "\", UTF-16 \"" + std::string(writtenWide.begin(), writtenWide.end()) +
-         "\" instead of \"" + expected + "\"";
+  return "value " + std::string(buf, res.ptr) + " (" + HexBits(v) + "): bytes \"" +
+         std::string(written) + "\", UTF-16 \"" +
+         std::string(writtenWide.begin(), writtenWide.end()) + "\" instead of \"" + expected + "\"";
 }
 
 TEST(WriteFloatTest, WritesEdgeValuesAsTheReference) {
