@@ -1,6 +1,8 @@
 #include "util/number_text.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -399,88 +401,130 @@ bool IsExactTieAt15(double magnitude) {
 
 constexpr double kSmallPowersOfTen[] = {1e0, 1e-1, 1e-2, 1e-3, 1e-4, 1e-5, 1e-6, 1e-7, 1e-8};
 
-// The shortest digits of `magnitude` when they number at most 15, found without the general
-// shortest conversion; false when they are more or the value lies outside 1e-8..1e15 (then
-// nothing is known). Let e be at least the power of ten of the first digit. Within the interval of
-// reals that read back as the double, which is narrower than 10^(e-14), at most one multiple of
-// 10^(e-14) lies; a form of at most 15 digits is such a multiple. So when the multiple nearest the
-// value reads back as the same double (checked exactly: a division of two exact doubles rounds as
-// reading the decimal does), its digits without trailing zeros are the shortest form, and when it
-// does not, no form of 15 digits or fewer exists.
-bool ShortestUpTo15(double magnitude, char* digits, int& count, int& exp) {
-  if (!(magnitude >= 1e-8 && magnitude < 1e15)) return false;
+// 5^k for k = 0..22, the odd factor of the powers of ten that are exact doubles.
+constexpr auto kPowersOfFive = [] {
+  std::array<uint64_t, 23> powers{};
+  uint64_t p = 1;
+  for (uint64_t& power : powers) {
+    power = p;
+    p *= 5;
+  }
+  return powers;
+}();
+
+// The full product of two 64-bit numbers.
+struct WideProduct {
+  uint64_t high;
+  uint64_t low;
+};
+
+inline WideProduct MultiplyWide(uint64_t a, uint64_t b) {
+#if defined(__SIZEOF_INT128__)
+  __extension__ typedef unsigned __int128 Wide;
+  const Wide p = static_cast<Wide>(a) * b;
+  return {static_cast<uint64_t>(p >> 64), static_cast<uint64_t>(p)};
+#else
+  const uint64_t aLow = a & 0xFFFFFFFF;
+  const uint64_t aHigh = a >> 32;
+  const uint64_t bLow = b & 0xFFFFFFFF;
+  const uint64_t bHigh = b >> 32;
+  const uint64_t lowLow = aLow * bLow;
+  const uint64_t lowHigh = aLow * bHigh;
+  const uint64_t highLow = aHigh * bLow;
+  const uint64_t middle = (lowLow >> 32) + (lowHigh & 0xFFFFFFFF) + (highLow & 0xFFFFFFFF);
+  return {aHigh * bHigh + (lowHigh >> 32) + (highLow >> 32) + (middle >> 32),
+          (middle << 32) | (lowLow & 0xFFFFFFFF)};
+#endif
+}
+
+constexpr uint64_t kFractionBits = (uint64_t{1} << 52) - 1;
+
+// |value| rounded to 15 significant digits, ties away from zero judged on the exact binary value,
+// worked out on integers for magnitudes from 1e-8 up to 1e15: an integer n of 15 digits, or 10^15
+// when the rounding carries, with magnitude ≈ n × 10^(e-14); 0 outside that range (NaN and zero
+// included) and for the few values where e comes out too high, which the general road takes.
+//
+// With magnitude = M × 2^q (M of 53 bits) and k = 14 - e (0..22, 10^k = 5^k × 2^k),
+// magnitude × 10^k = M × 5^k × 2^-s exactly, for s = -(q + k), and M × 5^k < 2^106. When
+// 10^e <= magnitude < 10^(e+1), this lies from 10^14 up to 10^15, so its nearest integer, a half
+// going up, is the 15 digits sought. As it lies below 10^15 < 2^50 and, for an e at most one too
+// high, not below 10^13, s lies between 3 and 60.
+inline uint64_t RoundedTo15(double magnitude, int& e) {
+  if (!(magnitude >= 1e-8 && magnitude < 1e15)) return 0;
   // 10^e <= 2^b <= magnitude for the binary exponent b; then one step up where the next power
-  // is reached. The doubles nearest 10^-k may lie below it, so for small values e may come out
-  // one too high, which the reasoning above allows.
+  // is reached. The doubles nearest 10^-k may lie below it, so for such a value e comes out one
+  // too high, which shows as an integer part below 10^14.
   uint64_t bits;
   std::memcpy(&bits, &magnitude, sizeof bits);
-  const int b = static_cast<int>((bits >> 52) & 0x7FF) - 1023;
-  int e = b >= 0 ? (b * 1233) >> 12 : -((-b * 1233 + 4095) >> 12);
+  const int biased = static_cast<int>(bits >> 52);
+  const int b = biased - 1023;
+  e = b >= 0 ? (b * 1233) >> 12 : -((-b * 1233 + 4095) >> 12);
   const auto power = [](int k) { return k >= 0 ? kPowersOfTen[k] : kSmallPowersOfTen[-k]; };
   if (e + 1 <= 14 && magnitude >= power(e + 1)) ++e;
-  if (e < -8) return false;
-  const double scale = kPowersOfTen[14 - e];
-  const double scaled = magnitude * scale;
-  // scaled is below 2^51, where adding one half is exact.
-  const auto rounded = static_cast<int64_t>(scaled + 0.5);
-  if (rounded <= 0 || static_cast<double>(rounded) / scale != magnitude) return false;
-  auto n = static_cast<uint64_t>(rounded);
-  static constexpr char kPairs[] =
-      "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
-      "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
-      "8081828384858687888990919293949596979899";
-  static constexpr uint64_t kPowers[] = {1,
-                                         10,
-                                         100,
-                                         1000,
-                                         10000,
-                                         100000,
-                                         1000000,
-                                         10000000,
-                                         100000000,
-                                         1000000000,
-                                         10000000000,
-                                         100000000000,
-                                         1000000000000,
-                                         10000000000000,
-                                         100000000000000,
-                                         1000000000000000};
-  // n has 15 digits, or 16 when it rounded up to 10^15, or fewer when e came out too high.
-  int len = 16;
-  while (len > 1 && n < kPowers[len - 1]) --len;
-  exp = e + len - 15;
-  // At most 15 trailing zeros: 8, 4, 2 and 1 of them take any such number away.
-  if (n % 100000000 == 0) {
-    n /= 100000000;
-    len -= 8;
-  }
-  if (n % 10000 == 0) {
-    n /= 10000;
-    len -= 4;
-  }
-  if (n % 100 == 0) {
-    n /= 100;
-    len -= 2;
-  }
-  if (n % 10 == 0) {
-    n /= 10;
-    len -= 1;
-  }
-  count = len;
-  int at = len;
-  while (n >= 100) {
-    const auto pair = static_cast<size_t>(n % 100) * 2;
-    n /= 100;
-    digits[--at] = kPairs[pair + 1];
-    digits[--at] = kPairs[pair];
-  }
-  if (n >= 10) {
-    digits[--at] = kPairs[n * 2 + 1];
-    digits[--at] = kPairs[n * 2];
+  if (e < -8) return 0;
+  const int k = 14 - e;
+  const int s = 1075 - biased - k;
+  const WideProduct exact = MultiplyWide((bits & kFractionBits) | (kFractionBits + 1),
+                                         kPowersOfFive[static_cast<size_t>(k)]);
+  const uint64_t whole = (exact.low >> s) | (exact.high << (64 - s));
+  if (whole < 100000000000000) return 0;  // 10^14
+  const uint64_t half = uint64_t{1} << (s - 1);
+  return whole + ((exact.low & ((half << 1) - 1)) >= half ? 1 : 0);
+}
+
+// The eight decimal digits of v < 10^8 as byte values 0..9, the first digit in the lowest byte:
+// the halves of four digits, then pairs, then single digits, each split by a multiplication that
+// divides every lane at once.
+inline uint64_t EightDigitValues(uint64_t v) {
+  const uint64_t halves = (v / 10000) | ((v % 10000) << 32);
+  const uint64_t tops = ((halves * 10486) >> 20) & 0x0000007F0000007FULL;  // lane / 100
+  const uint64_t pairs = ((halves - 100 * tops) << 16) | tops;
+  const uint64_t tens = ((pairs * 103) >> 10) & 0x000F000F000F000FULL;  // lane / 10
+  return tens | ((pairs - 10 * tens) << 8);
+}
+
+constexpr uint64_t kZeroBytes = 0x3030303030303030ULL;  // "00000000"
+
+// Sixteen bytes, `first` holding bytes 0..7 and `second` bytes 8..15, lowest byte first.
+struct ByteBlock {
+  uint64_t first;
+  uint64_t second;
+};
+
+// Bytes `from`..15 of the block (from below 16) moved to its front, zero bytes after them.
+inline ByteBlock BlockFrom(ByteBlock block, int from) {
+#if defined(__SIZEOF_INT128__)
+  __extension__ typedef unsigned __int128 Wide;
+  const Wide all = (static_cast<Wide>(block.second) << 64 | block.first) >> (8 * from);
+  return {static_cast<uint64_t>(all), static_cast<uint64_t>(all >> 64)};
+#else
+  if (from == 0) return block;
+  if (from >= 8) return {block.second >> (8 * (from - 8)), 0};
+  return {(block.first >> (8 * from)) | (block.second << (64 - 8 * from)),
+          block.second >> (8 * from)};
+#endif
+}
+
+// Writes the sixteen bytes of the block as sixteen units at p.
+template <class Char>
+inline void WriteBlock(Char* p, ByteBlock block) {
+  if constexpr (sizeof(Char) == 1) {
+    std::memcpy(p, &block.first, 8);
+    std::memcpy(p + 8, &block.second, 8);
   } else {
-    digits[--at] = static_cast<char>('0' + n);
+#if defined(__SSE2__)
+    const __m128i bytes =
+        _mm_set_epi64x(static_cast<long long>(block.second), static_cast<long long>(block.first));
+    const __m128i zero = _mm_setzero_si128();
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(p), _mm_unpacklo_epi8(bytes, zero));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(p + 8), _mm_unpackhi_epi8(bytes, zero));
+#else
+    for (int k = 0; k < 8; ++k) {
+      p[k] = static_cast<Char>((block.first >> (8 * k)) & 0xFF);
+      p[k + 8] = static_cast<Char>((block.second >> (8 * k)) & 0xFF);
+    }
+#endif
   }
-  return true;
 }
 
 // Writes value = d.ddd × 10^exp from `count` digits without trailing zeros: in fixed notation for
@@ -520,10 +564,72 @@ Char* WriteDigits(Char* p, bool negative, const char* digits, int count, int exp
   return p;
 }
 
+// Writes n × 10^(e-14), n from RoundedTo15, as WriteDigits does. The sixteen digits of n,
+// leading zeros included, are made in two words, and the text is written in blocks of sixteen
+// units, which the room of kMaxFloatTextUnits allows: the digits from the first, then, where a
+// fraction follows, the digits after the stop once more one place further on.
+template <class Char>
+Char* WriteShortest(Char* out, bool negative, uint64_t n, int e) {
+  const uint64_t firstEight = EightDigitValues(n / 100000000);
+  const uint64_t lastEight = EightDigitValues(n % 100000000);
+  // n has 15 or 16 digits, so the first word holds at least one that is not zero.
+  const int lead = std::countr_zero(firstEight) / 8;
+  const int trailing =
+      std::countl_zero(lastEight) / 8 + (lastEight == 0 ? std::countl_zero(firstEight) / 8 : 0);
+  const int length = 16 - lead;
+  const int count = length - trailing;
+  const int exp = e + length - 15;
+  const ByteBlock digits{firstEight | kZeroBytes, lastEight | kZeroBytes};
+  *out = Char('-');
+  out += negative ? 1 : 0;
+  const int x = exp + 1;  // value = 0.d1d2... × 10^x
+  if (x >= 1 && x <= 15) {
+    // x <= length, so the digits of the integer part are all there, trailing zeros included.
+    // The stop and the fraction are written whether there is a fraction or not, which spares a
+    // branch that numbers with and without one would make hard to foresee. count <= 15, so there
+    // is a fraction only for x <= 14, where the second block ends within the room.
+    WriteBlock(out, BlockFrom(digits, lead));
+    if (x <= 14) {
+      WriteBlock(out + x + 1, BlockFrom(digits, lead + x));
+      out[x] = Char('.');
+    }
+    return count > x ? out + count + 1 : out + x;
+  }
+  if (x >= -3 && x <= 0) {
+    WriteBlock(out, ByteBlock{0x3030303030302E30ULL, 0});  // "0.000000"
+    WriteBlock(out + 2 - x, BlockFrom(digits, lead));
+    return out + 2 - x + count;
+  }
+  char text[16];
+  const ByteBlock first = BlockFrom(digits, lead);
+  std::memcpy(text, &first.first, 8);
+  std::memcpy(text + 8, &first.second, 8);
+  return WriteDigits(out, false, text, count, exp);
+}
+
+template <class Char>
+Char* WriteFloatGeneral(Char* out, double value);
+
 // The exchange and settings files are read back by programs that expect a full stop, so the
 // decimal separator here is fixed and never regional.
 template <class Char>
 Char* WriteFloatAt(Char* out, double value) {
+  const double magnitude = std::fabs(value);
+  // Every number of a drawing lies where the rounding can be done on integers.
+  if constexpr (word_scan::kWordsWork) {
+    int e = 0;
+    if (const uint64_t n = RoundedTo15(magnitude, e); n != 0) {
+      return WriteShortest(out, value < 0, n, e);
+    }
+  }
+  return WriteFloatGeneral(out, value);
+}
+
+// The general road of WriteFloatAt, for every value, kept out of line so that the integer road
+// needs few registers.
+template <class Char>
+[[gnu::noinline]] Char* WriteFloatGeneral(Char* out, double value) {
+  const double magnitude = std::fabs(value);
   if (const std::u16string_view text = NonFiniteText(value); !text.empty()) {
     for (char16_t c : text) *out++ = static_cast<Char>(c);
     return out;
@@ -531,15 +637,6 @@ Char* WriteFloatAt(Char* out, double value) {
   if (value == 0) {
     *out++ = Char('0');
     return out;
-  }
-  const double magnitude = std::fabs(value);
-  // Most numbers of a drawing have at most 15 digits and take the arithmetic road; it saves a
-  // tenth of the time of answering a large selection.
-  char fast[24];
-  int fastCount = 0;
-  int fastExp = 0;
-  if (ShortestUpTo15(magnitude, fast, fastCount, fastExp)) {
-    return WriteDigits(out, value < 0, fast, fastCount, fastExp);
   }
   // The shortest form that reads back as the same double is, when it has at most 15 digits, also
   // the value rounded to 15 digits: it lies within half a binary step of the value, and that is
