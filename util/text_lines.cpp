@@ -1,5 +1,6 @@
 #include "util/text_lines.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 #include <utility>
@@ -245,7 +246,7 @@ bool TextLines::Open(std::string_view bytes) {
       const std::optional<std::u16string> tail =
           DecodeLine(bytes.substr(start, end - start), encoding_);
       if (!tail) return false;
-      KeepTail(start, *tail);
+      KeepTail(start, *tail, bytes.size());
       checkedEnd = AfterByteLineEnd(bytes, end);
       lineEnds += checkedEnd - end;
     }
@@ -308,7 +309,7 @@ bool TextLines::TakeLineNearTheEnd(Line& line, size_t i, bool high) {
   return TakeLine(line, found.end, found.ascii);
 }
 
-void TextLines::KeepTail(size_t start, const std::u16string& tail) {
+void TextLines::KeepTail(size_t start, const std::u16string& tail, size_t bytes) {
   // About 8 MiB of kept text and 6 MiB of their places at most.
   constexpr size_t kMaxUnits = size_t{1} << 22;
   constexpr size_t kMaxTails = size_t{1} << 18;
@@ -317,8 +318,15 @@ void TextLines::KeepTail(size_t start, const std::u16string& tail) {
     keepingTails_ = false;
     return;
   }
+  // Room for as many as the `bytes` checked can hold, up to the limits, is taken with the first
+  // tail: a large file so keeps its tails in large pages, never moved, and room never reached is
+  // never touched.
+  if (tails_.empty()) {
+    decoded_.reserve(std::min(kMaxUnits, bytes));
+    tails_.reserve(std::min(kMaxTails, bytes));
+  }
   tails_.push_back(DecodedTail{start, decoded_.size(), tail.size()});
-  decoded_ += tail;
+  decoded_.append(tail);
 }
 
 // The bytes of a line before its first byte at or above 0x80 read alone, and read as themselves
@@ -331,7 +339,7 @@ bool TextLines::Decode(Line& line) {
     const size_t head = tail.start - lineStart;
     buffer_.resize(head);
     for (size_t i = 0; i < head; ++i) buffer_[i] = UnitOf(line.bytes[i]);
-    buffer_.append(decoded_, tail.offset, tail.units);
+    buffer_.append(decoded_.data() + tail.offset, tail.units);
     line.text = buffer_;
     return true;
   }

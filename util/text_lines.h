@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "util/large_pages.h"
+
 namespace dimline {
 
 enum class TextEncoding { Ansi, Utf8, Utf16LE, Utf16BE };
@@ -65,8 +67,9 @@ class TextLines {
   // Decodes `line.bytes` into `line.text`; false when the encoding rejects them.
   bool Decode(Line& line);
 
-  // Keeps the decoded tail of a line that Open checked, while the kept text stays small.
-  void KeepTail(size_t start, const std::u16string& tail);
+  // Keeps the decoded tail of a line that Open checked, while the kept text stays small; `bytes`
+  // is the number of bytes checked.
+  void KeepTail(size_t start, const std::u16string& tail, size_t bytes);
 
   std::string_view body_;  // the bytes after the mark, up to the first NUL
   size_t pos_ = 0;         // in bytes, or in units for UTF-16
@@ -82,8 +85,8 @@ class TextLines {
     size_t offset;  // where its units begin in decoded_
     size_t units;
   };
-  std::u16string decoded_;
-  std::vector<DecodedTail> tails_;
+  std::basic_string<char16_t, std::char_traits<char16_t>, LargePageAllocator<char16_t>> decoded_;
+  std::vector<DecodedTail, LargePageAllocator<DecodedTail>> tails_;
   size_t nextTail_ = 0;
   bool keepingTails_ = false;
 };
