@@ -31,6 +31,12 @@ class Fd {
   ~Fd() { Close(); }
   Fd(const Fd&) = delete;
   Fd& operator=(const Fd&) = delete;
+  Fd& operator=(Fd&& other) noexcept {
+    Close();
+    fd_ = other.fd_;
+    other.fd_ = -1;
+    return *this;
+  }
   int get() const { return fd_; }
   bool Close() {
     if (fd_ < 0) return true;
@@ -187,21 +193,53 @@ bool DeleteRegularFile(const std::u16string& path) {
   return ::unlink(native.c_str()) == 0;
 }
 
-// Opened without blocking, so that a FIFO cannot hold the run; only a regular file is read.
-FileResult ReadFileBytes(const std::u16string& path,
-                         const std::function<void(std::string_view bytes)>& use) {
-  Fd fd(::open(Native(path).c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+namespace {
+
+// Opens a file for reading, without blocking, so that a FIFO cannot hold the run; only a regular
+// file of at most kMaxReadBytes is read. Its size when opened goes to `size`.
+FileResult OpenForReading(const std::u16string& path, Fd& fd, size_t& size) {
+  fd = Fd(::open(Native(path).c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
   if (fd.get() < 0) return SystemFailure(errno);
   struct stat st;
   if (::fstat(fd.get(), &st) != 0) return SystemFailure(errno);
   if (S_ISDIR(st.st_mode)) return FileResult::Failed(u"it is a folder");
   if (!S_ISREG(st.st_mode)) return FileResult::Failed(u"it is not a regular file");
-  const auto size = static_cast<unsigned long long>(st.st_size > 0 ? st.st_size : 0);
-  if (size > kMaxReadBytes) {
+  const auto bytes = static_cast<unsigned long long>(st.st_size > 0 ? st.st_size : 0);
+  if (bytes > kMaxReadBytes) {
     return FileResult::Failed(u"it is larger than 2 GiB (" +
-                              Utf8ToUtf16(std::to_string(size)).value() + u" bytes)");
+                              Utf8ToUtf16(std::to_string(bytes)).value() + u" bytes)");
   }
-  const auto expected = static_cast<size_t>(size);
+  size = static_cast<size_t>(bytes);
+  return FileResult{};
+}
+
+}  // namespace
+
+FileResult ReadFileAt(const std::u16string& path,
+                      const std::function<void(size_t size, const ReadBytesAt& read)>& use) {
+  Fd fd(-1);
+  size_t size = 0;
+  if (FileResult opened = OpenForReading(path, fd, size); !opened) return opened;
+  int error = 0;
+  const ReadBytesAt read = [&fd, &error](size_t offset, char* to,
+                                         size_t n) -> std::optional<size_t> {
+    for (;;) {
+      const ssize_t got = ::pread(fd.get(), to, n, static_cast<off_t>(offset));
+      if (got >= 0) return static_cast<size_t>(got);
+      if (errno == EINTR) continue;
+      error = errno;
+      return std::nullopt;
+    }
+  };
+  use(size, read);
+  return error != 0 ? SystemFailure(error) : FileResult{};
+}
+
+FileResult ReadFileBytes(const std::u16string& path,
+                         const std::function<void(std::string_view bytes)>& use) {
+  Fd fd(-1);
+  size_t expected = 0;
+  if (FileResult opened = OpenForReading(path, fd, expected); !opened) return opened;
   // The bytes are read into memory of our own: copying them costs less than mapping the pages
   // the system holds for the file, whose every page would have to be entered in the map.
   Buffer buffer(expected + 1);
