@@ -304,7 +304,7 @@ std::optional<std::string_view> TextLines::ReadPiece(size_t start) {
       if (bytes[i] == '\n' || (bytes[i] == '\r' && i + 1 < got)) return bytes.substr(0, i + 1);
     }
     // A line longer than the piece: the piece grows until it holds the whole line.
-    piece_.resize(2 * piece_.size());
+    piece_.Resize(2 * piece_.size());
   }
 }
 
@@ -313,14 +313,14 @@ bool TextLines::Open(const ReadBytesAt& read, size_t size, size_t pieceBytes) {
   read_ = &read;
   textEnd_ = size;
   // The first piece holds the whole mark, which has no line end in it.
-  piece_.resize(std::max<size_t>(pieceBytes, 4));
+  piece_.Resize(std::max<size_t>(pieceBytes, 4));
   std::optional<std::string_view> piece = ReadPiece(0);
   if (!piece) return false;
   const size_t mark = TakeMark(*piece);
   if (IsUtf16()) {
-    // UTF-16 text is read whole, after the bytes the first piece holds.
-    size_t have = piece->size();
-    piece_.resize(std::max(size, have));
+    // UTF-16 text is read whole.
+    piece_.Resize(std::max(size, piece_.size()));
+    size_t have = 0;
     while (have < size) {
       const std::optional<size_t> n = read(have, piece_.data() + have, size - have);
       if (!n) {
@@ -331,7 +331,9 @@ bool TextLines::Open(const ReadBytesAt& read, size_t size, size_t pieceBytes) {
       have += *n;
     }
     read_ = nullptr;
-    return OpenUtf16(std::string_view(piece_.data(), have).substr(mark));
+    std::string_view bytes(piece_.data(), have);
+    bytes.remove_prefix(std::min(mark, have));  // the file may have shrunk since
+    return OpenUtf16(bytes);
   }
   // Every piece is checked before any line is handed out; the pieces are then read again one at a
   // time as the lines are handed out, unless the first one held the whole text.
