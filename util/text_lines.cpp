@@ -312,8 +312,9 @@ bool TextLines::Open(const ReadBytesAt& read, size_t size, size_t pieceBytes) {
   Reset();
   read_ = &read;
   textEnd_ = size;
-  // The first piece holds the whole mark, which has no line end in it.
-  piece_.Resize(std::max<size_t>(pieceBytes, 4));
+  // The first piece holds the whole mark, which has no line end in it. A small file takes no more
+  // memory than its bytes.
+  piece_.Resize(std::max<size_t>(std::min(pieceBytes, size), 4));
   std::optional<std::string_view> piece = ReadPiece(0);
   if (!piece) return false;
   const size_t mark = TakeMark(*piece);
