@@ -66,12 +66,15 @@ Read ReadInPieces(std::string_view bytes, size_t pieceBytes) {
   return ReadLines(reader, reader.Open(read, bytes.size(), pieceBytes));
 }
 
-// The bytes read whole; read in pieces of several sizes, from a few bytes on, they must give the
-// same.
+// The bytes read whole; read in pieces of several sizes, from a few bytes to more than they hold,
+// they must give the same.
 Read ReadAll(std::string_view bytes) {
   TextLines reader;
   Read out = ReadLines(reader, reader.Open(bytes));
+  size_t previous = 0;
   for (size_t pieceBytes : {4, 5, 16, 1000, 65536}) {
+    if (previous > bytes.size()) break;
+    previous = pieceBytes;
     if (bytes.size() / pieceBytes > 2000) continue;
     const Read inPieces = ReadInPieces(bytes, pieceBytes);
     EXPECT_EQ(inPieces.ok, out.ok) << "pieces of " << pieceBytes;
