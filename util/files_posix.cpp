@@ -65,7 +65,8 @@ class Buffer {
   void Allocate(size_t size) {
     const size_t large = LargeBlockBytes(size);
     mappedSize_ = large == 0 ? size : large + kLargePageBytes;
-    void* p = ::mmap(nullptr, mappedSize_, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    void* p =
+        ::mmap(nullptr, mappedSize_, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (p == MAP_FAILED) return;
     mapped_ = static_cast<char*>(p);
     data_ = mapped_;

@@ -290,8 +290,8 @@ TEST(TextLinesTest, ReadsAFileInPiecesUpToItsSizeWhenOpened) {
   for (int i = 0; i < 40; ++i) text += "line " + std::to_string(i) + "\r\n";
   struct {
     const char* name;
-    size_t size;     // the size when opened
-    size_t failAt;   // the read that fails, counted from 1; 0 for none
+    size_t size;    // the size when opened
+    size_t failAt;  // the read that fails, counted from 1; 0 for none
     bool opens;
     size_t lines;
   } cases[] = {
