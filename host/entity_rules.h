@@ -3,6 +3,7 @@
 // replaced before they are sent or stored. Private to host/.
 #pragma once
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <string>
@@ -11,6 +12,7 @@
 
 #include "host/jg_data.h"
 #include "util/geometry.h"
+#include "util/large_pages.h"
 #include "util/number_text.h"
 #include "util/text.h"
 
@@ -20,10 +22,17 @@ namespace dimline::entity_rules {
 // grown to the count rounded up to a multiple of 1000 when the count starts a new block (or the
 // array is shorter than the count), and the record cleared and given the attributes in force.
 // Grows an array to `count` rounded up to a multiple of 1000: once a block, so kept out of the
-// way of the storing that runs for every record.
+// way of the storing that runs for every record. An array that outgrows its room past the first
+// block is likely to grow on: it takes at least a whole large page at once (util/large_pages.h)
+// rather than being moved through ever larger blocks of small pages.
 template <class Array>
 [[gnu::noinline, gnu::cold]] void GrowToBlock(Array& records, int32_t count) {
-  records.resize((static_cast<size_t>(count) + 999) / 1000 * 1000);
+  const size_t size = (static_cast<size_t>(count) + 999) / 1000 * 1000;
+  constexpr size_t kLargePageRecords = kLargePageBytes / sizeof(typename Array::value_type);
+  if (size > records.capacity() && size > 1000 && records.capacity() < kLargePageRecords) {
+    records.reserve(std::max(size, kLargePageRecords));
+  }
+  records.resize(size);
 }
 
 template <class Record>

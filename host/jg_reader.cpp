@@ -788,11 +788,10 @@ void TJGdata::ParseTempLine(std::u16string_view line) {
   ParseLine(*this, tokens, line);
 }
 
+namespace {
+
 // Each line is parsed as it comes, as its bytes when they read as themselves.
-bool TJGdata::ParseTempText(std::string_view content) {
-  TJGdata& d = *this;
-  TextLines lines;
-  if (!lines.Open(content)) return false;
+void ParseLines(TJGdata& d, TextLines& lines) {
   if (lines.Encoding() == TextEncoding::Utf8) d.MojiCode = true;
   // Most lines of a large selection are lines: room for one per line of the file spares the
   // arrays their copies while they grow. Their lengths still grow in steps of 1000, and room
@@ -810,10 +809,18 @@ bool TJGdata::ParseTempText(std::string_view content) {
       ParseLine(d, tokens, line.text);
     }
   }
+}
+
+}  // namespace
+
+bool TJGdata::ParseTempText(std::string_view content) {
+  TextLines lines;
+  if (!lines.Open(content)) return false;
+  ParseLines(*this, lines);
   return true;
 }
 
-// The file is read whole and parsed where it was read, without a copy.
+// The file is read in pieces: all of them are checked before any line is parsed.
 bool TJGdata::OpenTempFile(const std::u16string& fn) {
   FileResult result;
   return OpenTempFile(fn, result);
@@ -826,8 +833,12 @@ bool TJGdata::OpenTempFile(const std::u16string& fn, FileResult& result) {
     return false;
   }
   bool parsed = false;
-  result = ReadFileBytes(
-      fn, [this, &parsed](std::string_view content) { parsed = ParseTempText(content); });
+  result = ReadFileAt(fn, [this, &parsed](size_t size, const ReadBytesAt& read) {
+    TextLines lines;
+    if (!lines.Open(read, size)) return;
+    ParseLines(*this, lines);
+    parsed = true;
+  });
   if (result && !parsed) result = FileResult::Failed(u"its bytes are not text in its encoding");
   return result.ok;
 }

@@ -22,6 +22,13 @@ bool DeleteRegularFile(const std::u16string& path);
 // larger than kMaxReadBytes; the result says why.
 FileResult ReadFileBytes(const std::u16string& path,
                          const std::function<void(std::string_view bytes)>& use);
+// Fills `to` with up to `n` bytes of an open file from `offset` on and says how many, fewer only
+// at the end of the file; nothing when reading fails.
+using ReadBytesAt = std::function<std::optional<size_t>(size_t offset, char* to, size_t n)>;
+// Opens the file as ReadFileBytes does and calls `use` with the number of bytes it held then and
+// a reader of its bytes, which lives only during the call. When a read fails, the result says why.
+FileResult ReadFileAt(const std::u16string& path,
+                      const std::function<void(size_t size, const ReadBytesAt& read)>& use);
 // Writes `bytes` to a new file beside `path`, flushes it to disk, renames it over `path` and
 // flushes the folder's entry. A read-only `path` is refused; a symbolic link keeps pointing to
 // the file, which is replaced. On failure the new file is removed and `path` is untouched.

@@ -8,6 +8,7 @@
 
 #include <charconv>
 #include <climits>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -15,6 +16,7 @@
 
 #include "util/encoding.h"
 #include "util/file_system.h"
+#include "util/large_pages.h"
 
 namespace dimline {
 namespace {
@@ -29,6 +31,12 @@ class Fd {
   ~Fd() { Close(); }
   Fd(const Fd&) = delete;
   Fd& operator=(const Fd&) = delete;
+  Fd& operator=(Fd&& other) noexcept {
+    Close();
+    fd_ = other.fd_;
+    other.fd_ = -1;
+    return *this;
+  }
   int get() const { return fd_; }
   bool Close() {
     if (fd_ < 0) return true;
@@ -41,8 +49,9 @@ class Fd {
   int fd_;
 };
 
-// Memory for a whole file. Fresh pages are provided in one step where the system allows it,
-// which costs far less than taking a fault on every page of a large file.
+// Memory for a whole file, which the file's bytes are then read into. A block of at least half a
+// large page is made whole large pages, aligned and marked before anything is written to it, so
+// the system may provide it in pages of 2 MiB instead of taking a fault on every small page.
 class Buffer {
  public:
   explicit Buffer(size_t size) { Allocate(size); }
@@ -50,50 +59,32 @@ class Buffer {
   Buffer(const Buffer&) = delete;
   Buffer& operator=(const Buffer&) = delete;
   char* data() { return data_; }
-  size_t size() const { return size_; }
   bool ok() const { return data_ != nullptr; }
 
  private:
   void Allocate(size_t size) {
-    int flags = MAP_PRIVATE | MAP_ANONYMOUS;
-#ifdef MAP_POPULATE
-    flags |= MAP_POPULATE;
-#endif
-    void* p = ::mmap(nullptr, size, PROT_READ | PROT_WRITE, flags, -1, 0);
-    data_ = p == MAP_FAILED ? nullptr : static_cast<char*>(p);
-    size_ = data_ ? size : 0;
+    const size_t large = LargeBlockBytes(size);
+    mappedSize_ = large == 0 ? size : large + kLargePageBytes;
+    void* p =
+        ::mmap(nullptr, mappedSize_, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (p == MAP_FAILED) return;
+    mapped_ = static_cast<char*>(p);
+    data_ = mapped_;
+    if (large != 0) {
+      const auto start = reinterpret_cast<uintptr_t>(mapped_);
+      const uintptr_t aligned = (start + kLargePageBytes - 1) & ~(uintptr_t{kLargePageBytes} - 1);
+      data_ = mapped_ + (aligned - start);
+      PreferLargePages(data_, large);
+    }
   }
   void Release() {
-    if (data_) ::munmap(data_, size_);
+    if (mapped_) ::munmap(mapped_, mappedSize_);
+    mapped_ = nullptr;
     data_ = nullptr;
   }
+  char* mapped_ = nullptr;
+  size_t mappedSize_ = 0;
   char* data_ = nullptr;
-  size_t size_ = 0;
-};
-
-// The first `size` bytes of an open file, mapped read-only.
-class Mapping {
- public:
-  Mapping(int fd, size_t size) {
-    int flags = MAP_PRIVATE;
-#ifdef MAP_POPULATE
-    flags |= MAP_POPULATE;
-#endif
-    void* p = ::mmap(nullptr, size, PROT_READ, flags, fd, 0);
-    data_ = p == MAP_FAILED ? nullptr : static_cast<const char*>(p);
-    size_ = data_ ? size : 0;
-  }
-  ~Mapping() {
-    if (data_) ::munmap(const_cast<char*>(data_), size_);
-  }
-  Mapping(const Mapping&) = delete;
-  Mapping& operator=(const Mapping&) = delete;
-  bool ok() const { return data_ != nullptr; }
-  std::string_view bytes() const { return std::string_view(data_, size_); }
-
- private:
-  const char* data_ = nullptr;
-  size_t size_ = 0;
 };
 
 bool WriteAll(int fd, std::string_view bytes) {
@@ -203,32 +194,55 @@ bool DeleteRegularFile(const std::u16string& path) {
   return ::unlink(native.c_str()) == 0;
 }
 
-// Opened without blocking, so that a FIFO cannot hold the run; only a regular file is read.
-FileResult ReadFileBytes(const std::u16string& path,
-                         const std::function<void(std::string_view bytes)>& use) {
-  Fd fd(::open(Native(path).c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+namespace {
+
+// Opens a file for reading, without blocking, so that a FIFO cannot hold the run; only a regular
+// file of at most kMaxReadBytes is read. Its size when opened goes to `size`.
+FileResult OpenForReading(const std::u16string& path, Fd& fd, size_t& size) {
+  fd = Fd(::open(Native(path).c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
   if (fd.get() < 0) return SystemFailure(errno);
   struct stat st;
   if (::fstat(fd.get(), &st) != 0) return SystemFailure(errno);
   if (S_ISDIR(st.st_mode)) return FileResult::Failed(u"it is a folder");
   if (!S_ISREG(st.st_mode)) return FileResult::Failed(u"it is not a regular file");
-  const auto size = static_cast<unsigned long long>(st.st_size > 0 ? st.st_size : 0);
-  if (size > kMaxReadBytes) {
+  const auto bytes = static_cast<unsigned long long>(st.st_size > 0 ? st.st_size : 0);
+  if (bytes > kMaxReadBytes) {
     return FileResult::Failed(u"it is larger than 2 GiB (" +
-                              Utf8ToUtf16(std::to_string(size)).value() + u" bytes)");
+                              Utf8ToUtf16(std::to_string(bytes)).value() + u" bytes)");
   }
-  const auto expected = static_cast<size_t>(size);
-  // The pages the system already holds for the file are mapped rather than copied; when the file
-  // cannot be mapped, or has shrunk since it was opened (reading past its end would stop the
-  // run), it is read into memory of its own.
-  if (expected > 0) {
-    const Mapping mapping(fd.get(), expected);
-    struct stat now;
-    if (mapping.ok() && ::fstat(fd.get(), &now) == 0 && now.st_size >= st.st_size) {
-      use(mapping.bytes());
-      return FileResult{};
+  size = static_cast<size_t>(bytes);
+  return FileResult{};
+}
+
+}  // namespace
+
+FileResult ReadFileAt(const std::u16string& path,
+                      const std::function<void(size_t size, const ReadBytesAt& read)>& use) {
+  Fd fd(-1);
+  size_t size = 0;
+  if (FileResult opened = OpenForReading(path, fd, size); !opened) return opened;
+  int error = 0;
+  const ReadBytesAt read = [&fd, &error](size_t offset, char* to,
+                                         size_t n) -> std::optional<size_t> {
+    for (;;) {
+      const ssize_t got = ::pread(fd.get(), to, n, static_cast<off_t>(offset));
+      if (got >= 0) return static_cast<size_t>(got);
+      if (errno == EINTR) continue;
+      error = errno;
+      return std::nullopt;
     }
-  }
+  };
+  use(size, read);
+  return error != 0 ? SystemFailure(error) : FileResult{};
+}
+
+FileResult ReadFileBytes(const std::u16string& path,
+                         const std::function<void(std::string_view bytes)>& use) {
+  Fd fd(-1);
+  size_t expected = 0;
+  if (FileResult opened = OpenForReading(path, fd, expected); !opened) return opened;
+  // The bytes are read into memory of our own: copying them costs less than mapping the pages
+  // the system holds for the file, whose every page would have to be entered in the map.
   Buffer buffer(expected + 1);
   if (!buffer.ok()) return SystemFailure(ENOMEM);
   size_t got = 0;

@@ -19,6 +19,12 @@ class Handle {
   ~Handle() { Close(); }
   Handle(const Handle&) = delete;
   Handle& operator=(const Handle&) = delete;
+  Handle& operator=(Handle&& other) noexcept {
+    Close();
+    h_ = other.h_;
+    other.h_ = INVALID_HANDLE_VALUE;
+    return *this;
+  }
   HANDLE get() const { return h_; }
   bool valid() const { return h_ != INVALID_HANDLE_VALUE; }
   bool Close() {
@@ -116,24 +122,62 @@ bool IsRegularFile(const std::u16string& path) {
 
 bool DeleteRegularFile(const std::u16string& path) { return DeleteFileW(Wide(path)) != 0; }
 
-FileResult ReadFileBytes(const std::u16string& path,
-                         const std::function<void(std::string_view bytes)>& use) {
+namespace {
+
+// Opens a regular file of at most kMaxReadBytes for reading; its size when opened goes to `size`.
+FileResult OpenForReading(const std::u16string& path, Handle& h, size_t& size) {
   const DWORD attr = GetFileAttributesW(Wide(path));
   if (attr != INVALID_FILE_ATTRIBUTES && (attr & FILE_ATTRIBUTE_DIRECTORY) != 0) {
     return FileResult::Failed(u"it is a folder");
   }
-  Handle h(CreateFileW(Wide(path), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                       OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  h = Handle(CreateFileW(Wide(path), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                         OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
   if (!h.valid()) return SystemFailure(GetLastError());
   if (GetFileType(h.get()) != FILE_TYPE_DISK) {
     return FileResult::Failed(u"it is not a regular file");
   }
-  LARGE_INTEGER size;
-  if (!GetFileSizeEx(h.get(), &size) || size.QuadPart < 0) return SystemFailure(GetLastError());
-  const auto total = static_cast<unsigned long long>(size.QuadPart);
+  LARGE_INTEGER bytes;
+  if (!GetFileSizeEx(h.get(), &bytes) || bytes.QuadPart < 0) return SystemFailure(GetLastError());
+  const auto total = static_cast<unsigned long long>(bytes.QuadPart);
   if (total > kMaxReadBytes) {
     return FileResult::Failed(u"it is larger than 2 GiB (" + Decimal(total) + u" bytes)");
   }
+  size = static_cast<size_t>(total);
+  return FileResult{};
+}
+
+}  // namespace
+
+// Each read says where it starts, so the reads need no file position of their own.
+FileResult ReadFileAt(const std::u16string& path,
+                      const std::function<void(size_t size, const ReadBytesAt& read)>& use) {
+  Handle h(INVALID_HANDLE_VALUE);
+  size_t size = 0;
+  if (FileResult opened = OpenForReading(path, h, size); !opened) return opened;
+  DWORD error = 0;
+  const ReadBytesAt read = [&h, &error](size_t offset, char* to,
+                                        size_t n) -> std::optional<size_t> {
+    OVERLAPPED at{};
+    at.Offset = static_cast<DWORD>(static_cast<unsigned long long>(offset) & 0xFFFFFFFFu);
+    at.OffsetHigh = static_cast<DWORD>(static_cast<unsigned long long>(offset) >> 32);
+    const DWORD want = n > 0x40000000u ? 0x40000000u : static_cast<DWORD>(n);
+    DWORD got = 0;
+    if (!ReadFile(h.get(), to, want, &got, &at)) {
+      if (GetLastError() == ERROR_HANDLE_EOF) return 0;
+      error = GetLastError();
+      return std::nullopt;
+    }
+    return got;
+  };
+  use(size, read);
+  return error != 0 ? SystemFailure(error) : FileResult{};
+}
+
+FileResult ReadFileBytes(const std::u16string& path,
+                         const std::function<void(std::string_view bytes)>& use) {
+  Handle h(INVALID_HANDLE_VALUE);
+  size_t total = 0;
+  if (FileResult opened = OpenForReading(path, h, total); !opened) return opened;
   std::string bytes;
   bytes.resize(static_cast<size_t>(total));
   size_t got = 0;

@@ -1,5 +1,6 @@
 #include "util/text_lines.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 #include <utility>
@@ -187,44 +188,54 @@ char16_t TextLines::UnitAt(size_t i) const {
   return static_cast<char16_t>((hi << 8) | lo);
 }
 
-bool TextLines::Open(std::string_view bytes) {
+void TextLines::Reset() {
   body_ = {};
+  base_ = 0;
   pos_ = 0;
   lineBound_ = 0;
+  read_ = nullptr;
   decoded_.clear();
   tails_.clear();
   nextTail_ = 0;
   keepingTails_ = true;
+}
+
+size_t TextLines::TakeMark(std::string_view bytes) {
   if (bytes.size() >= 2 && (std::memcmp(bytes.data(), "\xFF\xFE", 2) == 0 ||
                             std::memcmp(bytes.data(), "\xFE\xFF", 2) == 0)) {
     encoding_ = bytes[0] == '\xFE' ? TextEncoding::Utf16BE : TextEncoding::Utf16LE;
-    bytes.remove_prefix(2);
-    // An odd byte fails the file even after a NUL; unpaired surrogates are kept as they are.
-    if (bytes.size() % 2 != 0) return false;
-    body_ = bytes;
-    const size_t units = bytes.size() / 2;
-    size_t i = 0;
-    size_t lineEnds = 0;
-    for (char16_t c; i < units && (c = UnitAt(i)) != 0; ++i) lineEnds += c == u'\r' || c == u'\n';
-    body_ = bytes.substr(0, 2 * i);
-    lineBound_ = lineEnds + 1;
-    return true;
+    return 2;
   }
   if (bytes.size() >= 3 && std::memcmp(bytes.data(), "\xEF\xBB\xBF", 3) == 0) {
     encoding_ = TextEncoding::Utf8;
-    bytes.remove_prefix(3);
     asciiIsIdentity_ = true;
-  } else {
-    encoding_ = TextEncoding::Ansi;
-    asciiIsIdentity_ = AnsiKeepsAscii();
+    return 3;
   }
-  // A NUL is never part of a multibyte character in UTF-8 or CP932; what follows it is neither
-  // decoded nor checked. Every line before it is checked before any is handed out, so a rejected
-  // byte anywhere gives no lines at all. CR and LF are never part of a multibyte character
-  // either, so a line decodes alone exactly as within the file, and lines of bytes below 0x80
-  // need no check when the encoding reads them as themselves: then one pass looks for the NUL,
-  // for the lines to check and for the line ends together.
+  encoding_ = TextEncoding::Ansi;
+  asciiIsIdentity_ = AnsiKeepsAscii();
+  return 0;
+}
+
+bool TextLines::OpenUtf16(std::string_view bytes) {
+  // An odd byte fails the file even after a NUL; unpaired surrogates are kept as they are.
+  if (bytes.size() % 2 != 0) return false;
+  body_ = bytes;
+  const size_t units = bytes.size() / 2;
+  size_t i = 0;
   size_t lineEnds = 0;
+  for (char16_t c; i < units && (c = UnitAt(i)) != 0; ++i) lineEnds += c == u'\r' || c == u'\n';
+  body_ = bytes.substr(0, 2 * i);
+  lineBound_ = lineEnds + 1;
+  return true;
+}
+
+// A NUL is never part of a multibyte character in UTF-8 or CP932; what follows it is neither
+// decoded nor checked. Every line before it is checked before any is handed out, so a rejected
+// byte anywhere gives no lines at all. CR and LF are never part of a multibyte character either,
+// so a line decodes alone exactly as within the file, and lines of bytes below 0x80 need no check
+// when the encoding reads them as themselves: then one pass looks for the NUL, for the lines to
+// check and for the line ends together.
+bool TextLines::CheckLines(std::string_view& bytes, size_t base, size_t total, size_t& lineEnds) {
   if (asciiIsIdentity_) {
     size_t checkedEnd = 0;
     for (size_t at = NextHighOrNul(bytes, 0, lineEnds); at < bytes.size();
@@ -245,22 +256,131 @@ bool TextLines::Open(std::string_view bytes) {
       const std::optional<std::u16string> tail =
           DecodeLine(bytes.substr(start, end - start), encoding_);
       if (!tail) return false;
-      KeepTail(start, *tail);
+      KeepTail(base + start, *tail, total);
       checkedEnd = AfterByteLineEnd(bytes, end);
       lineEnds += checkedEnd - end;
     }
-  } else {
-    const size_t nul = bytes.find('\0');
-    if (nul != std::string_view::npos) bytes = bytes.substr(0, nul);
-    for (size_t start = 0; start < bytes.size();) {
-      const size_t end = LineEnd(bytes, start).end;
-      if (!DecodeLine(bytes.substr(start, end - start), encoding_)) return false;
-      start = AfterByteLineEnd(bytes, end);
-      ++lineEnds;
-    }
+    return true;
   }
+  const size_t nul = bytes.find('\0');
+  if (nul != std::string_view::npos) bytes = bytes.substr(0, nul);
+  for (size_t start = 0; start < bytes.size();) {
+    const size_t end = LineEnd(bytes, start).end;
+    if (!DecodeLine(bytes.substr(start, end - start), encoding_)) return false;
+    start = AfterByteLineEnd(bytes, end);
+    ++lineEnds;
+  }
+  return true;
+}
+
+bool TextLines::Open(std::string_view bytes) {
+  Reset();
+  bytes.remove_prefix(TakeMark(bytes));
+  if (IsUtf16()) return OpenUtf16(bytes);
+  size_t lineEnds = 0;
+  if (!CheckLines(bytes, 0, bytes.size(), lineEnds)) return false;
   body_ = bytes;
   lineBound_ = lineEnds + 1;
+  return true;
+}
+
+std::optional<std::string_view> TextLines::ReadPiece(size_t start) {
+  for (;;) {
+    const size_t want = std::min(piece_.size(), textEnd_ - start);
+    size_t got = 0;
+    while (got < want) {
+      const std::optional<size_t> n = (*read_)(start + got, piece_.data() + got, want - got);
+      if (!n) return std::nullopt;
+      if (*n == 0) break;
+      got += *n;
+    }
+    // A file that has shrunk ends where its bytes end.
+    if (got < want) textEnd_ = start + got;
+    const std::string_view bytes(piece_.data(), got);
+    if (start + got == textEnd_) return bytes;
+    // The piece ends after its last LF, or its last CR unless an LF may follow that CR in the
+    // next piece; the bytes after it are read again with the next piece.
+    for (size_t i = got; i-- > 0;) {
+      if (bytes[i] == '\n' || (bytes[i] == '\r' && i + 1 < got)) return bytes.substr(0, i + 1);
+    }
+    // A line longer than the piece: the piece grows until it holds the whole line.
+    piece_.Resize(2 * piece_.size());
+  }
+}
+
+bool TextLines::Open(const ReadBytesAt& read, size_t size, size_t pieceBytes) {
+  Reset();
+  read_ = &read;
+  textEnd_ = size;
+  // The first piece holds the whole mark, which has no line end in it. A small file takes no more
+  // memory than its bytes.
+  piece_.Resize(std::max<size_t>(std::min(pieceBytes, size), 4));
+  std::optional<std::string_view> piece = ReadPiece(0);
+  if (!piece) return false;
+  const size_t mark = TakeMark(*piece);
+  if (IsUtf16()) {
+    // UTF-16 text is read whole.
+    piece_.Resize(std::max(size, piece_.size()));
+    size_t have = 0;
+    while (have < size) {
+      const std::optional<size_t> n = read(have, piece_.data() + have, size - have);
+      if (!n) {
+        read_ = nullptr;
+        return false;
+      }
+      if (*n == 0) break;
+      have += *n;
+    }
+    read_ = nullptr;
+    std::string_view bytes(piece_.data(), have);
+    bytes.remove_prefix(std::min(mark, have));  // the file may have shrunk since
+    return OpenUtf16(bytes);
+  }
+  // Every piece is checked before any line is handed out; the pieces are then read again one at a
+  // time as the lines are handed out, unless the first one held the whole text.
+  size_t lineEnds = 0;
+  size_t start = mark;
+  std::string_view bytes = piece->substr(mark);
+  for (;;) {
+    const size_t pieceSize = bytes.size();
+    if (!CheckLines(bytes, start, size, lineEnds)) {
+      read_ = nullptr;
+      return false;
+    }
+    if (bytes.size() < pieceSize) textEnd_ = start + bytes.size();
+    if (start + bytes.size() >= textEnd_) break;
+    start += pieceSize;
+    piece = ReadPiece(start);
+    if (!piece) {
+      read_ = nullptr;
+      return false;
+    }
+    bytes = *piece;
+  }
+  lineBound_ = lineEnds + 1;
+  if (start == mark) {
+    body_ = bytes;
+    base_ = mark;
+    read_ = nullptr;
+  } else {
+    body_ = {};
+    base_ = mark;
+  }
+  return true;
+}
+
+bool TextLines::NextPiece() {
+  if (read_ == nullptr) return false;
+  const size_t start = base_ + body_.size();
+  if (start >= textEnd_) return false;
+  const std::optional<std::string_view> piece = ReadPiece(start);
+  if (!piece || piece->empty()) {
+    read_ = nullptr;
+    return false;
+  }
+  body_ = *piece;
+  base_ = start;
+  pos_ = 0;
   return true;
 }
 
@@ -293,7 +413,7 @@ bool TextLines::Next(Line& line) {
     line.isBytes = false;
     return NextUtf16(line.text);
   }
-  if (pos_ >= body_.size()) return false;
+  if (pos_ >= body_.size() && !NextPiece()) return false;
   // The search near the end and the decoding are calls at the end, so the usual line costs no
   // more than the scan.
   size_t i = pos_;
@@ -308,7 +428,7 @@ bool TextLines::TakeLineNearTheEnd(Line& line, size_t i, bool high) {
   return TakeLine(line, found.end, found.ascii);
 }
 
-void TextLines::KeepTail(size_t start, const std::u16string& tail) {
+void TextLines::KeepTail(size_t start, const std::u16string& tail, size_t bytes) {
   // About 8 MiB of kept text and 6 MiB of their places at most.
   constexpr size_t kMaxUnits = size_t{1} << 22;
   constexpr size_t kMaxTails = size_t{1} << 18;
@@ -317,21 +437,28 @@ void TextLines::KeepTail(size_t start, const std::u16string& tail) {
     keepingTails_ = false;
     return;
   }
+  // Room for as many as the `bytes` checked can hold, up to the limits, is taken with the first
+  // tail: a large file so keeps its tails in large pages, never moved, and room never reached is
+  // never touched.
+  if (tails_.empty()) {
+    decoded_.reserve(std::min(kMaxUnits, bytes));
+    tails_.reserve(std::min(kMaxTails, bytes));
+  }
   tails_.push_back(DecodedTail{start, decoded_.size(), tail.size()});
-  decoded_ += tail;
+  decoded_.append(tail);
 }
 
 // The bytes of a line before its first byte at or above 0x80 read alone, and read as themselves
 // when a tail was kept, so the line is those bytes widened and then its kept tail.
 bool TextLines::Decode(Line& line) {
-  const auto lineStart = static_cast<size_t>(line.bytes.data() - body_.data());
+  const auto lineStart = base_ + static_cast<size_t>(line.bytes.data() - body_.data());
   if (nextTail_ < tails_.size() && tails_[nextTail_].start >= lineStart &&
       tails_[nextTail_].start < lineStart + line.bytes.size()) {
     const DecodedTail& tail = tails_[nextTail_++];
     const size_t head = tail.start - lineStart;
     buffer_.resize(head);
     for (size_t i = 0; i < head; ++i) buffer_[i] = UnitOf(line.bytes[i]);
-    buffer_.append(decoded_, tail.offset, tail.units);
+    buffer_.append(decoded_.data() + tail.offset, tail.units);
     line.text = buffer_;
     return true;
   }

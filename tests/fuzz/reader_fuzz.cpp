@@ -1,6 +1,8 @@
 // libFuzzer target for the exchange-file reader: the bytes are read as a file would be, with the
 // plain lines taken as bytes, and again line by line as decoded UTF-16 text; both drawing states
-// must stay consistent and hold the same entities.
+// must stay consistent and hold the same entities. Read in small pieces, as a large file is, the
+// bytes must give the same lines.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -30,7 +32,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::optional<dimline::TextFile> file = dimline::DecodeTextBytes(bytes);
   TJGdata read;
   Require(read.ParseTempText(bytes) == file.has_value());
+  const dimline::TextLines::ReadBytesAt readAt = [bytes](size_t offset, char* to,
+                                                         size_t n) -> std::optional<size_t> {
+    if (offset >= bytes.size()) return 0;
+    n = std::min(n, bytes.size() - offset);
+    std::copy_n(bytes.data() + offset, n, to);
+    return n;
+  };
+  dimline::TextLines pieces;
+  Require(pieces.Open(readAt, bytes.size(), 4 + size % 29) == file.has_value());
   if (!file) return 0;
+  size_t k = 0;
+  for (std::u16string_view line; pieces.Next(line); ++k) {
+    Require(k < file->lines.size() && line == file->lines[k]);
+  }
+  Require(k == file->lines.size());
   TJGdata parsed;
   for (const std::u16string& line : file->lines) parsed.ParseTempLine(line);
   CheckState(read);

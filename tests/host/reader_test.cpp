@@ -12,6 +12,8 @@
 #include "drawing_support.h"
 #include "host/jg_data.h"
 #include "test_support.h"
+#include "util/ansi_code_page.h"
+#include "util/text_lines.h"
 
 namespace dimline {
 namespace {
@@ -898,6 +900,47 @@ TEST(ReaderTest, RejectedUtf8StoresNothing) {
   EXPECT_FALSE(d.OpenTempFile(path));
   EXPECT_FALSE(d.MojiCode);
   EXPECT_EQ(d.EntN, 0);
+}
+
+// A file larger than the pieces it is read in reads as its bytes parsed at once, and a byte its
+// encoding rejects in the last piece still stores nothing.
+TEST(ReaderTest, AFileOfManyPiecesReadsAsItsBytes) {
+  if (!test::AnsiIsCp932()) GTEST_SKIP() << test::kNotCp932;
+  std::string file = "lc3\r\n";
+  std::u16string lastText;
+  for (size_t i = 0; file.size() < 2 * TextLines::kPieceBytes + 100; ++i) {
+    const std::string n = std::to_string(i);
+    if (i % 7 != 0) {
+      file += n + " 0 1 " + n + "\n";
+      continue;
+    }
+    file += "ch 0 " + n + " 1 0 \x95\x5C" + n + "\r\n";
+    lastText = u"表";
+    for (char c : n) lastText += static_cast<char16_t>(c);
+  }
+  test::ScratchDir dir;
+  const std::u16string path = dir.Path(u"JWC_TEMP.TXT");
+  test::WriteBytes(path, file);
+  TJGdata read;
+  ASSERT_TRUE(read.OpenTempFile(path));
+  TJGdata parsed;
+  ASSERT_TRUE(parsed.ParseTempText(file));
+  ASSERT_EQ(read.EntN, parsed.EntN);
+  ASSERT_EQ(read.EntTextN, parsed.EntTextN);
+  EXPECT_EQ(read.EntLineN, parsed.EntLineN);
+  EXPECT_GT(read.EntTextN, 20000);
+  for (int32_t i = 0; i < read.EntTextN; ++i) {
+    ASSERT_EQ(read.EntText[static_cast<size_t>(i)].st, parsed.EntText[static_cast<size_t>(i)].st);
+  }
+  EXPECT_EQ(read.EntText[static_cast<size_t>(read.EntTextN) - 1].st, lastText);
+
+  test::WriteBytes(path, file + "\x81\x20\r\n");
+  TJGdata rejected;
+  FileResult result;
+  EXPECT_FALSE(rejected.OpenTempFile(path, result));
+  EXPECT_EQ(result.reason, u"its bytes are not text in its encoding");
+  EXPECT_EQ(rejected.EntN, 0);
+  EXPECT_EQ(rejected.EntTextN, 0);
 }
 
 TEST(ReaderTest, NulEndsTheText) {

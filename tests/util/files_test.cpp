@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -401,17 +403,44 @@ TEST(ReadFileBytesTest, ReportsWhyAFileCannotBeRead) {
   for (const auto& c : cases) {
     SCOPED_TRACE(Utf16ToUtf8(c.name));
     bool called = false;
-    const FileResult result =
-        ReadFileBytes(dir.Path(c.name), [&called](std::string_view) { called = true; });
-    EXPECT_FALSE(result);
+    const FileResult results[] = {
+        ReadFileBytes(dir.Path(c.name), [&called](std::string_view) { called = true; }),
+        ReadFileAt(dir.Path(c.name), [&called](size_t, const ReadBytesAt&) { called = true; }),
+    };
     EXPECT_FALSE(called);
-    EXPECT_EQ(result.missing, c.missing);
-    if (c.reason.empty()) {
-      EXPECT_NE(result.reason, u"");
-    } else {
-      EXPECT_EQ(result.reason, c.reason);
+    for (const FileResult& result : results) {
+      EXPECT_FALSE(result);
+      EXPECT_EQ(result.missing, c.missing);
+      if (c.reason.empty()) {
+        EXPECT_NE(result.reason, u"");
+      } else {
+        EXPECT_EQ(result.reason, c.reason);
+      }
     }
   }
+}
+
+// The reader gives the bytes from any offset on, fewer at the end of the file and none after it.
+TEST(ReadFileBytesTest, ReadsAtAnyOffset) {
+  ScratchDir dir;
+  WriteBytes(dir.Path(u"f.txt"), "0123456789");
+  struct {
+    size_t offset, n;
+    std::string_view expected;
+  } cases[] = {{0, 10, "0123456789"}, {3, 4, "3456"}, {8, 5, "89"}, {10, 3, ""}, {20, 1, ""}};
+  size_t size = 0;
+  std::vector<std::string> got;
+  EXPECT_TRUE(ReadFileAt(dir.Path(u"f.txt"), [&](size_t s, const ReadBytesAt& read) {
+    size = s;
+    for (const auto& c : cases) {
+      std::string bytes(c.n, '?');
+      const std::optional<size_t> n = read(c.offset, bytes.data(), c.n);
+      got.push_back(n ? bytes.substr(0, *n) : "failed");
+    }
+  }));
+  EXPECT_EQ(size, 10u);
+  ASSERT_EQ(got.size(), std::size(cases));
+  for (size_t i = 0; i < got.size(); ++i) EXPECT_EQ(got[i], cases[i].expected) << cases[i].offset;
 }
 
 TEST(FileIdentityTest, SameFileHoweverItIsSpelt) {

@@ -24,10 +24,21 @@ struct Read {
   std::vector<bool> asBytes;  // which lines came as their bytes
 };
 
-Read ReadAll(std::string_view bytes) {
+// A file of these bytes, which gives at most `maxRead` bytes a read.
+struct FakeFile {
+  std::string_view bytes;
+  size_t maxRead = 7;
+  std::optional<size_t> operator()(size_t offset, char* to, size_t n) const {
+    if (offset >= bytes.size()) return 0;
+    n = std::min({n, bytes.size() - offset, maxRead});
+    std::copy_n(bytes.data() + offset, n, to);
+    return n;
+  }
+};
+
+Read ReadLines(TextLines& reader, bool opened) {
   Read out;
-  TextLines reader;
-  out.ok = reader.Open(bytes);
+  out.ok = opened;
   if (!out.ok) return out;
   out.encoding = reader.Encoding();
   TextLines::Line line;
@@ -45,6 +56,32 @@ Read ReadAll(std::string_view bytes) {
     out.asBytes.push_back(line.isBytes);
   }
   EXPECT_GE(reader.LineCountBound(), out.lines.size());
+  return out;
+}
+
+// The bytes read as a file in pieces of about `pieceBytes`.
+Read ReadInPieces(std::string_view bytes, size_t pieceBytes) {
+  TextLines reader;
+  const TextLines::ReadBytesAt read = FakeFile{bytes, pieceBytes / 2 + 1};
+  return ReadLines(reader, reader.Open(read, bytes.size(), pieceBytes));
+}
+
+// The bytes read whole; read in pieces of several sizes, from a few bytes to more than they hold,
+// they must give the same.
+Read ReadAll(std::string_view bytes) {
+  TextLines reader;
+  Read out = ReadLines(reader, reader.Open(bytes));
+  size_t previous = 0;
+  for (size_t pieceBytes : {4, 5, 16, 1000, 65536}) {
+    if (previous > bytes.size()) break;
+    previous = pieceBytes;
+    if (bytes.size() / pieceBytes > 2000) continue;
+    const Read inPieces = ReadInPieces(bytes, pieceBytes);
+    EXPECT_EQ(inPieces.ok, out.ok) << "pieces of " << pieceBytes;
+    EXPECT_EQ(inPieces.encoding, out.encoding) << "pieces of " << pieceBytes;
+    EXPECT_EQ(inPieces.lines, out.lines) << "pieces of " << pieceBytes;
+    EXPECT_EQ(inPieces.asBytes, out.asBytes) << "pieces of " << pieceBytes;
+  }
   return out;
 }
 
@@ -239,6 +276,50 @@ TEST(TextLinesTest, RejectedByteAnywhereGivesNoLines) {
     EXPECT_FALSE(reader.Open(bytes));
     TextLines::Line line;
     EXPECT_FALSE(reader.Next(line));
+    const TextLines::ReadBytesAt read = FakeFile{bytes};
+    EXPECT_FALSE(reader.Open(read, bytes.size(), 1000));
+    EXPECT_FALSE(reader.Next(line));
+  }
+}
+
+// A file read in pieces gives the bytes it held when opened: one that shrinks ends early, one that
+// grows is read up to its first size. A failed read fails the check, or ends the lines when the
+// pieces are read again.
+TEST(TextLinesTest, ReadsAFileInPiecesUpToItsSizeWhenOpened) {
+  std::string text;
+  for (int i = 0; i < 40; ++i) text += "line " + std::to_string(i) + "\r\n";
+  struct {
+    const char* name;
+    size_t size;    // the size when opened
+    size_t failAt;  // the read that fails, counted from 1; 0 for none
+    bool opens;
+    size_t lines;
+  } cases[] = {
+      {"whole", text.size(), 0, true, 40},
+      {"shrunk", text.size() + 100, 0, true, 40},
+      {"grown", 83, 0, true, 11},  // "line 10" cut after "lin"
+      {"first read fails", text.size(), 1, false, 0},
+      {"later read fails", text.size(), 20, false, 0},
+      {"read again fails", text.size(), 1000, true, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    size_t reads = 0;
+    bool again = false;  // the pieces are read again from the start
+    const TextLines::ReadBytesAt read = [&](size_t offset, char* to,
+                                            size_t n) -> std::optional<size_t> {
+      again = again || (offset == 0 && reads > 0);
+      if (++reads == c.failAt || (c.failAt == 1000 && again)) return std::nullopt;
+      return FakeFile{text}(offset, to, n);
+    };
+    TextLines reader;
+    ASSERT_EQ(reader.Open(read, c.size, 32), c.opens);
+    const Read lines = ReadLines(reader, c.opens);
+    EXPECT_EQ(lines.lines.size(), c.lines);
+    if (c.lines > 0) {
+      EXPECT_EQ(lines.lines[0], u"line 0");
+      EXPECT_EQ(lines.lines[c.lines - 1], c.lines == 11 ? u"lin" : u"line 39");
+    }
   }
 }
 
