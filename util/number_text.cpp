@@ -468,8 +468,8 @@ inline uint64_t RoundedTo15(double magnitude, int& e) {
                                          kPowersOfFive[static_cast<size_t>(k)]);
   const uint64_t whole = (exact.low >> s) | (exact.high << (64 - s));
   if (whole < 100000000000000) return 0;  // 10^14
-  const uint64_t half = uint64_t{1} << (s - 1);
-  return whole + ((exact.low & ((half << 1) - 1)) >= half ? 1 : 0);
+  // A half or more goes up exactly when the first bit shifted out is set.
+  return whole + ((exact.low >> (s - 1)) & 1);
 }
 
 // The eight decimal digits of v < 10^8 as byte values 0..9, the first digit in the lowest byte:
