@@ -105,8 +105,9 @@ void TJGdata::S_Init() {
 }
 
 void TJGdata::S_Comment(std::u16string_view s) {
-  char* w = LineRoom(2 + s.size() * kMaxBytesPerUnit);
-  SendWritten(WriteText(WriteText(w, u"h#"), s));
+  constexpr std::u16string_view kKeyword = u"h#";
+  char* const w = LineRoom(kKeyword.size() + s.size() * kMaxBytesPerUnit);
+  SendWritten(WriteText(WriteText(w, kKeyword), s));
 }
 
 void TJGdata::S_Area() {
@@ -200,7 +201,9 @@ void TJGdata::S_Mbs(int32_t mbs) {
 void TJGdata::S_Font(std::u16string_view fnt) {
   const std::u16string name = entity_rules::IsEmptyFontName(fnt) ? CurFont : std::u16string(fnt);
   if (!w_FlgFont && name == w_Font) return;
-  SendWritten(WriteText(WriteText(LineRoom(3 + name.size() * kMaxBytesPerUnit), u"cn\"$"), name));
+  constexpr std::u16string_view kKeyword = u"cn\"$";
+  char* const w = LineRoom(kKeyword.size() + name.size() * kMaxBytesPerUnit);
+  SendWritten(WriteText(WriteText(w, kKeyword), name));
   w_Font = name;
   w_FlgFont = false;
 }

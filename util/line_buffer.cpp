@@ -22,7 +22,8 @@ LineBuffer::LineBuffer(LineBuffer&& other) noexcept
     : bytes_(std::exchange(other.bytes_, nullptr)),
       capacity_(std::exchange(other.capacity_, 0)),
       ends_(std::move(other.ends_)),
-      size_(std::exchange(other.size_, 0)) {
+      size_(std::exchange(other.size_, 0)),
+      roomEnd_(std::exchange(other.roomEnd_, 0)) {
   other.ends_.clear();
 }
 
@@ -34,6 +35,7 @@ LineBuffer& LineBuffer::operator=(LineBuffer&& other) noexcept {
     ends_ = std::move(other.ends_);
     other.ends_.clear();
     size_ = std::exchange(other.size_, 0);
+    roomEnd_ = std::exchange(other.roomEnd_, 0);
   }
   return *this;
 }
@@ -102,6 +104,7 @@ void LineBuffer::Grow(size_t bytes) {
 void LineBuffer::Close(char* end) {
   using namespace word_scan;
   const size_t begin = Used();
+  assert(static_cast<size_t>(end - bytes_) <= roomEnd_);
   auto* const line = reinterpret_cast<unsigned char*>(bytes_ + begin);
   const auto n = static_cast<size_t>(end - (bytes_ + begin));
   uint64_t all = 0;
@@ -129,6 +132,7 @@ void LineBuffer::Close(char* end) {
 }
 
 void LineBuffer::ClosePlain(char* end) {
+  assert(static_cast<size_t>(end - bytes_) <= roomEnd_);
   assert(std::all_of(bytes_ + Used(), end, [](char c) { return c >= 0x20 && c < 0x7F; }));
   end[0] = '\r';
   end[1] = '\n';

@@ -65,6 +65,7 @@ class LineBuffer {
     const size_t used = Used();
     // Two more for the line end.
     if (capacity_ - used < bytes + 2) Grow(used + bytes + 2);
+    roomEnd_ = used + bytes;
     return bytes_ + used;
   }
   // Ends the line written at Room at `end`, which lies within that room.
@@ -123,6 +124,7 @@ class LineBuffer {
   size_t capacity_ = 0;    // bytes that bytes_ has room for
   std::vector<uint64_t, LargePageAllocator<uint64_t>> ends_;
   size_t size_ = 0;
+  size_t roomEnd_ = 0;  // the end of the room last made, which a line must not pass
 };
 
 }  // namespace dimline

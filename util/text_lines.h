@@ -6,12 +6,12 @@
 #pragma once
 
 #include <cstddef>
-#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "util/file_system.h"
 #include "util/large_pages.h"
 
 namespace dimline {
@@ -44,9 +44,8 @@ class TextLines {
   // encoding rejects one of them (a UTF-16 file of an odd number of bytes included), and then
   // there are no lines.
   bool Open(std::string_view bytes);
-  // Fills `to` with up to `n` bytes of a file from `offset` on and says how many, fewer only at
-  // the end of the file; nothing when reading fails.
-  using ReadBytesAt = std::function<std::optional<size_t>(size_t offset, char* to, size_t n)>;
+  // Reads bytes of a file at an offset (see util/file_system.h).
+  using ReadBytesAt = dimline::ReadBytesAt;
   // Open for the `size` bytes of a file, read through `read` in pieces of about `pieceBytes` that
   // end at line ends, so that the bytes are never all in memory at once: every piece is checked
   // first, then the pieces are read again as Next hands out their lines (unless the first piece
