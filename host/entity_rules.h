@@ -18,9 +18,6 @@
 
 namespace dimline::entity_rules {
 
-// Stores a new record of a kind: its entry in the order list, the count raised by one, the array
-// grown to the count rounded up to a multiple of 1000 when the count starts a new block (or the
-// array is shorter than the count), and the record cleared and given the attributes in force.
 // Grows an array to `count` rounded up to a multiple of 1000: once a block, so kept out of the
 // way of the storing that runs for every record. An array that outgrows its room past the first
 // block is likely to grow on: it takes at least a whole large page at once (util/large_pages.h)
@@ -35,6 +32,9 @@ template <class Array>
   records.resize(size);
 }
 
+// Stores a new record of a kind: its entry in the order list, the count raised by one, the array
+// grown to the count rounded up to a multiple of 1000 when the count starts a new block (or the
+// array is shorter than the count), and the record cleared and given the attributes in force.
 template <class Record>
 Record& NewRecord(TJGdata& d, int32_t kind, int32_t& count, EntityArray<Record>& records) {
   d.SetEntNo(kind, count);

@@ -2,15 +2,14 @@
 #include <errno.h>
 #include <fcntl.h>
 #include <signal.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <charconv>
 #include <climits>
-#include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 #include <string>
 #include <utility>
 
@@ -47,44 +46,6 @@ class Fd {
 
  private:
   int fd_;
-};
-
-// Memory for a whole file, which the file's bytes are then read into. A block of at least half a
-// large page is made whole large pages, aligned and marked before anything is written to it, so
-// the system may provide it in pages of 2 MiB instead of taking a fault on every small page.
-class Buffer {
- public:
-  explicit Buffer(size_t size) { Allocate(size); }
-  ~Buffer() { Release(); }
-  Buffer(const Buffer&) = delete;
-  Buffer& operator=(const Buffer&) = delete;
-  char* data() { return data_; }
-  bool ok() const { return data_ != nullptr; }
-
- private:
-  void Allocate(size_t size) {
-    const size_t large = LargeBlockBytes(size);
-    mappedSize_ = large == 0 ? size : large + kLargePageBytes;
-    void* p =
-        ::mmap(nullptr, mappedSize_, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (p == MAP_FAILED) return;
-    mapped_ = static_cast<char*>(p);
-    data_ = mapped_;
-    if (large != 0) {
-      const auto start = reinterpret_cast<uintptr_t>(mapped_);
-      const uintptr_t aligned = (start + kLargePageBytes - 1) & ~(uintptr_t{kLargePageBytes} - 1);
-      data_ = mapped_ + (aligned - start);
-      PreferLargePages(data_, large);
-    }
-  }
-  void Release() {
-    if (mapped_) ::munmap(mapped_, mappedSize_);
-    mapped_ = nullptr;
-    data_ = nullptr;
-  }
-  char* mapped_ = nullptr;
-  size_t mappedSize_ = 0;
-  char* data_ = nullptr;
 };
 
 bool WriteAll(int fd, std::string_view bytes) {
@@ -243,8 +204,12 @@ FileResult ReadFileBytes(const std::u16string& path,
   if (FileResult opened = OpenForReading(path, fd, expected); !opened) return opened;
   // The bytes are read into memory of our own: copying them costs less than mapping the pages
   // the system holds for the file, whose every page would have to be entered in the map.
-  Buffer buffer(expected + 1);
-  if (!buffer.ok()) return SystemFailure(ENOMEM);
+  LargePageBytes buffer;
+  try {
+    buffer = LargePageBytes(expected);
+  } catch (const std::bad_alloc&) {
+    return SystemFailure(ENOMEM);
+  }
   size_t got = 0;
   // A file that shrinks ends early; one that grows is read up to its size at the start.
   while (got < expected) {

@@ -5,11 +5,13 @@
 //   LargePageAllocator    an allocator for arrays that grow large: a block of at least half a
 //                         large page is made whole large pages, aligned and marked before
 //                         anything is written to it.
+//   LargePageBytes        a block of bytes of its own, not cleared, from that allocator.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <new>
+#include <utility>
 
 namespace dimline {
 
@@ -60,6 +62,39 @@ struct LargePageAllocator {
   bool operator==(const LargePageAllocator<U>&) const noexcept {
     return true;
   }
+};
+
+// Bytes of their own for text that is about to be written or read into them; not cleared.
+class LargePageBytes {
+ public:
+  LargePageBytes() = default;
+  explicit LargePageBytes(size_t n) : data_(LargePageAllocator<char>().allocate(n)), size_(n) {}
+  ~LargePageBytes() { Release(); }
+  LargePageBytes(LargePageBytes&& other) noexcept
+      : data_(std::exchange(other.data_, nullptr)), size_(std::exchange(other.size_, 0)) {}
+  LargePageBytes& operator=(LargePageBytes&& other) noexcept {
+    if (this != &other) {
+      Release();
+      data_ = std::exchange(other.data_, nullptr);
+      size_ = std::exchange(other.size_, 0);
+    }
+    return *this;
+  }
+  char* data() const { return data_; }
+  size_t size() const { return size_; }
+  // Room for n bytes; what the block held is gone.
+  void Resize(size_t n) {
+    if (n != size_) *this = LargePageBytes(n);
+  }
+
+ private:
+  void Release() {
+    if (data_ != nullptr) LargePageAllocator<char>().deallocate(data_, size_);
+    data_ = nullptr;
+    size_ = 0;
+  }
+  char* data_ = nullptr;
+  size_t size_ = 0;
 };
 
 }  // namespace dimline

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cassert>
 #include <cstring>
-#include <new>
 #include <utility>
 
 #include "util/encoding.h"
@@ -16,11 +15,8 @@ char* WriteUnits(char* out, std::u16string_view text) {
   return WriteUtf8KeepingSurrogates(out, text);
 }
 
-LineBuffer::~LineBuffer() { LargePageAllocator<char>().deallocate(bytes_, capacity_); }
-
 LineBuffer::LineBuffer(LineBuffer&& other) noexcept
-    : bytes_(std::exchange(other.bytes_, nullptr)),
-      capacity_(std::exchange(other.capacity_, 0)),
+    : bytes_(std::move(other.bytes_)),
       ends_(std::move(other.ends_)),
       size_(std::exchange(other.size_, 0)),
       roomEnd_(std::exchange(other.roomEnd_, 0)) {
@@ -29,9 +25,7 @@ LineBuffer::LineBuffer(LineBuffer&& other) noexcept
 
 LineBuffer& LineBuffer::operator=(LineBuffer&& other) noexcept {
   if (this != &other) {
-    LargePageAllocator<char>().deallocate(bytes_, capacity_);
-    bytes_ = std::exchange(other.bytes_, nullptr);
-    capacity_ = std::exchange(other.capacity_, 0);
+    bytes_ = std::move(other.bytes_);
     ends_ = std::move(other.ends_);
     other.ends_.clear();
     size_ = std::exchange(other.size_, 0);
@@ -44,8 +38,8 @@ LineBuffer& LineBuffer::operator=(LineBuffer&& other) noexcept {
 // not start one that fits in the line is still read as the unit of its own value.
 std::u16string LineBuffer::operator[](size_t i) const {
   if (i >= ends_.size()) return {};
-  const auto* p = reinterpret_cast<const unsigned char*>(bytes_ + BeginOf(i));
-  const auto* const end = reinterpret_cast<const unsigned char*>(bytes_ + EndOf(i));
+  const auto* p = reinterpret_cast<const unsigned char*>(bytes_.data() + BeginOf(i));
+  const auto* const end = reinterpret_cast<const unsigned char*>(bytes_.data() + EndOf(i));
   std::u16string line(static_cast<size_t>(end - p), u'\0');
   char16_t* out = line.data();
   while (p != end) {
@@ -82,20 +76,14 @@ void LineBuffer::Reserve(size_t lines, size_t bytes) {
   if (ends_.capacity() - ends_.size() < lines) {
     ends_.reserve(ends_.size() + lines);
   }
-  if (capacity_ - Used() < bytes) Grow(Used() + bytes);
+  if (bytes_.size() - Used() < bytes) Grow(Used() + bytes);
 }
 
 void LineBuffer::Grow(size_t bytes) {
   constexpr size_t kFirst = 8192;
-  const size_t capacity = std::max({bytes, capacity_ * 2, kFirst});
-  LargePageAllocator<char> allocator;
-  char* const grown = allocator.allocate(capacity);
-  if (bytes_ != nullptr) {
-    std::memcpy(grown, bytes_, Used());
-    allocator.deallocate(bytes_, capacity_);
-  }
-  bytes_ = grown;
-  capacity_ = capacity;
+  LargePageBytes grown(std::max({bytes, bytes_.size() * 2, kFirst}));
+  if (bytes_.data() != nullptr) std::memcpy(grown.data(), bytes_.data(), Used());
+  bytes_ = std::move(grown);
 }
 
 // In UTF-8 a byte below 0x80 is always a character of its own, so blanking such bytes blanks
@@ -104,9 +92,9 @@ void LineBuffer::Grow(size_t bytes) {
 void LineBuffer::Close(char* end) {
   using namespace word_scan;
   const size_t begin = Used();
-  assert(static_cast<size_t>(end - bytes_) <= roomEnd_);
-  auto* const line = reinterpret_cast<unsigned char*>(bytes_ + begin);
-  const auto n = static_cast<size_t>(end - (bytes_ + begin));
+  assert(static_cast<size_t>(end - bytes_.data()) <= roomEnd_);
+  auto* const line = reinterpret_cast<unsigned char*>(bytes_.data() + begin);
+  const auto n = static_cast<size_t>(end - (bytes_.data() + begin));
   uint64_t all = 0;
   size_t k = 0;
   const auto blank = [line, &all](size_t from, size_t to) {
@@ -132,11 +120,11 @@ void LineBuffer::Close(char* end) {
 }
 
 void LineBuffer::ClosePlain(char* end) {
-  assert(static_cast<size_t>(end - bytes_) <= roomEnd_);
-  assert(std::all_of(bytes_ + Used(), end, [](char c) { return c >= 0x20 && c < 0x7F; }));
+  assert(static_cast<size_t>(end - bytes_.data()) <= roomEnd_);
+  assert(std::all_of(bytes_.data() + Used(), end, [](char c) { return c >= 0x20 && c < 0x7F; }));
   end[0] = '\r';
   end[1] = '\n';
-  ends_.push_back(static_cast<uint64_t>(end - bytes_));
+  ends_.push_back(static_cast<uint64_t>(end - bytes_.data()));
   size_ = std::max(size_, ends_.size());
 }
 

@@ -27,7 +27,6 @@ char* WriteUnits(char* out, std::u16string_view text);
 class LineBuffer {
  public:
   LineBuffer() = default;
-  ~LineBuffer();
   LineBuffer(LineBuffer&& other) noexcept;
   LineBuffer& operator=(LineBuffer&& other) noexcept;
   LineBuffer(const LineBuffer&) = delete;
@@ -46,7 +45,7 @@ class LineBuffer {
   // The bytes of the written lines first..last-1, each followed by CR LF.
   std::string_view Run(size_t first, size_t last) const {
     const size_t begin = BeginOf(first);
-    return std::string_view(bytes_ + begin, last == first ? 0 : EndOf(last - 1) + 2 - begin);
+    return std::string_view(bytes_.data() + begin, last == first ? 0 : EndOf(last - 1) + 2 - begin);
   }
 
   // Keeps the first n lines, or adds empty lines up to n.
@@ -64,9 +63,9 @@ class LineBuffer {
   char* Room(size_t bytes) {
     const size_t used = Used();
     // Two more for the line end.
-    if (capacity_ - used < bytes + 2) Grow(used + bytes + 2);
+    if (bytes_.size() - used < bytes + 2) Grow(used + bytes + 2);
     roomEnd_ = used + bytes;
-    return bytes_ + used;
+    return bytes_.data() + used;
   }
   // Ends the line written at Room at `end`, which lies within that room.
   void Close(char* end);
@@ -120,8 +119,7 @@ class LineBuffer {
   size_t Used() const { return BeginOf(ends_.size()); }
   void Grow(size_t bytes);
 
-  char* bytes_ = nullptr;  // the lines' bytes, one line after another
-  size_t capacity_ = 0;    // bytes that bytes_ has room for
+  LargePageBytes bytes_;  // the lines' bytes, one line after another
   std::vector<uint64_t, LargePageAllocator<uint64_t>> ends_;
   size_t size_ = 0;
   size_t roomEnd_ = 0;  // the end of the room last made, which a line must not pass

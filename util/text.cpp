@@ -111,17 +111,10 @@ std::u16string ToFullWidth(std::u16string_view text) {
   return out;
 }
 
-// Every unit is stored, blank or not, so that the compiler can do many units at a time.
-char16_t BlankControlUnits(char16_t* units, size_t n) {
-  char16_t all = 0;
-  for (size_t i = 0; i < n; ++i) {
-    const char16_t c = units[i];
-    all |= c;
-    units[i] = (c < 0x20 || c == 0x7F) ? u' ' : c;
+void BlankControlCharacters(std::u16string& line) {
+  for (char16_t& c : line) {
+    if (c < 0x20 || c == 0x7F) c = u' ';
   }
-  return all;
 }
-
-void BlankControlCharacters(std::u16string& line) { BlankControlUnits(line.data(), line.size()); }
 
 }  // namespace dimline

@@ -29,9 +29,6 @@ int SurrogateKindOf(char16_t unit);
 // Turns every control character (U+0000 to U+001F, U+007F) into a blank, so that the text stays
 // one line of a file, with nothing in it that the line's reader could take for something else.
 void BlankControlCharacters(std::u16string& line);
-// The same for n units in place. Returns the bitwise OR of the units, so that the caller learns in
-// the same pass whether they are all below 0x80.
-char16_t BlankControlUnits(char16_t* units, size_t n);
 
 // Half-width ASCII and katakana (voiced pairs included) turned into their full-width forms.
 std::u16string ToFullWidth(std::u16string_view text);

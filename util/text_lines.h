@@ -103,32 +103,7 @@ class TextLines {
   size_t textEnd_ = 0;
   // The memory pieces are read into, in large pages when large. It is not cleared: every piece is
   // read into it before it is looked at.
-  class PieceMemory {
-   public:
-    PieceMemory() = default;
-    PieceMemory(const PieceMemory&) = delete;
-    PieceMemory& operator=(const PieceMemory&) = delete;
-    ~PieceMemory() { Release(); }
-    char* data() { return data_; }
-    size_t size() const { return size_; }
-    // Room for `n` bytes; what the memory held is gone.
-    void Resize(size_t n) {
-      if (n == size_) return;
-      Release();
-      data_ = LargePageAllocator<char>().allocate(n);
-      size_ = n;
-    }
-
-   private:
-    void Release() {
-      if (data_ != nullptr) LargePageAllocator<char>().deallocate(data_, size_);
-      data_ = nullptr;
-      size_ = 0;
-    }
-    char* data_ = nullptr;
-    size_t size_ = 0;
-  };
-  PieceMemory piece_;
+  LargePageBytes piece_;
   size_t lineBound_ = 0;
   TextEncoding encoding_ = TextEncoding::Ansi;
   bool asciiIsIdentity_ = false;
