@@ -11,6 +11,10 @@
 #include <string>
 #include <system_error>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "util/regional.h"
 #include "util/text_lines.h"
 #include "util/word_scan.h"
@@ -399,134 +403,6 @@ bool IsExactTieAt15(double magnitude) {
   return std::find_if(static_cast<const char*>(buf + 17), e, [](char c) { return c != '0'; }) == e;
 }
 
-constexpr double kSmallPowersOfTen[] = {1e0, 1e-1, 1e-2, 1e-3, 1e-4, 1e-5, 1e-6, 1e-7, 1e-8};
-
-// 5^k for k = 0..22, the odd factor of the powers of ten that are exact doubles.
-constexpr auto kPowersOfFive = [] {
-  std::array<uint64_t, 23> powers{};
-  uint64_t p = 1;
-  for (uint64_t& power : powers) {
-    power = p;
-    p *= 5;
-  }
-  return powers;
-}();
-
-// The full product of two 64-bit numbers.
-struct WideProduct {
-  uint64_t high;
-  uint64_t low;
-};
-
-inline WideProduct MultiplyWide(uint64_t a, uint64_t b) {
-#if defined(__SIZEOF_INT128__)
-  __extension__ typedef unsigned __int128 Wide;
-  const Wide p = static_cast<Wide>(a) * b;
-  return {static_cast<uint64_t>(p >> 64), static_cast<uint64_t>(p)};
-#else
-  const uint64_t aLow = a & 0xFFFFFFFF;
-  const uint64_t aHigh = a >> 32;
-  const uint64_t bLow = b & 0xFFFFFFFF;
-  const uint64_t bHigh = b >> 32;
-  const uint64_t lowLow = aLow * bLow;
-  const uint64_t lowHigh = aLow * bHigh;
-  const uint64_t highLow = aHigh * bLow;
-  const uint64_t middle = (lowLow >> 32) + (lowHigh & 0xFFFFFFFF) + (highLow & 0xFFFFFFFF);
-  return {aHigh * bHigh + (lowHigh >> 32) + (highLow >> 32) + (middle >> 32),
-          (middle << 32) | (lowLow & 0xFFFFFFFF)};
-#endif
-}
-
-constexpr uint64_t kFractionBits = (uint64_t{1} << 52) - 1;
-
-// |value| rounded to 15 significant digits, ties away from zero judged on the exact binary value,
-// worked out on integers for magnitudes from 1e-8 up to 1e15: an integer n of 15 digits, or 10^15
-// when the rounding carries, with magnitude ≈ n × 10^(e-14); 0 outside that range (NaN and zero
-// included) and for the few values where e comes out too high, which the general road takes.
-//
-// With magnitude = M × 2^q (M of 53 bits) and k = 14 - e (0..22, 10^k = 5^k × 2^k),
-// magnitude × 10^k = M × 5^k × 2^-s exactly, for s = -(q + k), and M × 5^k < 2^106. When
-// 10^e <= magnitude < 10^(e+1), this lies from 10^14 up to 10^15, so its nearest integer, a half
-// going up, is the 15 digits sought. As it lies below 10^15 < 2^50 and, for an e at most one too
-// high, not below 10^13, s lies between 3 and 60.
-inline uint64_t RoundedTo15(double magnitude, int& e) {
-  if (!(magnitude >= 1e-8 && magnitude < 1e15)) return 0;
-  // 10^e <= 2^b <= magnitude for the binary exponent b; then one step up where the next power
-  // is reached. The doubles nearest 10^-k may lie below it, so for such a value e comes out one
-  // too high, which shows as an integer part below 10^14.
-  uint64_t bits;
-  std::memcpy(&bits, &magnitude, sizeof bits);
-  const int biased = static_cast<int>(bits >> 52);
-  const int b = biased - 1023;
-  e = b >= 0 ? (b * 1233) >> 12 : -((-b * 1233 + 4095) >> 12);
-  const auto power = [](int k) { return k >= 0 ? kPowersOfTen[k] : kSmallPowersOfTen[-k]; };
-  if (e + 1 <= 14 && magnitude >= power(e + 1)) ++e;
-  if (e < -8) return 0;
-  const int k = 14 - e;
-  const int s = 1075 - biased - k;
-  const WideProduct exact = MultiplyWide((bits & kFractionBits) | (kFractionBits + 1),
-                                         kPowersOfFive[static_cast<size_t>(k)]);
-  const uint64_t whole = (exact.low >> s) | (exact.high << (64 - s));
-  if (whole < 100000000000000) return 0;  // 10^14
-  // A half or more goes up exactly when the first bit shifted out is set.
-  return whole + ((exact.low >> (s - 1)) & 1);
-}
-
-// The eight decimal digits of v < 10^8 as byte values 0..9, the first digit in the lowest byte:
-// the halves of four digits, then pairs, then single digits, each split by a multiplication that
-// divides every lane at once.
-inline uint64_t EightDigitValues(uint64_t v) {
-  const uint64_t halves = (v / 10000) | ((v % 10000) << 32);
-  const uint64_t tops = ((halves * 10486) >> 20) & 0x0000007F0000007FULL;  // lane / 100
-  const uint64_t pairs = ((halves - 100 * tops) << 16) | tops;
-  const uint64_t tens = ((pairs * 103) >> 10) & 0x000F000F000F000FULL;  // lane / 10
-  return tens | ((pairs - 10 * tens) << 8);
-}
-
-constexpr uint64_t kZeroBytes = 0x3030303030303030ULL;  // "00000000"
-
-// Sixteen bytes, `first` holding bytes 0..7 and `second` bytes 8..15, lowest byte first.
-struct ByteBlock {
-  uint64_t first;
-  uint64_t second;
-};
-
-// Bytes `from`..15 of the block (from below 16) moved to its front, zero bytes after them.
-inline ByteBlock BlockFrom(ByteBlock block, int from) {
-#if defined(__SIZEOF_INT128__)
-  __extension__ typedef unsigned __int128 Wide;
-  const Wide all = (static_cast<Wide>(block.second) << 64 | block.first) >> (8 * from);
-  return {static_cast<uint64_t>(all), static_cast<uint64_t>(all >> 64)};
-#else
-  if (from == 0) return block;
-  if (from >= 8) return {block.second >> (8 * (from - 8)), 0};
-  return {(block.first >> (8 * from)) | (block.second << (64 - 8 * from)),
-          block.second >> (8 * from)};
-#endif
-}
-
-// Writes the sixteen bytes of the block as sixteen units at p.
-template <class Char>
-inline void WriteBlock(Char* p, ByteBlock block) {
-  if constexpr (sizeof(Char) == 1) {
-    std::memcpy(p, &block.first, 8);
-    std::memcpy(p + 8, &block.second, 8);
-  } else {
-#if defined(__SSE2__)
-    const __m128i bytes =
-        _mm_set_epi64x(static_cast<long long>(block.second), static_cast<long long>(block.first));
-    const __m128i zero = _mm_setzero_si128();
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(p), _mm_unpacklo_epi8(bytes, zero));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(p + 8), _mm_unpackhi_epi8(bytes, zero));
-#else
-    for (int k = 0; k < 8; ++k) {
-      p[k] = static_cast<Char>((block.first >> (8 * k)) & 0xFF);
-      p[k + 8] = static_cast<Char>((block.second >> (8 * k)) & 0xFF);
-    }
-#endif
-  }
-}
-
 // Writes value = d.ddd × 10^exp from `count` digits without trailing zeros: in fixed notation for
 // -4 <= exp <= 14, otherwise as d.ddd E exp.
 template <class Char>
@@ -564,48 +440,174 @@ Char* WriteDigits(Char* p, bool negative, const char* digits, int count, int exp
   return p;
 }
 
-// Writes n × 10^(e-14), n from RoundedTo15, as WriteDigits does. The sixteen digits of n,
-// leading zeros included, are made in two words, and the text is written in blocks of sixteen
-// units, which the room of kMaxFloatTextUnits allows: the digits from the first, then, where a
-// fraction follows, the digits after the stop once more one place further on.
+#if defined(__SSE2__) && defined(__SIZEOF_INT128__)
+// Numbers of a drawing are written on integers and in SSE2 registers: every x86-64 machine has
+// both.
+#define DIMLINE_FLOAT_ROAD 1
+
+// 10^-8 .. 10^15 as the bits of the nearest doubles, which order positive doubles as their values.
+constexpr auto kPowerBits = [] {
+  constexpr double powers[] = {1e-8, 1e-7, 1e-6, 1e-5, 1e-4, 1e-3, 1e-2, 1e-1,
+                               1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                               1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+  std::array<uint64_t, std::size(powers)> bits{};
+  for (size_t i = 0; i < bits.size(); ++i) bits[i] = std::bit_cast<uint64_t>(powers[i]);
+  return bits;
+}();
+constexpr uint64_t kBitsOf1em8 = kPowerBits.front();
+constexpr uint64_t kBitsOf1e15 = kPowerBits.back();
+
+// 5^k for k = 0..22, the odd factor of the powers of ten that are exact doubles.
+constexpr auto kPowersOfFive = [] {
+  std::array<uint64_t, 23> powers{};
+  uint64_t p = 1;
+  for (uint64_t& power : powers) {
+    power = p;
+    p *= 5;
+  }
+  return powers;
+}();
+
+constexpr uint64_t kFractionBits = (uint64_t{1} << 52) - 1;
+constexpr uint64_t k10e14 = 100000000000000;
+
+// A magnitude rounded to 15 significant digits: magnitude ≈ digits × 10^(exp-14), with
+// 10^14 <= digits < 10^15.
+struct Rounded15 {
+  uint64_t digits;
+  int exp;
+};
+
+// The bits of |value| (sign cleared) rounded to 15 significant digits, ties away from zero judged
+// on the exact binary value, worked out on integers for magnitudes from 1e-8 up to 1e15; false
+// outside that range and for the few values where the exponent comes out one too high, which the
+// general road takes.
+//
+// With magnitude = M × 2^q (M of 53 bits) and k = 14 - exp (0..22, 10^k = 5^k × 2^k),
+// magnitude × 10^k = M × 5^k × 2^-s exactly, for s = -(q + k), and M × 5^k < 2^106. When
+// 10^exp <= magnitude < 10^(exp+1), this lies from 10^14 up to 10^15, so its nearest integer, a
+// half going up, is the 15 digits sought. As it lies below 10^15 < 2^50 and, for an exponent at
+// most one too high, not below 10^13, s lies between 3 and 60. A rounding up to 10^15 carries into
+// the exponent.
+inline bool RoundTo15(uint64_t magnitude, Rounded15& r) {
+  if (magnitude - kBitsOf1em8 >= kBitsOf1e15 - kBitsOf1em8) return false;
+  // 10^exp <= 2^b <= magnitude for the binary exponent b (the shift rounds toward minus
+  // infinity), then one step up where the next power is reached. The doubles nearest 10^-k may lie
+  // below it, so for such a value exp comes out one too high, which shows as digits below 10^14.
+  const int biased = static_cast<int>(magnitude >> 52);
+  int exp = ((biased - 1023) * 1233) >> 12;
+  exp += magnitude >= kPowerBits[static_cast<size_t>(exp + 9)] ? 1 : 0;
+  const int k = 14 - exp;
+  const int s = 1075 - biased - k;
+  __extension__ typedef unsigned __int128 Wide;
+  const Wide exact = static_cast<Wide>((magnitude & kFractionBits) | (kFractionBits + 1)) *
+                     kPowersOfFive[static_cast<size_t>(k)];
+  const auto low = static_cast<uint64_t>(exact);
+  uint64_t digits = (low >> s) | (static_cast<uint64_t>(exact >> 64) << (64 - s));
+  if (digits < k10e14) return false;
+  // A half or more goes up exactly when the first bit shifted out is set.
+  digits += (low >> (s - 1)) & 1;
+  if (digits == 10 * k10e14) {
+    digits = k10e14;
+    ++exp;
+  }
+  r = {digits, exp};
+  return true;
+}
+
+// The sixteen decimal digits of high and low (each below 10^8), high's first, as byte values
+// 0..9. Each number is split into two halves of four digits; every half goes into four 16-bit
+// lanes, where multiplications by reciprocals divide it by 1000, 100, 10 and 1 at once, and each
+// lane less ten times the lane before it is one digit.
+inline __m128i SixteenDigitValues(uint64_t high, uint64_t low) {
+  const __m128i both = _mm_set_epi64x(static_cast<long long>(low), static_cast<long long>(high));
+  // v / 10000 = (v × ⌈2^45 / 10000⌉) >> 45 for every v below 10^8.
+  const __m128i tops =
+      _mm_srli_epi64(_mm_mul_epu32(both, _mm_set1_epi32(static_cast<int>(0xD1B71759))), 45);
+  const __m128i bottoms = _mm_sub_epi32(both, _mm_mul_epu32(tops, _mm_set1_epi32(10000)));
+  // 16-bit lanes: 4 × top, 4 × bottom of high, then of low; the factor 4 keeps precision below.
+  const __m128i halves = _mm_shuffle_epi32(
+      _mm_slli_epi16(_mm_or_si128(tops, _mm_slli_epi64(bottoms, 16)), 2), _MM_SHUFFLE(3, 1, 2, 0));
+  const __m128i pairs = _mm_unpacklo_epi16(halves, halves);
+  // x ↦ (x / 1000, x / 100, x / 10, x) for each half x of four digits: (4x × m >> 16) × 2^t >> 16.
+  const __m128i reciprocals = _mm_setr_epi16(8389, 5243, 13108, -32768, 8389, 5243, 13108, -32768);
+  const __m128i scales =
+      _mm_setr_epi16(1 << 7, 1 << 11, 1 << 13, -32768, 1 << 7, 1 << 11, 1 << 13, -32768);
+  const auto digits = [&](__m128i lanes) {
+    const __m128i quotients = _mm_mulhi_epu16(_mm_mulhi_epu16(lanes, reciprocals), scales);
+    return _mm_sub_epi16(quotients,
+                         _mm_slli_epi64(_mm_mullo_epi16(quotients, _mm_set1_epi16(10)), 16));
+  };
+  return _mm_packus_epi16(digits(_mm_unpacklo_epi32(pairs, pairs)),
+                          digits(_mm_unpackhi_epi32(pairs, pairs)));
+}
+
+// For a stop at place x (1..15) of sixteen units: the digits that stay before it, the digits that
+// move one place on after it, and the stop itself.
+struct StopMasks {
+  alignas(16) uint8_t before[16];
+  alignas(16) uint8_t after[16];
+  alignas(16) uint8_t stop[16];
+};
+constexpr auto kStopMasks = [] {
+  std::array<StopMasks, 16> masks{};
+  for (int x = 0; x < 16; ++x) {
+    for (int j = 0; j < 16; ++j) {
+      masks[static_cast<size_t>(x)].before[j] = j < x ? 0xFF : 0;
+      masks[static_cast<size_t>(x)].after[j] = j > x ? 0xFF : 0;
+      masks[static_cast<size_t>(x)].stop[j] = j == x ? '.' : 0;
+    }
+  }
+  return masks;
+}();
+
+inline __m128i Load(const uint8_t* p) {
+  return _mm_load_si128(reinterpret_cast<const __m128i*>(p));
+}
+
+// Writes sixteen bytes as sixteen units at p.
 template <class Char>
-Char* WriteShortest(Char* out, bool negative, uint64_t n, int e) {
-  const uint64_t firstEight = EightDigitValues(n / 100000000);
-  const uint64_t lastEight = EightDigitValues(n % 100000000);
-  // n has 15 or 16 digits, so the first word holds at least one that is not zero.
-  const int lead = std::countr_zero(firstEight) / 8;
-  const int trailing =
-      std::countl_zero(lastEight) / 8 + (lastEight == 0 ? std::countl_zero(firstEight) / 8 : 0);
-  const int length = 16 - lead;
-  const int count = length - trailing;
-  const int exp = e + length - 15;
-  const ByteBlock digits{firstEight | kZeroBytes, lastEight | kZeroBytes};
+inline void StoreUnits(Char* p, __m128i bytes) {
+  if constexpr (sizeof(Char) == 1) {
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(p), bytes);
+  } else {
+    const __m128i zero = _mm_setzero_si128();
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(p), _mm_unpacklo_epi8(bytes, zero));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(p + 8), _mm_unpackhi_epi8(bytes, zero));
+  }
+}
+
+// Writes r (of a value of the given sign) as WriteDigits does, for 10^-4 <= r < 10^15: the
+// sixteen units of the digits (the last one a spare zero) are written at once, with the stop put
+// in by masks, and the end is set after the last digit that is not zero. The room of
+// kMaxFloatTextUnits allows the spare units.
+template <class Char>
+Char* WriteRounded(Char* out, bool negative, Rounded15 r) {
+  const uint64_t high = r.digits / 10000000;
+  const __m128i values = SixteenDigitValues(high, (r.digits - high * 10000000) * 10);
+  // The first digit is never zero, so the digits that count end after the last that is not.
+  const auto zeros =
+      static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(values, _mm_setzero_si128())));
+  const int count = 32 - __builtin_clz(~zeros & 0xFFFFu);
+  const __m128i digits = _mm_add_epi8(values, _mm_set1_epi8('0'));
   *out = Char('-');
   out += negative ? 1 : 0;
-  const int x = exp + 1;  // value = 0.d1d2... × 10^x
-  if (x >= 1 && x <= 15) {
-    // x <= length, so the digits of the integer part are all there, trailing zeros included.
-    // The stop and the fraction are written whether there is a fraction or not, which spares a
-    // branch that numbers with and without one would make hard to foresee. count <= 15, so there
-    // is a fraction only for x <= 14, where the second block ends within the room.
-    WriteBlock(out, BlockFrom(digits, lead));
-    if (x <= 14) {
-      WriteBlock(out + x + 1, BlockFrom(digits, lead + x));
-      out[x] = Char('.');
-    }
+  const int x = r.exp + 1;  // value = 0.d1d2... × 10^x
+  if (x >= 1) {
+    // The stop is written at x whether a fraction follows or not, which spares a branch that
+    // numbers with and without one would make hard to foresee.
+    const StopMasks& m = kStopMasks[static_cast<size_t>(x)];
+    StoreUnits(out,
+               _mm_or_si128(_mm_or_si128(_mm_and_si128(digits, Load(m.before)),
+                                         _mm_and_si128(_mm_slli_si128(digits, 1), Load(m.after))),
+                            Load(m.stop)));
     return count > x ? out + count + 1 : out + x;
   }
-  if (x >= -3 && x <= 0) {
-    WriteBlock(out, ByteBlock{0x3030303030302E30ULL, 0});  // "0.000000"
-    WriteBlock(out + 2 - x, BlockFrom(digits, lead));
-    return out + 2 - x + count;
-  }
-  char text[16];
-  const ByteBlock first = BlockFrom(digits, lead);
-  std::memcpy(text, &first.first, 8);
-  std::memcpy(text + 8, &first.second, 8);
-  return WriteDigits(out, false, text, count, exp);
+  StoreUnits(out, _mm_set_epi64x(0x3030303030303030, 0x3030303030302E30));  // "0.00000..."
+  StoreUnits(out + 2 - x, digits);
+  return out + 2 - x + count;
 }
+#endif
 
 template <class Char>
 Char* WriteFloatGeneral(Char* out, double value);
@@ -614,14 +616,14 @@ Char* WriteFloatGeneral(Char* out, double value);
 // decimal separator here is fixed and never regional.
 template <class Char>
 Char* WriteFloatAt(Char* out, double value) {
-  const double magnitude = std::fabs(value);
+#if defined(DIMLINE_FLOAT_ROAD)
   // Every number of a drawing lies where the rounding can be done on integers.
-  if constexpr (word_scan::kWordsWork) {
-    int e = 0;
-    if (const uint64_t n = RoundedTo15(magnitude, e); n != 0) {
-      return WriteShortest(out, value < 0, n, e);
-    }
+  const uint64_t bits = std::bit_cast<uint64_t>(value);
+  constexpr uint64_t kSign = uint64_t{1} << 63;
+  if (Rounded15 r; RoundTo15(bits & ~kSign, r) && r.exp >= -4 && r.exp <= 14) {
+    return WriteRounded(out, (bits & kSign) != 0, r);
   }
+#endif
   return WriteFloatGeneral(out, value);
 }
 
