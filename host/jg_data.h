@@ -139,15 +139,27 @@ class TJGdata {
   // Parses one line as the reader does (public for tests and fuzzing).
   void ParseTempLine(std::u16string_view line);
 
-  // --- Command writer.
+  // --- Command writer. An attribute command goes out only while its kind has no value in force
+  // or the value differs from the one recorded. Layers, colour and line type make that check
+  // here, where every re-sent entity passes, so that the commands not sent cost no call.
   void SendMem(std::u16string_view s);
   void S_Init();
   void S_Comment(std::u16string_view s);
   void S_Area();
-  void S_LGrp(int32_t lgrp);
-  void S_Lay(int32_t lay);
-  void S_Col(int32_t col, int32_t mode);
-  void S_Ltp(int32_t ltp, int32_t mode);
+  void S_LGrp(int32_t lgrp) {
+    if (w_FlgLGrp || lgrp != w_LGrp) SendLGrp(lgrp);
+  }
+  void S_Lay(int32_t lay) {
+    if (w_FlgLay || lay != w_Lay) SendLay(lay);
+  }
+  void S_Col(int32_t col, int32_t mode) {
+    if (mode == 1) col = GetColorItems(col);
+    if (w_FlgCol || col != w_Col) SendCol(col);
+  }
+  void S_Ltp(int32_t ltp, int32_t mode) {
+    if (mode == 1) ltp = GetLtypeItems(ltp);
+    if (w_FlgLtp || ltp != w_Ltp) SendLtp(ltp);
+  }
   void S_Wid(int32_t wid);
   void S_Mjs(int32_t mjs, double mw, double mh, double md, int32_t col, int32_t mode);
   void S_Mbs(int32_t mbs);
@@ -155,7 +167,12 @@ class TJGdata {
   void S_PCol(int32_t col, int32_t mode);
   void S_SCol(int32_t col);
   void S_SColRGB(int32_t r, int32_t g, int32_t b);
-  void S_Attr(int32_t att);
+  // "z1".."z5" for the attribute bits 1, 2, 4, 8 and 16 of `att`; most entities have none.
+  void S_Attr(int32_t att) {
+    if ((att & 0x1F) != 0) {
+      S_Attr((att & 1) != 0, (att & 2) != 0, (att & 4) != 0, (att & 8) != 0, (att & 16) != 0);
+    }
+  }
   void S_Attr(bool at1, bool at2, bool at3, bool at4, bool at5);
   void S_Attr(int32_t at1, int32_t at2, int32_t at3, int32_t at4, int32_t at5);
   int32_t GetColorItems(int32_t col) const;
@@ -285,6 +302,12 @@ class TJGdata {
   void CountLine();
   // Sends the keyword followed by the number in decimal.
   void SendKeywordInt(std::u16string_view keyword, int32_t value);
+  // The attribute commands once it is known that they go out: each sends its line and records
+  // the value as in force.
+  void SendLGrp(int32_t lgrp);
+  void SendLay(int32_t lay);
+  void SendCol(int32_t col);
+  void SendLtp(int32_t ltp);
 };
 
 // The writer's initial font record, "<ＭＳ ゴシック>".

@@ -119,8 +119,7 @@ void TJGdata::S_Area() {
   SendWritten(w);
 }
 
-void TJGdata::S_LGrp(int32_t lgrp) {
-  if (!w_FlgLGrp && lgrp == w_LGrp) return;
+void TJGdata::SendLGrp(int32_t lgrp) {
   SendPlain(WriteHex(WriteText(LineRoom(2 + 8), u"lg"), lgrp));
   w_LGrp = lgrp;
   w_FlgLGrp = false;
@@ -128,25 +127,20 @@ void TJGdata::S_LGrp(int32_t lgrp) {
   w_FlgLay = true;
 }
 
-void TJGdata::S_Lay(int32_t lay) {
-  if (!w_FlgLay && lay == w_Lay) return;
+void TJGdata::SendLay(int32_t lay) {
   SendPlain(WriteHex(WriteText(LineRoom(2 + 8), u"ly"), lay));
   w_Lay = lay;
   w_FlgLay = false;
 }
 
-void TJGdata::S_Col(int32_t col, int32_t mode) {
-  if (mode == 1) col = GetColorItems(col);
-  if (!w_FlgCol && col == w_Col) return;
+void TJGdata::SendCol(int32_t col) {
   SendKeywordInt(u"lc", col);
   w_Col = col;
   w_FlgCol = false;
   w_FlgSCol = false;
 }
 
-void TJGdata::S_Ltp(int32_t ltp, int32_t mode) {
-  if (mode == 1) ltp = GetLtypeItems(ltp);
-  if (!w_FlgLtp && ltp == w_Ltp) return;
+void TJGdata::SendLtp(int32_t ltp) {
   SendKeywordInt(u"lt", ltp);
   w_Ltp = ltp;
   w_FlgLtp = false;
@@ -238,10 +232,6 @@ void TJGdata::S_SColRGB(int32_t r, int32_t g, int32_t b) {
 }
 
 // "z5" takes the place of "z4" when both are asked for.
-void TJGdata::S_Attr(int32_t att) {
-  S_Attr((att & 1) != 0, (att & 2) != 0, (att & 4) != 0, (att & 8) != 0, (att & 16) != 0);
-}
-
 void TJGdata::S_Attr(bool at1, bool at2, bool at3, bool at4, bool at5) {
   if (at1) SendMem(u"z1");
   if (at2) SendMem(u"z2");
