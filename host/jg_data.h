@@ -6,6 +6,7 @@
 #pragma once
 
 #include <array>
+#include <cassert>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -296,10 +297,19 @@ class TJGdata {
   // which takes its end.
   char* LineRoom(size_t bytes) { return t_Mem.Room(bytes); }
   void SendWritten(char* end);
-  // SendWritten for a line of keywords and numbers only, which needs no blanking.
-  void SendPlain(char* end);
-  // Counts the line about to be written, growing the buffer's size by a block when needed.
-  void CountLine();
+  // SendWritten for a line of keywords and numbers only, which needs no blanking. Most lines of
+  // a large answer are such lines, so this and the counting are inline.
+  void SendPlain(char* end) {
+    CountLine();
+    t_Mem.ClosePlain(end);
+  }
+  // Counts the line about to be written. Every command line passes here. The buffer grows in
+  // blocks of 1000 lines; its length is t_MemN rounded up to a multiple of 1000.
+  void CountLine() {
+    ++t_MemN;
+    if (t_MemN % 1000 == 1) t_Mem.resize(static_cast<size_t>(t_MemN) + 999);
+    assert(t_Mem.written() == static_cast<size_t>(t_MemN) - 1);
+  }
   // Sends the keyword followed by the number in decimal.
   void SendKeywordInt(std::u16string_view keyword, int32_t value);
   // The attribute commands once it is known that they go out: each sends its line and records

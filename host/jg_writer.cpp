@@ -1,6 +1,5 @@
 // The command writer: the output buffer, the header and attribute commands with their record of
 // what is in force, the colour and line-type mappings, and the writing of the exchange file.
-#include <cassert>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -53,24 +52,12 @@ constexpr DisplayColour kDisplayColours[] = {
 
 }  // namespace
 
-// The buffer grows in blocks of 1000 lines; its length is t_MemN rounded up to a multiple of 1000.
-// Every command line passes here. The buffer blanks the control characters of every line that
-// holds a text; the other lines are keywords and numbers only, so no text that reaches the buffer
-// can break a line of the answer.
-void TJGdata::CountLine() {
-  ++t_MemN;
-  if (t_MemN % 1000 == 1) t_Mem.resize(static_cast<size_t>(t_MemN) + 999);
-  assert(t_Mem.written() == static_cast<size_t>(t_MemN) - 1);
-}
-
+// The buffer blanks the control characters of every line that holds a text; the other lines are
+// keywords and numbers only (SendPlain), so no text that reaches the buffer can break a line of
+// the answer.
 void TJGdata::SendWritten(char* end) {
   CountLine();
   t_Mem.Close(end);
-}
-
-void TJGdata::SendPlain(char* end) {
-  CountLine();
-  t_Mem.ClosePlain(end);
 }
 
 void TJGdata::SendMem(std::u16string_view s) {
