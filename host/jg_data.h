@@ -303,13 +303,16 @@ class TJGdata {
     CountLine();
     t_Mem.ClosePlain(end);
   }
-  // Counts the line about to be written. Every command line passes here. The buffer grows in
-  // blocks of 1000 lines; its length is t_MemN rounded up to a multiple of 1000.
+  // Counts the line about to be written. Every command line passes here. The buffer's length is
+  // t_MemN rounded up to a multiple of 1000, so it grows by a block of 1000 lines when the count
+  // passes it.
   void CountLine() {
-    ++t_MemN;
-    if (t_MemN % 1000 == 1) t_Mem.resize(static_cast<size_t>(t_MemN) + 999);
+    const auto n = static_cast<size_t>(++t_MemN);
+    if (n > t_Mem.size()) t_Mem.resize(n + 999);
     assert(t_Mem.written() == static_cast<size_t>(t_MemN) - 1);
   }
+  // Sends a line of one keyword of the program's own, as SendMem does with any text.
+  void SendKeyword(std::u16string_view keyword);
   // Sends the keyword followed by the number in decimal.
   void SendKeywordInt(std::u16string_view keyword, int32_t value);
   // The attribute commands once it is known that they go out: each sends its line and records

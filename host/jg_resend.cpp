@@ -300,7 +300,7 @@ void TJGdata::S_EntAll(int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t a
                        int32_t a7, int32_t a8) {
   const Overrides o{a1, a2, a3, a4, a5, a6, a7, a8};
   ReserveLinesFor(*this, EntN);
-  if (Zusun) SendMem(u"bz");
+  if (Zusun) SendKeyword(u"bz");
   for (int32_t p = 0; p < EntN; ++p) {
     if (p % 100 == 0 && EscPressed()) {
       StopJwwGaibu();
@@ -320,7 +320,7 @@ void TJGdata::S_EntAllp(int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t 
                         int32_t a7, int32_t a8) {
   const Overrides o{a1, a2, a3, a4, a5, a6, a7, a8};
   ReserveLinesFor(*this, EntN);
-  if (Zusun) SendMem(u"bz");
+  if (Zusun) SendKeyword(u"bz");
   int32_t cn = 0;
   int32_t n = 0;
   bool stopped = false;

@@ -65,6 +65,10 @@ void TJGdata::SendMem(std::u16string_view s) {
   t_Mem.Append(s);
 }
 
+void TJGdata::SendKeyword(std::u16string_view keyword) {
+  SendPlain(WriteAscii(LineRoom(keyword.size()), keyword));
+}
+
 void TJGdata::SendKeywordInt(std::u16string_view keyword, int32_t value) {
   char* w = LineRoom(kKeywordRoom + kMaxIntTextUnits);
   SendPlain(WriteInt(WriteText(w, keyword), value));
@@ -180,7 +184,7 @@ void TJGdata::S_Mbs(int32_t mbs) {
 
 // The quote makes the host's tokenizer keep the rest of the line, blanks included, as the name.
 void TJGdata::S_Font(std::u16string_view fnt) {
-  const std::u16string name = entity_rules::IsEmptyFontName(fnt) ? CurFont : std::u16string(fnt);
+  const std::u16string_view name = entity_rules::IsEmptyFontName(fnt) ? CurFont : fnt;
   if (!w_FlgFont && name == w_Font) return;
   constexpr std::u16string_view kKeyword = u"cn\"$";
   char* const w = LineRoom(kKeyword.size() + name.size() * kMaxBytesPerUnit);
@@ -220,11 +224,11 @@ void TJGdata::S_SColRGB(int32_t r, int32_t g, int32_t b) {
 
 // "z5" takes the place of "z4" when both are asked for.
 void TJGdata::S_Attr(bool at1, bool at2, bool at3, bool at4, bool at5) {
-  if (at1) SendMem(u"z1");
-  if (at2) SendMem(u"z2");
-  if (at3) SendMem(u"z3");
-  if (at4 && !at5) SendMem(u"z4");
-  if (at5) SendMem(u"z5");
+  if (at1) SendKeyword(u"z1");
+  if (at2) SendKeyword(u"z2");
+  if (at3) SendKeyword(u"z3");
+  if (at4 && !at5) SendKeyword(u"z4");
+  if (at5) SendKeyword(u"z5");
 }
 
 void TJGdata::S_Attr(int32_t at1, int32_t at2, int32_t at3, int32_t at4, int32_t at5) {

@@ -25,6 +25,11 @@ namespace dimline {
 // kMaxBytesPerUnit bytes for every unit of the text.
 constexpr size_t kMaxBytesPerUnit = 3;
 char* WriteUnits(char* out, std::u16string_view text);
+// Writes text of ASCII units only, such as the program's own keywords, a byte for a unit.
+inline char* WriteAscii(char* out, std::u16string_view text) {
+  for (char16_t c : text) *out++ = static_cast<char>(c);
+  return out;
+}
 
 class LineBuffer {
  public:
