@@ -81,7 +81,7 @@ inline Solid4Form ReduceSolid4(double x1, double y1, double x2, double y2, doubl
 }
 
 // A text of blanks only is no text.
-inline bool IsBlankText(std::u16string_view m) { return StripBlanks(m).empty(); }
+inline bool IsBlankText(std::u16string_view m) { return IsAllBlanks(m); }
 
 // The value text of a dimension whose text is blank: the length of its line, rounded half up to
 // a multiple of 1e-10 in extended precision.
