@@ -129,6 +129,12 @@ class TJGdata {
   // A style outside 0..10 stands for the host's current style, with the host's free-style values
   // when that is the free style. The writer and the appends resolve styles alike.
   void ResolveTextStyle(int32_t& mjs, double& mw, double& mh, double& md, int32_t& col) const;
+  // A width of -1 stands for the host's current width; one outside 0..30000 becomes 0. The
+  // writer and the appends resolve widths alike.
+  int32_t ResolveWidth(int32_t wid) const {
+    if (wid == -1) wid = CurWid;
+    return (wid < 0 || wid > 30000) ? 0 : wid;
+  }
 
   // --- Reader. Returns true when the file was read and parsed; otherwise `result` says why
   // (missing, a folder, unreadable, too large, bytes its encoding rejects).
@@ -141,8 +147,8 @@ class TJGdata {
   void ParseTempLine(std::u16string_view line);
 
   // --- Command writer. An attribute command goes out only while its kind has no value in force
-  // or the value differs from the one recorded. Layers, colour and line type make that check
-  // here, where every re-sent entity passes, so that the commands not sent cost no call.
+  // or the value differs from the one recorded. Layers, colour, line type and width make that
+  // check here, where every re-sent entity passes, so that the commands not sent cost no call.
   void SendMem(std::u16string_view s);
   void S_Init();
   void S_Comment(std::u16string_view s);
@@ -161,7 +167,12 @@ class TJGdata {
     if (mode == 1) ltp = GetLtypeItems(ltp);
     if (w_FlgLtp || ltp != w_Ltp) SendLtp(ltp);
   }
-  void S_Wid(int32_t wid);
+  // Widths are sent only when the host's own file carried them.
+  void S_Wid(int32_t wid) {
+    if (!WidF) return;
+    wid = ResolveWidth(wid);
+    if (w_FlgWid || wid != w_Wid) SendWid(wid);
+  }
   void S_Mjs(int32_t mjs, double mw, double mh, double md, int32_t col, int32_t mode);
   void S_Mbs(int32_t mbs);
   void S_Font(std::u16string_view fnt);
@@ -321,6 +332,7 @@ class TJGdata {
   void SendLay(int32_t lay);
   void SendCol(int32_t col);
   void SendLtp(int32_t ltp);
+  void SendWid(int32_t wid);
 };
 
 // The writer's initial font record, "<ＭＳ ゴシック>".

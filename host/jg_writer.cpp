@@ -137,11 +137,7 @@ void TJGdata::SendLtp(int32_t ltp) {
   w_FlgLtp = false;
 }
 
-// Widths are sent only when the host's own file carried them.
-void TJGdata::S_Wid(int32_t wid) {
-  if (!WidF) return;
-  wid = entity_rules::ResolveWidth(wid, CurWid);
-  if (!w_FlgWid && wid == w_Wid) return;
+void TJGdata::SendWid(int32_t wid) {
   SendKeywordInt(u"lw", wid);
   w_Wid = wid;
   w_FlgWid = false;
