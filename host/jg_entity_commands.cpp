@@ -28,7 +28,7 @@ constexpr size_t kMaxReals = 8;
 constexpr size_t kLineRoom = 4 + (kMaxReals + 1) * (kMaxFloatTextUnits + 1);
 
 // The keyword (with its trailing space, if any) followed by the reals separated by one space,
-// written at `out`; returns the end. The count is fixed where it is called, so the loop unrolls.
+// written at `out`; returns the end. No more reals than the line room counts on.
 template <size_t N>
 char* WriteReals(char* out, std::u16string_view keyword, const double (&values)[N]) {
   static_assert(N >= 1 && N <= kMaxReals);
