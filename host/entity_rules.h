@@ -81,7 +81,7 @@ inline Solid4Form ReduceSolid4(double x1, double y1, double x2, double y2, doubl
 }
 
 // A text of blanks only is no text.
-inline bool IsBlankText(std::u16string_view m) { return StripBlanks(m).empty(); }
+inline bool IsBlankText(std::u16string_view m) { return IsAllBlanks(m); }
 
 // The value text of a dimension whose text is blank: the length of its line, rounded half up to
 // a multiple of 1e-10 in extended precision.
@@ -93,12 +93,6 @@ inline std::u16string MeasuredLengthText(double lx1, double ly1, double lx2, dou
 // The text keywords by text kind 0 to 9.
 inline constexpr std::u16string_view kTextKeywords[] = {u"ch", u"cv", u"cs", u"cr", u"co",
                                                         u"cp", u"ct", u"ck", u"cz", u"c2"};
-
-// A width of -1 stands for the host's current width; one outside 0..30000 becomes 0.
-inline int32_t ResolveWidth(int32_t wid, int32_t curWid) {
-  if (wid == -1) wid = curWid;
-  return (wid < 0 || wid > 30000) ? 0 : wid;
-}
 
 // A fill colour outside 0..0xFFFFFF becomes 0, and so does an RGB component outside 0..255.
 inline int32_t FillColourOrZero(int32_t col) { return (col < 0 || col > 16777215) ? 0 : col; }

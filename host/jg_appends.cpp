@@ -59,7 +59,7 @@ void TJGdata::A_Ltp(int32_t ltp, int32_t mode) {
   w_Ltp = ltp;
 }
 
-void TJGdata::A_Wid(int32_t wid) { w_Wid = entity_rules::ResolveWidth(wid, CurWid); }
+void TJGdata::A_Wid(int32_t wid) { w_Wid = ResolveWidth(wid); }
 
 // The free-style values are stored whatever the style; they matter only while no style 1..10 is
 // in force.

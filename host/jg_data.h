@@ -6,6 +6,7 @@
 #pragma once
 
 #include <array>
+#include <cassert>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -128,6 +129,12 @@ class TJGdata {
   // A style outside 0..10 stands for the host's current style, with the host's free-style values
   // when that is the free style. The writer and the appends resolve styles alike.
   void ResolveTextStyle(int32_t& mjs, double& mw, double& mh, double& md, int32_t& col) const;
+  // A width of -1 stands for the host's current width; one outside 0..30000 becomes 0. The
+  // writer and the appends resolve widths alike.
+  int32_t ResolveWidth(int32_t wid) const {
+    if (wid == -1) wid = CurWid;
+    return (wid < 0 || wid > 30000) ? 0 : wid;
+  }
 
   // --- Reader. Returns true when the file was read and parsed; otherwise `result` says why
   // (missing, a folder, unreadable, too large, bytes its encoding rejects).
@@ -139,23 +146,45 @@ class TJGdata {
   // Parses one line as the reader does (public for tests and fuzzing).
   void ParseTempLine(std::u16string_view line);
 
-  // --- Command writer.
+  // --- Command writer. An attribute command goes out only while its kind has no value in force
+  // or the value differs from the one recorded. Layers, colour, line type and width make that
+  // check here, where every re-sent entity passes, so that the commands not sent cost no call.
   void SendMem(std::u16string_view s);
   void S_Init();
   void S_Comment(std::u16string_view s);
   void S_Area();
-  void S_LGrp(int32_t lgrp);
-  void S_Lay(int32_t lay);
-  void S_Col(int32_t col, int32_t mode);
-  void S_Ltp(int32_t ltp, int32_t mode);
-  void S_Wid(int32_t wid);
+  void S_LGrp(int32_t lgrp) {
+    if (w_FlgLGrp || lgrp != w_LGrp) SendLGrp(lgrp);
+  }
+  void S_Lay(int32_t lay) {
+    if (w_FlgLay || lay != w_Lay) SendLay(lay);
+  }
+  void S_Col(int32_t col, int32_t mode) {
+    if (mode == 1) col = GetColorItems(col);
+    if (w_FlgCol || col != w_Col) SendCol(col);
+  }
+  void S_Ltp(int32_t ltp, int32_t mode) {
+    if (mode == 1) ltp = GetLtypeItems(ltp);
+    if (w_FlgLtp || ltp != w_Ltp) SendLtp(ltp);
+  }
+  // Widths are sent only when the host's own file carried them.
+  void S_Wid(int32_t wid) {
+    if (!WidF) return;
+    wid = ResolveWidth(wid);
+    if (w_FlgWid || wid != w_Wid) SendWid(wid);
+  }
   void S_Mjs(int32_t mjs, double mw, double mh, double md, int32_t col, int32_t mode);
   void S_Mbs(int32_t mbs);
   void S_Font(std::u16string_view fnt);
   void S_PCol(int32_t col, int32_t mode);
   void S_SCol(int32_t col);
   void S_SColRGB(int32_t r, int32_t g, int32_t b);
-  void S_Attr(int32_t att);
+  // "z1".."z5" for the attribute bits 1, 2, 4, 8 and 16 of `att`; most entities have none.
+  void S_Attr(int32_t att) {
+    if ((att & 0x1F) != 0) {
+      S_Attr((att & 1) != 0, (att & 2) != 0, (att & 4) != 0, (att & 8) != 0, (att & 16) != 0);
+    }
+  }
   void S_Attr(bool at1, bool at2, bool at3, bool at4, bool at5);
   void S_Attr(int32_t at1, int32_t at2, int32_t at3, int32_t at4, int32_t at5);
   int32_t GetColorItems(int32_t col) const;
@@ -279,12 +308,31 @@ class TJGdata {
   // which takes its end.
   char* LineRoom(size_t bytes) { return t_Mem.Room(bytes); }
   void SendWritten(char* end);
-  // SendWritten for a line of keywords and numbers only, which needs no blanking.
-  void SendPlain(char* end);
-  // Counts the line about to be written, growing the buffer's size by a block when needed.
-  void CountLine();
+  // SendWritten for a line of keywords and numbers only, which needs no blanking. Most lines of
+  // a large answer are such lines, so this and the counting are inline.
+  void SendPlain(char* end) {
+    CountLine();
+    t_Mem.ClosePlain(end);
+  }
+  // Counts the line about to be written. Every command line passes here. The buffer's length is
+  // t_MemN rounded up to a multiple of 1000, so it grows by a block of 1000 lines when the count
+  // passes it.
+  void CountLine() {
+    const auto n = static_cast<size_t>(++t_MemN);
+    if (n > t_Mem.size()) t_Mem.resize(n + 999);
+    assert(t_Mem.written() == static_cast<size_t>(t_MemN) - 1);
+  }
+  // Sends a line of one keyword of the program's own, as SendMem does with any text.
+  void SendKeyword(std::u16string_view keyword);
   // Sends the keyword followed by the number in decimal.
   void SendKeywordInt(std::u16string_view keyword, int32_t value);
+  // The attribute commands once it is known that they go out: each sends its line and records
+  // the value as in force.
+  void SendLGrp(int32_t lgrp);
+  void SendLay(int32_t lay);
+  void SendCol(int32_t col);
+  void SendLtp(int32_t ltp);
+  void SendWid(int32_t wid);
 };
 
 // The writer's initial font record, "<ＭＳ ゴシック>".

@@ -2,7 +2,6 @@
 // and the collected polyline.
 #include <cmath>
 #include <cstdint>
-#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -29,20 +28,21 @@ constexpr size_t kMaxReals = 8;
 constexpr size_t kLineRoom = 4 + (kMaxReals + 1) * (kMaxFloatTextUnits + 1);
 
 // The keyword (with its trailing space, if any) followed by the reals separated by one space,
-// written at `out`; returns the end.
-char* WriteReals(char* out, std::u16string_view keyword, std::initializer_list<double> values) {
-  for (char16_t c : keyword) *out++ = static_cast<char>(c);  // keywords are ASCII
-  bool first = true;
-  for (double v : values) {
-    if (!first) *out++ = ' ';
-    first = false;
-    out = WriteFloat(out, v);
+// written at `out`; returns the end. No more reals than the line room counts on.
+template <size_t N>
+char* WriteReals(char* out, std::u16string_view keyword, const double (&values)[N]) {
+  static_assert(N >= 1 && N <= kMaxReals);
+  out = WriteFloat(WriteAscii(out, keyword), values[0]);
+  for (size_t k = 1; k < N; ++k) {
+    *out++ = ' ';
+    out = WriteFloat(out, values[k]);
   }
   return out;
 }
 
 // As WriteReals, with an integer after the reals.
-char* WriteRealsInt(char* out, std::u16string_view keyword, std::initializer_list<double> values,
+template <size_t N>
+char* WriteRealsInt(char* out, std::u16string_view keyword, const double (&values)[N],
                     int32_t last) {
   out = WriteReals(out, keyword, values);
   *out++ = ' ';
@@ -52,11 +52,9 @@ char* WriteRealsInt(char* out, std::u16string_view keyword, std::initializer_lis
 // The text itself follows a double quote and runs to the end of the line, blanks included.
 char* WriteTextLine(char* out, std::u16string_view keyword, double x1, double y1, double x2,
                     double y2, std::u16string_view m) {
-  out = WriteReals(out, keyword, {});
-  for (double v : {x1, y1, x2, y2}) {
-    *out++ = ' ';
-    out = WriteFloat(out, v);
-  }
+  out = WriteAscii(out, keyword);
+  *out++ = ' ';
+  out = WriteReals(out, u"", {x1, y1, x2, y2});
   *out++ = ' ';
   *out++ = '"';
   return WriteUnits(out, m);
@@ -69,9 +67,9 @@ void TJGdata::S_Line(double x1, double y1, double x2, double y2) {
   SendPlain(WriteReals(LineRoom(kLineRoom), u"", {x1, y1, x2, y2}));
 }
 
-void TJGdata::S_PLineStart() { SendMem(u"pl"); }
+void TJGdata::S_PLineStart() { SendKeyword(u"pl"); }
 
-void TJGdata::S_PLineEnd() { SendMem(u"#"); }
+void TJGdata::S_PLineEnd() { SendKeyword(u"#"); }
 
 void TJGdata::S_PLine() {
   if (t_PLineN <= 0) return;
@@ -137,7 +135,7 @@ void TJGdata::S_Dim(double lx1, double ly1, double lx2, double ly2, double tx1, 
     measured = entity_rules::MeasuredLengthText(lx1, ly1, lx2, ly2);
     t = measured;
   }
-  SendMem(u"msg");
+  SendKeyword(u"msg");
   SendPlain(WriteReals(LineRoom(kLineRoom), u"", {lx1, ly1, lx2, ly2}));
   SendWritten(WriteTextLine(LineRoom(kLineRoom + t.size() * kMaxBytesPerUnit), u"cs", tx1, ty1, tx2,
                             ty2, t));

@@ -7,6 +7,7 @@
 // colour argument is used only when the colour argument is 10.
 #include <algorithm>
 #include <cstdint>
+#include <numeric>
 #include <string>
 #include <utility>
 #include <vector>
@@ -299,7 +300,7 @@ void TJGdata::S_EntAll(int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t a
                        int32_t a7, int32_t a8) {
   const Overrides o{a1, a2, a3, a4, a5, a6, a7, a8};
   ReserveLinesFor(*this, EntN);
-  if (Zusun) SendMem(u"bz");
+  if (Zusun) SendKeyword(u"bz");
   for (int32_t p = 0; p < EntN; ++p) {
     if (p % 100 == 0 && EscPressed()) {
       StopJwwGaibu();
@@ -319,11 +320,11 @@ void TJGdata::S_EntAllp(int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t 
                         int32_t a7, int32_t a8) {
   const Overrides o{a1, a2, a3, a4, a5, a6, a7, a8};
   ReserveLinesFor(*this, EntN);
-  if (Zusun) SendMem(u"bz");
+  if (Zusun) SendKeyword(u"bz");
   int32_t cn = 0;
   int32_t n = 0;
   bool stopped = false;
-  // (group number, position in EntNo) of every grouped line.
+  // (group number, position in EntNo) of every grouped line, positions ascending.
   std::vector<std::pair<int32_t, int32_t>> grouped;
   for (int32_t p = 0; p < EntN; ++p) {
     if (p % 100 == 0 && EscPressed()) {
@@ -344,20 +345,26 @@ void TJGdata::S_EntAllp(int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t 
     }
   }
   if (!stopped && n > 0) {
-    // Positions are unique, so this orders by group and, within a group, by reading order.
-    std::sort(grouped.begin(), grouped.end());
-    size_t at = 0;
+    // A counting sort by group. Group numbers count the "pl" lines read, so n stays within the
+    // size of the file. Filled from the back, each group keeps its positions ascending, and
+    // group k's positions end up at order[at[k]] .. order[at[k + 1] - 1].
+    std::vector<size_t> at(static_cast<size_t>(n) + 2, 0);
+    for (const auto& [crv, p] : grouped) ++at[static_cast<size_t>(crv)];
+    std::partial_sum(at.begin(), at.end(), at.begin());
+    std::vector<int32_t> order(grouped.size());
+    for (auto g = grouped.rbegin(); g != grouped.rend(); ++g) {
+      order[--at[static_cast<size_t>(g->first)]] = g->second;
+    }
     for (int32_t k = 1; k <= n; ++k) {
       if (EscPressed()) {
         stopped = true;
         break;
       }
       cn = 0;
-      for (; at < grouped.size() && grouped[at].first == k; ++at) {
-        const int32_t p = grouped[at].second;
-        const bool hasNext = at + 1 < grouped.size() && grouped[at + 1].first == k;
-        const int32_t j = hasNext ? grouped[at + 1].second - 1 : EntN + 1;
-        S_EntLine(EntNo[static_cast<size_t>(p)].no, j, cn, a1, a2, a3, a4, a5);
+      const size_t end = at[static_cast<size_t>(k) + 1];
+      for (size_t q = at[static_cast<size_t>(k)]; q < end; ++q) {
+        const int32_t j = q + 1 < end ? order[q + 1] - 1 : EntN + 1;
+        S_EntLine(EntNo[static_cast<size_t>(order[q])].no, j, cn, a1, a2, a3, a4, a5);
       }
     }
   }

@@ -1,6 +1,5 @@
 // The command writer: the output buffer, the header and attribute commands with their record of
 // what is in force, the colour and line-type mappings, and the writing of the exchange file.
-#include <cassert>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -53,29 +52,21 @@ constexpr DisplayColour kDisplayColours[] = {
 
 }  // namespace
 
-// The buffer grows in blocks of 1000 lines; its length is t_MemN rounded up to a multiple of 1000.
-// Every command line passes here. The buffer blanks the control characters of every line that
-// holds a text; the other lines are keywords and numbers only, so no text that reaches the buffer
-// can break a line of the answer.
-void TJGdata::CountLine() {
-  ++t_MemN;
-  if (t_MemN % 1000 == 1) t_Mem.resize(static_cast<size_t>(t_MemN) + 999);
-  assert(t_Mem.written() == static_cast<size_t>(t_MemN) - 1);
-}
-
+// The buffer blanks the control characters of every line that holds a text; the other lines are
+// keywords and numbers only (SendPlain), so no text that reaches the buffer can break a line of
+// the answer.
 void TJGdata::SendWritten(char* end) {
   CountLine();
   t_Mem.Close(end);
 }
 
-void TJGdata::SendPlain(char* end) {
-  CountLine();
-  t_Mem.ClosePlain(end);
-}
-
 void TJGdata::SendMem(std::u16string_view s) {
   CountLine();
   t_Mem.Append(s);
+}
+
+void TJGdata::SendKeyword(std::u16string_view keyword) {
+  SendPlain(WriteAscii(LineRoom(keyword.size()), keyword));
 }
 
 void TJGdata::SendKeywordInt(std::u16string_view keyword, int32_t value) {
@@ -119,8 +110,7 @@ void TJGdata::S_Area() {
   SendWritten(w);
 }
 
-void TJGdata::S_LGrp(int32_t lgrp) {
-  if (!w_FlgLGrp && lgrp == w_LGrp) return;
+void TJGdata::SendLGrp(int32_t lgrp) {
   SendPlain(WriteHex(WriteText(LineRoom(2 + 8), u"lg"), lgrp));
   w_LGrp = lgrp;
   w_FlgLGrp = false;
@@ -128,35 +118,26 @@ void TJGdata::S_LGrp(int32_t lgrp) {
   w_FlgLay = true;
 }
 
-void TJGdata::S_Lay(int32_t lay) {
-  if (!w_FlgLay && lay == w_Lay) return;
+void TJGdata::SendLay(int32_t lay) {
   SendPlain(WriteHex(WriteText(LineRoom(2 + 8), u"ly"), lay));
   w_Lay = lay;
   w_FlgLay = false;
 }
 
-void TJGdata::S_Col(int32_t col, int32_t mode) {
-  if (mode == 1) col = GetColorItems(col);
-  if (!w_FlgCol && col == w_Col) return;
+void TJGdata::SendCol(int32_t col) {
   SendKeywordInt(u"lc", col);
   w_Col = col;
   w_FlgCol = false;
   w_FlgSCol = false;
 }
 
-void TJGdata::S_Ltp(int32_t ltp, int32_t mode) {
-  if (mode == 1) ltp = GetLtypeItems(ltp);
-  if (!w_FlgLtp && ltp == w_Ltp) return;
+void TJGdata::SendLtp(int32_t ltp) {
   SendKeywordInt(u"lt", ltp);
   w_Ltp = ltp;
   w_FlgLtp = false;
 }
 
-// Widths are sent only when the host's own file carried them.
-void TJGdata::S_Wid(int32_t wid) {
-  if (!WidF) return;
-  wid = entity_rules::ResolveWidth(wid, CurWid);
-  if (!w_FlgWid && wid == w_Wid) return;
+void TJGdata::SendWid(int32_t wid) {
   SendKeywordInt(u"lw", wid);
   w_Wid = wid;
   w_FlgWid = false;
@@ -199,7 +180,7 @@ void TJGdata::S_Mbs(int32_t mbs) {
 
 // The quote makes the host's tokenizer keep the rest of the line, blanks included, as the name.
 void TJGdata::S_Font(std::u16string_view fnt) {
-  const std::u16string name = entity_rules::IsEmptyFontName(fnt) ? CurFont : std::u16string(fnt);
+  const std::u16string_view name = entity_rules::IsEmptyFontName(fnt) ? CurFont : fnt;
   if (!w_FlgFont && name == w_Font) return;
   constexpr std::u16string_view kKeyword = u"cn\"$";
   char* const w = LineRoom(kKeyword.size() + name.size() * kMaxBytesPerUnit);
@@ -238,16 +219,12 @@ void TJGdata::S_SColRGB(int32_t r, int32_t g, int32_t b) {
 }
 
 // "z5" takes the place of "z4" when both are asked for.
-void TJGdata::S_Attr(int32_t att) {
-  S_Attr((att & 1) != 0, (att & 2) != 0, (att & 4) != 0, (att & 8) != 0, (att & 16) != 0);
-}
-
 void TJGdata::S_Attr(bool at1, bool at2, bool at3, bool at4, bool at5) {
-  if (at1) SendMem(u"z1");
-  if (at2) SendMem(u"z2");
-  if (at3) SendMem(u"z3");
-  if (at4 && !at5) SendMem(u"z4");
-  if (at5) SendMem(u"z5");
+  if (at1) SendKeyword(u"z1");
+  if (at2) SendKeyword(u"z2");
+  if (at3) SendKeyword(u"z3");
+  if (at4 && !at5) SendKeyword(u"z4");
+  if (at5) SendKeyword(u"z5");
 }
 
 void TJGdata::S_Attr(int32_t at1, int32_t at2, int32_t at3, int32_t at4, int32_t at5) {

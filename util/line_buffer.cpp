@@ -119,15 +119,6 @@ void LineBuffer::Close(char* end) {
   size_ = std::max(size_, ends_.size());
 }
 
-void LineBuffer::ClosePlain(char* end) {
-  assert(static_cast<size_t>(end - bytes_.data()) <= roomEnd_);
-  assert(std::all_of(bytes_.data() + Used(), end, [](char c) { return c >= 0x20 && c < 0x7F; }));
-  end[0] = '\r';
-  end[1] = '\n';
-  ends_.push_back(static_cast<uint64_t>(end - bytes_.data()));
-  size_ = std::max(size_, ends_.size());
-}
-
 void LineBuffer::Append(std::u16string_view line) {
   char* const at = Room(line.size() * kMaxBytesPerUnit);
   Close(WriteUnits(at, line));

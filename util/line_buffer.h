@@ -8,6 +8,8 @@
 // another in the file, and the buffer notes whether the line holds any unit above ASCII.
 #pragma once
 
+#include <algorithm>
+#include <cassert>
 #include <cstddef>
 #include <cstdint>
 #include <iterator>
@@ -23,6 +25,11 @@ namespace dimline {
 // kMaxBytesPerUnit bytes for every unit of the text.
 constexpr size_t kMaxBytesPerUnit = 3;
 char* WriteUnits(char* out, std::u16string_view text);
+// Writes text of ASCII units only, such as the program's own keywords, a byte for a unit.
+inline char* WriteAscii(char* out, std::u16string_view text) {
+  for (char16_t c : text) *out++ = static_cast<char>(c);
+  return out;
+}
 
 class LineBuffer {
  public:
@@ -71,7 +78,14 @@ class LineBuffer {
   void Close(char* end);
   // Close for a line known to hold only printable ASCII, such as a line of the program's own
   // keywords and numbers, which is not looked at again.
-  void ClosePlain(char* end);
+  void ClosePlain(char* end) {
+    assert(static_cast<size_t>(end - bytes_.data()) <= roomEnd_);
+    assert(std::all_of(bytes_.data() + Used(), end, [](char c) { return c >= 0x20 && c < 0x7F; }));
+    end[0] = '\r';
+    end[1] = '\n';
+    ends_.push_back(static_cast<uint64_t>(end - bytes_.data()));
+    size_ = std::max(size_, ends_.size());
+  }
   void Append(std::u16string_view line);
 
   // The lines as UTF-16, for the standard algorithms.

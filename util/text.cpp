@@ -1,10 +1,13 @@
 #include "util/text.h"
 
+#include <algorithm>
 #include <string>
 #include <string_view>
 
 namespace dimline {
 namespace {
+
+bool IsBlankUnit(char16_t c) { return c <= u' ' || c == u'\u3000'; }
 
 // Half-width voiced katakana: entry k is units 2k and 2k+1 of kVoicedHalf, and kVoicedFull[k]
 // is its full-width form.
@@ -49,9 +52,13 @@ std::u16string StripBlanks(std::u16string_view text) {
   std::u16string out;
   out.reserve(text.size());
   for (char16_t c : text) {
-    if (c > u' ' && c != u'\u3000') out += c;
+    if (!IsBlankUnit(c)) out += c;
   }
   return out;
+}
+
+bool IsAllBlanks(std::u16string_view text) {
+  return std::all_of(text.begin(), text.end(), IsBlankUnit);
 }
 
 bool IsHalfWidthUnit(char16_t unit) {

@@ -18,6 +18,8 @@ std::u16string TailFrom(std::u16string_view text, int pos);
 std::u16string SubStr(std::u16string_view text, int pos, int count);
 // The text without U+3000 and without units at or below U+0020.
 std::u16string StripBlanks(std::u16string_view text);
+// Whether StripBlanks leaves nothing of the text, found without building what it leaves.
+bool IsAllBlanks(std::u16string_view text);
 
 // U+0020..U+007E or U+FF61..U+FF9F, compared as whole text.
 bool IsHalfWidthChar(std::u16string_view ch);

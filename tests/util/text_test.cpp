@@ -64,6 +64,14 @@ TEST(StripBlanksTest, DropsSpacesIdeographicSpacesAndControls) {
   EXPECT_EQ(StripBlanks(u"寸 法\x7F"), u"寸法\x7F");
 }
 
+TEST(IsAllBlanksTest, TrueExactlyWhenStripBlanksLeavesNothing) {
+  for (std::u16string_view text : {u"", u" ", u" \u3000\t\r\n\x01", u" 1", u"\u3000寸", u"\x7F",
+                                   u"!", u"\u3001", u"\x1F\x20\x21"}) {
+    SCOPED_TRACE(testing::Message() << "length " << text.size());
+    EXPECT_EQ(IsAllBlanks(text), StripBlanks(text).empty());
+  }
+}
+
 TEST(IsHalfWidthCharTest, PrintableAsciiAndHalfWidthKatakana) {
   struct {
     char16_t unit;
