@@ -469,7 +469,7 @@ constexpr auto kPowersOfFive = [] {
 }();
 
 constexpr uint64_t kFractionBits = (uint64_t{1} << 52) - 1;
-constexpr uint64_t k10e14 = 100000000000000;
+constexpr uint64_t kTenTo14 = 100000000000000;
 
 // A magnitude rounded to 15 significant digits: magnitude ≈ digits × 10^(exp-14), with
 // 10^14 <= digits < 10^15.
@@ -504,11 +504,11 @@ inline bool RoundTo15(uint64_t magnitude, Rounded15& r) {
                      kPowersOfFive[static_cast<size_t>(k)];
   const auto low = static_cast<uint64_t>(exact);
   uint64_t digits = (low >> s) | (static_cast<uint64_t>(exact >> 64) << (64 - s));
-  if (digits < k10e14) return false;
+  if (digits < kTenTo14) return false;
   // A half or more goes up exactly when the first bit shifted out is set.
   digits += (low >> (s - 1)) & 1;
-  if (digits == 10 * k10e14) {
-    digits = k10e14;
+  if (digits == 10 * kTenTo14) {
+    digits = kTenTo14;
     ++exp;
   }
   r = {digits, exp};
