@@ -15,9 +15,6 @@
 namespace dimline {
 namespace {
 
-// Keywords and texts alike; a text needs kMaxBytesPerUnit bytes of room for each of its units.
-char* WriteText(char* out, std::u16string_view text) { return WriteUnits(out, text); }
-
 // Layer-group and layer numbers go out as upper-case hexadecimal without leading zeros; a negative
 // number is written as its 32-bit pattern.
 char* WriteHex(char* out, int32_t value) {
@@ -71,7 +68,7 @@ void TJGdata::SendKeyword(std::u16string_view keyword) {
 
 void TJGdata::SendKeywordInt(std::u16string_view keyword, int32_t value) {
   char* w = LineRoom(kKeywordRoom + kMaxIntTextUnits);
-  SendPlain(WriteInt(WriteText(w, keyword), value));
+  SendPlain(WriteInt(WriteAscii(w, keyword), value));
 }
 
 // The writer's record of what is in force, at the defaults of a new drawing state: nothing sent
@@ -98,11 +95,11 @@ void TJGdata::S_Init() {
 void TJGdata::S_Comment(std::u16string_view s) {
   constexpr std::u16string_view kKeyword = u"h#";
   char* const w = LineRoom(kKeyword.size() + s.size() * kMaxBytesPerUnit);
-  SendWritten(WriteText(WriteText(w, kKeyword), s));
+  SendWritten(WriteUnits(WriteAscii(w, kKeyword), s));
 }
 
 void TJGdata::S_Area() {
-  char* w = WriteText(LineRoom(2 + 4 * (1 + kMaxFloatTextUnits)), u"hn");
+  char* w = WriteAscii(LineRoom(2 + 4 * (1 + kMaxFloatTextUnits)), u"hn");
   for (double v : {AreaX1, AreaY1, AreaX2, AreaY2}) {
     *w++ = ' ';
     w = WriteFloat(w, v);
@@ -111,7 +108,7 @@ void TJGdata::S_Area() {
 }
 
 void TJGdata::SendLGrp(int32_t lgrp) {
-  SendPlain(WriteHex(WriteText(LineRoom(2 + 8), u"lg"), lgrp));
+  SendPlain(WriteHex(WriteAscii(LineRoom(2 + 8), u"lg"), lgrp));
   w_LGrp = lgrp;
   w_FlgLGrp = false;
   // The host takes a layer number relative to the group just selected.
@@ -119,7 +116,7 @@ void TJGdata::SendLGrp(int32_t lgrp) {
 }
 
 void TJGdata::SendLay(int32_t lay) {
-  SendPlain(WriteHex(WriteText(LineRoom(2 + 8), u"ly"), lay));
+  SendPlain(WriteHex(WriteAscii(LineRoom(2 + 8), u"ly"), lay));
   w_Lay = lay;
   w_FlgLay = false;
 }
@@ -152,7 +149,7 @@ void TJGdata::S_Mjs(int32_t mjs, double mw, double mh, double md, int32_t col, i
   if (mjs != 0) {
     SendKeywordInt(u"cn", mjs);
   } else {
-    char* w = WriteText(LineRoom(4 + 4 * (1 + kMaxFloatTextUnits)), u"cn0 ");
+    char* w = WriteAscii(LineRoom(4 + 4 * (1 + kMaxFloatTextUnits)), u"cn0 ");
     w = WriteFloat(w, mw);
     *w++ = ' ';
     w = WriteFloat(w, mh);
@@ -184,7 +181,7 @@ void TJGdata::S_Font(std::u16string_view fnt) {
   if (!w_FlgFont && name == w_Font) return;
   constexpr std::u16string_view kKeyword = u"cn\"$";
   char* const w = LineRoom(kKeyword.size() + name.size() * kMaxBytesPerUnit);
-  SendWritten(WriteText(WriteText(w, kKeyword), name));
+  SendWritten(WriteUnits(WriteAscii(w, kKeyword), name));
   w_Font = name;
   w_FlgFont = false;
 }
