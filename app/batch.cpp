@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cstdint>
+#include <new>
 #include <optional>
 
 #include "tool/option_controls.h"
@@ -183,33 +184,28 @@ std::u16string UsageText() {
   return text;
 }
 
-int RunBatch(const std::vector<std::u16string>& args, const std::u16string& executablePath,
-             BatchIo& io) {
-  std::u16string error;
-  std::optional<BatchArgs> parsed = ParseArgs(args, error);
-  const std::u16string folder =
-      parsed && parsed->folder ? WithTrailingSeparator(*parsed->folder) : FolderOf(executablePath);
-  const std::u16string datFile =
-      parsed && parsed->settings ? *parsed->settings : ReplaceExtension(executablePath, u".dat");
-  // Saving the settings over the exchange file would replace the answer the host is to read.
-  if (parsed && IsSameFile(datFile, folder + std::u16string(kExchangeFileName))) {
-    error = u"the settings file is the exchange file: " + datFile;
-    parsed.reset();
-  }
-  if (!parsed) {
-    io.WriteError(u"dimline: " + error + u"\n" + UsageText());
-    return kExitUsage;
-  }
+namespace {
 
+std::u16string NoMemoryMessage(const std::u16string& path) {
+  return u"dimline: not enough memory to read " + path + u"\n";
+}
+
+// The run once the arguments are known.
+int RunSession(const BatchArgs& parsed, const std::u16string& folder, const std::u16string& datFile,
+               BatchIo& io) {
   ToolSession session(folder, datFile);
   session.Show();
+  if (session.settingsRead().notText) {
+    io.WriteError(u"dimline: " + datFile + u" is not a settings file; it was left as it is\n");
+    return kExitFileFailed;
+  }
   if (!session.settingsRead()) {
     io.WriteError(u"dimline: cannot read the settings file " + datFile + u": " +
                   session.settingsRead().reason + u"\n");
     return kExitFileFailed;
   }
   OptionControls controls = session.controls();
-  for (const SetValue& set : parsed->sets) ApplyStoredValue(controls, set.control, set.value);
+  for (const SetValue& set : parsed.sets) ApplyStoredValue(controls, set.control, set.value);
 
   BatchView view(io);
   if (std::optional<CheckFailure> failure = session.Confirm(controls)) {
@@ -228,8 +224,10 @@ int RunBatch(const std::vector<std::u16string>& args, const std::u16string& exec
       status = kExitFileFailed;
       break;
     case GenerationOutcome::ReadFailed:
-      io.WriteError(u"dimline: cannot read " + session.exchangePath() + u": " +
-                    session.exchangeRead().reason + u"\n");
+      io.WriteError(session.exchangeRead().outOfMemory
+                        ? NoMemoryMessage(session.exchangePath())
+                        : u"dimline: cannot read " + session.exchangePath() + u": " +
+                              session.exchangeRead().reason + u"\n");
       status = kExitFileFailed;
       break;
     case GenerationOutcome::NoLine:
@@ -244,6 +242,36 @@ int RunBatch(const std::vector<std::u16string>& args, const std::u16string& exec
                   session.settingsSaved().reason + u"\n");
   }
   return status;
+}
+
+}  // namespace
+
+int RunBatch(const std::vector<std::u16string>& args, const std::u16string& executablePath,
+             BatchIo& io) {
+  std::u16string error;
+  std::optional<BatchArgs> parsed = ParseArgs(args, error);
+  const std::u16string folder =
+      parsed && parsed->folder ? WithTrailingSeparator(*parsed->folder) : FolderOf(executablePath);
+  const std::u16string datFile =
+      parsed && parsed->settings ? *parsed->settings : ReplaceExtension(executablePath, u".dat");
+  // Saving the settings over the exchange file would replace the answer the host is to read.
+  if (parsed && IsSameFile(datFile, folder + std::u16string(kExchangeFileName))) {
+    error = u"the settings file is the exchange file: " + datFile;
+    parsed.reset();
+  }
+  if (!parsed) {
+    io.WriteError(u"dimline: " + error + u"\n" + UsageText());
+    return kExitUsage;
+  }
+
+  // A refusal of memory after the exchange file was read ends the run as one while reading it:
+  // the exchange file stays as the host wrote it.
+  try {
+    return RunSession(*parsed, folder, datFile, io);
+  } catch (const std::bad_alloc&) {
+    io.WriteError(NoMemoryMessage(folder + std::u16string(kExchangeFileName)));
+    return kExitFileFailed;
+  }
 }
 
 }  // namespace dimline

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <new>
 #include <string_view>
 #include <tuple>
 #include <type_traits>
@@ -225,6 +226,10 @@ void EntityArrays(Json& j, const TJGdata& d) {
   });
 }
 
+std::string NoMemoryMessage(const std::u16string& path) {
+  return "jwcdump: not enough memory to read " + Utf16ToUtf8(path) + "\n";
+}
+
 }  // namespace
 
 std::string JsonString(std::u16string_view text) {
@@ -343,12 +348,20 @@ DumpRun RunJwcDump(const std::vector<std::u16string>& args) {
   TJGdata d;
   FileResult result;
   if (!d.OpenTempFile(path, result)) {
-    run.err =
-        "jwcdump: cannot read " + Utf16ToUtf8(path) + ": " + Utf16ToUtf8(result.reason) + "\n";
+    run.err = result.outOfMemory ? NoMemoryMessage(path)
+                                 : "jwcdump: cannot read " + Utf16ToUtf8(path) + ": " +
+                                       Utf16ToUtf8(result.reason) + "\n";
     run.exitStatus = 1;
     return run;
   }
-  run.out = DumpJson(d);
+  // The text of a large drawing is many times the size of its file.
+  try {
+    run.out = DumpJson(d);
+  } catch (const std::bad_alloc&) {
+    run.out.clear();
+    run.err = NoMemoryMessage(path);
+    run.exitStatus = 1;
+  }
   return run;
 }
 
