@@ -18,13 +18,16 @@ struct ViewCommand {
   std::optional<std::u16string> out;     // the SVG file; standard output without it
 };
 
-// The arguments after the program's name; a usage error gives its reason.
+// The arguments after the program's name; a usage error gives its reason. OUT naming FILE or
+// HOSTFILE, however spelt, is a usage error.
 std::variant<ViewCommand, std::string> ParseViewCommand(const std::vector<std::u16string>& args);
 
 struct ViewOutcome {
-  int exitCode = 0;     // 0 written, 1 a file could not be read or written
-  std::string message;  // for standard error, empty on success
-  std::string svg;      // the picture when it goes to standard output
+  int exitCode = 0;  // 0 written, 1 a file could not be read or written
+  // For standard error: why it failed, or with status 0 how many primitives were left out of the
+  // picture and why; empty otherwise.
+  std::string message;
+  std::string svg;  // the picture when it goes to standard output
 };
 
 // Reads the files, draws and, with an OUT, replaces OUT atomically: on failure OUT keeps what it
