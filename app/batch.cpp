@@ -232,10 +232,7 @@ int RunBatch(const std::vector<std::u16string>& args, const std::u16string& exec
                     session.exchangeRead().reason + u"\n");
       status = kExitFileFailed;
       break;
-    case GenerationOutcome::NoLine:
-    case GenerationOutcome::NoDimensionAttribute:
-    case GenerationOutcome::ZeroLength:
-    case GenerationOutcome::NotFinite:
+    case GenerationOutcome::Refused:
       status = kExitRefused;
       break;
   }
