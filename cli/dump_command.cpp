@@ -6,10 +6,12 @@
 
 namespace dimline {
 
+std::u16string DumpUsageText() { return u"usage: jwcdump FILE\n"; }
+
 CommandResult RunJwcDump(const std::vector<std::u16string>& args) {
   CommandResult run;
   if (args.size() != 1) {
-    run.err = u"usage: jwcdump FILE\n";
+    run.err = DumpUsageText();
     run.status = kExitUsage;
     return run;
   }

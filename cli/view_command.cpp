@@ -1,7 +1,6 @@
-#include "view/view_command.h"
+#include "cli/view_command.h"
 
 #include "host/jg_data.h"
-#include "util/encoding.h"
 #include "util/file_system.h"
 #include "util/files.h"
 #include "util/text.h"
@@ -19,54 +18,73 @@ bool StartsWithHd(const std::u16string& path) {
 }
 
 // "jwcview: cannot read PATH: reason", as the other tools word it.
-ViewOutcome Failed(const char* what, const std::u16string& path, const FileResult& result) {
-  return ViewOutcome{
-      1,
-      std::string("jwcview: ") + what + " " + Utf16ToUtf8(path) + ": " + Utf16ToUtf8(result.reason),
-      {}};
+CommandResult Failed(std::u16string_view what, const std::u16string& path,
+                     const FileResult& result) {
+  CommandResult failed;
+  failed.status = kExitFileFailed;
+  failed.err = u"jwcview: " + std::u16string(what) + u" " + path + u": " + result.reason + u"\n";
+  return failed;
 }
 
 }  // namespace
 
-std::variant<ViewCommand, std::string> ParseViewCommand(const std::vector<std::u16string>& args) {
+std::variant<ViewCommand, std::u16string> ParseViewCommand(
+    const std::vector<std::u16string>& args) {
   ViewCommand command;
   bool hasFile = false;
   for (size_t i = 0; i < args.size(); ++i) {
     const std::u16string& arg = args[i];
     if (arg == u"--before" || arg == u"-o") {
-      if (i + 1 >= args.size()) return std::string("an option lacks its file name");
+      if (i + 1 >= args.size()) return std::u16string(u"an option lacks its file name");
       std::optional<std::u16string>& slot = arg == u"-o" ? command.out : command.before;
-      if (slot) return std::string("an option is given twice");
+      if (slot) return std::u16string(u"an option is given twice");
       slot = args[++i];
     } else if (arg.size() > 1 && arg.front() == u'-') {
-      return "unknown option " + Utf16ToUtf8(arg);
+      return u"unknown option " + arg;
     } else if (hasFile) {
-      return std::string("more than one FILE");
+      return std::u16string(u"more than one FILE");
     } else {
       command.file = arg;
       hasFile = true;
     }
   }
-  if (!hasFile) return std::string("no FILE");
+  if (!hasFile) return std::u16string(u"no FILE");
   return command;
 }
 
-ViewOutcome RunViewCommand(const ViewCommand& command) {
+std::u16string ViewUsageText() { return u"usage: jwcview FILE [--before HOSTFILE] [-o OUT.svg]\n"; }
+
+CommandResult RunViewCommand(const ViewCommand& command) {
   FileResult result;
   TJGdata drawing;
   if (!drawing.OpenTempFile(command.file, result))
-    return Failed("cannot read", command.file, result);
+    return Failed(u"cannot read", command.file, result);
   TJGdata host;
   if (command.before && !host.OpenTempFile(*command.before, result))
-    return Failed("cannot read", *command.before, result);
+    return Failed(u"cannot read", *command.before, result);
   const bool hasHost = command.before.has_value();
   const Scene scene =
       ComposeView(drawing, hasHost ? &host : nullptr, hasHost && StartsWithHd(command.file));
+  CommandResult written;
   std::string svg = SceneToSvg(scene);
-  if (!command.out) return ViewOutcome{0, {}, std::move(svg)};
+  if (!command.out) {
+    written.out = std::move(svg);
+    return written;
+  }
   result = ReplaceFileBytes(*command.out, svg);
-  if (!result) return Failed("cannot write", *command.out, result);
-  return ViewOutcome{};
+  if (!result) return Failed(u"cannot write", *command.out, result);
+  return written;
+}
+
+CommandResult RunJwcView(const std::vector<std::u16string>& args) {
+  const std::variant<ViewCommand, std::u16string> parsed = ParseViewCommand(args);
+  if (const std::u16string* why = std::get_if<std::u16string>(&parsed)) {
+    CommandResult usage;
+    usage.status = kExitUsage;
+    usage.err = u"jwcview: " + *why + u"\n" + ViewUsageText();
+    return usage;
+  }
+  return RunViewCommand(std::get<ViewCommand>(parsed));
 }
 
 }  // namespace dimline

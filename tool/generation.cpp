@@ -193,13 +193,12 @@ std::variant<DimensionPlan, Refusal> PlanDimension(const TJGdata& JG, const DimO
   return plan;
 }
 
-GenerationOutcome RunGaibuProc(TJGdata& JG, const OptionControls& controls,
-                               const std::u16string& exchangePath, RunView& view) {
+std::optional<Refusal> GenerateAnswer(TJGdata& JG, const OptionControls& controls, RunView& view) {
   const DimOptions options = TakeDimOptions(controls);
   std::variant<DimensionPlan, Refusal> planned = PlanDimension(JG, options);
   if (const Refusal* refusal = std::get_if<Refusal>(&planned)) {
     view.ShowMessage(RefusalMessage(*refusal));
-    return GenerationOutcome::Refused;
+    return *refusal;
   }
   const DimensionPlan& plan = std::get<DimensionPlan>(planned);
   const DimOptions& o = plan.options;
@@ -245,7 +244,12 @@ GenerationOutcome RunGaibuProc(TJGdata& JG, const OptionControls& controls,
   SendEndMarks(JG, plan.marks);
 
   JG.S_Mjs(JG.CurMjs, JG.CurMjsW, JG.CurMjsH, JG.CurMjsD, JG.CurMjsC, 0);
+  return std::nullopt;
+}
 
+GenerationOutcome RunGaibuProc(TJGdata& JG, const OptionControls& controls,
+                               const std::u16string& exchangePath, RunView& view) {
+  if (GenerateAnswer(JG, controls, view)) return GenerationOutcome::Refused;
   view.ShowStatus(u"ファイル生成中です");
   return JG.SaveTempFile(exchangePath) ? GenerationOutcome::Written
                                        : GenerationOutcome::WriteFailed;

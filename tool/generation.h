@@ -64,9 +64,13 @@ enum class GenerationOutcome {
   ReadFailed,   // the exchange file could not be read; the generation did not run
 };
 
-// Takes the options from the controls, plans, and on a refusal shows its message and returns
-// without sending anything. Otherwise shows its progress, writes the lengthened selected line
-// back into JG.EntLine[0], sends every command and saves the exchange file `exchangePath`.
+// The generation without the exchange file: takes the options from the controls, plans, and on
+// a refusal shows its message and returns it without sending anything. Otherwise shows its
+// progress, writes the lengthened selected line back into JG.EntLine[0] and sends every command
+// into JG's output.
+std::optional<Refusal> GenerateAnswer(TJGdata& JG, const OptionControls& controls, RunView& view);
+
+// GenerateAnswer, then, unless it refused, saves the exchange file `exchangePath`.
 GenerationOutcome RunGaibuProc(TJGdata& JG, const OptionControls& controls,
                                const std::u16string& exchangePath, RunView& view);
 
