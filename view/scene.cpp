@@ -67,19 +67,19 @@ class Builder {
   Builder(Scene& scene, const TJGdata& d, const SceneSettings& st, Tone tone)
       : scene_(scene), d_(d), st_(st), tone_(tone), paper_(Paper(st)) {}
 
-  void Line(const TJwwEntLine& l, SceneSource src) {
+  void Add(const TJwwEntLine& l, SceneSource src) {
     const double k = GroupFactor(st_, l.att.LGrp);
     scene_.lines.push_back(ScenePolyline{
         {{l.x1 * k, l.y1 * k}, {l.x2 * k, l.y2 * k}}, false, PenOf(l.att, paper_), tone_, src});
   }
 
-  void Circle(const TJwwEntCircle& c, SceneSource src) {
+  void Add(const TJwwEntCircle& c, SceneSource src) {
     const double k = GroupFactor(st_, c.att.LGrp);
     scene_.arcs.push_back(SceneArc{
         {c.cx * k, c.cy * k}, c.cr * k, c.cr * k, 0, 0, 360, PenOf(c.att, paper_), tone_, src});
   }
 
-  void Arc(const TJwwEntArc& a, SceneSource src) {
+  void Add(const TJwwEntArc& a, SceneSource src) {
     const double k = GroupFactor(st_, a.att.LGrp);
     scene_.arcs.push_back(SceneArc{{a.cx * k, a.cy * k},
                                    a.cr * k,
@@ -92,7 +92,7 @@ class Builder {
                                    src});
   }
 
-  void Text(const TJwwEntText& t, SceneSource src) {
+  void Add(const TJwwEntText& t, SceneSource src) {
     const double k = GroupFactor(st_, t.att.LGrp);
     double w = t.mw, h = t.mh, g = t.md;
     int32_t col = t.att.Col;
@@ -117,7 +117,7 @@ class Builder {
     scene_.texts.push_back(std::move(out));
   }
 
-  void Point(const TJwwEntPnt& p, SceneSource src) {
+  void Add(const TJwwEntPnt& p, SceneSource src) {
     const double k = GroupFactor(st_, p.att.LGrp);
     ScenePolygon dot{{}, PenColor(p.att.Col), tone_, src};
     AppendArcPoints(dot.points, {p.px * k, p.py * k}, kPointRadius * paper_, kPointRadius * paper_,
@@ -125,7 +125,7 @@ class Builder {
     scene_.polygons.push_back(std::move(dot));
   }
 
-  void Mark(const TJwwEntMark& m, SceneSource src) {
+  void Add(const TJwwEntMark& m, SceneSource src) {
     const double k = GroupFactor(st_, m.att.LGrp);
     SceneMarker marker{{m.px * k, m.py * k},
                        m.ang,
@@ -139,7 +139,12 @@ class Builder {
     scene_.markers.push_back(std::move(marker));
   }
 
-  void Block(const TJwwEntBlk& b, SceneSource src) {
+  void Add(const TJwwEntDim& d, SceneSource src) {
+    Add(d.lin, src);
+    Add(d.txt, src);
+  }
+
+  void Add(const TJwwEntBlk& b, SceneSource src) {
     const double k = GroupFactor(st_, b.att.LGrp);
     const ScenePoint p{b.px * k, b.py * k};
     const double r = 1.0 * paper_;
@@ -154,7 +159,7 @@ class Builder {
     return HasOwnFill(s.att) ? s.Color : PenColor(s.att.Col);
   }
 
-  void Solid2(const TJwwEntSld2& s, SceneSource src) {
+  void Add(const TJwwEntSld2& s, SceneSource src) {
     const double k = GroupFactor(st_, s.att.LGrp);
     const double dx = (s.x2 - s.x1) * k, dy = (s.y2 - s.y1) * k;
     const double n = std::hypot(dx, dy);
@@ -168,7 +173,7 @@ class Builder {
         src});
   }
 
-  void Solid3(const TJwwEntSld3& s, SceneSource src) {
+  void Add(const TJwwEntSld3& s, SceneSource src) {
     const double k = GroupFactor(st_, s.att.LGrp);
     scene_.polygons.push_back(
         ScenePolygon{{{s.x1 * k, s.y1 * k}, {s.x2 * k, s.y2 * k}, {s.x3 * k, s.y3 * k}},
@@ -177,7 +182,7 @@ class Builder {
                      src});
   }
 
-  void Solid4(const TJwwEntSld4& s, SceneSource src) {
+  void Add(const TJwwEntSld4& s, SceneSource src) {
     const double k = GroupFactor(st_, s.att.LGrp);
     scene_.polygons.push_back(ScenePolygon{
         {{s.x1 * k, s.y1 * k}, {s.x2 * k, s.y2 * k}, {s.x3 * k, s.y3 * k}, {s.x4 * k, s.y4 * k}},
@@ -186,8 +191,8 @@ class Builder {
         src});
   }
 
-  // A sector of the ellipse: centre, arc, back to the centre.
-  void SolidSector(const TJwwEntSldC& s, SceneSource src) {
+  // A sector of the ellipse ("sc" and "se"): centre, arc, back to the centre.
+  void Add(const TJwwEntSldC& s, SceneSource src) {
     const double k = GroupFactor(st_, s.att.LGrp);
     const ScenePoint c{s.cx * k, s.cy * k};
     ScenePolygon p{{}, FillColor(s), tone_, src};
@@ -197,8 +202,8 @@ class Builder {
     scene_.polygons.push_back(std::move(p));
   }
 
-  // A part of a ring: the outer arc forward, the inner arc of radius ri back.
-  void SolidRing(const TJwwEntSldD& s, SceneSource src) {
+  // A part of a ring ("so" and "sg"): the outer arc forward, the inner arc of radius ri back.
+  void Add(const TJwwEntSldD& s, SceneSource src) {
     const double k = GroupFactor(st_, s.att.LGrp);
     const ScenePoint c{s.cx * k, s.cy * k};
     ScenePolygon p{{}, FillColor(s), tone_, src};
@@ -219,23 +224,6 @@ class Builder {
     label.source = src;
     scene_.texts.push_back(std::move(label));
   }
-
-  void Add(const TJwwEntLine& l, SceneSource src) { Line(l, src); }
-  void Add(const TJwwEntCircle& c, SceneSource src) { Circle(c, src); }
-  void Add(const TJwwEntArc& a, SceneSource src) { Arc(a, src); }
-  void Add(const TJwwEntText& t, SceneSource src) { Text(t, src); }
-  void Add(const TJwwEntPnt& p, SceneSource src) { Point(p, src); }
-  void Add(const TJwwEntMark& m, SceneSource src) { Mark(m, src); }
-  void Add(const TJwwEntDim& d, SceneSource src) {
-    Line(d.lin, src);
-    Text(d.txt, src);
-  }
-  void Add(const TJwwEntBlk& b, SceneSource src) { Block(b, src); }
-  void Add(const TJwwEntSld2& s, SceneSource src) { Solid2(s, src); }
-  void Add(const TJwwEntSld3& s, SceneSource src) { Solid3(s, src); }
-  void Add(const TJwwEntSld4& s, SceneSource src) { Solid4(s, src); }
-  void Add(const TJwwEntSldC& s, SceneSource src) { SolidSector(s, src); }  // "sc" and "se"
-  void Add(const TJwwEntSldD& s, SceneSource src) { SolidRing(s, src); }    // "so" and "sg"
 
   void All() {
     for (int32_t i = 0; i < d_.EntN && static_cast<size_t>(i) < d_.EntNo.size(); ++i) {

@@ -25,8 +25,8 @@ struct Row {
   bool Comma = false;
   bool AddUnit = false;
   bool FullWidth = false;
-  std::u16string_view Prefix;
-  std::u16string_view Suffix;
+  std::u16string_view Prefix = {};
+  std::u16string_view Suffix = {};
   std::u16string_view text;
 };
 
