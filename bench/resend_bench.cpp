@@ -15,6 +15,7 @@
 #include <system_error>
 #include <utility>
 
+#include "bench/child_process.h"
 #include "bench/cpu_time.h"
 #include "bench/gen_exchange.h"
 #include "host/jg_data.h"
@@ -66,6 +67,7 @@ struct Timing {
 
 // Best of three runs of mawk's field splitting; negative figures when mawk cannot be run.
 Timing MawkTiming(const fs::path& file) {
+  if (!dimline::bench::kHasShellTools) return Timing{};
   const std::string command =
       "mawk '{n+=NF} END {print n}' '" + file.string() + "' > /dev/null 2>&1";
   Timing best;
