@@ -44,7 +44,11 @@ inline long MinorFaults() {
 #if defined(_WIN32)
   PROCESS_MEMORY_COUNTERS counters{};
   counters.cb = sizeof counters;
-  if (!GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof counters)) return -1;
+  // A running process has always had faults; none means the system does not count them (Wine).
+  if (!GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof counters) ||
+      counters.PageFaultCount == 0) {
+    return -1;
+  }
   return static_cast<long>(counters.PageFaultCount);
 #else
   rusage usage{};

@@ -136,10 +136,12 @@ Phases BestOfThree(const fs::path& in, const fs::path& out, int32_t groups) {
   Phases best;
   for (int run = 0; run < 3; ++run) {
     const Phases p = Answer(in, out, groups);
-    std::printf(
-        "  run %d: read %.3f s, S_EntAllp %.3f s, SaveTempFile %.3f s (processor %.3f s;"
-        " page faults %ld, %ld, %ld)\n",
-        run + 1, p.read, p.resend, p.save, p.cpu, p.faults[0], p.faults[1], p.faults[2]);
+    std::printf("  run %d: read %.3f s, S_EntAllp %.3f s, SaveTempFile %.3f s (processor %.3f s",
+                run + 1, p.read, p.resend, p.save, p.cpu);
+    if (MinorFaults() >= 0) {
+      std::printf("; page faults %ld, %ld, %ld", p.faults[0], p.faults[1], p.faults[2]);
+    }
+    std::printf(")\n");
     if (run == 0 || p.Total() < best.Total()) best = p;
   }
   return best;
