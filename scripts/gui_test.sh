@@ -72,6 +72,7 @@ wine_run reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2
 set_dpi() {
   wine_run reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$1" /f >/dev/null 2>&1
   wine_run --stop
+  wine_run --init
 }
 # A length of the dialog's layout at the resolution, rounded as the dialog rounds it.
 scaled() { echo $((($1 * dpi * 2 + 96) / 192)); }

@@ -519,6 +519,9 @@ HWND OptionsDialog::FocusTarget(OptionControl control) const {
 
 void OptionsDialog::FocusControl(OptionControl control) {
   HWND target = FocusTarget(control);
+  // The window may be activated again only after this, as a message box closes, and activation
+  // gives the focus back to the control that last held it.
+  lastFocus_ = target;
   SetFocus(target);
   // An edit field entered this way shows its whole text selected, ready to be typed over.
   if (InfoOf(control).kind == ControlKind::Field) SendMessageW(target, EM_SETSEL, 0, -1);
