@@ -7,6 +7,7 @@
 
 #include <string>
 #include <type_traits>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -183,6 +184,7 @@ class OptionsDialog final : public RunView {
   RECT PlaceOf(const Widget& widget, HDC dc) const;
   void UseDpi(int dpi);
   void PlaceFrame(const RECT* suggested);
+  void ChangeDpi(int dpi, const RECT* suggested);
   void CreateWidgets();
   void LayOutWidgets();
   void PutControls(const OptionControls& controls);
@@ -387,6 +389,18 @@ void OptionsDialog::CreateWidgets() {
   PutControls(OptionControls{});
 }
 
+// Lays the dialog out again for another resolution. The old fonts are deleted only once no
+// control holds them any more.
+void OptionsDialog::ChangeDpi(int dpi, const RECT* suggested) {
+  const HFONT oldFonts[] = {std::exchange(formFont_, nullptr), std::exchange(smallFont_, nullptr)};
+  UseDpi(dpi);
+  PlaceFrame(suggested);
+  LayOutWidgets();
+  for (HFONT font : oldFonts) {
+    if (font != nullptr) DeleteObject(font);
+  }
+}
+
 // Gives the controls the fonts of the window's present resolution and their places at it.
 void OptionsDialog::LayOutWidgets() {
   HDC dc = GetDC(hwnd_);
@@ -416,11 +430,7 @@ void OptionsDialog::FormShow(std::optional<OptionControl> focus) {
   SetWindowPos(hwnd_, nullptr, session_.pos().Fmx, session_.pos().Fmy, 0, 0,
                SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
   // The stored place may lie on a screen of another resolution than where the window was made.
-  if (const int dpi = WindowDpi(hwnd_); dpi != dpi_) {
-    UseDpi(dpi);
-    PlaceFrame(nullptr);
-    LayOutWidgets();
-  }
+  if (const int dpi = WindowDpi(hwnd_); dpi != dpi_) ChangeDpi(dpi, nullptr);
   HWND first = focus ? FocusTarget(*focus) : Item(kComboBox1);
   lastFocus_ = first;
   ShowWindow(hwnd_, SW_SHOWNORMAL);
@@ -612,9 +622,7 @@ LRESULT OptionsDialog::Handle(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
     // Moved to a screen of another resolution: new fonts, and the controls laid out again in the
     // rectangle the system suggests.
     case WM_DPICHANGED:
-      UseDpi(HIWORD(wParam));
-      PlaceFrame(reinterpret_cast<const RECT*>(lParam));
-      LayOutWidgets();
+      ChangeDpi(HIWORD(wParam), reinterpret_cast<const RECT*>(lParam));
       return 0;
     // Keep the focused control across deactivation, as a dialog does.
     case WM_ACTIVATE:
