@@ -740,7 +740,10 @@ TEST_F(FirstStart, ScaledTextsFitTheirControls) {
     const LONG width = rect.right;
     const LONG height = rect.bottom;
     if (kind == L"Static") {
-      const bool isSmall = text == L"（線矢印）";
+      bool isSmall = false;
+      for (const Widget& widget : DialogWidgets()) {
+        if (widget.id == GetDlgCtrlID(c)) isSmall = widget.kind == WidgetKind::SmallLabel;
+      }
       const SIZE size = TextSize(isSmall ? smallFont.get() : formFont.get(), text);
       EXPECT_LE(size.cx, width);
       EXPECT_LE(size.cy, height);
