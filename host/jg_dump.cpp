@@ -2,14 +2,12 @@
 
 #include <charconv>
 #include <cmath>
-#include <new>
 #include <string_view>
 #include <tuple>
 #include <type_traits>
 
 #include "host/entity_kinds.h"
 #include "util/encoding.h"
-#include "util/file_result.h"
 
 namespace dimline {
 
@@ -226,10 +224,6 @@ void EntityArrays(Json& j, const TJGdata& d) {
   });
 }
 
-std::string NoMemoryMessage(const std::u16string& path) {
-  return "jwcdump: not enough memory to read " + Utf16ToUtf8(path) + "\n";
-}
-
 }  // namespace
 
 std::string JsonString(std::u16string_view text) {
@@ -335,34 +329,6 @@ std::string DumpJson(const TJGdata& d) {
   EntityArrays(j, d);
   j.Close('}');
   return j.str() + "\n";
-}
-
-DumpRun RunJwcDump(const std::vector<std::u16string>& args) {
-  DumpRun run;
-  if (args.size() != 1) {
-    run.err = "usage: jwcdump FILE\n";
-    run.exitStatus = kDumpUsageExit;
-    return run;
-  }
-  const std::u16string& path = args[0];
-  TJGdata d;
-  FileResult result;
-  if (!d.OpenTempFile(path, result)) {
-    run.err = result.outOfMemory ? NoMemoryMessage(path)
-                                 : "jwcdump: cannot read " + Utf16ToUtf8(path) + ": " +
-                                       Utf16ToUtf8(result.reason) + "\n";
-    run.exitStatus = 1;
-    return run;
-  }
-  // The text of a large drawing is many times the size of its file.
-  try {
-    run.out = DumpJson(d);
-  } catch (const std::bad_alloc&) {
-    run.out.clear();
-    run.err = NoMemoryMessage(path);
-    run.exitStatus = 1;
-  }
-  return run;
 }
 
 }  // namespace dimline

@@ -4,8 +4,6 @@
 #include <charconv>
 #include <cmath>
 
-#include "view/markers.h"
-
 namespace dimline {
 
 namespace {
@@ -52,7 +50,7 @@ class Checker {
     for (double v : {m.angle, m.unit}) (*this)(v);
     (*this)(m.pen);
     if (fit_ != Fit::Drawable) return;
-    const MarkerShape shape = ShapeOf(m);
+    const MarkerShape& shape = m.shape;
     for (const ScenePolyline& l : shape.lines) (*this)(l);
     for (const ScenePolygon& g : shape.fills) (*this)(g);
     for (const SceneArc& a : shape.arcs) (*this)(a);

@@ -10,11 +10,11 @@
 #include <variant>
 #include <vector>
 
-#include "app/batch.h"
+#include "cli/batch.h"
+#include "cli/view_command.h"
 #include "test_support.h"
 #include "util/encoding.h"
 #include "util/files.h"
-#include "view/view_command.h"
 
 #if !defined(_WIN32)
 #include <sys/resource.h>
@@ -33,26 +33,14 @@ using test::ReadBytes;
 using test::ScratchDir;
 using test::WriteBytes;
 
-class CapturingIo : public BatchIo {
- public:
-  void WriteError(std::u16string_view text) override { errors += text; }
-  std::u16string errors;
-};
-
 struct Outcome {
   int status = 0;
   std::u16string message;
 };
 
-// jwcview as its main() runs it, the usage line left out; the picture goes to -o.
 Outcome RunJwcview(const std::vector<std::u16string>& args) {
-  const std::variant<ViewCommand, std::string> parsed = ParseViewCommand(args);
-  if (const std::string* why = std::get_if<std::string>(&parsed)) {
-    return {kViewUsageExit, Utf8ToUtf16("jwcview: " + *why + "\n").value()};
-  }
-  const ViewOutcome outcome = RunViewCommand(std::get<ViewCommand>(parsed));
-  return {outcome.exitCode,
-          outcome.message.empty() ? u"" : Utf8ToUtf16(outcome.message + "\n").value()};
+  const CommandResult result = RunJwcView(args);
+  return {result.status, result.err};
 }
 
 // Whether every number of the picture is a plain decimal with at most two decimals, every colour
@@ -177,17 +165,20 @@ TEST(BadInput, EachReproducerEndsAsItShould) {
        [](const Files& f) {
          return std::vector<std::u16string>{f.exchange, u"-o", f.exchange};
        },
-       kViewUsageExit,
-       [](const Files& f) { return u"jwcview: OUT is the file drawn: " + f.exchange + u"\n"; },
+       kExitUsage,
+       [](const Files& f) {
+         return u"jwcview: OUT is the file drawn: " + f.exchange + u"\n" + ViewUsageText();
+       },
        After::Unchanged, After::Unchanged, nullptr},
       {"4 -o naming HOSTFILE, spelt otherwise", "0 0 10 10\r\n", "", true,
        [](const Files& f) {
          return std::vector<std::u16string>{f.exchange, u"--before", f.host, u"-o",
                                             f.dir.Path(u"./host.txt")};
        },
-       kViewUsageExit,
+       kExitUsage,
        [](const Files& f) {
-         return u"jwcview: OUT is the host's file: " + f.dir.Path(u"./host.txt") + u"\n";
+         return u"jwcview: OUT is the host's file: " + f.dir.Path(u"./host.txt") + u"\n" +
+                ViewUsageText();
        },
        After::Unchanged, After::Unchanged, nullptr},
       {"5 --settings naming a picture", kSelection, kPicture, false,
@@ -258,9 +249,9 @@ TEST(BadInput, EachReproducerEndsAsItShould) {
     if (row.isView) {
       got = RunJwcview(row.args(f));
     } else {
-      CapturingIo io;
-      got.status = RunBatch(row.args(f), f.dir.Path(u"dimline"), io);
-      got.message = io.errors;
+      const CommandResult result = RunBatch(row.args(f), f.dir.Path(u"dimline"));
+      got.status = result.status;
+      got.message = result.err;
     }
     EXPECT_EQ(got.status, row.status);
     EXPECT_EQ(got.message, row.message(f));
@@ -317,10 +308,8 @@ Outcome RunBatchWithin(const std::vector<std::u16string>& args, const std::u16st
     const auto used = pages * static_cast<unsigned long long>(sysconf(_SC_PAGESIZE));
     const rlimit limit{used + limitBytes, used + limitBytes};
     setrlimit(RLIMIT_AS, &limit);
-    CapturingIo io;
-    const int status = RunBatch(args, exe, io);
-    const std::string message = Utf16ToUtf8(io.errors);
-    const std::string report = std::to_string(status) + "\n" + message;
+    const CommandResult result = RunBatch(args, exe);
+    const std::string report = std::to_string(result.status) + "\n" + Utf16ToUtf8(result.err);
     if (write(fds[1], report.data(), report.size()) < 0) _exit(2);
     _exit(0);
   }
