@@ -18,8 +18,8 @@
 #include "bench/cpu_time.h"
 #include "bench/gen_exchange.h"
 #include "host/jg_data.h"
+#include "io/number_read.h"
 #include "util/encoding.h"
-#include "util/number_text.h"
 
 namespace {
 

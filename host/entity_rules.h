@@ -11,16 +11,16 @@
 #include <vector>
 
 #include "host/jg_data.h"
+#include "io/large_pages.h"
+#include "io/number_read.h"
 #include "util/geometry.h"
-#include "util/large_pages.h"
-#include "util/number_text.h"
 #include "util/text.h"
 
 namespace dimline::entity_rules {
 
 // Grows an array to `count` rounded up to a multiple of 1000: once a block, so kept out of the
 // way of the storing that runs for every record. An array that outgrows its room past the first
-// block is likely to grow on: it takes at least a whole large page at once (util/large_pages.h)
+// block is likely to grow on: it takes at least a whole large page at once (io/large_pages.h)
 // rather than being moved through ever larger blocks of small pages.
 template <class Array>
 [[gnu::noinline, gnu::cold]] void GrowToBlock(Array& records, int32_t count) {

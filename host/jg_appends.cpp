@@ -11,9 +11,9 @@
 #include "host/entity_kinds.h"
 #include "host/entity_rules.h"
 #include "host/jg_data.h"
+#include "io/number_read.h"
 #include "util/color.h"
 #include "util/geometry.h"
-#include "util/number_text.h"
 #include "util/text.h"
 
 namespace dimline {

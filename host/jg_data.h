@@ -13,9 +13,9 @@
 #include <vector>
 
 #include "host/jww_records.h"
+#include "io/large_pages.h"
+#include "io/line_buffer.h"
 #include "util/file_result.h"
-#include "util/large_pages.h"
-#include "util/line_buffer.h"
 
 namespace dimline {
 

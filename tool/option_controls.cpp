@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "util/number_text.h"
+#include "io/number_read.h"
 
 namespace dimline {
 

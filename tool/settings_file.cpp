@@ -1,9 +1,9 @@
 #include "tool/settings_file.h"
 
+#include "io/number_read.h"
 #include "tool/layer_scale.h"
 #include "tool/option_controls.h"
 #include "util/files.h"
-#include "util/number_text.h"
 #include "util/text.h"
 
 namespace dimline {

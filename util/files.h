@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "io/line_buffer.h"
+#include "io/text_lines.h"
 #include "util/file_result.h"
-#include "util/line_buffer.h"
-#include "util/text_lines.h"
 
 namespace dimline {
 
@@ -17,7 +17,7 @@ bool HasFile(const std::u16string& path);
 // Deletes the file; false when the name is empty or the deletion is refused.
 bool RemoveFile(const std::u16string& path);
 
-// Reads the whole file into lines by the rules of TextLines (util/text_lines.h); nullopt when the
+// Reads the whole file into lines by the rules of TextLines (io/text_lines.h); nullopt when the
 // file cannot be read or its encoding rejects its bytes.
 std::optional<TextFile> ReadTextLines(const std::u16string& path);
 // As above; `result` says whether the bytes could be read and why not (see ReadFileBytes). Bytes

@@ -13,9 +13,9 @@
 #include <string>
 #include <utility>
 
+#include "io/large_pages.h"
 #include "util/encoding.h"
 #include "util/file_system.h"
-#include "util/large_pages.h"
 
 namespace dimline {
 namespace {

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <numbers>
 
+#include "io/number_read.h"
 #include "util/geometry.h"
-#include "util/number_text.h"
 #include "view/markers.h"
 #include "view/pen.h"
 

@@ -12,7 +12,7 @@
 
 #include "drawing_support.h"
 #include "host/jg_data.h"
-#include "util/text_lines.h"
+#include "io/text_lines.h"
 
 namespace {
 

@@ -11,9 +11,9 @@
 
 #include "drawing_support.h"
 #include "host/jg_data.h"
+#include "io/text_lines.h"
 #include "test_support.h"
 #include "util/ansi_code_page.h"
-#include "util/text_lines.h"
 
 namespace dimline {
 namespace {

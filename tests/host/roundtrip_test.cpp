@@ -11,10 +11,10 @@
 #include <vector>
 
 #include "host/jg_data.h"
+#include "io/number_read.h"
 #include "test_support.h"
 #include "util/encoding.h"
 #include "util/files.h"
-#include "util/number_text.h"
 
 namespace dimline {
 namespace {

@@ -1,4 +1,4 @@
-#include "util/word_scan.h"
+#include "io/word_scan.h"
 
 #include <gtest/gtest.h>
 

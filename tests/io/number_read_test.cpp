@@ -1,4 +1,4 @@
-#include "util/number_text.h"
+#include "io/number_read.h"
 
 #include <gtest/gtest.h>
 

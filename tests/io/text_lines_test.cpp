@@ -1,4 +1,4 @@
-#include "util/text_lines.h"
+#include "io/text_lines.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

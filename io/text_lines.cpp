@@ -1,12 +1,12 @@
-#include "util/text_lines.h"
+#include "io/text_lines.h"
 
 #include <algorithm>
 #include <bit>
 #include <cstring>
 #include <utility>
 
+#include "io/word_scan.h"
 #include "util/encoding.h"
-#include "util/word_scan.h"
 
 namespace dimline {
 namespace {

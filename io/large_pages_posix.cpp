@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "util/large_pages.h"
+#include "io/large_pages.h"
 
 namespace dimline {
 

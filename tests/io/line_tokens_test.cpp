@@ -1,4 +1,4 @@
-#include "host/jg_tokens.h"
+#include "io/line_tokens.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -11,9 +11,9 @@
 #include <string_view>
 #include <vector>
 
+#include "io/number_read.h"
+#include "io/text_lines.h"
 #include "special_places.h"
-#include "util/number_text.h"
-#include "util/text_lines.h"
 
 namespace dimline {
 namespace {

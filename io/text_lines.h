@@ -11,8 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "io/large_pages.h"
 #include "util/file_system.h"
-#include "util/large_pages.h"
 
 namespace dimline {
 

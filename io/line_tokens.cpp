@@ -1,11 +1,11 @@
-#include "host/jg_tokens.h"
+#include "io/line_tokens.h"
 
 #include <bit>
 #include <cstddef>
 #include <cstdint>
 
-#include "util/text_lines.h"
-#include "util/word_scan.h"
+#include "io/text_lines.h"
+#include "io/word_scan.h"
 
 namespace dimline {
 

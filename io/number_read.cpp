@@ -1,4 +1,4 @@
-#include "util/number_text.h"
+#include "io/number_read.h"
 
 #include <algorithm>
 #include <array>
@@ -14,9 +14,9 @@
 #include <emmintrin.h>
 #endif
 
+#include "io/text_lines.h"
+#include "io/word_scan.h"
 #include "util/regional.h"
-#include "util/text_lines.h"
-#include "util/word_scan.h"
 
 namespace dimline {
 namespace {
