@@ -10,7 +10,7 @@
 
 #include "bench/cpu_time.h"
 #include "bench/gen_exchange.h"
-#include "io/number_read.h"
+#include "io/number_write.h"
 
 namespace {
 

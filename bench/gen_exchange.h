@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "io/number_read.h"
+#include "io/number_write.h"
 #include "util/encoding.h"
 
 namespace dimline::bench {

@@ -18,7 +18,7 @@
 #include "bench/cpu_time.h"
 #include "bench/gen_exchange.h"
 #include "host/jg_data.h"
-#include "io/number_read.h"
+#include "io/number_write.h"
 #include "util/encoding.h"
 
 namespace {

@@ -12,7 +12,7 @@
 
 #include "host/jg_data.h"
 #include "io/large_pages.h"
-#include "io/number_read.h"
+#include "io/number_write.h"
 #include "util/geometry.h"
 #include "util/text.h"
 
@@ -25,7 +25,7 @@ namespace dimline::entity_rules {
 template <class Array>
 [[gnu::noinline, gnu::cold]] void GrowToBlock(Array& records, int32_t count) {
   const size_t size = (static_cast<size_t>(count) + 999) / 1000 * 1000;
-  constexpr size_t kLargePageRecords = kLargePageBytes / sizeof(typename Array::value_type);
+  constexpr size_t kLargePageRecords = Array::allocator_type::kPageElements;
   if (size > records.capacity() && size > 1000 && records.capacity() < kLargePageRecords) {
     records.reserve(std::max(size, kLargePageRecords));
   }

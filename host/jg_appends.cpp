@@ -11,7 +11,6 @@
 #include "host/entity_kinds.h"
 #include "host/entity_rules.h"
 #include "host/jg_data.h"
-#include "io/number_read.h"
 #include "util/color.h"
 #include "util/geometry.h"
 #include "util/text.h"

@@ -8,7 +8,7 @@
 #include "host/entity_rules.h"
 #include "host/jg_data.h"
 #include "io/line_buffer.h"
-#include "io/number_read.h"
+#include "io/number_write.h"
 #include "util/geometry.h"
 #include "util/text.h"
 

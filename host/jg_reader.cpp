@@ -16,6 +16,7 @@
 #include "io/text_lines.h"
 #include "util/file_system.h"
 #include "util/files.h"
+#include "util/text.h"
 
 namespace dimline {
 

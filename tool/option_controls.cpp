@@ -3,6 +3,7 @@
 #include <array>
 
 #include "io/number_read.h"
+#include "io/number_write.h"
 
 namespace dimline {
 

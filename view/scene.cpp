@@ -4,7 +4,7 @@
 #include <cmath>
 #include <numbers>
 
-#include "io/number_read.h"
+#include "io/number_write.h"
 #include "util/geometry.h"
 #include "view/markers.h"
 #include "view/pen.h"

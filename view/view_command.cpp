@@ -1,6 +1,7 @@
 #include "view/view_command.h"
 
 #include "host/jg_data.h"
+#include "io/text_files.h"
 #include "util/encoding.h"
 #include "util/file_system.h"
 #include "util/files.h"

@@ -32,8 +32,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::optional<dimline::TextFile> file = dimline::DecodeTextBytes(bytes);
   TJGdata read;
   Require(read.ParseTempText(bytes) == file.has_value());
-  const dimline::TextLines::ReadBytesAt readAt = [bytes](size_t offset, char* to,
-                                                         size_t n) -> std::optional<size_t> {
+  const dimline::ReadBytesAt readAt = [bytes](size_t offset, char* to,
+                                              size_t n) -> std::optional<size_t> {
     if (offset >= bytes.size()) return 0;
     n = std::min(n, bytes.size() - offset);
     std::copy_n(bytes.data() + offset, n, to);

@@ -11,7 +11,8 @@
 #include <vector>
 
 #include "host/jg_data.h"
-#include "io/number_read.h"
+#include "io/number_write.h"
+#include "io/text_lines.h"
 #include "test_support.h"
 #include "util/encoding.h"
 #include "util/files.h"

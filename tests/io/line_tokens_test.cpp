@@ -14,6 +14,7 @@
 #include "io/number_read.h"
 #include "io/text_lines.h"
 #include "special_places.h"
+#include "util/text.h"
 
 namespace dimline {
 namespace {

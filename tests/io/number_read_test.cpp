@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "io/number_write.h"
+#include "util/number_format.h"
 #include "util/regional.h"
 
 namespace dimline {

@@ -1,5 +1,11 @@
 #include "io/word_scan.h"
 
+#include "io/tricks.h"
+#if defined(DIMLINE_SSE2)
+#include "io/byte_blocks_sse2.h"
+#include "io/decimal_lanes_sse2.h"
+#endif
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -36,7 +42,7 @@ TEST(WordScanTest, HasByteFlagsTheFirstMatchAndNoneBefore) {
       continue;
     }
     ASSERT_NE(mask, 0u);
-    if constexpr (kWordsWork) {
+    if constexpr (kWordTricks) {
       EXPECT_EQ(std::countr_zero(mask) / 8, c.first);
     }
   }
@@ -60,7 +66,7 @@ TEST(WordScanTest, FlaggedLineEndsAreNeverTooFew) {
 }
 
 TEST(WordScanTest, ReadsWholeRunsOfDigitsOnly) {
-  if constexpr (!kWordsWork) GTEST_SKIP() << "the word reading needs a little-endian machine";
+  if constexpr (!kWordTricks) GTEST_SKIP() << "the word reading needs a little-endian machine";
   struct {
     std::string eight;
     bool whole;
@@ -139,21 +145,20 @@ BlockReading ReadByDigits(std::string_view units) {
   return r;
 }
 
-// Both readings of a block, whichever ReadDecimalBlock picks.
+// Both readings of a block: on two words, and on the lanes of one SSE2 register where built.
 struct BlockReader {
   const char* name;
   bool (*read)(DecimalBlock, uint64_t&, int&);
 };
 constexpr BlockReader kBlockReaders[] = {
     {"words", ReadDecimalBlockWords},
-#if defined(__SSE2__)
-    {"SSE2", ReadDecimalBlockSse2},
+#if defined(DIMLINE_SSE2)
+    {"SSE2", decimal_lanes::ReadDecimalBlockSse2},
 #endif
-    {"picked", ReadDecimalBlock},
 };
 
 TEST(WordScanTest, ReadsADecimalBlockWithAtMostOneStop) {
-  if constexpr (!kWordsWork) GTEST_SKIP() << "the word reading needs a little-endian machine";
+  if constexpr (!kWordTricks) GTEST_SKIP() << "the word reading needs a little-endian machine";
   struct {
     std::string_view units;
     bool plain;
@@ -205,7 +210,7 @@ TEST(WordScanTest, ReadsADecimalBlockWithAtMostOneStop) {
 // Every string of up to sixteen units drawn from digits, stops and the units next to them agrees
 // with the digit-by-digit reading.
 TEST(WordScanTest, ReadsDecimalBlocksAsDigitByDigit) {
-  if constexpr (!kWordsWork) GTEST_SKIP() << "the word reading needs a little-endian machine";
+  if constexpr (!kWordTricks) GTEST_SKIP() << "the word reading needs a little-endian machine";
   static constexpr std::string_view kUnits =
       "0123456789012345678901234567890123456789..../:\xAE\xB1";
   uint64_t state = 2024;
@@ -259,14 +264,14 @@ void ExpectLoadedBlocks() {
 }
 
 TEST(WordScanTest, LoadsADecimalBlockFromTheViewAlone) {
-  if constexpr (!kWordsWork) GTEST_SKIP() << "the word reading needs a little-endian machine";
+  if constexpr (!kWordTricks) GTEST_SKIP() << "the word reading needs a little-endian machine";
   ExpectLoadedBlocks<char>();
   ExpectLoadedBlocks<char16_t>();
 }
 
 // A UTF-16 unit above 0xFF fails the load in every position, whatever its low byte.
 TEST(WordScanTest, LoadingADecimalBlockRejectsWideUnits) {
-  if constexpr (!kWordsWork) GTEST_SKIP() << "the word reading needs a little-endian machine";
+  if constexpr (!kWordTricks) GTEST_SKIP() << "the word reading needs a little-endian machine";
   for (const char16_t wide : {u'\u0131', u'\u3030', u'\u012E', u'\uFF11'}) {
     for (size_t n = 1; n <= 16; ++n) {
       for (size_t at = 0; at < n; ++at) {
@@ -285,8 +290,8 @@ TEST(WordScanTest, LoadingADecimalBlockRejectsWideUnits) {
 // ReadShortDecimal over tokens of every length up to seventeen units, the decimal behind zero to
 // two other units, each token in a heap block of exactly its size: it agrees with the digit by
 // digit reading, never looks at the units in front, and rejects a decimal with no digit.
-template <class Char>
-void ExpectShortDecimalsReadAsDigitByDigit() {
+template <class Char, class Read>
+void ExpectShortDecimalsReadAsDigitByDigit(Read readShortDecimal) {
   static constexpr std::string_view kUnits = "0123456789012345678901234567890123456789...-e \xAE";
   uint64_t state = 5150;
   const auto next = [&state](size_t bound) {
@@ -315,7 +320,7 @@ void ExpectShortDecimalsReadAsDigitByDigit() {
     uint64_t digits = 0;
     int fractionDigits = 0;
     const Char* const end = token.get() + before + n;
-    ASSERT_EQ(ReadShortDecimal(token.get(), token.get() + before, end, digits, fractionDigits),
+    ASSERT_EQ(readShortDecimal(token.get(), token.get() + before, end, digits, fractionDigits),
               expected.plain)
         << sizeof(Char) << "-byte units, " << before << " before \"" << units << "\" wide at "
         << wideAt;
@@ -327,12 +332,21 @@ void ExpectShortDecimalsReadAsDigitByDigit() {
 }
 
 TEST(WordScanTest, ReadsShortDecimalsAsDigitByDigit) {
-  if constexpr (!kWordsWork) GTEST_SKIP() << "the word reading needs a little-endian machine";
-  ExpectShortDecimalsReadAsDigitByDigit<char>();
-  ExpectShortDecimalsReadAsDigitByDigit<char16_t>();
+  if constexpr (!kWordTricks) GTEST_SKIP() << "the word reading needs a little-endian machine";
+  ExpectShortDecimalsReadAsDigitByDigit<char>(ReadShortDecimal<char>);
+  ExpectShortDecimalsReadAsDigitByDigit<char16_t>(ReadShortDecimal<char16_t>);
 }
 
-#if defined(__SSE2__)
+#if defined(DIMLINE_SSE2)
+TEST(WordScanTest, ReadsShortDecimalsInSse2LanesAsDigitByDigit) {
+  ExpectShortDecimalsReadAsDigitByDigit<char>(decimal_lanes::ReadShortDecimal<char>);
+  ExpectShortDecimalsReadAsDigitByDigit<char16_t>(decimal_lanes::ReadShortDecimal<char16_t>);
+}
+#endif
+
+#if defined(DIMLINE_SSE2)
+using namespace byte_blocks;
+
 // A block of units with `unit` at `at` and the plain filler `fill` elsewhere: each mask flags
 // exactly the units that pass its test, at their places, for both unit types.
 template <class Unit>

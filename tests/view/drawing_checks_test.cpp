@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "host/jg_data.h"
-#include "io/number_read.h"
+#include "io/number_write.h"
 #include "test_support.h"
 #include "tool/dim_options.h"
 #include "tool/generation.h"
