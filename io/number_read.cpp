@@ -10,9 +10,6 @@
 #include "io/tricks.h"
 #include "io/word_scan.h"
 #include "util/text.h"
-#if defined(DIMLINE_SSE2)
-#include "io/decimal_lanes_sse2.h"
-#endif
 
 namespace dimline {
 namespace {
@@ -195,14 +192,8 @@ double TokenRealOf(std::basic_string_view<Char> token) {
     const Char* const end = token.data() + token.size();
     uint64_t digits = 0;
     int fractionDigits = 0;
-#if defined(DIMLINE_SSE2)
-    const bool read = end - first <= 16 && decimal_lanes::ReadShortDecimal(token.data(), first, end,
-                                                                           digits, fractionDigits);
-#else
-    const bool read = end - first <= 16 &&
-                      word_scan::ReadShortDecimal(token.data(), first, end, digits, fractionDigits);
-#endif
-    if (read) {
+    if (end - first <= 16 &&
+        word_scan::ReadShortDecimal(token.data(), first, end, digits, fractionDigits)) {
       const double value =
           static_cast<double>(static_cast<int64_t>(digits)) / PowerOfTen(fractionDigits);
       return negative ? -value : value;

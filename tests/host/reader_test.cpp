@@ -1044,8 +1044,8 @@ TEST(ReaderTest, HostileLinesDoNotBreakTheReader) {
   ExpectConsistent(d);
 }
 
-// Lines of four decimals are read straight from the file's bytes; a file of such lines, near
-// misses among them, must give what parsing each line on its own gives.
+// A file of lines of four decimals, near misses among them, read whole as bytes, must give what
+// parsing each line on its own gives.
 TEST(ReaderTest, FileOfFourNumberLinesReadsAsLineByLineParsing) {
   uint64_t state = 777;
   auto next = [&state]() {

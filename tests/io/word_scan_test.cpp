@@ -3,7 +3,6 @@
 #include "io/tricks.h"
 #if defined(DIMLINE_SSE2)
 #include "io/byte_blocks_sse2.h"
-#include "io/decimal_lanes_sse2.h"
 #endif
 
 #include <gtest/gtest.h>
@@ -145,16 +144,13 @@ BlockReading ReadByDigits(std::string_view units) {
   return r;
 }
 
-// Both readings of a block: on two words, and on the lanes of one SSE2 register where built.
+// The readings of a block.
 struct BlockReader {
   const char* name;
   bool (*read)(DecimalBlock, uint64_t&, int&);
 };
 constexpr BlockReader kBlockReaders[] = {
     {"words", ReadDecimalBlockWords},
-#if defined(DIMLINE_SSE2)
-    {"SSE2", decimal_lanes::ReadDecimalBlockSse2},
-#endif
 };
 
 TEST(WordScanTest, ReadsADecimalBlockWithAtMostOneStop) {
@@ -336,13 +332,6 @@ TEST(WordScanTest, ReadsShortDecimalsAsDigitByDigit) {
   ExpectShortDecimalsReadAsDigitByDigit<char>(ReadShortDecimal<char>);
   ExpectShortDecimalsReadAsDigitByDigit<char16_t>(ReadShortDecimal<char16_t>);
 }
-
-#if defined(DIMLINE_SSE2)
-TEST(WordScanTest, ReadsShortDecimalsInSse2LanesAsDigitByDigit) {
-  ExpectShortDecimalsReadAsDigitByDigit<char>(decimal_lanes::ReadShortDecimal<char>);
-  ExpectShortDecimalsReadAsDigitByDigit<char16_t>(decimal_lanes::ReadShortDecimal<char16_t>);
-}
-#endif
 
 #if defined(DIMLINE_SSE2)
 using namespace byte_blocks;
