@@ -1047,11 +1047,8 @@ TEST(ReaderTest, HostileLinesDoNotBreakTheReader) {
 // A file of lines of four decimals, near misses among them, read whole as bytes, must give what
 // parsing each line on its own gives.
 TEST(ReaderTest, FileOfFourNumberLinesReadsAsLineByLineParsing) {
-  uint64_t state = 777;
-  auto next = [&state]() {
-    state = state * 6364136223846793005ULL + 1442695040888963407ULL;
-    return static_cast<uint32_t>(state >> 33);
-  };
+  test::SeededRandom random(777);
+  auto next = [&random]() { return random.Next(); };
   static constexpr std::string_view kUnits = "01234567890123456789.-e+";
   static constexpr std::string_view kOther[] = {"pl", "msg", "#", "ch 1 2 3 4 \"t", "lc3", "z2"};
   std::string file;

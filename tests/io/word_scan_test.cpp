@@ -3,6 +3,7 @@
 #include "io/tricks.h"
 #if defined(DIMLINE_SSE2)
 #include "io/byte_blocks_sse2.h"
+#include "test_support.h"
 #endif
 
 #include <gtest/gtest.h>
@@ -47,16 +48,48 @@ TEST(WordScanTest, HasByteFlagsTheFirstMatchAndNoneBefore) {
   }
 }
 
+// HasByteBelow flags the first byte below the bound and none before it, for bounds up to 0x80.
+TEST(WordScanTest, HasByteBelowFlagsTheFirstLowByteAndNoneBefore) {
+  struct {
+    std::string eight;
+    unsigned char n;
+    int first;  // the position of the first byte below n, or -1
+  } cases[] = {
+      {"abcdefgh", 0x21, -1},
+      {"abc defg", 0x21, 3},
+      {"abcdefg ", 0x21, 7},
+      {"\tbcdefgh", 0x21, 0},
+      {"!!!!!!!!", 0x21, -1},
+      {"\x80\xFF\x80\xFF\x80\xFF\x80\xFF", 0x80, -1},
+      {"\x7F\x80\x80\x80\x80\x80\x80\x80", 0x80, 0},
+      {std::string("abcdefg\0", 8), 1, 7},
+      {"\x01\x01\x01\x01\x01\x01\x01\x01", 1, -1},
+      {"\x20\x1F\x20\x1F\x20\x1F\x20\x1F", 0x20, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "\"" << c.eight << "\" below " << int{c.n});
+    ASSERT_EQ(c.eight.size(), 8u);
+    const uint64_t mask = HasByteBelow(LoadWord(c.eight.data()), c.n);
+    if (c.first < 0) {
+      EXPECT_EQ(mask, 0u);
+      continue;
+    }
+    ASSERT_NE(mask, 0u);
+    if constexpr (kWordTricks) {
+      EXPECT_EQ(std::countr_zero(mask) / 8, c.first);
+    }
+  }
+}
+
 // The count of flagged bytes never falls below the number of CR and LF bytes.
 TEST(WordScanTest, FlaggedLineEndsAreNeverTooFew) {
-  uint64_t state = 99;
+  test::SeededRandom random(99);
   const char units[] = {'\r', '\n', '\x0C', '\x0E', '\x0B', 'a', '\x8D', '\x8A'};
   for (int i = 0; i < 100000; ++i) {
     char eight[8];
     unsigned ends = 0;
     for (char& c : eight) {
-      state = state * 6364136223846793005ULL + 1442695040888963407ULL;
-      c = units[(state >> 33) % sizeof units];
+      c = units[random.Next() % sizeof units];
       ends += c == '\r' || c == '\n';
     }
     EXPECT_GE(FlaggedBytes(HasLineEnd(LoadWord(eight))), ends);
@@ -209,14 +242,12 @@ TEST(WordScanTest, ReadsDecimalBlocksAsDigitByDigit) {
   if constexpr (!kWordTricks) GTEST_SKIP() << "the word reading needs a little-endian machine";
   static constexpr std::string_view kUnits =
       "0123456789012345678901234567890123456789..../:\xAE\xB1";
-  uint64_t state = 2024;
+  test::SeededRandom random(2024);
   for (int i = 0; i < 300000; ++i) {
     std::string units;
-    state = state * 6364136223846793005ULL + 1442695040888963407ULL;
-    const auto length = 1 + static_cast<size_t>(state >> 33) % 16;
+    const auto length = 1 + static_cast<size_t>(random.Next()) % 16;
     for (size_t k = 0; k < length; ++k) {
-      state = state * 6364136223846793005ULL + 1442695040888963407ULL;
-      units += kUnits[(state >> 33) % kUnits.size()];
+      units += kUnits[random.Next() % kUnits.size()];
     }
     const BlockReading expected = ReadByDigits(units);
     for (const BlockReader& reader : kBlockReaders) {
@@ -289,11 +320,8 @@ TEST(WordScanTest, LoadingADecimalBlockRejectsWideUnits) {
 template <class Char, class Read>
 void ExpectShortDecimalsReadAsDigitByDigit(Read readShortDecimal) {
   static constexpr std::string_view kUnits = "0123456789012345678901234567890123456789...-e \xAE";
-  uint64_t state = 5150;
-  const auto next = [&state](size_t bound) {
-    state = state * 6364136223846793005ULL + 1442695040888963407ULL;
-    return static_cast<size_t>(state >> 33) % bound;
-  };
+  test::SeededRandom random(5150);
+  const auto next = [&random](size_t bound) { return static_cast<size_t>(random.Next()) % bound; };
   for (int i = 0; i < 100000; ++i) {
     const size_t before = next(3);
     const size_t n = next(17);
