@@ -11,6 +11,7 @@
 
 #include "drawing_support.h"
 #include "host/jg_data.h"
+#include "host/jg_dump.h"
 #include "io/text_lines.h"
 #include "test_support.h"
 #include "util/ansi_code_page.h"
@@ -1078,6 +1079,7 @@ TEST(ReaderTest, FileOfFourNumberLinesReadsAsLineByLineParsing) {
   ASSERT_TRUE(read.OpenTempFile(path));
   TJGdata parsed;
   for (const std::u16string& line : lines) parsed.ParseTempLine(line);
+  EXPECT_EQ(DumpJson(read), DumpJson(parsed));
   ASSERT_EQ(read.EntN, parsed.EntN);
   ASSERT_EQ(read.EntLineN, parsed.EntLineN);
   EXPECT_EQ(read.EntDimN, parsed.EntDimN);
