@@ -10,6 +10,9 @@
 #include "io/tricks.h"
 #include "io/word_scan.h"
 #include "util/text.h"
+#if defined(DIMLINE_SSE2)
+#include "io/decimal_lanes_sse2.h"
+#endif
 
 namespace dimline {
 namespace {
@@ -178,6 +181,20 @@ template <class Char>
   return negative ? -value : value;
 }
 
+// Reads the decimal [first, end) of at most 16 code units at the tail of the readable units
+// [token, end) as one block of lanes: in one SSE2 register where built, on two words otherwise.
+template <class Char>
+bool ReadShortDecimal(const Char* token, const Char* first, const Char* end, uint64_t& digits,
+                      int& fractionDigits) {
+  word_scan::DecimalBlock block;
+  if (!word_scan::LoadDecimalBlock(token, first, end, block)) return false;
+#if defined(DIMLINE_SSE2)
+  return decimal_lanes::ReadDecimalBlockSse2(block, digits, fractionDigits);
+#else
+  return word_scan::ReadDecimalBlockWords(block, digits, fractionDigits);
+#endif
+}
+
 // The decimals of the file have at most sixteen units after the sign ("-29065.7931047361"); such
 // a one is read as one block of lanes, with at most fifteen digits after a stop or sixteen
 // without, and the same division. Sixteen digits may exceed 2^53, but they stay below 2^63, where
@@ -192,8 +209,7 @@ double TokenRealOf(std::basic_string_view<Char> token) {
     const Char* const end = token.data() + token.size();
     uint64_t digits = 0;
     int fractionDigits = 0;
-    if (end - first <= 16 &&
-        word_scan::ReadShortDecimal(token.data(), first, end, digits, fractionDigits)) {
+    if (end - first <= 16 && ReadShortDecimal(token.data(), first, end, digits, fractionDigits)) {
       const double value =
           static_cast<double>(static_cast<int64_t>(digits)) / PowerOfTen(fractionDigits);
       return negative ? -value : value;

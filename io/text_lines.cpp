@@ -5,7 +5,9 @@
 #include <utility>
 
 #include "io/line_scan.h"
+#include "io/tricks.h"
 #include "util/encoding.h"
+#include "util/text.h"
 
 namespace dimline {
 namespace {
@@ -48,6 +50,10 @@ void TextLines::Reset() {
   pos_ = 0;
   lineBound_ = 0;
   read_ = nullptr;
+  decoded_.clear();
+  tails_.clear();
+  nextTail_ = 0;
+  keepingTails_ = kKeepDecodedTails;
 }
 
 size_t TextLines::TakeMark(std::string_view bytes) {
@@ -85,7 +91,7 @@ bool TextLines::OpenUtf16(std::string_view bytes) {
 // so a line decodes alone exactly as within the file, and lines of bytes below 0x80 need no check
 // when the encoding reads them as themselves: then one pass looks for the NUL, for the lines to
 // check and for the line ends together.
-bool TextLines::CheckLines(std::string_view& bytes, size_t& lineEnds) {
+bool TextLines::CheckLines(std::string_view& bytes, size_t base, size_t total, size_t& lineEnds) {
   if (asciiIsIdentity_) {
     size_t checkedEnd = 0;
     for (size_t at = NextHighOrNul(bytes, 0, lineEnds); at < bytes.size();
@@ -103,7 +109,10 @@ bool TextLines::CheckLines(std::string_view& bytes, size_t& lineEnds) {
         bytes = bytes.substr(0, nul);
         end = nul;
       }
-      if (!DecodeLine(bytes.substr(start, end - start), encoding_)) return false;
+      const std::optional<std::u16string> tail =
+          DecodeLine(bytes.substr(start, end - start), encoding_);
+      if (!tail) return false;
+      KeepTail(base + start, *tail, total);
       checkedEnd = AfterByteLineEnd(bytes, end);
       lineEnds += checkedEnd - end;
     }
@@ -125,7 +134,7 @@ bool TextLines::Open(std::string_view bytes) {
   bytes.remove_prefix(TakeMark(bytes));
   if (IsUtf16()) return OpenUtf16(bytes);
   size_t lineEnds = 0;
-  if (!CheckLines(bytes, lineEnds)) return false;
+  if (!CheckLines(bytes, 0, bytes.size(), lineEnds)) return false;
   body_ = bytes;
   lineBound_ = lineEnds + 1;
   return true;
@@ -190,7 +199,7 @@ bool TextLines::Open(const ReadBytesAt& read, size_t size, size_t pieceBytes) {
   std::string_view bytes = piece->substr(mark);
   for (;;) {
     const size_t pieceSize = bytes.size();
-    if (!CheckLines(bytes, lineEnds)) {
+    if (!CheckLines(bytes, start, size, lineEnds)) {
       read_ = nullptr;
       return false;
     }
@@ -275,7 +284,40 @@ bool TextLines::TakeLineNearTheEnd(Line& line, size_t i, bool high) {
   return TakeLine(line, found.end, found.ascii);
 }
 
+void TextLines::KeepTail(size_t start, const std::u16string& tail, size_t bytes) {
+  // About 8 MiB of kept text and 6 MiB of their places at most.
+  constexpr size_t kMaxUnits = size_t{1} << 22;
+  constexpr size_t kMaxTails = size_t{1} << 18;
+  if (!keepingTails_) return;
+  if (decoded_.size() + tail.size() > kMaxUnits || tails_.size() == kMaxTails) {
+    keepingTails_ = false;
+    return;
+  }
+  // Room for as many as the `bytes` checked can hold, up to the limits, is taken with the first
+  // tail: a large file so keeps its tails in large pages, never moved, and room never reached is
+  // never touched.
+  if (tails_.empty()) {
+    decoded_.reserve(std::min(kMaxUnits, bytes));
+    tails_.reserve(std::min(kMaxTails, bytes));
+  }
+  tails_.push_back(DecodedTail{start, decoded_.size(), tail.size()});
+  decoded_.append(tail);
+}
+
+// The bytes of a line before its first byte at or above 0x80 read alone, and read as themselves
+// when a tail was kept, so the line is those bytes widened and then its kept tail.
 bool TextLines::Decode(Line& line) {
+  const auto lineStart = base_ + static_cast<size_t>(line.bytes.data() - body_.data());
+  if (nextTail_ < tails_.size() && tails_[nextTail_].start >= lineStart &&
+      tails_[nextTail_].start < lineStart + line.bytes.size()) {
+    const DecodedTail& tail = tails_[nextTail_++];
+    const size_t head = tail.start - lineStart;
+    buffer_.resize(head);
+    for (size_t i = 0; i < head; ++i) buffer_[i] = UnitOf(line.bytes[i]);
+    buffer_.append(decoded_.data() + tail.offset, tail.units);
+    line.text = buffer_;
+    return true;
+  }
   std::optional<std::u16string> text = DecodeLine(line.bytes, encoding_);
   if (!text) return false;
   buffer_ = std::move(*text);

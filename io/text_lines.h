@@ -63,9 +63,10 @@ class TextLines {
   // Picks the encoding by the byte-order mark at the start of the bytes; the mark's length.
   size_t TakeMark(std::string_view bytes);
   bool OpenUtf16(std::string_view bytes);
-  // Checks the lines of the bytes, which end with a whole line, and cuts them at the first NUL;
-  // adds at least their number of line ends to `lineEnds`. False when the encoding rejects a byte.
-  bool CheckLines(std::string_view& bytes, size_t& lineEnds);
+  // Checks the lines of the bytes, which begin at `base` in a file of `total` bytes and end with a
+  // whole line, and cuts them at the first NUL; adds at least their number of line ends to
+  // `lineEnds`. False when the encoding rejects a byte.
+  bool CheckLines(std::string_view& bytes, size_t base, size_t total, size_t& lineEnds);
   // The bytes from `start` on, read into piece_, up to the last line end among them that the bytes
   // after them cannot change, or to the end of the text; nothing when reading fails.
   std::optional<std::string_view> ReadPiece(size_t start);
@@ -82,6 +83,10 @@ class TextLines {
   // Decodes `line.bytes` into `line.text`; false when the encoding rejects them.
   bool Decode(Line& line);
 
+  // Keeps the decoded tail of a line that Open checked, while the kept text stays small; `bytes`
+  // is the number of bytes checked.
+  void KeepTail(size_t start, const std::u16string& tail, size_t bytes);
+
   std::string_view body_;  // the bytes after the mark, up to the first NUL, or the current piece
   size_t base_ = 0;        // where body_ begins in the file
   size_t pos_ = 0;         // in body_, in bytes, or in units for UTF-16
@@ -96,6 +101,19 @@ class TextLines {
   TextEncoding encoding_ = TextEncoding::Ansi;
   bool asciiIsIdentity_ = false;
   std::u16string buffer_;
+  // The lines with a byte at or above 0x80 are decoded from that byte on while Open checks them;
+  // Next takes such a tail from here instead of decoding it again. Once the kept text would grow
+  // large, later lines are decoded again instead. Without kKeepDecodedTails (io/tricks.h) every
+  // such line is decoded again, the plain twin of this cache.
+  struct DecodedTail {
+    size_t start;   // the line's first byte at or above 0x80, counted from the file's start
+    size_t offset;  // where its units begin in decoded_
+    size_t units;
+  };
+  std::basic_string<char16_t, std::char_traits<char16_t>, LargePageAllocator<char16_t>> decoded_;
+  std::vector<DecodedTail, LargePageAllocator<DecodedTail>> tails_;
+  size_t nextTail_ = 0;
+  bool keepingTails_ = false;
 };
 
 // All lines of the bytes at once; nullopt when the encoding rejects them.

@@ -3,6 +3,8 @@
 // DIMLINE_PLAIN (the `portable` preset) leaves every trick out, so the twins run the whole product.
 //   DIMLINE_SSE2   the tricks on SSE2 registers (io/*_sse2.h), where the compiler targets SSE2.
 //   kWordTricks    the tricks on 64-bit words (io/word_scan.h), on little-endian machines.
+//   kKeepDecodedTails  the line source keeps the tails of non-ASCII lines decoded while it checks
+//                  them, instead of decoding them again (io/text_lines.h).
 #pragma once
 
 #include <bit>
@@ -15,8 +17,10 @@ namespace dimline {
 
 #if defined(DIMLINE_PLAIN)
 inline constexpr bool kWordTricks = false;
+inline constexpr bool kKeepDecodedTails = false;
 #else
 inline constexpr bool kWordTricks = std::endian::native == std::endian::little;
+inline constexpr bool kKeepDecodedTails = true;
 #endif
 
 }  // namespace dimline

@@ -3,6 +3,7 @@
 #include "io/tricks.h"
 #if defined(DIMLINE_SSE2)
 #include "io/byte_blocks_sse2.h"
+#include "io/decimal_lanes_sse2.h"
 #include "test_support.h"
 #endif
 
@@ -177,13 +178,16 @@ BlockReading ReadByDigits(std::string_view units) {
   return r;
 }
 
-// The readings of a block.
+// The readings of a block: on two words, and in one SSE2 register where built.
 struct BlockReader {
   const char* name;
   bool (*read)(DecimalBlock, uint64_t&, int&);
 };
 constexpr BlockReader kBlockReaders[] = {
     {"words", ReadDecimalBlockWords},
+#if defined(DIMLINE_SSE2)
+    {"SSE2", decimal_lanes::ReadDecimalBlockSse2},
+#endif
 };
 
 TEST(WordScanTest, ReadsADecimalBlockWithAtMostOneStop) {
