@@ -493,79 +493,9 @@ std::string GeneralText(bool negative, std::string digits, int exp) {
   return out;
 }
 
-// The rule written out the plain way: the shortest digits when they are at most 15, otherwise
-// the value rounded to 15 digits (the generated values are never exact ties), without trailing
-// zeros, in fixed notation when 10^-4 <= |v| < 10^15.
-std::u16string PlainFloatText(double v) {
-  char buf[64];
-  auto res = std::to_chars(buf, buf + sizeof buf, std::fabs(v), std::chars_format::scientific);
-  std::string text(buf, res.ptr);
-  if (text.find('e') > 16) {
-    res = std::to_chars(buf, buf + sizeof buf, std::fabs(v), std::chars_format::scientific, 14);
-    text.assign(buf, res.ptr);
-    // An exact tie between two 15-digit forms goes away from zero.
-    static char exact[1024];
-    auto all = std::to_chars(exact, exact + sizeof exact, std::fabs(v),
-                             std::chars_format::scientific, 900);
-    const std::string_view expansion(exact, static_cast<size_t>(all.ptr - exact));
-    const size_t end = expansion.find('e');
-    if (expansion[16] == '5' && expansion.find_first_not_of('0', 17) == end) {
-      res = std::to_chars(buf, buf + sizeof buf, std::nextafter(std::fabs(v), 1e308),
-                          std::chars_format::scientific, 14);
-      text.assign(buf, res.ptr);
-    }
-  }
-  const size_t e = text.find('e');
-  const std::string out =
-      GeneralText(v < 0, text.substr(0, 1) + (e > 1 ? text.substr(2, e - 2) : ""),
-                  std::stoi(text.substr(e + 1)));
-  return std::u16string(out.begin(), out.end());
-}
-
-// Decimals of up to 17 digits at every scale a drawing uses, the doubles next to them, and the
-// powers of ten where the number of digits before the stop changes.
-TEST(FloatToTextTest, AgreesWithTheShortestOrFifteenDigitFormOverManyValues) {
-  std::mt19937_64 random(20261215);
-  std::vector<double> values;
-  for (int k = -12; k <= 17; ++k) {
-    const double p = std::pow(10.0, k);
-    for (double v : {p, std::nextafter(p, 0.0), std::nextafter(p, 1e300)}) {
-      values.push_back(v);
-      values.push_back(-v);
-    }
-  }
-  for (int i = 0; i < 200000; ++i) {
-    const int digits = 1 + static_cast<int>(random() % 17);
-    uint64_t n = random() % 100000000000000000ULL;
-    for (int d = digits; d < 17; ++d) n /= 10;
-    const int scale = static_cast<int>(random() % 30) - 10;
-    const double v = static_cast<double>(n) * std::pow(10.0, -scale);
-    values.push_back(v);
-    values.push_back(std::nextafter(v, 1e300));
-    values.push_back(-std::nextafter(v, 0.0));
-    values.push_back(static_cast<double>(random() % 200000) - 100000.0 +
-                     static_cast<double>(random() % 4294967296ULL) / 4294967296.0);
-  }
-  int failures = 0;
-  for (double v : values) {
-    if (std::fabs(v) < std::numeric_limits<double>::min()) continue;  // subnormals: see above
-    const std::u16string expected = PlainFloatText(v);
-    const std::u16string actual = FloatToText(v);
-    if (actual != expected && ++failures <= 10) {
-      char buf[32];
-      auto res = std::to_chars(buf, buf + sizeof buf, v);
-      ADD_FAILURE() << "value " << std::string(buf, res.ptr) << ": "
-                    << std::string(actual.begin(), actual.end()) << " instead of "
-                    << std::string(expected.begin(), expected.end());
-    }
-  }
-  EXPECT_EQ(failures, 0);
-}
-
-// WriteFloatTest: both writers, bytes and UTF-16, against a reference built the plain way from
-// to_chars: |v| rounded to 15 significant digits, an exact tie (looked at in 800 digits) away from
-// zero. Each writer writes into a heap block of exactly kMaxFloatTextUnits units, so that a write
-// past the room shows under the address sanitizer.
+// The rule written out the plain way from to_chars: |v| rounded to 15 significant digits, an
+// exact tie (looked at in 800 digits) away from zero, without trailing zeros, in fixed notation
+// when 10^-4 <= |v| < 10^15. The one reference of the float writer's tests.
 std::string ReferenceFloatText(double v) {
   if (std::isnan(v)) return "NAN";
   if (std::isinf(v)) return v < 0 ? "-INF" : "INF";
@@ -600,6 +530,51 @@ std::string ReferenceFloatText(double v) {
   }
   return GeneralText(v < 0, digits, exp);
 }
+
+// Decimals of up to 17 digits at every scale a drawing uses, the doubles next to them, and the
+// powers of ten where the number of digits before the stop changes.
+TEST(FloatToTextTest, AgreesWithTheShortestOrFifteenDigitFormOverManyValues) {
+  std::mt19937_64 random(20261215);
+  std::vector<double> values;
+  for (int k = -12; k <= 17; ++k) {
+    const double p = std::pow(10.0, k);
+    for (double v : {p, std::nextafter(p, 0.0), std::nextafter(p, 1e300)}) {
+      values.push_back(v);
+      values.push_back(-v);
+    }
+  }
+  for (int i = 0; i < 200000; ++i) {
+    const int digits = 1 + static_cast<int>(random() % 17);
+    uint64_t n = random() % 100000000000000000ULL;
+    for (int d = digits; d < 17; ++d) n /= 10;
+    const int scale = static_cast<int>(random() % 30) - 10;
+    const double v = static_cast<double>(n) * std::pow(10.0, -scale);
+    values.push_back(v);
+    values.push_back(std::nextafter(v, 1e300));
+    values.push_back(-std::nextafter(v, 0.0));
+    values.push_back(static_cast<double>(random() % 200000) - 100000.0 +
+                     static_cast<double>(random() % 4294967296ULL) / 4294967296.0);
+  }
+  int failures = 0;
+  for (double v : values) {
+    if (std::fabs(v) < std::numeric_limits<double>::min()) continue;  // subnormals: see above
+    const std::string reference = ReferenceFloatText(v);
+    const std::u16string expected(reference.begin(), reference.end());
+    const std::u16string actual = FloatToText(v);
+    if (actual != expected && ++failures <= 10) {
+      char buf[32];
+      auto res = std::to_chars(buf, buf + sizeof buf, v);
+      ADD_FAILURE() << "value " << std::string(buf, res.ptr) << ": "
+                    << std::string(actual.begin(), actual.end()) << " instead of "
+                    << std::string(expected.begin(), expected.end());
+    }
+  }
+  EXPECT_EQ(failures, 0);
+}
+
+// WriteFloatTest: both writers, bytes and UTF-16, against ReferenceFloatText. Each writer writes
+// into a heap block of exactly kMaxFloatTextUnits units, so that a write past the room shows under
+// the address sanitizer.
 
 // Writes v with both writers; a message naming the value and what each wrote when one of them
 // differs from `expected`, empty when both agree.
