@@ -1,10 +1,10 @@
 #include "io/word_scan.h"
 
 #include "io/tricks.h"
+#include "test_support.h"
 #if defined(DIMLINE_SSE2)
 #include "io/byte_blocks_sse2.h"
 #include "io/decimal_lanes_sse2.h"
-#include "test_support.h"
 #endif
 
 #include <gtest/gtest.h>
