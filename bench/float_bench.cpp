@@ -10,7 +10,7 @@
 
 #include "bench/cpu_time.h"
 #include "bench/gen_exchange.h"
-#include "util/number_text.h"
+#include "io/number_write.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "io/number_write.h"
 #include "util/encoding.h"
-#include "util/number_text.h"
 
 namespace dimline::bench {
 

@@ -19,8 +19,8 @@
 #include "bench/cpu_time.h"
 #include "bench/gen_exchange.h"
 #include "host/jg_data.h"
+#include "io/number_write.h"
 #include "util/encoding.h"
-#include "util/number_text.h"
 
 namespace {
 

@@ -3,6 +3,7 @@
 #include <new>
 
 #include "host/jg_data.h"
+#include "io/text_files.h"
 #include "util/encoding.h"
 #include "util/file_system.h"
 #include "util/files.h"

@@ -13,7 +13,6 @@
 #include "host/jg_data.h"
 #include "util/color.h"
 #include "util/geometry.h"
-#include "util/number_text.h"
 #include "util/text.h"
 
 namespace dimline {

@@ -14,9 +14,9 @@
 
 #include "host/draw_rules.h"
 #include "host/jww_records.h"
+#include "io/large_pages.h"
+#include "io/line_buffer.h"
 #include "util/file_result.h"
-#include "util/large_pages.h"
-#include "util/line_buffer.h"
 
 namespace dimline {
 

@@ -7,9 +7,9 @@
 
 #include "host/entity_rules.h"
 #include "host/jg_data.h"
+#include "io/line_buffer.h"
+#include "io/number_write.h"
 #include "util/geometry.h"
-#include "util/line_buffer.h"
-#include "util/number_text.h"
 #include "util/text.h"
 
 namespace dimline {

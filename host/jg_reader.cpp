@@ -1,6 +1,6 @@
 // The exchange-file reader of TJGdata: OpenTempFile hands the lines of the file to
-// ParseTempLine, which splits a line into tokens (jg_tokens.h) and gives it to the first row of
-// the keyword table below whose keyword and token count fit.
+// ParseTempLine, which splits a line into tokens (io/line_tokens.h) and gives it to the first row
+// of the keyword table below whose keyword and token count fit.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -14,11 +14,12 @@
 
 #include "host/entity_rules.h"
 #include "host/jg_data.h"
-#include "host/jg_tokens.h"
+#include "io/line_tokens.h"
+#include "io/number_read.h"
+#include "io/text_lines.h"
 #include "util/file_system.h"
 #include "util/files.h"
-#include "util/number_text.h"
-#include "util/text_lines.h"
+#include "util/text.h"
 
 namespace dimline {
 
@@ -27,7 +28,7 @@ namespace {
 // Two corner points of a solid within this distance on both axes are one point.
 constexpr double kSolidPointEps = 1e-12;
 
-// A line comes as UTF-16 units or, when it reads as itself, as its bytes (util/text_lines.h); the
+// A line comes as UTF-16 units or, when it reads as itself, as its bytes (io/text_lines.h); the
 // rows and handlers below take both alike.
 template <class C>
 using View = std::basic_string_view<C>;

@@ -7,7 +7,6 @@
 // colour argument is used only when the colour argument is 10.
 #include <algorithm>
 #include <cstdint>
-#include <numeric>
 #include <string>
 #include <utility>
 #include <vector>
@@ -346,26 +345,20 @@ void TJGdata::S_EntAllp(int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t 
     }
   }
   if (!stopped && n > 0) {
-    // A counting sort by group. Group numbers count the "pl" lines read, so n stays within the
-    // size of the file. Filled from the back, each group keeps its positions ascending, and
-    // group k's positions end up at order[at[k]] .. order[at[k + 1] - 1].
-    std::vector<size_t> at(static_cast<size_t>(n) + 2, 0);
-    for (const auto& [crv, p] : grouped) ++at[static_cast<size_t>(crv)];
-    std::partial_sum(at.begin(), at.end(), at.begin());
-    std::vector<int32_t> order(grouped.size());
-    for (auto g = grouped.rbegin(); g != grouped.rend(); ++g) {
-      order[--at[static_cast<size_t>(g->first)]] = g->second;
-    }
+    // Ordered by group; a stable sort keeps each group's positions ascending, the reading order.
+    std::stable_sort(grouped.begin(), grouped.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    size_t q = 0;
     for (int32_t k = 1; k <= n; ++k) {
       if (EscPressed()) {
         stopped = true;
         break;
       }
       cn = 0;
-      const size_t end = at[static_cast<size_t>(k) + 1];
-      for (size_t q = at[static_cast<size_t>(k)]; q < end; ++q) {
-        const int32_t j = q + 1 < end ? order[q + 1] - 1 : EntN + 1;
-        S_EntLine(EntNo[static_cast<size_t>(order[q])].no, j, cn, a1, a2, a3, a4, a5);
+      for (; q < grouped.size() && grouped[q].first == k; ++q) {
+        const bool last = q + 1 == grouped.size() || grouped[q + 1].first != k;
+        const int32_t j = last ? EntN + 1 : grouped[q + 1].second - 1;
+        S_EntLine(EntNo[static_cast<size_t>(grouped[q].second)].no, j, cn, a1, a2, a3, a4, a5);
       }
     }
   }

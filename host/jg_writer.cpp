@@ -6,10 +6,11 @@
 
 #include "host/entity_rules.h"
 #include "host/jg_data.h"
+#include "io/line_buffer.h"
+#include "io/number_write.h"
+#include "io/text_files.h"
 #include "util/color.h"
 #include "util/files.h"
-#include "util/line_buffer.h"
-#include "util/number_text.h"
 #include "util/text.h"
 
 namespace dimline {

@@ -2,6 +2,8 @@
 # Runs every test of the project, after installing what they need (scripts/setup.sh):
 #   format   the C++ files against .clang-format (scripts/format.sh; --fix reformats them)
 #   release  native build (Release, warnings as errors) and its unit tests, each case a ctest test
+#   portable the same tests with every speed trick of io/ left out (the `portable` preset), so
+#            that the plain twins run the whole product
 #   asan     the same tests built with AddressSanitizer and UndefinedBehaviorSanitizer
 #   win64    the static Windows build (mingw-w64) with the same tests run as Windows programs
 #            under Wine, in a fresh Wine prefix made for this run
@@ -141,6 +143,7 @@ run_script() {
 
 run_script format scripts/format.sh 300
 run_preset release
+run_preset portable
 ASAN="detect_leaks=1"
 if grep -qE '^TracerPid:[[:space:]]*[1-9]' /proc/self/status; then
   # LeakSanitizer cannot run under a tracer.

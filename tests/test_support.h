@@ -1,6 +1,7 @@
 // Helpers shared by the unit tests: scratch folders, file bytes and exchange files.
 #pragma once
 
+#include <cstdint>
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -28,5 +29,19 @@ void WriteBytes(const std::u16string& path, std::string_view bytes);
 std::u16string DataPath(std::string_view name);
 // An exchange file as the host writes it: the lines in the ANSI code page, each ending in CR LF.
 std::string HostFile(std::initializer_list<std::u16string_view> lines);
+
+// Random numbers from a seed, the same on every machine and every run: steps of a 64-bit linear
+// congruential generator, of which Next hands out the high 31 bits.
+class SeededRandom {
+ public:
+  explicit SeededRandom(uint64_t seed) : state_(seed) {}
+  uint32_t Next() {
+    state_ = state_ * 6364136223846793005ULL + 1442695040888963407ULL;
+    return static_cast<uint32_t>(state_ >> 33);
+  }
+
+ private:
+  uint64_t state_;
+};
 
 }  // namespace dimline::test

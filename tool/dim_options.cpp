@@ -3,8 +3,8 @@
 #include <type_traits>
 #include <variant>
 
+#include "io/number_read.h"
 #include "tool/option_controls.h"
-#include "util/number_text.h"
 
 namespace dimline {
 

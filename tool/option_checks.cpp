@@ -1,6 +1,6 @@
 #include "tool/option_checks.h"
 
-#include "util/number_text.h"
+#include "io/number_read.h"
 
 namespace dimline {
 

@@ -2,7 +2,8 @@
 
 #include <array>
 
-#include "util/number_text.h"
+#include "io/number_read.h"
+#include "io/number_write.h"
 
 namespace dimline {
 

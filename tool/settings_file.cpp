@@ -1,10 +1,12 @@
 #include "tool/settings_file.h"
 
+#include "io/number_read.h"
+#include "io/number_write.h"
+#include "io/text_files.h"
 #include "tool/layer_scale.h"
 #include "tool/option_controls.h"
 #include "util/file_system.h"
 #include "util/files.h"
-#include "util/number_text.h"
 #include "util/text.h"
 
 namespace dimline {

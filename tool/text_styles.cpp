@@ -1,6 +1,6 @@
 #include "tool/text_styles.h"
 
-#include "util/number_text.h"
+#include "io/number_write.h"
 
 namespace dimline {
 

@@ -1,6 +1,6 @@
 #include "tool/value_text.h"
 
-#include "util/number_text.h"
+#include "util/number_format.h"
 #include "util/rounding.h"
 #include "util/text.h"
 

@@ -1,4 +1,4 @@
-// Whole-file text reading and atomic writing, and the few file-system facts the tool needs.
+// Atomic writing of files and the few file-system facts the tool needs.
 // Paths are UTF-16 and converted at this edge.
 #pragma once
 
@@ -7,8 +7,6 @@
 #include <vector>
 
 #include "util/file_result.h"
-#include "util/line_buffer.h"
-#include "util/text_lines.h"
 
 namespace dimline {
 
@@ -16,26 +14,6 @@ namespace dimline {
 bool HasFile(const std::u16string& path);
 // Deletes the file; false when the name is empty or the deletion is refused.
 bool RemoveFile(const std::u16string& path);
-
-// Reads the whole file into lines by the rules of TextLines (util/text_lines.h); nullopt when the
-// file cannot be read or its encoding rejects its bytes.
-std::optional<TextFile> ReadTextLines(const std::u16string& path);
-// As above; `result` says whether the bytes could be read and why not (see ReadFileBytes). Bytes
-// that the encoding rejects leave `result` ok and give nothing.
-std::optional<TextFile> ReadTextLines(const std::u16string& path, FileResult& result);
-
-// Writes every line followed by CR LF, as UTF-8 with BOM or in the ANSI code page, to a temporary
-// file beside `path`, then renames it over `path`. On failure the temporary file is removed,
-// `path` is left as it was, and the result says why.
-FileResult WriteTextLinesAtomic(const std::u16string& path, const std::u16string* lines,
-                                size_t count, bool utf8WithBom);
-inline FileResult WriteTextLinesAtomic(const std::u16string& path,
-                                       const std::vector<std::u16string>& lines, bool utf8WithBom) {
-  return WriteTextLinesAtomic(path, lines.data(), lines.size(), utf8WithBom);
-}
-// The same for the first `count` lines of the buffer (count <= lines.size()).
-FileResult WriteTextLinesAtomic(const std::u16string& path, const LineBuffer& lines, size_t count,
-                                bool utf8WithBom);
 
 // Full path of the running executable.
 std::u16string ExecutablePath();

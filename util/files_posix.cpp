@@ -9,13 +9,13 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <new>
 #include <string>
 #include <utility>
 
 #include "util/encoding.h"
 #include "util/file_system.h"
-#include "util/large_pages.h"
 
 namespace dimline {
 namespace {
@@ -204,16 +204,16 @@ FileResult ReadFileBytes(const std::u16string& path,
   if (FileResult opened = OpenForReading(path, fd, expected); !opened) return opened;
   // The bytes are read into memory of our own: copying them costs less than mapping the pages
   // the system holds for the file, whose every page would have to be entered in the map.
-  LargePageBytes buffer;
+  std::unique_ptr<char[]> buffer;
   try {
-    buffer = LargePageBytes(expected);
+    buffer = std::make_unique_for_overwrite<char[]>(expected);
   } catch (const std::bad_alloc&) {
     return SystemFailure(ENOMEM);
   }
   size_t got = 0;
   // A file that shrinks ends early; one that grows is read up to its size at the start.
   while (got < expected) {
-    const ssize_t n = ::read(fd.get(), buffer.data() + got, expected - got);
+    const ssize_t n = ::read(fd.get(), buffer.get() + got, expected - got);
     if (n < 0) {
       if (errno == EINTR) continue;
       return SystemFailure(errno);
@@ -221,7 +221,7 @@ FileResult ReadFileBytes(const std::u16string& path,
     if (n == 0) break;
     got += static_cast<size_t>(n);
   }
-  use(std::string_view(buffer.data(), got));
+  use(std::string_view(buffer.get(), got));
   return FileResult{};
 }
 

@@ -7,6 +7,11 @@
 
 namespace dimline {
 
+// The code point of one unit of a text: a UTF-16 unit, or a byte of a text of bytes below 0x80,
+// which reads as the code point of the same value.
+inline char16_t UnitOf(char16_t c) { return c; }
+inline char16_t UnitOf(char c) { return static_cast<unsigned char>(c); }
+
 int TextLen(std::u16string_view text);
 // The one unit at `pos`; the caller keeps 0 <= pos < TextLen(text).
 std::u16string CharAt(std::u16string_view text, int pos);

@@ -5,8 +5,8 @@
 
 #include "host/draw_rules.h"
 #include "host/entity_kinds.h"
+#include "io/number_write.h"
 #include "util/geometry.h"
-#include "util/number_text.h"
 #include "view/markers.h"
 #include "view/pen.h"
 #include "view/scene_limits.h"

@@ -12,6 +12,7 @@
 
 #include "cli/batch.h"
 #include "cli/view_command.h"
+#include "io/text_files.h"
 #include "test_support.h"
 #include "util/encoding.h"
 #include "util/files.h"

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "../util/ansi_code_page.h"
+#include "io/text_files.h"
 #include "test_support.h"
 #include "tool/option_controls.h"
 #include "util/encoding.h"

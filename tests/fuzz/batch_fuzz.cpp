@@ -19,6 +19,7 @@
 
 #include "cli/batch.h"
 #include "host/jg_data.h"
+#include "io/text_files.h"
 #include "util/encoding.h"
 #include "util/file_system.h"
 #include "util/files.h"

@@ -1,7 +1,7 @@
 // libFuzzer target for the exchange-file reader: the bytes are read as a file would be, with the
 // plain lines taken as bytes, and again line by line as decoded UTF-16 text; both drawing states
-// must stay consistent and hold the same entities. Read in small pieces, as a large file is, the
-// bytes must give the same lines.
+// must stay consistent and be the same state whole (their JSON dumps equal). Read in small pieces,
+// as a large file is, the bytes must give the same lines.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -12,7 +12,8 @@
 
 #include "drawing_support.h"
 #include "host/jg_data.h"
-#include "util/text_lines.h"
+#include "host/jg_dump.h"
+#include "io/text_lines.h"
 
 namespace {
 
@@ -32,8 +33,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::optional<dimline::TextFile> file = dimline::DecodeTextBytes(bytes);
   TJGdata read;
   Require(read.ParseTempText(bytes) == file.has_value());
-  const dimline::TextLines::ReadBytesAt readAt = [bytes](size_t offset, char* to,
-                                                         size_t n) -> std::optional<size_t> {
+  const dimline::ReadBytesAt readAt = [bytes](size_t offset, char* to,
+                                              size_t n) -> std::optional<size_t> {
     if (offset >= bytes.size()) return 0;
     n = std::min(n, bytes.size() - offset);
     std::copy_n(bytes.data() + offset, n, to);
@@ -48,6 +49,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   Require(k == file->lines.size());
   TJGdata parsed;
+  // A file with the UTF-8 mark is answered in UTF-8; the lines alone do not tell.
+  parsed.MojiCode = file->encoding == dimline::TextEncoding::Utf8;
   for (const std::u16string& line : file->lines) parsed.ParseTempLine(line);
   CheckState(read);
   CheckState(parsed);
@@ -55,5 +58,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (int32_t i = 0; i < read.EntN; ++i) {
     Require(read.EntNo[static_cast<size_t>(i)].yn == parsed.EntNo[static_cast<size_t>(i)].yn);
   }
+  Require(dimline::DumpJson(read) == dimline::DumpJson(parsed));
   return 0;
 }

@@ -11,9 +11,10 @@
 
 #include "drawing_support.h"
 #include "host/jg_data.h"
+#include "host/jg_dump.h"
+#include "io/text_lines.h"
 #include "test_support.h"
 #include "util/ansi_code_page.h"
-#include "util/text_lines.h"
 
 namespace dimline {
 namespace {
@@ -1044,14 +1045,11 @@ TEST(ReaderTest, HostileLinesDoNotBreakTheReader) {
   ExpectConsistent(d);
 }
 
-// Lines of four decimals are read straight from the file's bytes; a file of such lines, near
-// misses among them, must give what parsing each line on its own gives.
+// A file of lines of four decimals, near misses among them, read whole as bytes, must give what
+// parsing each line on its own gives.
 TEST(ReaderTest, FileOfFourNumberLinesReadsAsLineByLineParsing) {
-  uint64_t state = 777;
-  auto next = [&state]() {
-    state = state * 6364136223846793005ULL + 1442695040888963407ULL;
-    return static_cast<uint32_t>(state >> 33);
-  };
+  test::SeededRandom random(777);
+  auto next = [&random]() { return random.Next(); };
   static constexpr std::string_view kUnits = "01234567890123456789.-e+";
   static constexpr std::string_view kOther[] = {"pl", "msg", "#", "ch 1 2 3 4 \"t", "lc3", "z2"};
   std::string file;
@@ -1081,6 +1079,7 @@ TEST(ReaderTest, FileOfFourNumberLinesReadsAsLineByLineParsing) {
   ASSERT_TRUE(read.OpenTempFile(path));
   TJGdata parsed;
   for (const std::u16string& line : lines) parsed.ParseTempLine(line);
+  EXPECT_EQ(DumpJson(read), DumpJson(parsed));
   ASSERT_EQ(read.EntN, parsed.EntN);
   ASSERT_EQ(read.EntLineN, parsed.EntLineN);
   EXPECT_EQ(read.EntDimN, parsed.EntDimN);

@@ -8,7 +8,7 @@
 
 #include "drawing_support.h"
 #include "host/jg_data.h"
-#include "util/number_text.h"
+#include "io/number_write.h"
 
 namespace dimline {
 namespace {

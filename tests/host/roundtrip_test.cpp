@@ -11,10 +11,11 @@
 #include <vector>
 
 #include "host/jg_data.h"
+#include "io/number_write.h"
+#include "io/text_lines.h"
 #include "test_support.h"
 #include "util/encoding.h"
 #include "util/files.h"
-#include "util/number_text.h"
 
 namespace dimline {
 namespace {

@@ -7,9 +7,9 @@
 #include <memory>
 
 #include "drawing_support.h"
+#include "io/number_read.h"
 #include "test_support.h"
 #include "util/encoding.h"
-#include "util/number_text.h"
 #include "util/regional.h"
 
 namespace dimline {

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "io/text_files.h"
 #include "test_support.h"
 #include "util/encoding.h"
 #include "util/files.h"

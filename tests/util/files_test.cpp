@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "ansi_code_page.h"
+#include "io/text_files.h"
 #include "test_support.h"
 #include "util/encoding.h"
 #include "util/file_system.h"

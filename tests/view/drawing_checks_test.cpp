@@ -18,12 +18,12 @@
 #include <vector>
 
 #include "host/jg_data.h"
+#include "io/number_write.h"
 #include "test_support.h"
 #include "tool/dim_options.h"
 #include "tool/generation.h"
 #include "tool/run_view.h"
 #include "util/encoding.h"
-#include "util/number_text.h"
 #include "util/regional.h"
 #include "view/markers.h"
 #include "view/scene.h"

@@ -1,4 +1,11 @@
-#include "util/word_scan.h"
+#include "io/word_scan.h"
+
+#include "io/tricks.h"
+#include "test_support.h"
+#if defined(DIMLINE_SSE2)
+#include "io/byte_blocks_sse2.h"
+#include "io/decimal_lanes_sse2.h"
+#endif
 
 #include <gtest/gtest.h>
 
@@ -36,7 +43,40 @@ TEST(WordScanTest, HasByteFlagsTheFirstMatchAndNoneBefore) {
       continue;
     }
     ASSERT_NE(mask, 0u);
-    if constexpr (kWordsWork) {
+    if constexpr (kWordTricks) {
+      EXPECT_EQ(std::countr_zero(mask) / 8, c.first);
+    }
+  }
+}
+
+// HasByteBelow flags the first byte below the bound and none before it, for bounds up to 0x80.
+TEST(WordScanTest, HasByteBelowFlagsTheFirstLowByteAndNoneBefore) {
+  struct {
+    std::string eight;
+    unsigned char n;
+    int first;  // the position of the first byte below n, or -1
+  } cases[] = {
+      {"abcdefgh", 0x21, -1},
+      {"abc defg", 0x21, 3},
+      {"abcdefg ", 0x21, 7},
+      {"\tbcdefgh", 0x21, 0},
+      {"!!!!!!!!", 0x21, -1},
+      {"\x80\xFF\x80\xFF\x80\xFF\x80\xFF", 0x80, -1},
+      {"\x7F\x80\x80\x80\x80\x80\x80\x80", 0x80, 0},
+      {std::string("abcdefg\0", 8), 1, 7},
+      {"\x01\x01\x01\x01\x01\x01\x01\x01", 1, -1},
+      {"\x20\x1F\x20\x1F\x20\x1F\x20\x1F", 0x20, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "\"" << c.eight << "\" below " << int{c.n});
+    ASSERT_EQ(c.eight.size(), 8u);
+    const uint64_t mask = HasByteBelow(LoadWord(c.eight.data()), c.n);
+    if (c.first < 0) {
+      EXPECT_EQ(mask, 0u);
+      continue;
+    }
+    ASSERT_NE(mask, 0u);
+    if constexpr (kWordTricks) {
       EXPECT_EQ(std::countr_zero(mask) / 8, c.first);
     }
   }
@@ -44,14 +84,13 @@ TEST(WordScanTest, HasByteFlagsTheFirstMatchAndNoneBefore) {
 
 // The count of flagged bytes never falls below the number of CR and LF bytes.
 TEST(WordScanTest, FlaggedLineEndsAreNeverTooFew) {
-  uint64_t state = 99;
+  test::SeededRandom random(99);
   const char units[] = {'\r', '\n', '\x0C', '\x0E', '\x0B', 'a', '\x8D', '\x8A'};
   for (int i = 0; i < 100000; ++i) {
     char eight[8];
     unsigned ends = 0;
     for (char& c : eight) {
-      state = state * 6364136223846793005ULL + 1442695040888963407ULL;
-      c = units[(state >> 33) % sizeof units];
+      c = units[random.Next() % sizeof units];
       ends += c == '\r' || c == '\n';
     }
     EXPECT_GE(FlaggedBytes(HasLineEnd(LoadWord(eight))), ends);
@@ -60,7 +99,7 @@ TEST(WordScanTest, FlaggedLineEndsAreNeverTooFew) {
 }
 
 TEST(WordScanTest, ReadsWholeRunsOfDigitsOnly) {
-  if constexpr (!kWordsWork) GTEST_SKIP() << "the word reading needs a little-endian machine";
+  if constexpr (!kWordTricks) GTEST_SKIP() << "the word reading needs a little-endian machine";
   struct {
     std::string eight;
     bool whole;
@@ -139,21 +178,20 @@ BlockReading ReadByDigits(std::string_view units) {
   return r;
 }
 
-// Both readings of a block, whichever ReadDecimalBlock picks.
+// The readings of a block: on two words, and in one SSE2 register where built.
 struct BlockReader {
   const char* name;
   bool (*read)(DecimalBlock, uint64_t&, int&);
 };
 constexpr BlockReader kBlockReaders[] = {
     {"words", ReadDecimalBlockWords},
-#if defined(__SSE2__)
-    {"SSE2", ReadDecimalBlockSse2},
+#if defined(DIMLINE_SSE2)
+    {"SSE2", decimal_lanes::ReadDecimalBlockSse2},
 #endif
-    {"picked", ReadDecimalBlock},
 };
 
 TEST(WordScanTest, ReadsADecimalBlockWithAtMostOneStop) {
-  if constexpr (!kWordsWork) GTEST_SKIP() << "the word reading needs a little-endian machine";
+  if constexpr (!kWordTricks) GTEST_SKIP() << "the word reading needs a little-endian machine";
   struct {
     std::string_view units;
     bool plain;
@@ -205,17 +243,15 @@ TEST(WordScanTest, ReadsADecimalBlockWithAtMostOneStop) {
 // Every string of up to sixteen units drawn from digits, stops and the units next to them agrees
 // with the digit-by-digit reading.
 TEST(WordScanTest, ReadsDecimalBlocksAsDigitByDigit) {
-  if constexpr (!kWordsWork) GTEST_SKIP() << "the word reading needs a little-endian machine";
+  if constexpr (!kWordTricks) GTEST_SKIP() << "the word reading needs a little-endian machine";
   static constexpr std::string_view kUnits =
       "0123456789012345678901234567890123456789..../:\xAE\xB1";
-  uint64_t state = 2024;
+  test::SeededRandom random(2024);
   for (int i = 0; i < 300000; ++i) {
     std::string units;
-    state = state * 6364136223846793005ULL + 1442695040888963407ULL;
-    const auto length = 1 + static_cast<size_t>(state >> 33) % 16;
+    const auto length = 1 + static_cast<size_t>(random.Next()) % 16;
     for (size_t k = 0; k < length; ++k) {
-      state = state * 6364136223846793005ULL + 1442695040888963407ULL;
-      units += kUnits[(state >> 33) % kUnits.size()];
+      units += kUnits[random.Next() % kUnits.size()];
     }
     const BlockReading expected = ReadByDigits(units);
     for (const BlockReader& reader : kBlockReaders) {
@@ -259,14 +295,14 @@ void ExpectLoadedBlocks() {
 }
 
 TEST(WordScanTest, LoadsADecimalBlockFromTheViewAlone) {
-  if constexpr (!kWordsWork) GTEST_SKIP() << "the word reading needs a little-endian machine";
+  if constexpr (!kWordTricks) GTEST_SKIP() << "the word reading needs a little-endian machine";
   ExpectLoadedBlocks<char>();
   ExpectLoadedBlocks<char16_t>();
 }
 
 // A UTF-16 unit above 0xFF fails the load in every position, whatever its low byte.
 TEST(WordScanTest, LoadingADecimalBlockRejectsWideUnits) {
-  if constexpr (!kWordsWork) GTEST_SKIP() << "the word reading needs a little-endian machine";
+  if constexpr (!kWordTricks) GTEST_SKIP() << "the word reading needs a little-endian machine";
   for (const char16_t wide : {u'\u0131', u'\u3030', u'\u012E', u'\uFF11'}) {
     for (size_t n = 1; n <= 16; ++n) {
       for (size_t at = 0; at < n; ++at) {
@@ -285,14 +321,11 @@ TEST(WordScanTest, LoadingADecimalBlockRejectsWideUnits) {
 // ReadShortDecimal over tokens of every length up to seventeen units, the decimal behind zero to
 // two other units, each token in a heap block of exactly its size: it agrees with the digit by
 // digit reading, never looks at the units in front, and rejects a decimal with no digit.
-template <class Char>
-void ExpectShortDecimalsReadAsDigitByDigit() {
+template <class Char, class Read>
+void ExpectShortDecimalsReadAsDigitByDigit(Read readShortDecimal) {
   static constexpr std::string_view kUnits = "0123456789012345678901234567890123456789...-e \xAE";
-  uint64_t state = 5150;
-  const auto next = [&state](size_t bound) {
-    state = state * 6364136223846793005ULL + 1442695040888963407ULL;
-    return static_cast<size_t>(state >> 33) % bound;
-  };
+  test::SeededRandom random(5150);
+  const auto next = [&random](size_t bound) { return static_cast<size_t>(random.Next()) % bound; };
   for (int i = 0; i < 100000; ++i) {
     const size_t before = next(3);
     const size_t n = next(17);
@@ -315,7 +348,7 @@ void ExpectShortDecimalsReadAsDigitByDigit() {
     uint64_t digits = 0;
     int fractionDigits = 0;
     const Char* const end = token.get() + before + n;
-    ASSERT_EQ(ReadShortDecimal(token.get(), token.get() + before, end, digits, fractionDigits),
+    ASSERT_EQ(readShortDecimal(token.get(), token.get() + before, end, digits, fractionDigits),
               expected.plain)
         << sizeof(Char) << "-byte units, " << before << " before \"" << units << "\" wide at "
         << wideAt;
@@ -327,12 +360,14 @@ void ExpectShortDecimalsReadAsDigitByDigit() {
 }
 
 TEST(WordScanTest, ReadsShortDecimalsAsDigitByDigit) {
-  if constexpr (!kWordsWork) GTEST_SKIP() << "the word reading needs a little-endian machine";
-  ExpectShortDecimalsReadAsDigitByDigit<char>();
-  ExpectShortDecimalsReadAsDigitByDigit<char16_t>();
+  if constexpr (!kWordTricks) GTEST_SKIP() << "the word reading needs a little-endian machine";
+  ExpectShortDecimalsReadAsDigitByDigit<char>(ReadShortDecimal<char>);
+  ExpectShortDecimalsReadAsDigitByDigit<char16_t>(ReadShortDecimal<char16_t>);
 }
 
-#if defined(__SSE2__)
+#if defined(DIMLINE_SSE2)
+using namespace byte_blocks;
+
 // A block of units with `unit` at `at` and the plain filler `fill` elsewhere: each mask flags
 // exactly the units that pass its test, at their places, for both unit types.
 template <class Unit>

@@ -1,4 +1,4 @@
-#include "util/line_buffer.h"
+#include "io/line_buffer.h"
 
 #include <gtest/gtest.h>
 

@@ -17,7 +17,7 @@
 #include <string_view>
 #include <vector>
 
-#include "util/large_pages.h"
+#include "io/large_pages.h"
 
 namespace dimline {
 

@@ -1,4 +1,4 @@
-#include "util/number_text.h"
+#include "io/number_read.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +13,11 @@
 #include <string>
 #include <vector>
 
+#include "io/number_write.h"
+#include "test_support.h"
+#include "util/number_format.h"
 #include "util/regional.h"
+#include "util/text.h"
 
 namespace dimline {
 namespace {
@@ -181,6 +185,107 @@ void ExpectTokenReal(std::u16string_view token, double expected) {
 
 void ExpectTokenReal(std::u16string_view token) { ExpectTokenReal(token, StrToFloatZero(token)); }
 
+// TokenReal gives StrToFloatZero's value, bit for bit, for the token as UTF-16 and, when it is
+// plain ASCII, as its bytes.
+void ExpectSameReal(std::u16string_view token) {
+  const double general = StrToFloatZero(token);
+  EXPECT_EQ(std::bit_cast<uint64_t>(TokenReal(token)), std::bit_cast<uint64_t>(general))
+      << std::string(token.begin(), token.end());
+  if (std::all_of(token.begin(), token.end(), [](char16_t u) { return u < 0x80; })) {
+    const std::string bytes(token.begin(), token.end());
+    EXPECT_EQ(std::bit_cast<uint64_t>(TokenReal(bytes)), std::bit_cast<uint64_t>(general)) << bytes;
+  }
+}
+
+TEST(TokenRealTest, GivesTheValueOfStrToFloatZero) {
+  const std::u16string_view cases[] = {
+      u"",
+      u"0",
+      u"-0",
+      u"5.",
+      u".5",
+      u"-.5",
+      u".",
+      u"-",
+      u"+5",
+      u"1e3",
+      u"1E-2",
+      u"2,5",
+      u" 2.5",
+      u"2.5 ",
+      u"0.1",
+      u"0.3",
+      u"-12345.6789012345",
+      u"123456789012345678",
+      u"1234567890123456789",
+      u"12345678901234567890",
+      u"9007199254740993",
+      u"9007199254740992",
+      u"0.0000000000000000000001",
+      u"0.00000000000000000000001",
+      u"1.00000000000000000001",
+      u"000000000000000000000000001.5",
+      u"1.2.3",
+      u"--1",
+      u"0x10",
+      u"$10",
+      u"１",
+      u"1.7976931348623157e308",
+      u"1e400",
+      u"4.9e-324",
+      u"99999999999999999999.9",
+  };
+  for (std::u16string_view token : cases) ExpectSameReal(token);
+}
+
+TEST(TokenRealTest, GivesTheValueOfStrToFloatZeroForRandomDecimals) {
+  test::SeededRandom random(12345);
+  auto next = [&random]() { return random.Next(); };
+  for (int i = 0; i < 200000; ++i) {
+    std::u16string token;
+    if (next() % 3 == 0) token += u'-';
+    const uint32_t intDigits = next() % 12;
+    for (uint32_t k = 0; k < intDigits; ++k) token += static_cast<char16_t>(u'0' + next() % 10);
+    if (next() % 4 != 0) {
+      token += u'.';
+      const uint32_t fracDigits = next() % 18;
+      for (uint32_t k = 0; k < fracDigits; ++k) token += static_cast<char16_t>(u'0' + next() % 10);
+    }
+    ExpectSameReal(token);
+  }
+}
+
+// Tokens near the plain form: long digit runs that cross the word steps, signs, stops, exponents
+// and the units just outside the digits.
+TEST(TokenRealTest, GivesTheValueOfStrToFloatZeroNearThePlainForm) {
+  const std::u16string_view cases[] = {
+      u"-12345.6789012345",
+      u"12345678.87654321",
+      u"0.000000000000000001",
+      u"1234567:",
+      u"12345678/",
+      u"1234567\x80",
+      u"123456789012345678901",
+      u"12345678.1234567/",
+      u"-.x",
+      u"1234.5678e1",
+      u"00000000.00000001",
+  };
+  for (std::u16string_view token : cases) ExpectSameReal(token);
+}
+
+TEST(TokenRealTest, GivesTheValueOfStrToFloatZeroForRandomTokens) {
+  test::SeededRandom random(54321);
+  auto next = [&random]() { return random.Next(); };
+  static constexpr std::string_view kUnits = "0123456789012345678901234567890123456789.-e+/: ";
+  for (int i = 0; i < 200000; ++i) {
+    std::u16string token;
+    const uint32_t length = next() % 26;
+    for (uint32_t k = 0; k < length; ++k) token += UnitOf(kUnits[next() % kUnits.size()]);
+    ExpectSameReal(token);
+  }
+}
+
 TEST(TokenRealTest, ReadsEdgeTokensAsStrToFloatZero) {
   struct {
     std::u16string_view token;
@@ -273,10 +378,9 @@ TEST(TokenRealTest, ReadsANonDigitInEveryPositionAsStrToFloatZero) {
 // Plain decimals of every length up to 24 units, with and without a sign, read as from_chars reads
 // them; and tokens mixing digits with units around them read as StrToFloatZero.
 TEST(TokenRealTest, ReadsRandomTokensAsFromChars) {
-  uint64_t state = 77;
-  const auto next = [&state](uint32_t bound) {
-    state = state * 6364136223846793005ULL + 1442695040888963407ULL;
-    return static_cast<uint32_t>(state >> 33) % bound;
+  test::SeededRandom random(77);
+  const auto next = [&random](uint32_t bound) {
+    return static_cast<uint32_t>(random.Next()) % bound;
   };
   for (int i = 0; i < 200000; ++i) {
     std::string token;
@@ -389,79 +493,9 @@ std::string GeneralText(bool negative, std::string digits, int exp) {
   return out;
 }
 
-// The rule written out the plain way: the shortest digits when they are at most 15, otherwise
-// the value rounded to 15 digits (the generated values are never exact ties), without trailing
-// zeros, in fixed notation when 10^-4 <= |v| < 10^15.
-std::u16string PlainFloatText(double v) {
-  char buf[64];
-  auto res = std::to_chars(buf, buf + sizeof buf, std::fabs(v), std::chars_format::scientific);
-  std::string text(buf, res.ptr);
-  if (text.find('e') > 16) {
-    res = std::to_chars(buf, buf + sizeof buf, std::fabs(v), std::chars_format::scientific, 14);
-    text.assign(buf, res.ptr);
-    // An exact tie between two 15-digit forms goes away from zero.
-    static char exact[1024];
-    auto all = std::to_chars(exact, exact + sizeof exact, std::fabs(v),
-                             std::chars_format::scientific, 900);
-    const std::string_view expansion(exact, static_cast<size_t>(all.ptr - exact));
-    const size_t end = expansion.find('e');
-    if (expansion[16] == '5' && expansion.find_first_not_of('0', 17) == end) {
-      res = std::to_chars(buf, buf + sizeof buf, std::nextafter(std::fabs(v), 1e308),
-                          std::chars_format::scientific, 14);
-      text.assign(buf, res.ptr);
-    }
-  }
-  const size_t e = text.find('e');
-  const std::string out =
-      GeneralText(v < 0, text.substr(0, 1) + (e > 1 ? text.substr(2, e - 2) : ""),
-                  std::stoi(text.substr(e + 1)));
-  return std::u16string(out.begin(), out.end());
-}
-
-// Decimals of up to 17 digits at every scale a drawing uses, the doubles next to them, and the
-// powers of ten where the number of digits before the stop changes.
-TEST(FloatToTextTest, AgreesWithTheShortestOrFifteenDigitFormOverManyValues) {
-  std::mt19937_64 random(20261215);
-  std::vector<double> values;
-  for (int k = -12; k <= 17; ++k) {
-    const double p = std::pow(10.0, k);
-    for (double v : {p, std::nextafter(p, 0.0), std::nextafter(p, 1e300)}) {
-      values.push_back(v);
-      values.push_back(-v);
-    }
-  }
-  for (int i = 0; i < 200000; ++i) {
-    const int digits = 1 + static_cast<int>(random() % 17);
-    uint64_t n = random() % 100000000000000000ULL;
-    for (int d = digits; d < 17; ++d) n /= 10;
-    const int scale = static_cast<int>(random() % 30) - 10;
-    const double v = static_cast<double>(n) * std::pow(10.0, -scale);
-    values.push_back(v);
-    values.push_back(std::nextafter(v, 1e300));
-    values.push_back(-std::nextafter(v, 0.0));
-    values.push_back(static_cast<double>(random() % 200000) - 100000.0 +
-                     static_cast<double>(random() % 4294967296ULL) / 4294967296.0);
-  }
-  int failures = 0;
-  for (double v : values) {
-    if (std::fabs(v) < std::numeric_limits<double>::min()) continue;  // subnormals: see above
-    const std::u16string expected = PlainFloatText(v);
-    const std::u16string actual = FloatToText(v);
-    if (actual != expected && ++failures <= 10) {
-      char buf[32];
-      auto res = std::to_chars(buf, buf + sizeof buf, v);
-      ADD_FAILURE() << "value " << std::string(buf, res.ptr) << ": "
-                    << std::string(actual.begin(), actual.end()) << " instead of "
-                    << std::string(expected.begin(), expected.end());
-    }
-  }
-  EXPECT_EQ(failures, 0);
-}
-
-// WriteFloatTest: both writers, bytes and UTF-16, against a reference built the plain way from
-// to_chars: |v| rounded to 15 significant digits, an exact tie (looked at in 800 digits) away from
-// zero. Each writer writes into a heap block of exactly kMaxFloatTextUnits units, so that a write
-// past the room shows under the address sanitizer.
+// The rule written out the plain way from to_chars: |v| rounded to 15 significant digits, an
+// exact tie (looked at in 800 digits) away from zero, without trailing zeros, in fixed notation
+// when 10^-4 <= |v| < 10^15. The one reference of the float writer's tests.
 std::string ReferenceFloatText(double v) {
   if (std::isnan(v)) return "NAN";
   if (std::isinf(v)) return v < 0 ? "-INF" : "INF";
@@ -496,6 +530,51 @@ std::string ReferenceFloatText(double v) {
   }
   return GeneralText(v < 0, digits, exp);
 }
+
+// Decimals of up to 17 digits at every scale a drawing uses, the doubles next to them, and the
+// powers of ten where the number of digits before the stop changes.
+TEST(FloatToTextTest, AgreesWithTheShortestOrFifteenDigitFormOverManyValues) {
+  std::mt19937_64 random(20261215);
+  std::vector<double> values;
+  for (int k = -12; k <= 17; ++k) {
+    const double p = std::pow(10.0, k);
+    for (double v : {p, std::nextafter(p, 0.0), std::nextafter(p, 1e300)}) {
+      values.push_back(v);
+      values.push_back(-v);
+    }
+  }
+  for (int i = 0; i < 200000; ++i) {
+    const int digits = 1 + static_cast<int>(random() % 17);
+    uint64_t n = random() % 100000000000000000ULL;
+    for (int d = digits; d < 17; ++d) n /= 10;
+    const int scale = static_cast<int>(random() % 30) - 10;
+    const double v = static_cast<double>(n) * std::pow(10.0, -scale);
+    values.push_back(v);
+    values.push_back(std::nextafter(v, 1e300));
+    values.push_back(-std::nextafter(v, 0.0));
+    values.push_back(static_cast<double>(random() % 200000) - 100000.0 +
+                     static_cast<double>(random() % 4294967296ULL) / 4294967296.0);
+  }
+  int failures = 0;
+  for (double v : values) {
+    if (std::fabs(v) < std::numeric_limits<double>::min()) continue;  // subnormals: see above
+    const std::string reference = ReferenceFloatText(v);
+    const std::u16string expected(reference.begin(), reference.end());
+    const std::u16string actual = FloatToText(v);
+    if (actual != expected && ++failures <= 10) {
+      char buf[32];
+      auto res = std::to_chars(buf, buf + sizeof buf, v);
+      ADD_FAILURE() << "value " << std::string(buf, res.ptr) << ": "
+                    << std::string(actual.begin(), actual.end()) << " instead of "
+                    << std::string(expected.begin(), expected.end());
+    }
+  }
+  EXPECT_EQ(failures, 0);
+}
+
+// WriteFloatTest: both writers, bytes and UTF-16, against ReferenceFloatText. Each writer writes
+// into a heap block of exactly kMaxFloatTextUnits units, so that a write past the room shows under
+// the address sanitizer.
 
 // Writes v with both writers; a message naming the value and what each wrote when one of them
 // differs from `expected`, empty when both agree.

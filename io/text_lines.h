@@ -11,17 +11,12 @@
 #include <string_view>
 #include <vector>
 
+#include "io/large_pages.h"
 #include "util/file_system.h"
-#include "util/large_pages.h"
 
 namespace dimline {
 
 enum class TextEncoding { Ansi, Utf8, Utf16LE, Utf16BE };
-
-// The code point of one unit of a line: a UTF-16 unit, or a byte of a line handed out as bytes,
-// which reads as the code point of the same value.
-inline char16_t UnitOf(char16_t c) { return c; }
-inline char16_t UnitOf(char c) { return static_cast<unsigned char>(c); }
 
 struct TextFile {
   std::vector<std::u16string> lines;
@@ -44,14 +39,12 @@ class TextLines {
   // encoding rejects one of them (a UTF-16 file of an odd number of bytes included), and then
   // there are no lines.
   bool Open(std::string_view bytes);
-  // Reads bytes of a file at an offset (see util/file_system.h).
-  using ReadBytesAt = dimline::ReadBytesAt;
   // Open for the `size` bytes of a file, read through `read` in pieces of about `pieceBytes` that
   // end at line ends, so that the bytes are never all in memory at once: every piece is checked
   // first, then the pieces are read again as Next hands out their lines (unless the first piece
   // held the whole text). UTF-16 text is read whole. `read` must live while lines are read; false
   // also when it fails, and Next ends early when it fails later.
-  static constexpr size_t kPieceBytes = kLargePageBytes;
+  static constexpr size_t kPieceBytes = LargePageAllocator<char>::kPageBytes;
   bool Open(const ReadBytesAt& read, size_t size, size_t pieceBytes = kPieceBytes);
   TextEncoding Encoding() const { return encoding_; }
   // At least the number of lines, counted while Open checks the bytes, for reserving room before
@@ -110,7 +103,8 @@ class TextLines {
   std::u16string buffer_;
   // The lines with a byte at or above 0x80 are decoded from that byte on while Open checks them;
   // Next takes such a tail from here instead of decoding it again. Once the kept text would grow
-  // large, later lines are decoded again instead.
+  // large, later lines are decoded again instead. Without kKeepDecodedTails (io/tricks.h) every
+  // such line is decoded again, the plain twin of this cache.
   struct DecodedTail {
     size_t start;   // the line's first byte at or above 0x80, counted from the file's start
     size_t offset;  // where its units begin in decoded_

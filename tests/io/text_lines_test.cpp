@@ -1,4 +1,4 @@
-#include "util/text_lines.h"
+#include "io/text_lines.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -9,8 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "ansi_code_page.h"
 #include "special_places.h"
+#include "util/ansi_code_page.h"
+#include "util/text.h"
 
 namespace dimline {
 namespace {
@@ -62,7 +63,7 @@ Read ReadLines(TextLines& reader, bool opened) {
 // The bytes read as a file in pieces of about `pieceBytes`.
 Read ReadInPieces(std::string_view bytes, size_t pieceBytes) {
   TextLines reader;
-  const TextLines::ReadBytesAt read = FakeFile{bytes, pieceBytes / 2 + 1};
+  const ReadBytesAt read = FakeFile{bytes, pieceBytes / 2 + 1};
   return ReadLines(reader, reader.Open(read, bytes.size(), pieceBytes));
 }
 
@@ -276,7 +277,7 @@ TEST(TextLinesTest, RejectedByteAnywhereGivesNoLines) {
     EXPECT_FALSE(reader.Open(bytes));
     TextLines::Line line;
     EXPECT_FALSE(reader.Next(line));
-    const TextLines::ReadBytesAt read = FakeFile{bytes};
+    const ReadBytesAt read = FakeFile{bytes};
     EXPECT_FALSE(reader.Open(read, bytes.size(), 1000));
     EXPECT_FALSE(reader.Next(line));
   }
@@ -306,8 +307,7 @@ TEST(TextLinesTest, ReadsAFileInPiecesUpToItsSizeWhenOpened) {
     SCOPED_TRACE(c.name);
     size_t reads = 0;
     bool again = false;  // the pieces are read again from the start
-    const TextLines::ReadBytesAt read = [&](size_t offset, char* to,
-                                            size_t n) -> std::optional<size_t> {
+    const ReadBytesAt read = [&](size_t offset, char* to, size_t n) -> std::optional<size_t> {
       again = again || (offset == 0 && reads > 0);
       if (++reads == c.failAt || (c.failAt == 1000 && again)) return std::nullopt;
       return FakeFile{text}(offset, to, n);

@@ -1,13 +1,13 @@
-#include "util/line_buffer.h"
+#include "io/line_buffer.h"
 
 #include <algorithm>
 #include <cassert>
 #include <cstring>
 #include <utility>
 
+#include "io/large_pages.h"
+#include "io/word_scan.h"
 #include "util/encoding.h"
-#include "util/large_pages.h"
-#include "util/word_scan.h"
 
 namespace dimline {
 

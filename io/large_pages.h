@@ -17,17 +17,19 @@ namespace dimline {
 
 void PreferLargePages(const void* data, size_t bytes);
 
-inline constexpr size_t kLargePageBytes = size_t{2} << 20;
-
-// The bytes LargePageAllocator takes for a block of `bytes`; 0 when it takes an ordinary block.
-constexpr size_t LargeBlockBytes(size_t bytes) {
-  if (bytes < kLargePageBytes / 2) return 0;
-  return (bytes + kLargePageBytes - 1) / kLargePageBytes * kLargePageBytes;
-}
-
 template <class T>
 struct LargePageAllocator {
   using value_type = T;
+
+  // The bytes of one large page, and the number of elements that fill one.
+  static constexpr size_t kPageBytes = size_t{2} << 20;
+  static constexpr size_t kPageElements = kPageBytes / sizeof(T);
+
+  // The bytes taken for a block of `bytes`; 0 when an ordinary block is taken.
+  static constexpr size_t BlockBytes(size_t bytes) {
+    if (bytes < kPageBytes / 2) return 0;
+    return (bytes + kPageBytes - 1) / kPageBytes * kPageBytes;
+  }
 
   LargePageAllocator() = default;
   template <class U>
@@ -35,26 +37,26 @@ struct LargePageAllocator {
 
   // Room for the rounding up to whole large pages is kept below the largest object.
   static constexpr size_t max_size() noexcept {
-    return (static_cast<size_t>(PTRDIFF_MAX) - kLargePageBytes) / sizeof(T);
+    return (static_cast<size_t>(PTRDIFF_MAX) - kPageBytes) / sizeof(T);
   }
 
   T* allocate(size_t n) {
     if (n > max_size()) throw std::bad_array_new_length();
     const size_t bytes = n * sizeof(T);
-    const size_t large = LargeBlockBytes(bytes);
+    const size_t large = BlockBytes(bytes);
     if (large == 0) return static_cast<T*>(::operator new(bytes));
-    void* p = ::operator new (large, std::align_val_t{kLargePageBytes});
+    void* p = ::operator new (large, std::align_val_t{kPageBytes});
     PreferLargePages(p, large);
     return static_cast<T*>(p);
   }
 
   void deallocate(T* p, size_t n) noexcept {
     const size_t bytes = n * sizeof(T);
-    const size_t large = LargeBlockBytes(bytes);
+    const size_t large = BlockBytes(bytes);
     if (large == 0) {
       ::operator delete(p);
     } else {
-      ::operator delete (p, std::align_val_t{kLargePageBytes});
+      ::operator delete (p, std::align_val_t{kPageBytes});
     }
   }
 

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "util/text_lines.h"
+#include "io/text_lines.h"
 
 namespace dimline {
 namespace {
@@ -43,7 +43,7 @@ TEST(TextNul, ReadingStopsAtTheFirstNulOfALongLine) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     size_t asked = 0;
-    const TextLines::ReadBytesAt read = CountingFile{c.bytes, &asked};
+    const ReadBytesAt read = CountingFile{c.bytes, &asked};
     TextLines lines;
     ASSERT_TRUE(lines.Open(read, c.bytes.size(), 16));
     std::vector<std::u16string> got;

@@ -1,11 +1,15 @@
-#include "host/jg_tokens.h"
+#include "io/line_tokens.h"
 
 #include <bit>
 #include <cstddef>
 #include <cstdint>
 
-#include "util/text_lines.h"
-#include "util/word_scan.h"
+#include "io/tricks.h"
+#include "io/word_scan.h"
+#include "util/text.h"
+#if defined(DIMLINE_SSE2)
+#include "io/blank_split_sse2.h"
+#endif
 
 namespace dimline {
 
@@ -27,7 +31,7 @@ inline bool IsPlainUnit(char16_t c) { return c >= 0x80 || kPlainUnits.below0x80[
 // line is mostly long runs of digits.
 template <class Char>
 size_t PlainRunEnd(const Char* data, size_t i, size_t len) {
-  if constexpr (sizeof(Char) == 1 && word_scan::kWordsWork) {
+  if constexpr (sizeof(Char) == 1 && kWordTricks) {
     using namespace word_scan;
     while (len - i >= 8) {
       const uint64_t word = LoadWord(data + i);
@@ -46,84 +50,13 @@ size_t PlainRunEnd(const Char* data, size_t i, size_t len) {
 
 template <class Char>
 void BasicTempLineTokens<Char>::Split(View line) {
-  const Char* const data = line.data();
-  const size_t len = line.size();
   size_t i = 0;
   size_t index = 0;
   size_t start = 0;
-#if defined(__SSE2__)
-  // A block of 16 bytes at a time while the line holds only plain units and blanks: the blanks
-  // of a block close the tokens in turn. At the first unit that stops the splitting or is
-  // dropped the portable loop below goes on from there. The last block is the last 16 bytes,
-  // loaded where they lie with the units already split left out of its masks, so no load reaches
-  // past the end. A line shorter than a block is left to the portable loop, and so is a line long
-  // enough to reach the limit of tokens: a token takes a unit and a blank.
-  using namespace word_scan;
-  constexpr size_t kUnits = kBlockUnits<Char>;
-  if (len >= kUnits && len < 2 * static_cast<size_t>(kMaxTempTokens)) {
-    View* token = views_.data();
-    const Char* open = data;  // the open token starts here; it is empty while this is the next unit
-    // Closes the tokens before the blanks flagged in the block at `at`.
-    auto closeTokens = [&](size_t at, unsigned blanks) {
-      const Char* const units = data + at;
-      for (; blanks != 0; blanks &= blanks - 1) {
-        const Char* blank = units + static_cast<unsigned>(std::countr_zero(blanks)) / sizeof(Char);
-        // A blank right after another, or first, closes no token.
-        if (blank != open) *token++ = View(open, static_cast<size_t>(blank - open));
-        open = blank + 1;
-      }
-    };
-    // The spaces of a block, and its units up to '"' and '=': the ones to look at more closely,
-    // spaces among them.
-    auto spaces = [](Block block) { return UnitMask<Char>(UnitsEqual<Char>(block, u' ')); };
-    auto closer = [](Block block) {
-      return UnitMask<Char>(
-          _mm_or_si128(UnitsBelow<Char>(block, u'"' + 1), UnitsEqual<Char>(block, u'=')));
-    };
-    // Splits the line up to its end, true, or up to its first unit that is neither plain nor a
-    // blank, false, with `i` there.
-    auto splitBlocks = [&]() {
-      const size_t lastBlock = len - kUnits;
-      size_t at = 0;
-      for (;;) {
-        for (; at <= lastBlock; at += kUnits) {
-          const Block block = LoadBlock(data + at);
-          const unsigned blanks = spaces(block);
-          if (closer(block) != blanks) break;
-          closeTokens(at, blanks);
-        }
-        if (at == len) return true;
-        // A block with a unit other than a space to look at, or the last one.
-        unsigned fresh = kAllUnits<Char>;
-        if (at > lastBlock) {
-          fresh = (fresh << ((at - lastBlock) * sizeof(Char))) & kAllUnits<Char>;
-          at = lastBlock;
-        }
-        const Block block = LoadBlock(data + at);
-        unsigned blanks = spaces(block) & fresh;
-        unsigned others = closer(block) & fresh;
-        if (others != blanks) {
-          blanks |= UnitMask<Char>(UnitsEqual<Char>(block, u'\t')) & fresh;
-          others &= ~blanks & ~UnitMask<Char>(UnitsEqual<Char>(block, u'!'));
-          if (others != 0) {
-            const int first = std::countr_zero(others);
-            closeTokens(at, blanks & ((1u << first) - 1));
-            i = at + static_cast<unsigned>(first) / sizeof(Char);
-            return false;
-          }
-        }
-        closeTokens(at, blanks);
-        at += kUnits;
-      }
-    };
-    const bool done = splitBlocks();
-    index = static_cast<size_t>(token - views_.data());
-    if (done) {
-      views_[index] = View(open, static_cast<size_t>(data + len - open));
-      count_ = static_cast<int>(index) + 1;
-      return;
-    }
-    start = static_cast<size_t>(open - data);
+#if defined(DIMLINE_SSE2)
+  if (blank_split::sse2::SplitBlocks<Char>(line, views_.data(), kMaxTempTokens, index, i, start)) {
+    count_ = static_cast<int>(index) + 1;
+    return;
   }
 #endif
   SplitFrom(line, i, index, start);

@@ -1,169 +1,25 @@
-#include "util/text_lines.h"
+#include "io/text_lines.h"
 
 #include <algorithm>
-#include <bit>
 #include <cstring>
 #include <utility>
 
+#include "io/line_scan.h"
+#include "io/tricks.h"
 #include "util/encoding.h"
-#include "util/word_scan.h"
+#include "util/text.h"
 
 namespace dimline {
 namespace {
 
-using namespace word_scan;
+using line_scan::LineEnd;
+using line_scan::LineEndAt;
+using line_scan::LineEndFar;
+using line_scan::LineEndNearTheEnd;
+using line_scan::NextHighOrNul;
 
 std::optional<std::u16string> DecodeLine(std::string_view bytes, TextEncoding encoding) {
   return encoding == TextEncoding::Utf8 ? Utf8ToUtf16(bytes) : AnsiToUtf16(bytes);
-}
-
-// Where a line of bytes ends, and whether every byte of it is below 0x80.
-struct LineEndAt {
-  size_t end;
-  bool ascii;
-};
-
-#if defined(__SSE2__)
-// The line end in a block of bytes, CR or LF, among the bytes `fresh` flags, as `at`, the place
-// of the block, plus its place in the block; `high` tells whether a byte of the line before the
-// block is at or above 0x80. False when there is none.
-bool LineEndInBlock(Block block, size_t at, unsigned fresh, bool high, LineEndAt& found) {
-  const unsigned ends =
-      UnitMask<char>(_mm_or_si128(UnitsEqual<char>(block, u'\r'), UnitsEqual<char>(block, u'\n'))) &
-      fresh;
-  if (ends == 0) return false;
-  const int first = std::countr_zero(ends);
-  found.end = at + static_cast<size_t>(first);
-  found.ascii = !high && (HighBytes(block) & fresh & ((1u << first) - 1)) == 0;
-  return true;
-}
-#endif
-
-// The end of the line from `i` on, within the last 16 bytes or in bytes too few for a block, a
-// byte of the line before `i` being high when `high` is set.
-LineEndAt LineEndNearTheEnd(std::string_view bytes, size_t i, bool high) {
-  const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
-  const size_t n = bytes.size();
-#if defined(__SSE2__)
-  // The last block is the last 16 bytes, loaded where they lie with the bytes before `i` left out
-  // of its masks, so no load reaches past the end.
-  if (n >= kBlockUnits<char>) {
-    const size_t at = n - kBlockUnits<char>;
-    const unsigned fresh = (kAllUnits<char> << (i - at)) & kAllUnits<char>;
-    const Block block = LoadBlock(p + at);
-    LineEndAt found;
-    if (LineEndInBlock(block, at, fresh, high, found)) return found;
-    return {n, !high && (HighBytes(block) & fresh) == 0};
-  }
-#endif
-  uint64_t highBits = high ? kHighBits : 0;
-  while (n - i >= 8) {
-    const uint64_t word = LoadWord(p + i);
-    if (HasLineEnd(word)) break;
-    highBits |= word;
-    i += 8;
-  }
-  for (; i < n; ++i) {
-    const unsigned char b = p[i];
-    if (b == '\r' || b == '\n') break;
-    highBits |= b;
-  }
-  return {i, (highBits & kHighBits) == 0};
-}
-
-// The end of the line from `i` on while it lies before the last 16 bytes: true, with `found`,
-// when it does; otherwise `i` is where LineEndNearTheEnd goes on, with `high`.
-inline bool LineEndFar(std::string_view bytes, size_t& i, bool& high, LineEndAt& found) {
-#if defined(__SSE2__)
-  // Sixteen bytes at a time; a block with no byte up to CR has no line end.
-  const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
-  if (bytes.size() < kBlockUnits<char>) return false;
-  const size_t lastBlock = bytes.size() - kBlockUnits<char>;
-  Block highBytes = _mm_setzero_si128();
-  for (; i <= lastBlock; i += kBlockUnits<char>) {
-    const Block block = LoadBlock(p + i);
-    if (UnitMask<char>(UnitsBelow<char>(block, u'\r' + 1)) != 0 &&
-        LineEndInBlock(block, i, kAllUnits<char>, HighBytes(highBytes) != 0, found)) {
-      return true;
-    }
-    highBytes = _mm_or_si128(highBytes, block);
-  }
-  high = HighBytes(highBytes) != 0;
-#else
-  (void)bytes, (void)i, (void)high, (void)found;
-#endif
-  return false;
-}
-
-// The end of the line that starts at `start`: the next CR or LF, or the end of the bytes.
-inline LineEndAt LineEnd(std::string_view bytes, size_t start) {
-  size_t i = start;
-  bool high = false;
-  LineEndAt found;
-  if (LineEndFar(bytes, i, high, found)) return found;
-  return LineEndNearTheEnd(bytes, i, high);
-}
-
-// The position of the first byte at or above 0x80, or of the first NUL, from `start`; the end of
-// the bytes when there is neither. `lineEnds` grows by at least the number of CR and LF bytes
-// passed over.
-size_t NextHighOrNul(std::string_view bytes, size_t start, size_t& lineEnds) {
-  const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
-  const size_t n = bytes.size();
-  size_t i = start;
-#if defined(__SSE2__)
-  // Four blocks of 16 bytes at a time: one mask for a high byte or a NUL among the 64, and the
-  // line ends counted in byte lanes (a lane's CR or LF compares to -1, subtracted) and summed.
-  const Block cr = _mm_set1_epi8('\r');
-  const Block lf = _mm_set1_epi8('\n');
-  const Block zero = _mm_setzero_si128();
-  Block sums = zero;
-  while (n - i >= 4 * kBlockUnits<char>) {
-    const Block b0 = LoadBlock(p + i);
-    const Block b1 = LoadBlock(p + i + 16);
-    const Block b2 = LoadBlock(p + i + 32);
-    const Block b3 = LoadBlock(p + i + 48);
-    const Block least = _mm_min_epu8(_mm_min_epu8(b0, b1), _mm_min_epu8(b2, b3));
-    const Block any = _mm_or_si128(_mm_or_si128(b0, b1), _mm_or_si128(b2, b3));
-    if ((HighBytes(any) | ByteMask(_mm_cmpeq_epi8(least, zero))) != 0) break;
-    Block ends = _mm_sub_epi8(zero, _mm_or_si128(_mm_cmpeq_epi8(b0, cr), _mm_cmpeq_epi8(b0, lf)));
-    ends = _mm_sub_epi8(ends, _mm_or_si128(_mm_cmpeq_epi8(b1, cr), _mm_cmpeq_epi8(b1, lf)));
-    ends = _mm_sub_epi8(ends, _mm_or_si128(_mm_cmpeq_epi8(b2, cr), _mm_cmpeq_epi8(b2, lf)));
-    ends = _mm_sub_epi8(ends, _mm_or_si128(_mm_cmpeq_epi8(b3, cr), _mm_cmpeq_epi8(b3, lf)));
-    sums = _mm_add_epi64(sums, _mm_sad_epu8(ends, zero));
-    i += 4 * kBlockUnits<char>;
-  }
-  alignas(16) uint64_t halves[2];
-  _mm_store_si128(reinterpret_cast<Block*>(halves), sums);
-  lineEnds += static_cast<size_t>(halves[0] + halves[1]);
-  // Then 16 at a time, to the first high byte or NUL.
-  for (; n - i >= kBlockUnits<char>; i += kBlockUnits<char>) {
-    const Block block = LoadBlock(p + i);
-    const unsigned stops = HighBytes(block) | ByteMask(_mm_cmpeq_epi8(block, zero));
-    unsigned ends = ByteMask(_mm_or_si128(_mm_cmpeq_epi8(block, cr), _mm_cmpeq_epi8(block, lf)));
-    if (stops != 0) ends &= (1u << std::countr_zero(stops)) - 1;
-    for (; ends != 0; ends &= ends - 1) ++lineEnds;
-    if (stops != 0) return i + static_cast<size_t>(std::countr_zero(stops));
-  }
-#endif
-  // A block at a time, in a loop simple enough for the compiler to look at many bytes at once.
-  constexpr size_t kBlock = 64;
-  while (n - i >= kBlock) {
-    unsigned char high = 0;
-    unsigned char nul = 0;
-    unsigned char ends = 0;
-    for (size_t k = 0; k < kBlock; ++k) {
-      const unsigned char b = p[i + k];
-      high |= b;
-      nul |= b == 0;
-      ends += (b == '\r') | (b == '\n');
-    }
-    if ((high & 0x80) != 0 || nul != 0) break;
-    lineEnds += ends;
-    i += kBlock;
-  }
-  for (; i < n && p[i] != 0 && p[i] < 0x80; ++i) lineEnds += p[i] == '\r' || p[i] == '\n';
-  return i;
 }
 
 // Where the next line starts after a line that ends at `end` (of either unit type).
@@ -197,7 +53,7 @@ void TextLines::Reset() {
   decoded_.clear();
   tails_.clear();
   nextTail_ = 0;
-  keepingTails_ = true;
+  keepingTails_ = kKeepDecodedTails;
 }
 
 size_t TextLines::TakeMark(std::string_view bytes) {

@@ -1,16 +1,13 @@
-// Looking at eight bytes, or four UTF-16 units, at a time: the tests behind the line source and
-// the decimal reader. Each works on a 64-bit word loaded from memory without alignment needs.
-// Where SSE2 is there, the line source and the tokenizer also look at 16 bytes at a time.
+// Word tricks: looking at eight bytes, or four UTF-16 units, at a time, for the answer-line
+// buffer, the blank splitter and the decimal reader. Each works on a 64-bit word loaded from
+// memory without alignment needs, in the order of a little-endian machine; the callers use them
+// only where kWordTricks (io/tricks.h) says so and keep a plain loop as their twin.
 #pragma once
 
 #include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 namespace dimline::word_scan {
 
@@ -45,64 +42,6 @@ inline unsigned FlaggedBytes(uint64_t mask) {
   return static_cast<unsigned>(((mask >> 7) * kOnes) >> 56);
 }
 
-// --- Sixteen bytes at a time (SSE2): masks of the units of a block of 16 bytes, eight UTF-16
-// units or sixteen bytes. A mask has bit sizeof(Unit) * k set for unit k of the block that
-// passes the test, and no other bit, so countr_zero of a mask over sizeof(Unit) is the index of
-// the first such unit and `mask &= mask - 1` drops it. Where SSE2 is missing, kBlocksWork is
-// false and the callers keep to their portable loops.
-#if defined(__SSE2__)
-constexpr bool kBlocksWork = true;
-
-using Block = __m128i;
-
-inline Block LoadBlock(const void* p) { return _mm_loadu_si128(static_cast<const Block*>(p)); }
-
-// The number of units of a block.
-template <class Unit>
-constexpr size_t kBlockUnits = 16 / sizeof(Unit);
-
-// The bits of the mask of every unit of a block.
-template <class Unit>
-constexpr unsigned kAllUnits = sizeof(Unit) == 1 ? 0xFFFFu : 0x5555u;
-
-inline unsigned ByteMask(Block block) { return static_cast<unsigned>(_mm_movemask_epi8(block)); }
-
-// The units of the block that equal u.
-template <class Unit>
-Block UnitsEqual(Block block, char16_t u) {
-  if constexpr (sizeof(Unit) == 1) {
-    return _mm_cmpeq_epi8(block, _mm_set1_epi8(static_cast<char>(u)));
-  } else {
-    return _mm_cmpeq_epi16(block, _mm_set1_epi16(static_cast<short>(u)));
-  }
-}
-
-// The units of the block below n, taken as unsigned numbers; n is 1 to 0x100 for bytes.
-template <class Unit>
-Block UnitsBelow(Block block, char16_t n) {
-  if constexpr (sizeof(Unit) == 1) {
-    const Block top = _mm_set1_epi8(static_cast<char>(n - 1));
-    return _mm_cmpeq_epi8(_mm_min_epu8(block, top), block);
-  } else {
-    // Flipping the top bit turns the unsigned order into the signed one SSE2 compares in.
-    const Block flip = _mm_set1_epi16(static_cast<short>(0x8000));
-    return _mm_cmplt_epi16(_mm_xor_si128(block, flip),
-                           _mm_set1_epi16(static_cast<short>(n ^ 0x8000)));
-  }
-}
-
-// The mask of a block of units from UnitsEqual, UnitsBelow or their combinations.
-template <class Unit>
-unsigned UnitMask(Block units) {
-  return ByteMask(units) & kAllUnits<Unit>;
-}
-
-// The bytes of a block at or above 0x80.
-inline unsigned HighBytes(Block block) { return ByteMask(block); }
-#else
-constexpr bool kBlocksWork = false;
-#endif
-
 // Reads eight ASCII decimal digits at p into `value` (the first in memory is the most significant);
 // false, with `value` untouched, when one of the eight bytes is not a digit. Little-endian only.
 inline bool EightDigits(const char* p, uint64_t& value) {
@@ -125,9 +64,6 @@ inline bool FourDigits(const char16_t* p, uint64_t& value) {
   value = (pairs * 100 + (pairs >> 32)) & 0xFFFF;
   return true;
 }
-
-// Whether the word tricks above read memory in the order they assume.
-constexpr bool kWordsWork = std::endian::native == std::endian::little;
 
 // ---- A short decimal in one block of sixteen byte lanes ----
 // A decimal of at most sixteen units ("-" aside), such as "15876.5" or "29065.7931047361", is
@@ -162,8 +98,7 @@ inline uint64_t LanesAboveNine(uint64_t word) {
 
 // Reads a block whose lanes are digits, all but at most one full stop: its digits as one integer
 // (at most sixteen of them) and how many follow the stop. False when another lane is not a digit.
-// A block of a stop alone reads as 0 digits and no fraction. ReadDecimalBlock below picks this
-// reading on the two words or the one with SSE2.
+// A block of a stop alone reads as 0 digits and no fraction.
 inline bool ReadDecimalBlockWords(DecimalBlock block, uint64_t& digits, int& fractionDigits) {
   uint64_t lo = block.lo;
   uint64_t hi = block.hi;
@@ -196,59 +131,6 @@ inline bool ReadDecimalBlockWords(DecimalBlock block, uint64_t& digits, int& fra
   digits = EightLanesValue(lo) * 100000000 + EightLanesValue(hi);
   fractionDigits = fraction;
   return true;
-}
-
-#if defined(__SSE2__)
-// Sixteen 0xFF bytes, then sixteen zero bytes: loaded from byte k, the lanes below 16 - k are set.
-alignas(32) inline constexpr unsigned char kLanesBelow[32] = {
-    0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
-
-// The lanes below lane 16 - k set, for k from 0 to 16.
-inline __m128i LanesBelowSixteenMinus(std::ptrdiff_t k) {
-  return _mm_loadu_si128(reinterpret_cast<const __m128i*>(kLanesBelow + k));
-}
-
-// ReadDecimalBlockWords on the sixteen lanes of one SSE2 register.
-inline bool ReadDecimalLanes(__m128i lanes, uint64_t& digits, int& fractionDigits) {
-  const auto stops =
-      static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(lanes, _mm_set1_epi8('.' ^ '0'))));
-  int fraction = 0;
-  if (stops != 0) {
-    // The lanes up to the first stop take the lane in front of them, lane 0 a leading zero; a
-    // second stop stays and fails the test below.
-    fraction = 15 - std::countr_zero(stops);
-    const __m128i upToStop = LanesBelowSixteenMinus(fraction);
-    lanes = _mm_xor_si128(lanes,
-                          _mm_and_si128(_mm_xor_si128(lanes, _mm_slli_si128(lanes, 1)), upToStop));
-  }
-  // A lane above 9 reaches the high bit when 0x76 is added (saturating at 0xFF).
-  if (_mm_movemask_epi8(_mm_adds_epu8(lanes, _mm_set1_epi8(0x76))) != 0) return false;
-  // Each 16-bit lane holds a digit d0 in its low byte and the next, d1, in its high one; times
-  // 0x0A01 its high byte becomes 10·d0 + d1 (the product's excess falls off the top).
-  const __m128i pairs = _mm_srli_epi16(_mm_mullo_epi16(lanes, _mm_set1_epi16(0x0A01)), 8);
-  // Pairs to four digits (the first times 100), packed back to 16-bit lanes, to eight digits.
-  const __m128i fours = _mm_madd_epi16(pairs, _mm_set1_epi32(0x00010064));
-  const __m128i eights = _mm_madd_epi16(_mm_packs_epi32(fours, fours), _mm_set1_epi32(0x00012710));
-  uint64_t both;
-  _mm_storel_epi64(reinterpret_cast<__m128i*>(&both), eights);
-  digits = (both & 0xFFFFFFFF) * 100000000 + (both >> 32);
-  fractionDigits = fraction;
-  return true;
-}
-
-inline bool ReadDecimalBlockSse2(DecimalBlock block, uint64_t& digits, int& fractionDigits) {
-  return ReadDecimalLanes(
-      _mm_set_epi64x(static_cast<long long>(block.hi), static_cast<long long>(block.lo)), digits,
-      fractionDigits);
-}
-#endif
-
-inline bool ReadDecimalBlock(DecimalBlock block, uint64_t& digits, int& fractionDigits) {
-#if defined(__SSE2__)
-  return ReadDecimalBlockSse2(block, digits, fractionDigits);
-#else
-  return ReadDecimalBlockWords(block, digits, fractionDigits);
-#endif
 }
 
 // Four code units at p as four bytes in the same order (bits 0..31); the high bytes of UTF-16
@@ -310,69 +192,14 @@ inline bool LoadDecimalBlock(const Char* token, const Char* first, const Char* e
   return wide == 0;
 }
 
-#if defined(__SSE2__)
-// Sixteen, eight or four code units at p as bytes in the low lanes, the rest zero. A UTF-16 unit
-// above 0xFF packs to 0xFF or 0, neither of which reads as a digit or a stop after the XOR.
-inline __m128i SixteenLanes(const char* p) {
-  return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-}
-inline __m128i SixteenLanes(const char16_t* p) {
-  return _mm_packus_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)),
-                          _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 8)));
-}
-inline __m128i EightLanes(const char* p) {
-  return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p));
-}
-inline __m128i EightLanes(const char16_t* p) {
-  return _mm_packus_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)),
-                          _mm_setzero_si128());
-}
-inline __m128i FourLanes(const char* p) {
-  int32_t word;
-  std::memcpy(&word, p, sizeof word);
-  return _mm_cvtsi32_si128(word);
-}
-inline __m128i FourLanes(const char16_t* p) {
-  return _mm_packus_epi16(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)),
-                          _mm_setzero_si128());
-}
-#endif
-
 // Reads the decimal [first, end) of at most 16 code units at the tail of the readable units
-// [token, end), as LoadDecimalBlock and ReadDecimalBlock do together. With SSE2 a token of four
-// units or more is loaded into the lanes with two loads that may overlap (a 64-bit lane shifted
-// by a count of 64 or more comes out zero), and the lanes in front of the decimal are cleared.
+// [token, end) as one block of lanes.
 template <class Char>
 inline bool ReadShortDecimal(const Char* token, const Char* first, const Char* end,
                              uint64_t& digits, int& fractionDigits) {
-#if defined(__SSE2__)
-  const std::ptrdiff_t length = end - token;
-  __m128i units;
-  if (length >= 16) {
-    units = SixteenLanes(end - 16);
-  } else if (length >= 8) {
-    // The first eight units moved up so that unit 0 lands in lane 16 - length, beside the last
-    // eight in lanes 8..15.
-    const __m128i head =
-        _mm_sll_epi64(EightLanes(token), _mm_cvtsi32_si128(static_cast<int>(8 * (16 - length))));
-    units = _mm_unpacklo_epi64(head, EightLanes(end - 8));
-  } else if (length >= 4) {
-    const __m128i head =
-        _mm_sll_epi64(FourLanes(token), _mm_cvtsi32_si128(static_cast<int>(8 * (8 - length))));
-    units = _mm_slli_si128(_mm_or_si128(head, _mm_slli_epi64(FourLanes(end - 4), 32)), 8);
-  } else {
-    DecimalBlock block;
-    return LoadDecimalBlock(token, first, end, block) &&
-           ReadDecimalBlock(block, digits, fractionDigits);
-  }
-  const __m128i lanes = _mm_andnot_si128(LanesBelowSixteenMinus(end - first),
-                                         _mm_xor_si128(units, _mm_set1_epi8('0')));
-  return ReadDecimalLanes(lanes, digits, fractionDigits);
-#else
   DecimalBlock block;
   return LoadDecimalBlock(token, first, end, block) &&
-         ReadDecimalBlock(block, digits, fractionDigits);
-#endif
+         ReadDecimalBlockWords(block, digits, fractionDigits);
 }
 
 }  // namespace dimline::word_scan

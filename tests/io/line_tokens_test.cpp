@@ -1,4 +1,4 @@
-#include "host/jg_tokens.h"
+#include "io/line_tokens.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -11,9 +11,11 @@
 #include <string_view>
 #include <vector>
 
+#include "io/number_read.h"
+#include "io/text_lines.h"
 #include "special_places.h"
-#include "util/number_text.h"
-#include "util/text_lines.h"
+#include "test_support.h"
+#include "util/text.h"
 
 namespace dimline {
 namespace {
@@ -214,119 +216,6 @@ TEST(TempLineTokensTest, CopiedTokensSurviveUntilTheNextSplit) {
   std::u16string second = u"a\u0001b c\u0002d e";
   tokens.Split(second);
   EXPECT_EQ(TokensOf(tokens), (std::vector<std::u16string>{u"ab", u"cd", u"e"}));
-}
-
-}  // namespace
-}  // namespace dimline
-
-namespace dimline {
-namespace {
-
-// TokenReal gives StrToFloatZero's value, bit for bit, for the token as UTF-16 and, when it is
-// plain ASCII, as its bytes.
-void ExpectSameReal(std::u16string_view token) {
-  const double general = StrToFloatZero(token);
-  EXPECT_EQ(std::bit_cast<uint64_t>(TokenReal(token)), std::bit_cast<uint64_t>(general))
-      << std::string(token.begin(), token.end());
-  if (std::all_of(token.begin(), token.end(), [](char16_t u) { return u < 0x80; })) {
-    const std::string bytes(token.begin(), token.end());
-    EXPECT_EQ(std::bit_cast<uint64_t>(TokenReal(bytes)), std::bit_cast<uint64_t>(general)) << bytes;
-  }
-}
-
-TEST(TokenRealTest, GivesTheValueOfStrToFloatZero) {
-  const std::u16string_view cases[] = {
-      u"",
-      u"0",
-      u"-0",
-      u"5.",
-      u".5",
-      u"-.5",
-      u".",
-      u"-",
-      u"+5",
-      u"1e3",
-      u"1E-2",
-      u"2,5",
-      u" 2.5",
-      u"2.5 ",
-      u"0.1",
-      u"0.3",
-      u"-12345.6789012345",
-      u"123456789012345678",
-      u"1234567890123456789",
-      u"12345678901234567890",
-      u"9007199254740993",
-      u"9007199254740992",
-      u"0.0000000000000000000001",
-      u"0.00000000000000000000001",
-      u"1.00000000000000000001",
-      u"000000000000000000000000001.5",
-      u"1.2.3",
-      u"--1",
-      u"0x10",
-      u"$10",
-      u"１",
-      u"1.7976931348623157e308",
-      u"1e400",
-      u"4.9e-324",
-      u"99999999999999999999.9",
-  };
-  for (std::u16string_view token : cases) ExpectSameReal(token);
-}
-
-TEST(TokenRealTest, GivesTheValueOfStrToFloatZeroForRandomDecimals) {
-  uint64_t state = 12345;
-  auto next = [&state]() {
-    state = state * 6364136223846793005ULL + 1442695040888963407ULL;
-    return static_cast<uint32_t>(state >> 33);
-  };
-  for (int i = 0; i < 200000; ++i) {
-    std::u16string token;
-    if (next() % 3 == 0) token += u'-';
-    const uint32_t intDigits = next() % 12;
-    for (uint32_t k = 0; k < intDigits; ++k) token += static_cast<char16_t>(u'0' + next() % 10);
-    if (next() % 4 != 0) {
-      token += u'.';
-      const uint32_t fracDigits = next() % 18;
-      for (uint32_t k = 0; k < fracDigits; ++k) token += static_cast<char16_t>(u'0' + next() % 10);
-    }
-    ExpectSameReal(token);
-  }
-}
-
-// Tokens near the plain form: long digit runs that cross the word steps, signs, stops, exponents
-// and the units just outside the digits.
-TEST(TokenRealTest, GivesTheValueOfStrToFloatZeroNearThePlainForm) {
-  const std::u16string_view cases[] = {
-      u"-12345.6789012345",
-      u"12345678.87654321",
-      u"0.000000000000000001",
-      u"1234567:",
-      u"12345678/",
-      u"1234567\x80",
-      u"123456789012345678901",
-      u"12345678.1234567/",
-      u"-.x",
-      u"1234.5678e1",
-      u"00000000.00000001",
-  };
-  for (std::u16string_view token : cases) ExpectSameReal(token);
-}
-
-TEST(TokenRealTest, GivesTheValueOfStrToFloatZeroForRandomTokens) {
-  uint64_t state = 54321;
-  auto next = [&state]() {
-    state = state * 6364136223846793005ULL + 1442695040888963407ULL;
-    return static_cast<uint32_t>(state >> 33);
-  };
-  static constexpr std::string_view kUnits = "0123456789012345678901234567890123456789.-e+/: ";
-  for (int i = 0; i < 200000; ++i) {
-    std::u16string token;
-    const uint32_t length = next() % 26;
-    for (uint32_t k = 0; k < length; ++k) token += UnitOf(kUnits[next() % kUnits.size()]);
-    ExpectSameReal(token);
-  }
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "util/large_pages.h"
+#include "io/large_pages.h"
 
 #include <gtest/gtest.h>
 
@@ -9,6 +9,7 @@ namespace dimline {
 namespace {
 
 TEST(LargePagesTest, BlocksFromHalfALargePageAreWholeLargePages) {
+  constexpr size_t kLargePageBytes = LargePageAllocator<char>::kPageBytes;
   const struct {
     size_t bytes;
     size_t large;
@@ -22,13 +23,14 @@ TEST(LargePagesTest, BlocksFromHalfALargePageAreWholeLargePages) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.bytes);
-    EXPECT_EQ(LargeBlockBytes(c.bytes), c.large);
+    EXPECT_EQ(LargePageAllocator<char>::BlockBytes(c.bytes), c.large);
   }
 }
 
 // An array that grows through the threshold moves its elements between ordinary and large
 // blocks and gives each back the way it was taken (the sanitizer build checks the pairing).
 TEST(LargePagesTest, AnArrayKeepsItsElementsWhileGrowingThroughTheThreshold) {
+  constexpr size_t kLargePageBytes = LargePageAllocator<char>::kPageBytes;
   std::vector<uint32_t, LargePageAllocator<uint32_t>> values;
   const size_t count = 3 * kLargePageBytes / sizeof(uint32_t);
   for (size_t i = 0; i < count; ++i) values.push_back(static_cast<uint32_t>(i * 2654435761u));

@@ -1,4 +1,4 @@
-#include "util/large_pages.h"
+#include "io/large_pages.h"
 
 namespace dimline {
 
