@@ -56,7 +56,8 @@ build_against() {
 }
 
 # What the package holds: the library, the configuration, the umbrella header with the headers it
-# names, the library's own headers under detail/, and no include of a project's folder name.
+# names, the library's own headers under detail/, and no include of a project's folder name; not
+# the example, nor a header that no public one needs.
 package_is_complete() {
   local prefix=$1 lib=$2
   local missing=0 name
@@ -71,6 +72,11 @@ package_is_complete() {
   done
   if grep -rn '#include "' "$prefix/include/dimline"; then
     echo "  an installed header includes a name of the source tree"
+    missing=1
+  fi
+  # The example is no part of the package.
+  if find "$prefix" -iname '*offset_copy*' | grep -q .; then
+    echo "  the example is installed"
     missing=1
   fi
   # Headers no public one needs stay in the source tree.
