@@ -15,10 +15,7 @@
 #include <string_view>
 #include <vector>
 
-#if !defined(_WIN32)
-#include <sys/resource.h>
-#endif
-
+#include "bench/child_process.h"
 #include "bench/cpu_time.h"
 #include "bench/gen_exchange.h"
 #include "host/jg_data.h"
@@ -28,6 +25,7 @@
 namespace {
 
 using dimline::bench::CpuSeconds;
+using dimline::bench::PeakMemoryBytes;
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
@@ -47,34 +45,14 @@ void Cell(std::string& row, std::string_view text, size_t width) {
   row += text;
 }
 
-// Peak resident memory of this process in bytes; 0 where it is not measured.
-uint64_t PeakMemoryBytes() {
-#if !defined(_WIN32)
-  rusage usage{};
-  if (getrusage(RUSAGE_SELF, &usage) == 0) return static_cast<uint64_t>(usage.ru_maxrss) * 1024;
-#endif
-  return 0;
-}
-
-std::string ShellQuote(const std::string& s) {
-  std::string out = "'";
-  for (char c : s) {
-    if (c == '\'') {
-      out += "'\\''";
-    } else {
-      out += c;
-    }
-  }
-  return out + "'";
-}
-
 struct Timing {
   double seconds = -1;  // wall time; negative when the command failed
   double cpu = -1;      // processor time; negative when not measured
 };
 
-// Runs a shell command and measures it.
+// Runs a shell command and measures it; nothing where the system lacks the tools.
 Timing TimeCommand(const std::string& command) {
+  if (!dimline::bench::kHasShellTools) return Timing{};
   const double cpuBefore = CpuSeconds(true);
   const auto start = Clock::now();
   const int status = std::system(command.c_str());
@@ -122,9 +100,7 @@ bool ParseField(std::string_view& rest, T& value) {
 ReadResult ReadInChild(const std::string& self, const std::string& file, const fs::path& dir) {
   ReadResult result;
   const std::string out = (dir / "read.out").string();
-  const std::string command =
-      ShellQuote(self) + " --read " + ShellQuote(file) + " > " + ShellQuote(out);
-  if (std::system(command.c_str()) != 0) return result;
+  if (!dimline::bench::RunToFile(self, {"--read", file}, out)) return result;
   std::FILE* f = std::fopen(out.c_str(), "rb");
   if (!f) return result;
   char buf[256] = {};
@@ -201,9 +177,11 @@ int main(int argc, char** argv) {
     }
     const double megabytes = static_cast<double>(info.bytes) / 1e6;
     const ReadResult read = ReadInChild(self, file.string(), dir);
-    const Timing mawk = TimeCommand("mawk '{n+=NF} END {print n}' " + ShellQuote(file.string()) +
-                                    " > /dev/null 2>&1");
-    const Timing wc = TimeCommand("wc -l " + ShellQuote(file.string()) + " > /dev/null 2>&1");
+    const Timing mawk =
+        TimeCommand("mawk '{n+=NF} END {print n}' " + dimline::bench::ShellQuote(file.string()) +
+                    " > /dev/null 2>&1");
+    const Timing wc =
+        TimeCommand("wc -l " + dimline::bench::ShellQuote(file.string()) + " > /dev/null 2>&1");
     std::string row;
     Cell(row, std::to_string(n), widths[0]);
     Cell(row, Fixed(megabytes, 2), widths[1]);

@@ -15,6 +15,7 @@
 #include <system_error>
 #include <utility>
 
+#include "bench/child_process.h"
 #include "bench/cpu_time.h"
 #include "bench/gen_exchange.h"
 #include "host/jg_data.h"
@@ -66,6 +67,7 @@ struct Timing {
 
 // Best of three runs of mawk's field splitting; negative figures when mawk cannot be run.
 Timing MawkTiming(const fs::path& file) {
+  if (!dimline::bench::kHasShellTools) return Timing{};
   const std::string command =
       "mawk '{n+=NF} END {print n}' '" + file.string() + "' > /dev/null 2>&1";
   Timing best;
@@ -134,10 +136,12 @@ Phases BestOfThree(const fs::path& in, const fs::path& out, int32_t groups) {
   Phases best;
   for (int run = 0; run < 3; ++run) {
     const Phases p = Answer(in, out, groups);
-    std::printf(
-        "  run %d: read %.3f s, S_EntAllp %.3f s, SaveTempFile %.3f s (processor %.3f s;"
-        " page faults %ld, %ld, %ld)\n",
-        run + 1, p.read, p.resend, p.save, p.cpu, p.faults[0], p.faults[1], p.faults[2]);
+    std::printf("  run %d: read %.3f s, S_EntAllp %.3f s, SaveTempFile %.3f s (processor %.3f s",
+                run + 1, p.read, p.resend, p.save, p.cpu);
+    if (MinorFaults() >= 0) {
+      std::printf("; page faults %ld, %ld, %ld", p.faults[0], p.faults[1], p.faults[2]);
+    }
+    std::printf(")\n");
     if (run == 0 || p.Total() < best.Total()) best = p;
   }
   return best;

@@ -1,14 +1,17 @@
 #!/usr/bin/env bash
 # The dialog's tests: tests/gui/gui_driver.exe (GoogleTest) drives dimline.exe's window under Wine
 # inside a virtual X display (Xvfb); after its tests it holds the dialog open while this script
-# takes a screenshot, whose colours are checked. Each GoogleTest case counts as one check. Ends
-# with the line "N passed, N failed"; the exit status is non-zero on failure.
+# takes a screenshot, whose colours are checked. All tests run with the screen at 96 dots per
+# inch, the layout's tests again at 120, 144 and 192 (Windows' 125, 150 and 200 %), with a second
+# screenshot at 144. Each GoogleTest case counts as one check. Ends with the line
+# "N passed, N failed"; the exit status is non-zero on failure.
 #
 #   scripts/gui_test.sh                  build the win64 preset's dimline and gui_driver, then test
 #   DIMLINE_GUI_BUILD=DIR scripts/gui_test.sh   use the programs already built in DIR
 #
 # The Wine prefix is $WINEPREFIX when set (scripts/test.sh sets one per run). The screenshot is
-# left in $DIMLINE_GUI_SHOT (default: the build folder's gui/dialog.png).
+# left in $DIMLINE_GUI_SHOT (default: the build folder's gui/dialog.png), the one at 144 dots per
+# inch in $DIMLINE_GUI_SHOT_144 (default: dialog-144.png beside it).
 set -uo pipefail
 
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
@@ -43,7 +46,7 @@ cleanup() {
 trap cleanup EXIT
 
 # A virtual display of its own; Xvfb picks a free display number and reports it.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
 xvfb_pid=$!
 for _ in $(seq 1 100); do
   [[ -s "$work/display" ]] && break
@@ -64,68 +67,102 @@ wine_run reg add "$reg_key" /v Tahoma /d "IPAPGothic" /f >/dev/null 2>&1
 wine_run reg add "$reg_key" /v "ＭＳ ゴシック" /d "IPAGothic" /f >/dev/null 2>&1
 wine_run reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1
 
-mkdir -p "$work/cases" "$work/shot"
-wine_run "$build/gui_driver.exe" "$(winpath "$build/dimline.exe")" \
-  "$(winpath "$root/examples/JWC_TEMP.TXT")" "$(winpath "$work/cases")" \
-  "$(winpath "$work/shot")" >"$work/driver.log" 2>&1 &
-driver_pid=$!
+# The resolution of the screen, in dots per inch, as Windows' display scaling sets it (96 is
+# 100 %). Wine's processes read it when they start, its desktop among them, so they are stopped.
+set_dpi() {
+  wine_run reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$1" /f >/dev/null 2>&1
+  wine_run --stop
+  wine_run --init
+}
+# A length of the dialog's layout at the resolution, rounded as the dialog rounds it.
+scaled() { echo $((($1 * dpi * 2 + 96) / 192)); }
 
-# The driver holds the dialog open and writes its rectangle into ready.txt; the picture is
-# taken, then done.txt lets it go on.
-shot="${DIMLINE_GUI_SHOT:-$build/gui/dialog.png}"
-mkdir -p "$(dirname "$shot")"
-is_shot=0
-while kill -0 "$driver_pid" 2>/dev/null; do
-  if [[ -s "$work/shot/ready.txt" && $is_shot == 0 ]]; then
-    read -r left top width height <"$work/shot/ready.txt"
-    if import -display "$DISPLAY" -window root -crop "${width}x${height}+${left}+${top}" +repage \
-      "$shot" 2>"$work/import.log"; then
-      is_shot=1
-    else
-      is_shot=2
-      cat "$work/import.log" >&2
+# Runs the driver at the resolution $dpi with GoogleTest's filter $1, counts its tests, and, when
+# $2 names a picture, takes the screenshot of the dialog it holds open and checks its colours.
+run_driver() {
+  local filter=$1 shot=${2:-} run="$work/run-$dpi"
+  mkdir -p "$run/cases" "$run/shot"
+  local shot_dir=()
+  [[ -n "$shot" ]] && shot_dir=("$(winpath "$run/shot")")
+  wine_run "$build/gui_driver.exe" --gtest_filter="$filter" "$(winpath "$build/dimline.exe")" \
+    "$(winpath "$root/examples/JWC_TEMP.TXT")" "$(winpath "$run/cases")" "${shot_dir[@]}" \
+    >"$run/driver.log" 2>&1 &
+  driver_pid=$!
+
+  # The driver holds the dialog open and writes its rectangle into ready.txt; the picture is
+  # taken, then done.txt lets it go on.
+  local is_shot=0 left top width height
+  [[ -n "$shot" ]] && mkdir -p "$(dirname "$shot")"
+  while kill -0 "$driver_pid" 2>/dev/null; do
+    if [[ -n "$shot" && -s "$run/shot/ready.txt" && $is_shot == 0 ]]; then
+      read -r left top width height <"$run/shot/ready.txt"
+      if import -display "$DISPLAY" -window root -crop "${width}x${height}+${left}+${top}" \
+        +repage "$shot" 2>"$run/import.log"; then
+        is_shot=1
+      else
+        is_shot=2
+        cat "$run/import.log" >&2
+      fi
+      echo done >"$run/shot/done.txt"
     fi
-    echo done >"$work/shot/done.txt"
+    sleep 0.2
+  done
+  wait "$driver_pid"
+  local driver_status=$?
+  driver_pid=""
+  sed 's/\r$//' "$run/driver.log" >"$run/driver.txt"
+  echo "== gui_driver at $dpi dpi"
+  cat "$run/driver.txt"
+
+  # Each GoogleTest case ends with a line "[       OK ] Suite.Case (N ms)" or "[  FAILED  ] ...".
+  local driver_passed driver_failed
+  driver_passed=$(grep -cE '^\[       OK \] .* \([0-9]+ ms\)$' "$run/driver.txt")
+  driver_failed=$(grep -cE '^\[  FAILED  \] .* \([0-9]+ ms\)$' "$run/driver.txt")
+  add_counts "$driver_passed" "$driver_failed"
+  if ((driver_status != 0 && driver_failed == 0)); then
+    fail "gui_driver at $dpi dpi ended with status $driver_status"
   fi
-  sleep 0.2
+  [[ -z "$shot" ]] && return
+
+  # The screenshot, a step of the run: the window's size, and the colours of the form and of the
+  # note.
+  if [[ $is_shot == 1 && -s "$shot" ]]; then
+    echo "screenshot taken: $shot"
+    # The client area stands at the bottom of the picture, inside equal side borders.
+    local border=$(((width - $(scaled 493)) / 2))
+    local client_top=$((height - $(scaled 407) - border)) colour
+    most_common() { # most frequent colour of a region of the layout: WIDTH HEIGHT X Y
+      convert "$shot" -crop "$(scaled "$1")x$(scaled "$2")+$(($(scaled "$3") + border))+$(($(scaled "$4") + client_top))" \
+        +repage -format %c histogram:info:- | sort -rn | head -n 1 |
+        sed -E 's/.*\(([0-9]+),([0-9]+),([0-9]+)[,)].*/\1,\2,\3/'
+    }
+    colour="$(most_common 150 90 330 250)"
+    check "form background at $dpi dpi is light green ($colour, expected 192,220,192)" \
+      [ "$colour" == "192,220,192" ]
+    colour="$(most_common 140 200 316 12)"
+    check "note background at $dpi dpi is light blue ($colour, expected 187,235,244)" \
+      [ "$colour" == "187,235,244" ]
+  else
+    fail "screenshot of the dialog at $dpi dpi"
+  fi
+}
+
+# Every test at 100 %, then the layout's own tests at 125 %, 150 % and 200 %, with a picture at
+# 150 % beside the one at 100 %.
+shot="${DIMLINE_GUI_SHOT:-$build/gui/dialog.png}"
+shot_144="${DIMLINE_GUI_SHOT_144:-$(dirname "$shot")/dialog-144.png}"
+dpi=96
+set_dpi "$dpi"
+run_driver '*' "$shot"
+for dpi in 120 144 192; do
+  set_dpi "$dpi"
+  if ((dpi == 144)); then
+    run_driver 'FirstStart.Scaled*' "$shot_144"
+  else
+    run_driver 'FirstStart.Scaled*'
+  fi
 done
-wait "$driver_pid"
-driver_status=$?
-driver_pid=""
-sed 's/\r$//' "$work/driver.log" >"$work/driver.txt"
-cat "$work/driver.txt"
-
-# Each GoogleTest case ends with a line "[       OK ] Suite.Case (N ms)" or "[  FAILED  ] ...".
-driver_passed=$(grep -cE '^\[       OK \] .* \([0-9]+ ms\)$' "$work/driver.txt")
-driver_failed=$(grep -cE '^\[  FAILED  \] .* \([0-9]+ ms\)$' "$work/driver.txt")
-add_counts "$driver_passed" "$driver_failed"
-if ((driver_status != 0 && driver_failed == 0)); then
-  fail "gui_driver ended with status $driver_status"
-fi
-
-# The screenshot, a step of the run: the window's size, and the colours of the form and of the
-# note.
-if [[ $is_shot == 1 && -s "$shot" ]]; then
-  echo "screenshot taken: $shot"
-  # The client area is 493 x 407 at the bottom of the picture, inside equal side borders.
-  border=$(((width - 493) / 2))
-  client_top=$((height - 407 - border))
-  most_common() { # most frequent colour of a region: WIDTHxHEIGHT+X+Y in client coordinates
-    local geometry=$1 x y
-    x=$(sed -E 's/^[0-9]+x[0-9]+\+([0-9]+)\+([0-9]+)$/\1/' <<<"$geometry")
-    y=$(sed -E 's/^[0-9]+x[0-9]+\+([0-9]+)\+([0-9]+)$/\2/' <<<"$geometry")
-    convert "$shot" -crop "${geometry%%+*}+$((x + border))+$((y + client_top))" +repage \
-      -format %c histogram:info:- | sort -rn | head -n 1 |
-      sed -E 's/.*\(([0-9]+),([0-9]+),([0-9]+)[,)].*/\1,\2,\3/'
-  }
-  colour="$(most_common 150x90+330+250)"
-  check "form background is light green ($colour, expected 192,220,192)" \
-    [ "$colour" == "192,220,192" ]
-  colour="$(most_common 140x200+316+12)"
-  check "note background is light blue ($colour, expected 187,235,244)" \
-    [ "$colour" == "187,235,244" ]
-else
-  fail "screenshot of the dialog"
-fi
+dpi=96
+set_dpi "$dpi"
 
 finish

@@ -5,13 +5,15 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-# Installs the build tools when any is missing (Debian/Ubuntu).
+# Installs the build tools when any is missing (Debian/Ubuntu), and rsvg-convert for the PNG of
+# the answer's picture.
 missing=()
 command -v cmake >/dev/null 2>&1 || missing+=(cmake)
 command -v g++ >/dev/null 2>&1 || missing+=(g++)
 command -v make >/dev/null 2>&1 || missing+=(make)
 command -v iconv >/dev/null 2>&1 || missing+=(libc-bin)
 [ -d /usr/src/googletest ] || missing+=(googletest)
+command -v rsvg-convert >/dev/null 2>&1 || missing+=(librsvg2-bin)
 if [ ${#missing[@]} -gt 0 ]; then
   sudo_cmd=()
   [ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)

@@ -5,6 +5,9 @@
 #
 #   scripts/wine-run.sh PROGRAM.exe [ARGS...]   run a program
 #   scripts/wine-run.sh --init                  only make sure the Wine prefix is ready
+#   scripts/wine-run.sh --stop                  stop the prefix's Wine processes, so that the
+#                                               next program starts them afresh with the
+#                                               registry's settings (the screen's resolution)
 #
 # The Wine prefix is $WINEPREFIX when set (scripts/test.sh sets a fresh one per test run),
 # otherwise one stable prefix per user in the temporary folder. It is initialised once, under a
@@ -47,6 +50,14 @@ if [[ -n "$wineserver" && -f "$display_mark" && "$(cat "$display_mark")" != "$di
 then
   "$wineserver" -k >/dev/null 2>&1 || true
   "$wineserver" -w >/dev/null 2>&1 || true
+fi
+
+if [[ "${1:-}" == "--stop" ]]; then
+  if [[ -n "$wineserver" ]]; then
+    "$wineserver" -k >/dev/null 2>&1 || true
+    "$wineserver" -w >/dev/null 2>&1 || true
+  fi
+  exit 0
 fi
 
 ready="$WINEPREFIX/.dimline-ready"

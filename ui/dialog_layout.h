@@ -1,6 +1,8 @@
 // The options dialog as data: the window's size and colours, and every child window with its id,
 // kind, place, text and limits, listed in the order the Tab key visits them. The Win32 code only
-// creates what this table describes; the test driver finds the controls by these ids.
+// creates what this table describes; the test driver finds the controls by these ids. Every
+// length and font height is in pixels at 96 dots per inch; the window scales them to the
+// resolution of the screen it stands on.
 #pragma once
 
 #include <array>
@@ -13,6 +15,9 @@
 #include "tool/option_controls.h"
 
 namespace dimline {
+
+// The resolution the layout's pixels are given at.
+inline constexpr int kLayoutDpi = 96;
 
 inline constexpr int kClientWidth = 493;
 inline constexpr int kClientHeight = 407;
@@ -80,8 +85,8 @@ enum class WidgetKind {
   StatusLabel,  // centred text, fixed size
 };
 
-// One child window. Places are in pixels of the window's client area; a label's width and height
-// of 0 mean "as wide and high as its text".
+// One child window. Places are in pixels of the window's client area at kLayoutDpi; a label's
+// width and height of 0 mean "as wide and high as its text".
 struct Widget {
   int id;
   WidgetKind kind;

@@ -5,8 +5,13 @@ Run from anywhere: python3 ui/draw_icon.py ui/dimline.ico
 """
 import struct
 import sys
+import zlib
 
-SIZES = (16, 24, 32, 48, 64)
+# The title bar's icon at 100, 125, 150 and 200 % (16, 20, 24, 32), the task bar's and the window
+# switcher's (32, 40, 48, 64), and the one Explorer shows for large icons (256, stored as PNG as
+# Windows expects for that size).
+SIZES = (16, 20, 24, 32, 40, 48, 64, 256)
+PNG_FROM = 256
 SAMPLES = 4  # supersampling per axis
 
 
@@ -89,8 +94,28 @@ def dib(size):
     return header + body + b"\0" * (mask_row * size)
 
 
+def png(size):
+    """The image as PNG: 8-bit RGBA rows, top row first."""
+    raw = b"".join(
+        b"\0" + bytes(c for (b, g, r, a) in row for c in (r, g, b, a))
+        for row in reversed(render(size))
+    )
+
+    def chunk(kind, data):
+        body = kind + data
+        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body))
+
+    header = struct.pack(">IIBBBBB", size, size, 8, 6, 0, 0, 0)
+    return (
+        b"\x89PNG\r\n\x1a\n"
+        + chunk(b"IHDR", header)
+        + chunk(b"IDAT", zlib.compress(raw, 9))
+        + chunk(b"IEND", b"")
+    )
+
+
 def main(out):
-    images = [dib(s) for s in SIZES]
+    images = [png(s) if s >= PNG_FROM else dib(s) for s in SIZES]
     data = struct.pack("<HHH", 0, 1, len(images))
     offset = 6 + 16 * len(images)
     for size, image in zip(SIZES, images):

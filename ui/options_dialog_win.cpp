@@ -7,6 +7,7 @@
 
 #include <string>
 #include <type_traits>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -23,7 +24,7 @@ namespace {
 constexpr wchar_t kWindowClass[] = L"DimlineOptionsWindow";
 // The icon's resource id in dimline.rc.
 constexpr int kIconResource = 1;
-// Room for the open list of a drop-down list below its closed part.
+// Room for the open list of a drop-down list below its closed part, at the layout's resolution.
 constexpr int kDroppedListHeight = 220;
 
 // The window cannot be resized or maximised; it keeps the system menu and the minimise button.
@@ -31,12 +32,68 @@ constexpr DWORD kWindowStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINI
 // The task bar shows a button for the window.
 constexpr DWORD kWindowExStyle = WS_EX_APPWINDOW;
 
+#ifndef WM_DPICHANGED
+#define WM_DPICHANGED 0x02E0
+#endif
+
 COLORREF ToColorRef(Rgb color) { return RGB(color.r, color.g, color.b); }
 
-HFONT MakeFont(std::u16string_view name, int pixelHeight, BYTE charset) {
+// The functions that tell a window's resolution came with later versions of Windows; on older
+// ones the whole screen has the system's resolution.
+template <typename Function>
+Function User32Function(const char* name) {
+  static HMODULE user32 = GetModuleHandleW(L"user32.dll");
+  if (user32 == nullptr) return nullptr;
+  // The detour through void (*)() says the cast between function types is meant.
+  return reinterpret_cast<Function>(reinterpret_cast<void (*)()>(GetProcAddress(user32, name)));
+}
+
+int SystemDpi() {
+  HDC screen = GetDC(nullptr);
+  const int dpi = screen != nullptr ? GetDeviceCaps(screen, LOGPIXELSY) : 0;
+  if (screen != nullptr) ReleaseDC(nullptr, screen);
+  return dpi > 0 ? dpi : kLayoutDpi;
+}
+
+// Dots per inch of the screen the window stands on.
+int WindowDpi(HWND window) {
+  using GetDpiForWindowFunction = UINT(WINAPI*)(HWND);
+  static const auto getDpiForWindow = User32Function<GetDpiForWindowFunction>("GetDpiForWindow");
+  if (getDpiForWindow != nullptr) {
+    const UINT dpi = getDpiForWindow(window);
+    if (dpi > 0) return static_cast<int>(dpi);
+  }
+  return SystemDpi();
+}
+
+// The window's outer rectangle around a client area of the given size, with the frame drawn for
+// the resolution.
+RECT FrameAround(int clientWidth, int clientHeight, int dpi) {
+  using AdjustForDpiFunction = BOOL(WINAPI*)(LPRECT, DWORD, BOOL, DWORD, UINT);
+  static const auto adjustForDpi = User32Function<AdjustForDpiFunction>("AdjustWindowRectExForDpi");
+  RECT frame{0, 0, clientWidth, clientHeight};
+  if (adjustForDpi == nullptr ||
+      !adjustForDpi(&frame, kWindowStyle, FALSE, kWindowExStyle, static_cast<UINT>(dpi))) {
+    frame = RECT{0, 0, clientWidth, clientHeight};
+    AdjustWindowRectEx(&frame, kWindowStyle, FALSE, kWindowExStyle);
+  }
+  return frame;
+}
+
+// A system metric for the resolution, such as the size of the title bar's icon.
+int MetricForDpi(int index, int dpi) {
+  using MetricForDpiFunction = int(WINAPI*)(int, UINT);
+  static const auto metricForDpi = User32Function<MetricForDpiFunction>("GetSystemMetricsForDpi");
+  if (metricForDpi != nullptr) return metricForDpi(index, static_cast<UINT>(dpi));
+  return GetSystemMetrics(index);
+}
+
+// The font's height is given in pixels at the layout's resolution, that is as a point size
+// (points x 96 / 72), and drawn at the window's resolution.
+HFONT MakeFont(std::u16string_view name, int layoutHeight, BYTE charset, int dpi) {
   LOGFONTW font{};
   // A negative height asks for the character height without the internal leading.
-  font.lfHeight = -pixelHeight;
+  font.lfHeight = -MulDiv(layoutHeight, dpi, kLayoutDpi);
   font.lfWeight = FW_NORMAL;
   font.lfCharSet = charset;
   font.lfOutPrecision = OUT_DEFAULT_PRECIS;
@@ -95,6 +152,9 @@ class OptionsDialog final : public RunView {
                            static_cast<HGDIOBJ>(noteBrush_)}) {
       if (object != nullptr) DeleteObject(object);
     }
+    for (HICON icon : {bigIcon_, smallIcon_}) {
+      if (icon != nullptr) DestroyIcon(icon);
+    }
   }
   OptionsDialog(const OptionsDialog&) = delete;
   OptionsDialog& operator=(const OptionsDialog&) = delete;
@@ -116,7 +176,17 @@ class OptionsDialog final : public RunView {
   LRESULT Handle(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 
   HWND Item(int id) const { return GetDlgItem(hwnd_, id); }
+  // A length of the layout, in pixels at 96 dots per inch, at the window's resolution.
+  int Scaled(int length) const { return MulDiv(length, dpi_, kLayoutDpi); }
+  HFONT FontOf(const Widget& widget) const {
+    return widget.kind == WidgetKind::SmallLabel ? smallFont_ : formFont_;
+  }
+  RECT PlaceOf(const Widget& widget, HDC dc) const;
+  void UseDpi(int dpi);
+  void PlaceFrame(const RECT* suggested);
+  void ChangeDpi(int dpi, const RECT* suggested);
   void CreateWidgets();
+  void LayOutWidgets();
   void PutControls(const OptionControls& controls);
   OptionControls TakeControls() const;
   HWND FocusTarget(OptionControl control) const;
@@ -131,6 +201,9 @@ class OptionsDialog final : public RunView {
   HFONT formFont_ = nullptr;
   HFONT smallFont_ = nullptr;
   HBRUSH noteBrush_ = nullptr;
+  HICON bigIcon_ = nullptr;
+  HICON smallIcon_ = nullptr;
+  int dpi_ = kLayoutDpi;
   HWND lastFocus_ = nullptr;
   bool isClosing_ = false;
 };
@@ -162,19 +235,80 @@ bool RegisterWindowClass(HINSTANCE instance, WNDPROC proc) {
 bool OptionsDialog::Create() {
   HINSTANCE instance = GetModuleHandleW(nullptr);
   if (!RegisterWindowClass(instance, &OptionsDialog::WindowProc)) return false;
-  formFont_ = MakeFont(kFormFontName, kFormFontHeight, DEFAULT_CHARSET);
-  smallFont_ = MakeFont(kSmallFontName, kSmallFontHeight, SHIFTJIS_CHARSET);
   noteBrush_ = CreateSolidBrush(ToColorRef(kNoteColor));
 
-  RECT frame{0, 0, kClientWidth, kClientHeight};
-  AdjustWindowRectEx(&frame, kWindowStyle, FALSE, kWindowExStyle);
+  // The window learns its resolution once it stands on a screen; it is then sized for it.
+  const RECT frame = FrameAround(kClientWidth, kClientHeight, kLayoutDpi);
   const std::wstring caption = Wide(kAppTitle);
   hwnd_ = CreateWindowExW(kWindowExStyle, kWindowClass, caption.c_str(), kWindowStyle,
                           kDefaultWindowPos, kDefaultWindowPos, frame.right - frame.left,
                           frame.bottom - frame.top, nullptr, nullptr, instance, this);
   if (hwnd_ == nullptr) return false;
+  UseDpi(WindowDpi(hwnd_));
+  PlaceFrame(nullptr);
   CreateWidgets();
   return true;
+}
+
+// Makes the fonts and the icons for the resolution; the controls take the new fonts when they
+// are laid out.
+void OptionsDialog::UseDpi(int dpi) {
+  dpi_ = dpi;
+  for (HFONT font : {formFont_, smallFont_}) {
+    if (font != nullptr) DeleteObject(font);
+  }
+  formFont_ = MakeFont(kFormFontName, kFormFontHeight, DEFAULT_CHARSET, dpi_);
+  smallFont_ = MakeFont(kSmallFontName, kSmallFontHeight, SHIFTJIS_CHARSET, dpi_);
+
+  HINSTANCE instance = GetModuleHandleW(nullptr);
+  const HICON oldIcons[] = {bigIcon_, smallIcon_};
+  bigIcon_ = static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(kIconResource), IMAGE_ICON,
+                                           MetricForDpi(SM_CXICON, dpi_),
+                                           MetricForDpi(SM_CYICON, dpi_), 0));
+  smallIcon_ = static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(kIconResource), IMAGE_ICON,
+                                             MetricForDpi(SM_CXSMICON, dpi_),
+                                             MetricForDpi(SM_CYSMICON, dpi_), 0));
+  SendMessageW(hwnd_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(bigIcon_));
+  SendMessageW(hwnd_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(smallIcon_));
+  for (HICON icon : oldIcons) {
+    if (icon != nullptr) DestroyIcon(icon);
+  }
+}
+
+// Sizes the window for its resolution: in the rectangle the system suggests, or else keeping its
+// top left corner where it is.
+void OptionsDialog::PlaceFrame(const RECT* suggested) {
+  if (suggested != nullptr) {
+    SetWindowPos(hwnd_, nullptr, suggested->left, suggested->top,
+                 suggested->right - suggested->left, suggested->bottom - suggested->top,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+    return;
+  }
+  const RECT frame = FrameAround(Scaled(kClientWidth), Scaled(kClientHeight), dpi_);
+  SetWindowPos(hwnd_, nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top,
+               SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+// The control's rectangle in the client area at the window's resolution; a label is as large as
+// its text in its font.
+RECT OptionsDialog::PlaceOf(const Widget& widget, HDC dc) const {
+  int width = Scaled(widget.width);
+  int height = Scaled(widget.height);
+  if (widget.kind == WidgetKind::Label || widget.kind == WidgetKind::SmallLabel) {
+    const std::wstring text = Wide(widget.text);
+    HGDIOBJ previous = SelectObject(dc, FontOf(widget));
+    SIZE size{};
+    GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
+    TEXTMETRICW metrics{};
+    GetTextMetricsW(dc, &metrics);
+    SelectObject(dc, previous);
+    if (widget.width == 0) width = size.cx;
+    if (widget.height == 0) height = metrics.tmHeight;
+  }
+  if (widget.kind == WidgetKind::DropList) height += Scaled(kDroppedListHeight);
+  const int left = Scaled(widget.x);
+  const int top = Scaled(widget.y);
+  return RECT{left, top, left + width, top + height};
 }
 
 void OptionsDialog::CreateWidgets() {
@@ -187,14 +321,10 @@ void OptionsDialog::CreateWidgets() {
     if (StartsGroup(widget.id)) style |= WS_GROUP;
     const wchar_t* windowClass = L"STATIC";
     std::wstring text = Wide(widget.text);
-    int width = widget.width;
-    int height = widget.height;
-    HFONT font = widget.kind == WidgetKind::SmallLabel ? smallFont_ : formFont_;
     switch (widget.kind) {
       case WidgetKind::DropList:
         windowClass = L"COMBOBOX";
         style |= CBS_DROPDOWNLIST | WS_VSCROLL;
-        height += kDroppedListHeight;
         break;
       case WidgetKind::Edit:
         windowClass = L"EDIT";
@@ -233,30 +363,23 @@ void OptionsDialog::CreateWidgets() {
         }
         break;
       case WidgetKind::Label:
-      case WidgetKind::SmallLabel: {
+      case WidgetKind::SmallLabel:
         style |= SS_LEFT | SS_NOPREFIX;
-        HGDIOBJ previous = SelectObject(dc, font);
-        SIZE size{};
-        GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
-        TEXTMETRICW metrics{};
-        GetTextMetricsW(dc, &metrics);
-        SelectObject(dc, previous);
-        if (width == 0) width = size.cx;
-        if (height == 0) height = metrics.tmHeight;
         break;
-      }
       case WidgetKind::StatusLabel:
         style |= SS_CENTER | SS_NOPREFIX;
         break;
     }
-    HWND control = CreateWindowExW(
-        exStyle, windowClass, text.c_str(), style, widget.x, widget.y, width, height, hwnd_,
-        reinterpret_cast<HMENU>(static_cast<INT_PTR>(widget.id)), instance, nullptr);
+    const RECT place = PlaceOf(widget, dc);
+    HWND control = CreateWindowExW(exStyle, windowClass, text.c_str(), style, place.left, place.top,
+                                   place.right - place.left, place.bottom - place.top, hwnd_,
+                                   reinterpret_cast<HMENU>(static_cast<INT_PTR>(widget.id)),
+                                   instance, nullptr);
     if (control == nullptr) continue;
-    SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+    SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(FontOf(widget)), FALSE);
     if (widget.limit > 0) SendMessageW(control, EM_SETLIMITTEXT, widget.limit, 0);
     if (widget.isImeOff) ImmAssociateContextEx(control, nullptr, 0);
-    if (widget.kind == WidgetKind::DropList) FitClosedHeight(control, widget.height);
+    if (widget.kind == WidgetKind::DropList) FitClosedHeight(control, Scaled(widget.height));
   }
   ReleaseDC(hwnd_, dc);
   AddItems(Item(kComboBox1), EndMarkItems());
@@ -264,6 +387,34 @@ void OptionsDialog::CreateWidgets() {
   AddItems(Item(kComboBox4), PrecisionItems());
   AddItems(Item(kComboBox5), RoundingItems());
   PutControls(OptionControls{});
+}
+
+// Lays the dialog out again for another resolution. The old fonts are deleted only once no
+// control holds them any more.
+void OptionsDialog::ChangeDpi(int dpi, const RECT* suggested) {
+  const HFONT oldFonts[] = {std::exchange(formFont_, nullptr), std::exchange(smallFont_, nullptr)};
+  UseDpi(dpi);
+  PlaceFrame(suggested);
+  LayOutWidgets();
+  for (HFONT font : oldFonts) {
+    if (font != nullptr) DeleteObject(font);
+  }
+}
+
+// Gives the controls the fonts of the window's present resolution and their places at it.
+void OptionsDialog::LayOutWidgets() {
+  HDC dc = GetDC(hwnd_);
+  for (const Widget& widget : DialogWidgets()) {
+    HWND control = Item(widget.id);
+    if (control == nullptr) continue;
+    SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(FontOf(widget)), FALSE);
+    const RECT place = PlaceOf(widget, dc);
+    SetWindowPos(control, nullptr, place.left, place.top, place.right - place.left,
+                 place.bottom - place.top, SWP_NOZORDER | SWP_NOACTIVATE);
+    if (widget.kind == WidgetKind::DropList) FitClosedHeight(control, Scaled(widget.height));
+  }
+  ReleaseDC(hwnd_, dc);
+  InvalidateRect(hwnd_, nullptr, TRUE);
 }
 
 void OptionsDialog::FormShow(std::optional<OptionControl> focus) {
@@ -278,6 +429,8 @@ void OptionsDialog::FormShow(std::optional<OptionControl> focus) {
   // The stored position is used as it is, even off the screen.
   SetWindowPos(hwnd_, nullptr, session_.pos().Fmx, session_.pos().Fmy, 0, 0,
                SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  // The stored place may lie on a screen of another resolution than where the window was made.
+  if (const int dpi = WindowDpi(hwnd_); dpi != dpi_) ChangeDpi(dpi, nullptr);
   HWND first = focus ? FocusTarget(*focus) : Item(kComboBox1);
   lastFocus_ = first;
   ShowWindow(hwnd_, SW_SHOWNORMAL);
@@ -376,6 +529,9 @@ HWND OptionsDialog::FocusTarget(OptionControl control) const {
 
 void OptionsDialog::FocusControl(OptionControl control) {
   HWND target = FocusTarget(control);
+  // The window may be activated again only after this, as a message box closes, and activation
+  // gives the focus back to the control that last held it.
+  lastFocus_ = target;
   SetFocus(target);
   // An edit field entered this way shows its whole text selected, ready to be typed over.
   if (InfoOf(control).kind == ControlKind::Field) SendMessageW(target, EM_SETSEL, 0, -1);
@@ -412,8 +568,8 @@ void OptionsDialog::FormClose() {
 void OptionsDialog::PaintPanels() {
   PAINTSTRUCT paint{};
   HDC dc = BeginPaint(hwnd_, &paint);
-  RECT clientPanel{0, 0, kClientWidth, kClientPanelHeight};
-  RECT buttonPanel{0, kClientPanelHeight, kClientWidth, kClientHeight};
+  RECT clientPanel{0, 0, Scaled(kClientWidth), Scaled(kClientPanelHeight)};
+  RECT buttonPanel{0, Scaled(kClientPanelHeight), Scaled(kClientWidth), Scaled(kClientHeight)};
   DrawEdge(dc, &clientPanel, BDR_RAISEDINNER, BF_RECT);
   DrawEdge(dc, &buttonPanel, BDR_RAISEDINNER, BF_RECT);
   EndPaint(hwnd_, &paint);
@@ -462,6 +618,11 @@ LRESULT OptionsDialog::Handle(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
       return reinterpret_cast<LRESULT>(FormBrush());
     case WM_PAINT:
       PaintPanels();
+      return 0;
+    // Moved to a screen of another resolution: new fonts, and the controls laid out again in the
+    // rectangle the system suggests.
+    case WM_DPICHANGED:
+      ChangeDpi(HIWORD(wParam), reinterpret_cast<const RECT*>(lParam));
       return 0;
     // Keep the focused control across deactivation, as a dialog does.
     case WM_ACTIVATE:

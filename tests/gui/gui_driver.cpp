@@ -490,8 +490,10 @@ std::wstring TestName() {
 class FirstStart : public ::testing::Test {
  protected:
   void SetUp() override {
+    const DWORD start = GetTickCount();
     child_ = std::make_unique<Child>(scratch, L"");
     dialog = FindDialog(*child_);
+    openMs = GetTickCount() - start;
     ASSERT_NE(dialog, nullptr) << "the dialog did not appear";
   }
   void TearDown() override {
@@ -504,6 +506,7 @@ class FirstStart : public ::testing::Test {
   const Scratch scratch = MakeScratch(TestName(), std::nullopt);
   std::unique_ptr<Child> child_;
   HWND dialog = nullptr;
+  DWORD openMs = 0;  // from the program's start until its dialog was seen
 };
 
 TEST_F(FirstStart, WindowHasItsPlaceSizeCaptionIconAndFrame) {
@@ -637,6 +640,188 @@ TEST_F(FirstStart, NoteIsReadOnlyAndScrolls) {
   EXPECT_TRUE((memoStyle & WS_VSCROLL) != 0);
   EXPECT_TRUE((memoStyle & ES_AUTOHSCROLL) != 0);
   EXPECT_TRUE((memoStyle & WS_TABSTOP) == 0);
+}
+
+// ---- The dialog at the screen's resolution -------------------------------------------------
+// scripts/gui_test.sh runs the tests named Scaled* at 96, 120, 144 and 192 dots per inch. The
+// driver is aware of the resolution itself, so it sees the dialog in the screen's pixels.
+
+int ScreenDpi() {
+  HDC screen = GetDC(nullptr);
+  const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
+  ReleaseDC(nullptr, screen);
+  return dpi;
+}
+
+int Scaled(int length) { return MulDiv(length, ScreenDpi(), kLayoutDpi); }
+
+// Pixels a rectangle may differ by from the layout scaled: the rounding of each edge.
+constexpr int kScaleSlack = 2;
+
+bool IsNear(LONG value, int expected) {
+  return value >= expected - kScaleSlack && value <= expected + kScaleSlack;
+}
+
+// The dialog's font for a control, made the way the dialog makes it.
+HFONT MakeDialogFont(bool isSmall) {
+  LOGFONTW font{};
+  font.lfHeight = -Scaled(isSmall ? kSmallFontHeight : kFormFontHeight);
+  font.lfWeight = FW_NORMAL;
+  font.lfCharSet = isSmall ? SHIFTJIS_CHARSET : DEFAULT_CHARSET;
+  const std::u16string_view name = isSmall ? kSmallFontName : kFormFontName;
+  for (size_t i = 0; i < name.size() && i < LF_FACESIZE - 1; ++i) {
+    font.lfFaceName[i] = static_cast<wchar_t>(name[i]);
+  }
+  return CreateFontIndirectW(&font);
+}
+
+// The size a text takes in a font, on one line; `isPrefixed` drops the '&' marking a key.
+SIZE TextSize(HFONT font, const std::wstring& text, bool isPrefixed = false) {
+  HDC dc = GetDC(nullptr);
+  HGDIOBJ previous = SelectObject(dc, font);
+  RECT rect{0, 0, 0, 0};
+  DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &rect,
+            DT_CALCRECT | DT_SINGLELINE | (isPrefixed ? 0u : DT_NOPREFIX));
+  SelectObject(dc, previous);
+  ReleaseDC(nullptr, dc);
+  return SIZE{rect.right - rect.left, rect.bottom - rect.top};
+}
+
+TEST_F(FirstStart, ScaledWindowAndControls) {
+  const int dpi = ScreenDpi();
+  Print("dialog at " + std::to_string(dpi) + " dpi seen " + std::to_string(openMs) +
+        " ms after the program's start");
+  RECT client{};
+  GetClientRect(dialog, &client);
+  EXPECT_PRED2(IsNear, client.right, Scaled(kClientWidth));
+  EXPECT_PRED2(IsNear, client.bottom, Scaled(kClientHeight));
+  for (const Place& place : kPlaces) {
+    SCOPED_TRACE("control " + std::to_string(place.id));
+    const RECT r = ClientRectOf(dialog, GetDlgItem(dialog, place.id));
+    EXPECT_PRED2(IsNear, r.left, Scaled(place.x));
+    EXPECT_PRED2(IsNear, r.top, Scaled(place.y));
+    EXPECT_PRED2(IsNear, r.right, Scaled(place.x + place.width));
+    EXPECT_PRED2(IsNear, r.bottom, Scaled(place.y + place.height));
+  }
+  // The labels follow their left and top edges.
+  std::vector<RECT> statics;
+  for (HWND c = GetWindow(dialog, GW_CHILD); c != nullptr; c = GetWindow(c, GW_HWNDNEXT)) {
+    if (ClassOf(c) == L"Static") statics.push_back(ClientRectOf(dialog, c));
+  }
+  for (const LabelAt& label : kLabels) {
+    bool isFound = false;
+    for (const RECT& rect : statics) {
+      if (IsNear(rect.left, Scaled(label.x)) && IsNear(rect.top, Scaled(label.y))) isFound = true;
+    }
+    if (!isFound) ADD_FAILURE() << "no label \"" << Utf8(label.text) << "\" at its place";
+  }
+}
+
+// Every text shows whole: the controls' texts, the lists' items and the note's lines, measured in
+// the control's own font, fit inside what the control leaves for them.
+TEST_F(FirstStart, ScaledTextsFitTheirControls) {
+  // Room the system's parts take beside a text: a check box or radio button's box with its gap, a
+  // drop-down list's button, a frame's caption indent and the edges of fields and buttons.
+  const int box = GetSystemMetrics(SM_CXMENUCHECK) + Scaled(4);
+  const int listButton = GetSystemMetrics(SM_CXVSCROLL);
+  const int edge = 2 * GetSystemMetrics(SM_CXEDGE);
+  const std::unique_ptr<std::remove_pointer_t<HFONT>, decltype(&DeleteObject)> formFont(
+      MakeDialogFont(false), &DeleteObject);
+  const std::unique_ptr<std::remove_pointer_t<HFONT>, decltype(&DeleteObject)> smallFont(
+      MakeDialogFont(true), &DeleteObject);
+  int checked = 0;
+  for (HWND c = GetWindow(dialog, GW_CHILD); c != nullptr; c = GetWindow(c, GW_HWNDNEXT)) {
+    const std::wstring text = TextOf(c);
+    const std::wstring kind = ClassOf(c);
+    const LONG style = GetWindowLongW(c, GWL_STYLE);
+    SCOPED_TRACE(Utf8(kind) + " " + std::to_string(GetDlgCtrlID(c)) + " \"" + Utf8(text) + "\"");
+    RECT rect{};
+    GetClientRect(c, &rect);
+    const LONG width = rect.right;
+    const LONG height = rect.bottom;
+    if (kind == L"Static") {
+      bool isSmall = false;
+      for (const Widget& widget : DialogWidgets()) {
+        if (widget.id == GetDlgCtrlID(c)) isSmall = widget.kind == WidgetKind::SmallLabel;
+      }
+      const SIZE size = TextSize(isSmall ? smallFont.get() : formFont.get(), text);
+      EXPECT_LE(size.cx, width);
+      EXPECT_LE(size.cy, height);
+    } else if (kind == L"Button") {
+      const LONG type = style & BS_TYPEMASK;
+      const SIZE size = TextSize(formFont.get(), text, true);
+      if (type == BS_GROUPBOX) {
+        EXPECT_LE(size.cx + 2 * Scaled(8), width);
+      } else if (type == BS_AUTOCHECKBOX || type == BS_AUTORADIOBUTTON) {
+        EXPECT_LE(size.cx + box, width);
+        EXPECT_LE(size.cy, height);
+      } else {
+        EXPECT_LE(size.cx + 2 * edge, width);
+        EXPECT_LE(size.cy + 2 * edge, height);
+      }
+    } else if (kind == L"ComboBox") {
+      for (const std::wstring& item : ItemsOf(c)) {
+        SCOPED_TRACE(Utf8(item));
+        EXPECT_LE(TextSize(formFont.get(), item).cx + listButton + edge, width);
+      }
+    } else if (kind == L"Edit") {
+      // Client rectangles leave out the edges and the note's scroll bar.
+      size_t start = 0;
+      int lines = 0;
+      while (start <= text.size()) {
+        size_t end = text.find(L"\r\n", start);
+        if (end == std::wstring::npos) end = text.size();
+        const std::wstring line = text.substr(start, end - start);
+        SCOPED_TRACE(Utf8(line));
+        EXPECT_LE(TextSize(formFont.get(), line).cx + edge, width);
+        ++lines;
+        start = end + 2;
+      }
+      EXPECT_LE(TextSize(formFont.get(), L"0").cy, height);
+      if ((style & ES_MULTILINE) != 0) {
+        EXPECT_EQ(lines, 16);
+      }
+    } else {
+      ADD_FAILURE() << "a control of an unknown kind";
+    }
+    ++checked;
+  }
+  EXPECT_EQ(checked, static_cast<int>(DialogWidgets().size()));
+}
+
+// The caption shows whole beside the icon and the title bar's buttons, in the caption font of the
+// screen's resolution.
+TEST_F(FirstStart, ScaledCaptionIsWhole) {
+  NONCLIENTMETRICSW metrics{};
+  metrics.cbSize = sizeof metrics;
+  ASSERT_TRUE(SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0));
+  const std::unique_ptr<std::remove_pointer_t<HFONT>, decltype(&DeleteObject)> captionFont(
+      CreateFontIndirectW(&metrics.lfCaptionFont), &DeleteObject);
+  const SIZE caption = TextSize(captionFont.get(), kCaption);
+  TITLEBARINFO bar{};
+  bar.cbSize = sizeof bar;
+  ASSERT_TRUE(GetTitleBarInfo(dialog, &bar));
+  // The icon, and the three buttons (minimise, the maximise button drawn disabled, close).
+  const int taken = GetSystemMetrics(SM_CXSMICON) + 3 * GetSystemMetrics(SM_CXSIZE) + Scaled(4);
+  const LONG room = bar.rcTitleBar.right - bar.rcTitleBar.left - taken;
+  EXPECT_LE(caption.cx, room) << "caption " << caption.cx << " pixels, room " << room;
+  EXPECT_LE(caption.cy, bar.rcTitleBar.bottom - bar.rcTitleBar.top);
+}
+
+// The note's lines are not wider than the note: it needs no horizontal scroll bar.
+TEST_F(FirstStart, ScaledNoteHasNoHorizontalScrollBar) {
+  HWND memo = GetDlgItem(dialog, kMemo1);
+  SCROLLBARINFO bar{};
+  bar.cbSize = sizeof bar;
+  if (GetScrollBarInfo(memo, OBJID_HSCROLL, &bar)) {
+    EXPECT_TRUE((bar.rgstate[0] & STATE_SYSTEM_INVISIBLE) != 0);
+  }
+  SCROLLINFO info{};
+  info.cbSize = sizeof info;
+  info.fMask = SIF_ALL;
+  if (GetScrollInfo(memo, SB_HORZ, &info)) {
+    EXPECT_LE(info.nMax - info.nMin + 1, static_cast<int>(info.nPage)) << "it scrolls sideways";
+  }
 }
 
 // The focus starts on ComboBox1, and Tab visits the controls in their order.
@@ -1075,6 +1260,8 @@ bool HoldForScreenshot() {
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
+  // The dialog's rectangles are read in the screen's pixels, not scaled to 96 dots per inch.
+  SetProcessDPIAware();
   // GoogleTest takes its own flags (--gtest_filter=...) and leaves the rest.
   ::testing::InitGoogleTest(&argc, argv);
   if (argc < 4) {
