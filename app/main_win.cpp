@@ -5,13 +5,14 @@
 // clang-format off
 #include <windows.h>
 #include <commctrl.h>
-#include <shellapi.h>
 // clang-format on
 
+#include <optional>
 #include <string>
 #include <vector>
 
-#include "app/batch.h"
+#include "cli/arguments.h"
+#include "cli/batch.h"
 #include "tool/run_sequence.h"
 #include "ui/options_dialog.h"
 #include "util/encoding.h"
@@ -21,24 +22,12 @@ namespace {
 
 constexpr std::u16string_view kRepeatFlag = u"--repeat";
 
-std::vector<std::u16string> CommandLineArgs() {
-  std::vector<std::u16string> args;
-  int count = 0;
-  LPWSTR* argv = CommandLineToArgvW(GetCommandLineW(), &count);
-  if (argv == nullptr) return args;
-  for (int i = 1; i < count; ++i) {
-    const std::wstring_view arg(argv[i]);
-    args.emplace_back(arg.begin(), arg.end());
-  }
-  LocalFree(argv);
-  return args;
-}
-
 // A GUI program has no console of its own: messages go to the standard error handle when the
 // caller redirected it, otherwise to the console of the program that started this one, if any.
-class WindowsBatchIo final : public dimline::BatchIo {
+class ErrorOutput final {
  public:
-  void WriteError(std::u16string_view text) override {
+  void Write(std::u16string_view text) {
+    if (text.empty()) return;
     HANDLE handle = ErrorHandle();
     if (handle == nullptr || handle == INVALID_HANDLE_VALUE) return;
     DWORD mode = 0;
@@ -53,7 +42,7 @@ class WindowsBatchIo final : public dimline::BatchIo {
     WriteFile(handle, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
   }
 
-  ~WindowsBatchIo() override {
+  ~ErrorOutput() {
     if (console_ != nullptr && console_ != INVALID_HANDLE_VALUE) CloseHandle(console_);
   }
 
@@ -78,26 +67,27 @@ class WindowsBatchIo final : public dimline::BatchIo {
   HANDLE console_ = nullptr;
 };
 
+int Finish(const dimline::CommandResult& result) {
+  ErrorOutput().Write(result.err);
+  return result.status;
+}
+
 }  // namespace
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
-  const std::vector<std::u16string> args = CommandLineArgs();
+  const std::vector<std::u16string> args =
+      dimline::ProgramArguments(0, nullptr).value_or(std::vector<std::u16string>{});
   const std::u16string executable = dimline::ExecutablePath();
-  if (dimline::HasBatchFlag(args)) {
-    WindowsBatchIo io;
-    return dimline::RunBatch(args, executable, io);
-  }
+  if (dimline::HasBatchFlag(args)) return Finish(dimline::RunBatch(args, executable));
   const bool isRepeat = args.size() == 1 && args[0] == kRepeatFlag;
   if (!args.empty() && !isRepeat) {
-    WindowsBatchIo io;
-    io.WriteError(dimline::UsageText());
-    return dimline::kExitUsage;
+    return Finish(dimline::CommandResult{dimline::kExitUsage, {}, dimline::UsageText()});
   }
 
   INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES};
   InitCommonControlsEx(&controls);
-  dimline::ToolSession session(dimline::FolderOf(executable),
-                               dimline::ReplaceExtension(executable, u".dat"));
+  const dimline::ProgramFiles files = dimline::DefaultProgramFiles(executable);
+  dimline::ToolSession session(files.folder, files.datFile);
   session.Show();
   return isRepeat ? dimline::RepeatLastOptions(session) : dimline::RunOptionsDialog(session);
 }

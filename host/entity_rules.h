@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "host/draw_rules.h"
 #include "host/jg_data.h"
 #include "util/geometry.h"
 #include "util/large_pages.h"
@@ -98,9 +99,8 @@ inline constexpr std::u16string_view kTextKeywords[] = {u"ch", u"cv", u"cs", u"c
 inline int32_t FillColourOrZero(int32_t col) { return (col < 0 || col > 16777215) ? 0 : col; }
 inline int32_t RgbComponentOrZero(int32_t v) { return (v < 0 || v > 255) ? 0 : v; }
 
-// A marker code outside -7..11 becomes -3, a size factor of at most kEps becomes 1.
+// A marker code outside -7..11 becomes -3; the size factor follows MarkerSize (draw_rules.h).
 inline int32_t MarkerCode(int32_t cod) { return (cod < -7 || cod > 11) ? -3 : cod; }
-inline double MarkerSize(double bai) { return std::fabs(bai) <= kEps ? 1 : bai; }
 
 // A font name that names nothing stands for the host's current font.
 inline bool IsEmptyFontName(std::u16string_view fnt) { return fnt.empty() || fnt == u"<>"; }

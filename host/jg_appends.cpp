@@ -132,7 +132,7 @@ void TJGdata::A_Mark(double ax, double ay, double abai, double aang, int32_t aco
   e.px = ax;
   e.py = ay;
   e.att.Col = w_PtCol;
-  e.bai = entity_rules::MarkerSize(abai);
+  e.bai = MarkerSize(abai);
   e.ang = aang;
   e.cod = entity_rules::MarkerCode(acod);
 }
@@ -369,9 +369,7 @@ void TJGdata::A_Dim(const TJwwEntAttr& at, double lx1, double ly1, double lx2, d
   e.att = at;
   e.lin.att = at;
   e.txt.att = at;
-  if (e.txt.cn >= 1 && e.txt.cn <= 10) {
-    e.txt.att.Col = Mojisyu[static_cast<size_t>(e.txt.cn)].MjsC;
-  }
+  if (const TJwwMojisyu* style = NumberedStyle(Mojisyu, e.txt.cn)) e.txt.att.Col = style->MjsC;
 }
 
 void TJGdata::A_Solid2(const TJwwEntAttr& at, double ax1, double ay1, double ax2, double ay2) {

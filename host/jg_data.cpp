@@ -131,12 +131,11 @@ void TJGdata::CopyEntAttr(TJwwEntAttr& a1, const TJwwEntAttr& a2) {
 void TJGdata::SetTextStyle(TJwwEntText& t) const {
   t.cc = w_Mbs;
   t.cn = w_Mjs;
-  if (t.cn >= 1 && t.cn <= 10) {
-    const TJwwMojisyu& style = Mojisyu[static_cast<size_t>(t.cn)];
-    t.mw = style.MjsW;
-    t.mh = style.MjsH;
-    t.md = style.MjsD;
-    t.att.Col = style.MjsC;
+  if (const TJwwMojisyu* style = NumberedStyle(Mojisyu, t.cn)) {
+    t.mw = style->MjsW;
+    t.mh = style->MjsH;
+    t.md = style->MjsD;
+    t.att.Col = style->MjsC;
   } else {
     t.mw = w_MjsW;
     t.mh = w_MjsH;

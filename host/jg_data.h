@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "host/draw_rules.h"
 #include "host/jww_records.h"
 #include "util/file_result.h"
 #include "util/large_pages.h"
@@ -51,74 +52,75 @@ class TJGdata {
   int32_t w_PtCol;                // point colour
   int32_t w_SlCol;                // fill colour, RGB
 
-  // --- The host's settings and the selection.
-  bool MojiCode = false;     // the exchange file was UTF-8; the answer is written in UTF-8 too
-  double Jikukaku = 0;       // axis angle ("hk")
+  // --- The host's settings and the selection. DataInit, which the constructor runs, gives every
+  // field its default, so that a cleared state and a new one are alike.
+  bool MojiCode;             // the exchange file was UTF-8; the answer is written in UTF-8 too
+  double Jikukaku;           // axis angle ("hk")
   std::u16string ZumenFile;  // drawing file name ("file=")
-  std::array<double, 16> LGrpScale{};              // scale denominators per layer group ("hs")
-  double ZumenXsize = 1189.0, ZumenYsize = 841.0;  // sheet size ("hzs")
-  std::array<TJwwMojisyu, 11> Mojisyu{};           // text styles No1..No10; element 0 unused
-  std::array<int32_t, 356> RGB{};                  // values of the "hrgb" line
-  bool Zusun = false;                              // the input held "bz"
-  double AreaX1 = 0, AreaY1 = 0, AreaX2 = 0, AreaY2 = 0;  // "hn"
+  std::array<double, 16> LGrpScale;       // scale denominators per layer group ("hs")
+  double ZumenXsize, ZumenYsize;          // sheet size ("hzs"), mm on paper
+  TextStyleTable Mojisyu;                 // text styles No1..No10; element 0 unused
+  std::array<int32_t, 356> RGB{};         // values of the "hrgb" line; DataInit keeps them
+  bool Zusun;                             // the input held "bz"
+  double AreaX1, AreaY1, AreaX2, AreaY2;  // "hn"
   // The host's current settings, from the first line of each kind in the file: layer group
   // ("lg"), layer ("ly"), colour ("lc"), line type ("lt"), width ("lw").
-  int32_t CurLGrp = 0, CurLay = 0, CurCol = 1, CurLtp = 1, CurWid = 0;
-  int32_t CurMjs = 1;                                // text style ("cn"); 0 the free style below
-  double CurMjsW = 2.0, CurMjsH = 2.0, CurMjsD = 0;  // free style width, height, spacing (mm)
-  int32_t CurMjsC = 1;                               // free style colour
-  std::u16string CurFont;                // font ("cn\"$<...>"); empty when none was sent
-  std::vector<TJwwIndPoint> IPoints;     // 100 elements, 1..99 used ("hp")
-  int32_t IPointN = 0;                   // "hp" lines read
-  bool WidF = false;                     // the input held an "lw" line
+  int32_t CurLGrp, CurLay, CurCol, CurLtp, CurWid;
+  int32_t CurMjs;                     // text style ("cn"); 0 the free style below
+  double CurMjsW, CurMjsH, CurMjsD;   // free style width, height, spacing (mm on paper)
+  int32_t CurMjsC;                    // free style colour
+  std::u16string CurFont;             // font ("cn\"$<...>"); empty when none was sent
+  std::vector<TJwwIndPoint> IPoints;  // 100 elements, 1..99 used ("hp")
+  int32_t IPointN;                    // "hp" lines read
+  bool WidF;                             // the input held an "lw" line
   std::vector<int32_t> LGrpStat;         // 16 layer-group states ("lg" second number)
   std::vector<std::u16string> LGrpName;  // 16 layer-group names ("lgn")
   std::vector<int32_t> LayStat;          // 256 layer states ("ly"), index LGrp*16+Lay
   std::vector<std::u16string> LayName;   // 256 layer names ("lyn"), same index
 
   // The selection: for each kind a count and an array whose elements 0..count-1 are valid.
-  int32_t EntN = 0;              // entities of every kind
+  int32_t EntN;  // entities of every kind
   EntityArray<TJwwEntNo> EntNo;  // every stored entity in the order stored
-  int32_t EntLineN = 0;
+  int32_t EntLineN;
   EntityArray<TJwwEntLine> EntLine;
   TJwwEntLine EntSunLine;  // line of the dimension being read; not an entity of its own
-  int32_t EntCircN = 0;
+  int32_t EntCircN;
   EntityArray<TJwwEntCircle> EntCirc;
-  int32_t EntArcN = 0;
+  int32_t EntArcN;
   EntityArray<TJwwEntArc> EntArc;
-  int32_t EntTextN = 0;
+  int32_t EntTextN;
   EntityArray<TJwwEntText> EntText;
-  int32_t EntPntN = 0;
+  int32_t EntPntN;
   EntityArray<TJwwEntPnt> EntPnt;
-  int32_t EntMarkN = 0;
+  int32_t EntMarkN;
   EntityArray<TJwwEntMark> EntMark;
-  int32_t EntDimN = 0;
+  int32_t EntDimN;
   EntityArray<TJwwEntDim> EntDim;
-  int32_t EntBlkN = 0;
+  int32_t EntBlkN;
   EntityArray<TJwwEntBlk> EntBlk;
-  int32_t EntSld2N = 0;
+  int32_t EntSld2N;
   EntityArray<TJwwEntSld2> EntSld2;
-  int32_t EntSld3N = 0;
+  int32_t EntSld3N;
   EntityArray<TJwwEntSld3> EntSld3;
-  int32_t EntSld4N = 0;
+  int32_t EntSld4N;
   EntityArray<TJwwEntSld4> EntSld4;
-  int32_t EntSldCN = 0;
+  int32_t EntSldCN;
   EntityArray<TJwwEntSldC> EntSldC;
-  int32_t EntSldEN = 0;
+  int32_t EntSldEN;
   EntityArray<TJwwEntSldC> EntSldE;
-  int32_t EntSldON = 0;
+  int32_t EntSldON;
   EntityArray<TJwwEntSldD> EntSldO;
-  int32_t EntSldGN = 0;
+  int32_t EntSldGN;
   EntityArray<TJwwEntSldD> EntSldG;
 
   // The command lines collected for output: t_MemN of them, in a buffer whose size() is t_MemN
   // rounded up to whole thousands, the lines past t_MemN empty. Both are emptied together.
-  int32_t t_MemN = 0;
+  int32_t t_MemN;
   LineBuffer t_Mem;
-  int32_t t_PLineN = 0;
+  int32_t t_PLineN;
   std::vector<TJwwPLine> t_PLine;  // polyline segments collected
-  int32_t aCol = 0;                // display colour of the last append colour setter
-  int32_t aSCol = 0;               // display colour of the last append fill setter
+  int32_t aCol;                    // display colour of the last append colour setter
+  int32_t aSCol;                   // display colour of the last append fill setter
 
   // --- Drawing state. None of these reports a failure.
   // Sets every field to its default: no entity, scales 1, text styles 3 x 3 mm in colour 2, the

@@ -8,7 +8,6 @@
 
 #include "host/entity_kinds.h"
 #include "util/encoding.h"
-#include "util/file_result.h"
 
 namespace dimline {
 
@@ -330,26 +329,6 @@ std::string DumpJson(const TJGdata& d) {
   EntityArrays(j, d);
   j.Close('}');
   return j.str() + "\n";
-}
-
-DumpRun RunJwcDump(const std::vector<std::u16string>& args) {
-  DumpRun run;
-  if (args.size() != 1) {
-    run.err = "usage: jwcdump FILE\n";
-    run.exitStatus = kDumpUsageExit;
-    return run;
-  }
-  const std::u16string& path = args[0];
-  TJGdata d;
-  FileResult result;
-  if (!d.OpenTempFile(path, result)) {
-    run.err =
-        "jwcdump: cannot read " + Utf16ToUtf8(path) + ": " + Utf16ToUtf8(result.reason) + "\n";
-    run.exitStatus = 1;
-    return run;
-  }
-  run.out = DumpJson(d);
-  return run;
 }
 
 }  // namespace dimline

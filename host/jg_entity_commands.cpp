@@ -102,7 +102,7 @@ void TJGdata::S_Ten(double x, double y) {
 }
 
 void TJGdata::S_Mark(double x, double y, double bai, double ang, int32_t cod) {
-  SendPlain(WriteRealsInt(LineRoom(kLineRoom), u"pt ", {x, y, entity_rules::MarkerSize(bai), ang},
+  SendPlain(WriteRealsInt(LineRoom(kLineRoom), u"pt ", {x, y, MarkerSize(bai), ang},
                           entity_rules::MarkerCode(cod)));
 }
 

@@ -12,6 +12,8 @@
 #include <utility>
 #include <vector>
 
+#include "host/draw_rules.h"
+#include "host/entity_kinds.h"
 #include "host/jg_data.h"
 #include "util/keyboard.h"
 
@@ -47,15 +49,16 @@ struct Resender {
     d.S_Font(t.fo);
   }
 
-  // A solid of colour 10 carries its own RGB fill colour.
+  // A solid of colour 10 carries its own RGB fill colour (HasOwnFill); an override colour of 10
+  // fills with the fill-colour argument.
   void Fill(const TJwwEntAttr& att, int32_t color, int32_t col, int32_t fill) const {
     if (col == -1) {
-      if (att.Col == 10) {
+      if (HasOwnFill(att)) {
         d.S_SCol(color);
       } else {
         d.S_Col(att.Col, 0);
       }
-    } else if (col == 10) {
+    } else if (col == kOwnFillColour) {
       d.S_SCol(fill);
     } else {
       d.S_Col(col, 0);
@@ -230,55 +233,53 @@ struct Overrides {
   int32_t lgrp, lay, col, ltp, wid, textCol, cc, fill;
 };
 
-// Sends one stored entity as S_EntAll does; blocks and unknown kinds send nothing.
-void SendEntity(TJGdata& d, const TJwwEntNo& en, const Overrides& o) {
-  const int32_t i = en.no;
-  switch (en.yn) {
-    case kEntLine:
-      d.S_EntLine(i, o.lgrp, o.lay, o.col, o.ltp, o.wid);
-      break;
-    case kEntCirc:
-      d.S_EntCircle(i, o.lgrp, o.lay, o.col, o.ltp, o.wid);
-      break;
-    case kEntArc:
-      d.S_EntArc(i, o.lgrp, o.lay, o.col, o.ltp, o.wid);
-      break;
-    case kEntText:
-      d.S_EntText(i, o.lgrp, o.lay, o.textCol, o.cc);
-      break;
-    case kEntPnt:
-      d.S_EntTen(i, o.lgrp, o.lay, o.col, o.wid);
-      break;
-    case kEntMark:
-      d.S_EntMark(i, o.lgrp, o.lay, o.col, o.wid);
-      break;
-    case kEntDim:
-      d.S_EntDim(i, o.lgrp, o.lay, o.col, o.ltp, o.wid, o.textCol, o.cc);
-      break;
-    case kEntSld2:
-      d.S_EntSolid2(i, o.lgrp, o.lay, o.col, o.fill, o.wid);
-      break;
-    case kEntSld3:
-      d.S_EntSolid3(i, o.lgrp, o.lay, o.col, o.fill);
-      break;
-    case kEntSld4:
-      d.S_EntSolid4(i, o.lgrp, o.lay, o.col, o.fill);
-      break;
-    case kEntSldC:
-      d.S_EntSolidC(i, o.lgrp, o.lay, o.col, o.fill);
-      break;
-    case kEntSldE:
-      d.S_EntSolidD(i, o.lgrp, o.lay, o.col, o.fill, o.wid);
-      break;
-    case kEntSldO:
-      d.S_EntSolidO(i, o.lgrp, o.lay, o.col, o.fill);
-      break;
-    case kEntSldG:
-      d.S_EntSolidG(i, o.lgrp, o.lay, o.col, o.fill);
-      break;
-    default:
-      break;
+// Sends one stored record as S_EntAll does, by the kind of its entry in the order list: the two
+// kinds of each circular solid share a record. Blocks send nothing.
+struct EntitySender {
+  TJGdata& d;
+  const TJwwEntNo& en;
+  const Overrides& o;
+
+  void operator()(const TJwwEntLine&) const {
+    d.S_EntLine(en.no, o.lgrp, o.lay, o.col, o.ltp, o.wid);
   }
+  void operator()(const TJwwEntCircle&) const {
+    d.S_EntCircle(en.no, o.lgrp, o.lay, o.col, o.ltp, o.wid);
+  }
+  void operator()(const TJwwEntArc&) const {
+    d.S_EntArc(en.no, o.lgrp, o.lay, o.col, o.ltp, o.wid);
+  }
+  void operator()(const TJwwEntText&) const { d.S_EntText(en.no, o.lgrp, o.lay, o.textCol, o.cc); }
+  void operator()(const TJwwEntPnt&) const { d.S_EntTen(en.no, o.lgrp, o.lay, o.col, o.wid); }
+  void operator()(const TJwwEntMark&) const { d.S_EntMark(en.no, o.lgrp, o.lay, o.col, o.wid); }
+  void operator()(const TJwwEntDim&) const {
+    d.S_EntDim(en.no, o.lgrp, o.lay, o.col, o.ltp, o.wid, o.textCol, o.cc);
+  }
+  void operator()(const TJwwEntBlk&) const {}
+  void operator()(const TJwwEntSld2&) const {
+    d.S_EntSolid2(en.no, o.lgrp, o.lay, o.col, o.fill, o.wid);
+  }
+  void operator()(const TJwwEntSld3&) const { d.S_EntSolid3(en.no, o.lgrp, o.lay, o.col, o.fill); }
+  void operator()(const TJwwEntSld4&) const { d.S_EntSolid4(en.no, o.lgrp, o.lay, o.col, o.fill); }
+  void operator()(const TJwwEntSldC&) const {
+    if (en.yn == kEntSldE) {
+      d.S_EntSolidD(en.no, o.lgrp, o.lay, o.col, o.fill, o.wid);
+    } else {
+      d.S_EntSolidC(en.no, o.lgrp, o.lay, o.col, o.fill);
+    }
+  }
+  void operator()(const TJwwEntSldD&) const {
+    if (en.yn == kEntSldG) {
+      d.S_EntSolidG(en.no, o.lgrp, o.lay, o.col, o.fill);
+    } else {
+      d.S_EntSolidO(en.no, o.lgrp, o.lay, o.col, o.fill);
+    }
+  }
+};
+
+// Unknown kinds send nothing.
+void SendEntity(TJGdata& d, const TJwwEntNo& en, const Overrides& o) {
+  VisitEntity(d, en.yn, en.no, EntitySender{d, en, o});
 }
 
 // Room in the output buffer for about the lines that `entities` entities send (a few attribute

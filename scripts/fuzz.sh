@@ -1,10 +1,11 @@
-#!/bin/sh
+#!/usr/bin/env bash
 # Builds the fuzz preset and runs the three fuzzers one after another, FUZZ_SECONDS in all
 # (default 180): the exchange-file reader, the settings file, and the whole batch run. Each is
 # seeded from the test fixtures. A crash, a broken invariant or a sanitizer report fails the run.
-set -eu
-root=$(cd "$(dirname "$0")/.." && pwd)
-cd "$root"
+# Reports as every test script does (scripts/lib.sh): a PASS or FAIL line per fuzzer and the counts.
+set -euo pipefail
+cd "$(dirname "${BASH_SOURCE[0]}")/.."
+source scripts/lib.sh
 seconds=${FUZZ_SECONDS:-180}
 # Each fuzzer stops a second early, so that with their start-up the three stay within the time.
 each=$((seconds / 3 - 1))
@@ -33,14 +34,10 @@ for f in $(find tests/data examples -type f); do
 done
 printf '%s' "$settings" >"$work/settings/seed-valid"
 
-passed=0
-failed=0
 run() {
-  name=$1
-  dict=$2
+  local name=$1 dict=$2 ok=1
+  local log="$work/$name.log"
   echo "fuzzing $name for ${each}s"
-  log="$work/$name.log"
-  ok=1
   # -rss_limit_mb bounds memory; a finding is written beside the corpus and fails the run.
   "$build/${name}_fuzz" -max_total_time="$each" -rss_limit_mb=2048 -max_len=65536 \
     -timeout=10 -dict="$dict" -artifact_prefix="$work/$name-" -print_final_stats=1 \
@@ -56,16 +53,13 @@ run() {
     echo "finding kept in $build/findings/$(basename "$f")"
     ok=0
   done
-  if [ "$ok" -eq 1 ]; then
-    passed=$((passed + 1))
+  if ((ok)); then
+    pass "fuzz $name"
   else
-    echo "fuzz: $name found a fault"
-    failed=$((failed + 1))
+    fail "fuzz $name: a finding"
   fi
 }
 run reader tests/fuzz/reader.dict
 run settings tests/fuzz/batch.dict
 run batch tests/fuzz/batch.dict
-
-echo "fuzz: $passed passed, $failed failed"
-[ "$failed" -eq 0 ]
+finish

@@ -5,9 +5,13 @@
   release_checks.py batch FILE CALL   the host's directives of a batch file (UTF-8 on stdin
                                       when FILE is -), then exactly the command CALL
   release_checks.py pe FILE           FILE is a 64-bit Windows GUI program
+  release_checks.py page FILE GALLERY the options page: UTF-8 as it declares, well-formed, one
+                                      figure with its picture for each picture in GALLERY
 
 Exits 0 when the check holds; otherwise prints why and exits 1.
 """
+import html.parser
+import os
 import re
 import struct
 import sys
@@ -66,8 +70,71 @@ def pe(path):
     return []
 
 
+# Elements that have no end tag.
+VOID = {"meta", "br", "link", "img", "hr", "input"}
+
+
+class Page(html.parser.HTMLParser):
+    """The open elements, the declared charset and the figures with how much each draws."""
+
+    def __init__(self, errors):
+        super().__init__()
+        self.errors = errors
+        self.stack, self.charset, self.figures, self.pictures = [], None, [], {}
+
+    def handle_starttag(self, tag, attrs):
+        a = dict(attrs)
+        if tag == "meta" and "charset" in a:
+            self.charset = a["charset"].lower()
+        if tag == "figure":
+            self.figures.append(a.get("id"))
+        if tag in ("polyline", "polygon", "ellipse") and self.figures:
+            self.pictures[self.figures[-1]] = self.pictures.get(self.figures[-1], 0) + 1
+        if tag not in VOID:
+            self.stack.append((tag, self.getpos()))
+
+    def handle_startendtag(self, tag, attrs):
+        self.handle_starttag(tag, attrs)
+        if tag not in VOID:
+            self.stack.pop()
+
+    def handle_endtag(self, tag):
+        if tag in VOID:
+            return
+        if not self.stack or self.stack[-1][0] != tag:
+            self.errors.append("</%s> at %s does not close %s" %
+                               (tag, self.getpos(), self.stack[-1:]))
+            return
+        self.stack.pop()
+
+
+def page(path, gallery):
+    data = open(path, "rb").read()
+    try:
+        text = data.decode("utf-8")
+    except UnicodeDecodeError as e:
+        return ["not UTF-8: %s" % e]
+    errors = []
+    if not text.lstrip().lower().startswith("<!doctype html>"):
+        errors.append("no doctype")
+    p = Page(errors)
+    p.feed(text)
+    p.close()
+    if p.stack:
+        errors.append("unclosed %s" % p.stack[:3])
+    if p.charset != "utf-8":
+        errors.append("charset %r" % p.charset)
+    wanted = sorted(f[:-4] for f in os.listdir(gallery) if f.endswith(".svg"))
+    if sorted(p.figures) != wanted:
+        errors.append("figures %s, pictures in docs/gallery %s" % (p.figures, wanted))
+    for name in p.figures:
+        if p.pictures.get(name, 0) < 3:
+            errors.append("figure %s has no drawing inside" % name)
+    return errors
+
+
 def main(argv):
-    checks = {"crlf": (crlf, 1), "batch": (batch, 2), "pe": (pe, 1)}
+    checks = {"crlf": (crlf, 1), "batch": (batch, 2), "pe": (pe, 1), "page": (page, 2)}
     if len(argv) < 2 or argv[1] not in checks or len(argv) != 2 + checks[argv[1]][1]:
         print(__doc__, file=sys.stderr)
         return 64

@@ -78,59 +78,7 @@ check "readme explains use, placement, options and the no-line message" readme_h
 # The options page: UTF-8 as it declares, well-formed, one figure with its picture for each
 # picture of docs/gallery.
 options_page_is_valid() {
-  python3 - "$dir/options.html" "$root/docs/gallery" <<'EOF'
-import html.parser, os, sys
-data = open(sys.argv[1], "rb").read()
-errors = []
-try:
-    text = data.decode("utf-8")
-except UnicodeDecodeError as e:
-    sys.exit("  not UTF-8: %s" % e)
-if not text.lstrip().lower().startswith("<!doctype html>"):
-    errors.append("no doctype")
-VOID = {"meta", "br", "link", "img", "hr", "input"}
-class Page(html.parser.HTMLParser):
-    def __init__(self):
-        super().__init__()
-        self.stack, self.charset, self.figures, self.pictures = [], None, [], {}
-    def handle_starttag(self, tag, attrs):
-        a = dict(attrs)
-        if tag == "meta" and "charset" in a:
-            self.charset = a["charset"].lower()
-        if tag == "figure":
-            self.figures.append(a.get("id"))
-        if tag in ("polyline", "polygon", "ellipse") and self.figures:
-            self.pictures[self.figures[-1]] = self.pictures.get(self.figures[-1], 0) + 1
-        if tag not in VOID:
-            self.stack.append((tag, self.getpos()))
-    def handle_startendtag(self, tag, attrs):
-        self.handle_starttag(tag, attrs)
-        if tag not in VOID:
-            self.stack.pop()
-    def handle_endtag(self, tag):
-        if tag in VOID:
-            return
-        if not self.stack or self.stack[-1][0] != tag:
-            errors.append("</%s> at %s does not close %s" % (tag, self.getpos(), self.stack[-1:]))
-            return
-        self.stack.pop()
-p = Page()
-p.feed(text)
-p.close()
-if p.stack:
-    errors.append("unclosed %s" % p.stack[:3])
-if p.charset != "utf-8":
-    errors.append("charset %r" % p.charset)
-wanted = sorted(f[:-4] for f in os.listdir(sys.argv[2]) if f.endswith(".svg"))
-if sorted(p.figures) != wanted:
-    errors.append("figures %s, pictures in docs/gallery %s" % (p.figures, wanted))
-for name in p.figures:
-    if p.pictures.get(name, 0) < 3:
-        errors.append("figure %s has no drawing inside" % name)
-for e in errors:
-    print("  " + e)
-sys.exit(1 if errors else 0)
-EOF
+  python3 scripts/release_checks.py page "$dir/options.html" "$root/docs/gallery"
 }
 check "options.html is valid UTF-8 HTML with every picture of the gallery" options_page_is_valid
 

@@ -51,7 +51,7 @@ echo "is sent again, lengthened from (0, 5000) to (0, 6200) so that it passes th
 echo "line by 2 mm on paper (200 at scale 1:100); then, in the current layer and pen, the second"
 echo "extension line at the measured point (3000, 0), the dimension line from (0, 6000) to"
 echo "(3000, 6000) with its value text 3000 in text style 3, and the two line arrows at its ends,"
-echo "each line marked \"z3\" as part of a dimension. Numbers such as -9.22657480006549E-12 are 0"
+echo "each line marked \"z3\" as part of a dimension. Numbers a few times 1E-12 away from 0 are 0"
 echo "carrying the rounding of the angle arithmetic, which the host draws as 0."
 
 # The picture of the answer over the host's file, as the host will draw it.

@@ -2,14 +2,13 @@
 
 #include <cmath>
 
+#include "host/draw_rules.h"
 #include "util/geometry.h"
 #include "util/trig.h"
 
 namespace dimline {
 
 namespace {
-
-double Radians(double degrees) { return (degrees / 180) * kPi; }
 
 // A point on the ray from p at the angle (degrees) and the distance.
 PlanePoint Along(PlanePoint p, double angle, double distance) {
@@ -59,21 +58,9 @@ void SendOne(TJGdata& JG, const EndMarkPlan& plan) {
 
 }  // namespace
 
-double MarkBaseSize(int32_t mark, double ArrowLen, double ArrowAngle) {
-  switch (mark) {
-    case 0:
-      return ArrowLen * Cos(Radians(ArrowAngle));
-    case 1:
-    case 6:
-    case 9:
-    case 11:
-      return 7.5;
-    case 8:
-    case 10:
-      return 1.25 * std::sqrt(2.0);
-    default:
-      return 1.25;  // 2 to 5 and 7
-  }
+double MarkBaseSize(int32_t mark, double arrowLen, double arrowAngle) {
+  if (mark == 0) return arrowLen * Cos(Radians(arrowAngle));
+  return MarkerRoom(mark);
 }
 
 EndMarksPlan PlanEndMarks(PlanePoint D1, PlanePoint D2, double s, const DimOptions& options) {
@@ -83,10 +70,10 @@ EndMarksPlan PlanEndMarks(PlanePoint D1, PlanePoint D2, double s, const DimOptio
     if (mark > 0) size = size * options.MarkScale;
     return size * s;
   };
-  plan.sizeS = sizeOf(options.StartMark);
-  plan.sizeE = sizeOf(options.EndMark);
+  plan.startSize = sizeOf(options.StartMark);
+  plan.endSize = sizeOf(options.EndMark);
   const double len = PointDistance(D1.x, D1.y, D2.x, D2.y);
-  plan.isReversed = plan.sizeS + plan.sizeE > len;
+  plan.isReversed = plan.startSize + plan.endSize > len;
   const double turn = plan.isReversed ? 180 : 0;
   plan.start = PlanOne(D1, D2, options.StartMark, turn, plan.isReversed, s, options);
   plan.end = PlanOne(D2, D1, options.EndMark, turn, plan.isReversed, s, options);

@@ -14,8 +14,9 @@
 namespace dimline {
 
 // The room one mark takes along the dimension line in millimetres on paper, before MarkScale
-// and the layer-group scale.
-double MarkBaseSize(int32_t mark, double ArrowLen, double ArrowAngle);
+// and the layer-group scale: a line arrow's length along the line, or the marker's room
+// (MarkerRoom, draw_rules.h).
+double MarkBaseSize(int32_t mark, double arrowLen, double arrowAngle);
 
 // One end's mark.
 struct EndMarkPlan {
@@ -30,7 +31,7 @@ struct EndMarkPlan {
 };
 
 struct EndMarksPlan {
-  double sizeS = 0, sizeE = 0;  // room of the two marks in drawing units
+  double startSize = 0, endSize = 0;  // room of the two marks in drawing units
   bool isReversed = false;
   EndMarkPlan start, end;
 };

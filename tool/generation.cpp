@@ -43,17 +43,12 @@ bool IsFinite(const EndMarkPlan& m) {
 // commands are written.
 bool IsFinite(const DimensionPlan& p) {
   const DimOptions& o = p.options;
-  return IsFinite({p.s,           p.theta,      p.y2,
-                   p.y3,          p.yP2,        p.len,
-                   p.x1,          p.y1,         p.x2,
-                   p.y2Stored,    p.textWidth,  p.alpha,
-                   p.dirX,        p.dirY,       p.style.W,
-                   p.style.H,     p.style.G,    o.TextGap,
-                   o.PointGap,    o.Overshoot,  o.ReverseOverhang,
-                   p.marks.sizeS, p.marks.sizeE}) &&
+  return IsFinite({p.s, p.theta, p.yQ2, p.yQ3, p.yP2, p.len, p.textWidth, p.alpha, p.dirX, p.dirY,
+                   p.style.W, p.style.H, p.style.G, o.TextGap, o.PointGap, o.Overshoot,
+                   o.ReverseOverhang, p.marks.startSize, p.marks.endSize}) &&
          IsFinite(p.P1) && IsFinite(p.P2) && IsFinite(p.Q2) && IsFinite(p.Q3) && IsFinite(p.D1) &&
-         IsFinite(p.D2) && IsFinite(p.T) && IsFinite(p.secondLine) && IsFinite(p.marks.start) &&
-         IsFinite(p.marks.end);
+         IsFinite(p.D2) && IsFinite(p.T) && IsFinite(p.stored) && IsFinite(p.secondLine) &&
+         IsFinite(p.marks.start) && IsFinite(p.marks.end);
 }
 
 }  // namespace
@@ -118,8 +113,8 @@ std::variant<DimensionPlan, Refusal> PlanDimension(const TJGdata& JG, const DimO
   const PlanePoint R2 = Rotate(Q3, Q2, -theta);
   const PlanePoint D2 = Rotate(PlanePoint{Q2.x, R2.y}, Q2, theta);
   // Positions along the selected line, in the frame turned back about P1.
-  const double y2 = Rotate(Q2, P1, -theta).y;
-  const double y3 = Rotate(Q3, P1, -theta).y;
+  const double yQ2 = Rotate(Q2, P1, -theta).y;
+  const double yQ3 = Rotate(Q3, P1, -theta).y;
   const double yP2 = Rotate(P2, P1, -theta).y;
 
   const double len = PointDistance(D1.x, D1.y, D2.x, D2.y);
@@ -133,24 +128,21 @@ std::variant<DimensionPlan, Refusal> PlanDimension(const TJGdata& JG, const DimO
   plan.Q3 = Q3;
   plan.D1 = D1;
   plan.D2 = D2;
-  plan.y2 = y2;
-  plan.y3 = y3;
+  plan.yQ2 = yQ2;
+  plan.yQ3 = yQ3;
   plan.yP2 = yP2;
   plan.len = len;
 
   // Lengthening: the end nearer the dimension line moves to the point Overshoot beyond it, when
   // that makes the line longer; the line is never shortened.
-  plan.x1 = L.x1;
-  plan.y1 = L.y1;
-  plan.x2 = L.x2;
-  plan.y2Stored = L.y2;
-  const double e = y3 >= P1.y ? y3 + o.Overshoot : y3 - o.Overshoot;
+  plan.stored = LineSegment{L.x1, L.y1, L.x2, L.y2};
+  const double e = yQ3 >= P1.y ? yQ3 + o.Overshoot : yQ3 - o.Overshoot;
   const PlanePoint E = Rotate(PlanePoint{P1.x, e}, P1, theta);
   const double Lsel = Distance(P1, P2);
   const double back = LayerGroupScale(JG, L.att.LGrp) / LayerGroupScale(JG, JG.CurLGrp);
   bool moveP1 = false;
   bool moveP2 = false;
-  if (std::fabs(yP2 - y3) < std::fabs(P1.y - y3)) {
+  if (std::fabs(yP2 - yQ3) < std::fabs(P1.y - yQ3)) {
     moveP2 = Distance(P1, E) > Lsel;
   } else {
     moveP1 = Distance(P2, E) > Lsel;
@@ -159,17 +151,17 @@ std::variant<DimensionPlan, Refusal> PlanDimension(const TJGdata& JG, const DimO
     // P2 is the stored end (x2, y2) unless the ends were exchanged.
     const bool movesStoredSecond = moveP2 != plan.isExchanged;
     if (movesStoredSecond) {
-      plan.x2 = E.x * back;
-      plan.y2Stored = E.y * back;
+      plan.stored.x2 = E.x * back;
+      plan.stored.y2 = E.y * back;
     } else {
-      plan.x1 = E.x * back;
-      plan.y1 = E.y * back;
+      plan.stored.x1 = E.x * back;
+      plan.stored.y1 = E.y * back;
     }
   }
 
   // The second extension line, from PointGap off the measured point to Overshoot beyond the
   // dimension line.
-  if (std::fabs(y3 - y2) - o.PointGap > kEps) {
+  if (std::fabs(yQ3 - yQ2) - o.PointGap > kEps) {
     const bool isBelow = R2.y < Q2.y;
     const PlanePoint start =
         Rotate(PlanePoint{Q2.x, isBelow ? Q2.y - o.PointGap : Q2.y + o.PointGap}, Q2, theta);
@@ -192,7 +184,7 @@ std::variant<DimensionPlan, Refusal> PlanDimension(const TJGdata& JG, const DimO
   double oy = 0;
   RotatePoint(-plan.textWidth * s / 2, o.TextGap, 0, 0, alpha, ox, oy);
   plan.T = PlanePoint{(D1.x + D2.x) / 2 + ox, (D1.y + D2.y) / 2 + oy};
-  const double alphaRad = (alpha / 180) * kPi;
+  const double alphaRad = Radians(alpha);
   plan.dirX = 10 * Cos(alphaRad);
   plan.dirY = 10 * Sin(alphaRad);
 
@@ -201,22 +193,12 @@ std::variant<DimensionPlan, Refusal> PlanDimension(const TJGdata& JG, const DimO
   return plan;
 }
 
-GenerationOutcome RunGaibuProc(TJGdata& JG, const OptionControls& controls,
-                               const std::u16string& exchangePath, RunView& view) {
+std::optional<Refusal> GenerateAnswer(TJGdata& JG, const OptionControls& controls, RunView& view) {
   const DimOptions options = TakeDimOptions(controls);
   std::variant<DimensionPlan, Refusal> planned = PlanDimension(JG, options);
   if (const Refusal* refusal = std::get_if<Refusal>(&planned)) {
     view.ShowMessage(RefusalMessage(*refusal));
-    switch (*refusal) {
-      case Refusal::NoLine:
-        return GenerationOutcome::NoLine;
-      case Refusal::NoDimensionAttribute:
-        return GenerationOutcome::NoDimensionAttribute;
-      case Refusal::ZeroLength:
-        return GenerationOutcome::ZeroLength;
-      case Refusal::NotFinite:
-        return GenerationOutcome::NotFinite;
-    }
+    return *refusal;
   }
   const DimensionPlan& plan = std::get<DimensionPlan>(planned);
   const DimOptions& o = plan.options;
@@ -225,10 +207,10 @@ GenerationOutcome RunGaibuProc(TJGdata& JG, const OptionControls& controls,
   JG.SendMem(u"hd");
 
   TJwwEntLine& L = JG.EntLine[0];
-  L.x1 = plan.x1;
-  L.y1 = plan.y1;
-  L.x2 = plan.x2;
-  L.y2 = plan.y2Stored;
+  L.x1 = plan.stored.x1;
+  L.y1 = plan.stored.y1;
+  L.x2 = plan.stored.x2;
+  L.y2 = plan.stored.y2;
   int32_t cn = 0;
   JG.S_EntLine(0, 0, cn, -1, -1, -1, -1, -1);
 
@@ -262,7 +244,12 @@ GenerationOutcome RunGaibuProc(TJGdata& JG, const OptionControls& controls,
   SendEndMarks(JG, plan.marks);
 
   JG.S_Mjs(JG.CurMjs, JG.CurMjsW, JG.CurMjsH, JG.CurMjsD, JG.CurMjsC, 0);
+  return std::nullopt;
+}
 
+GenerationOutcome RunGaibuProc(TJGdata& JG, const OptionControls& controls,
+                               const std::u16string& exchangePath, RunView& view) {
+  if (GenerateAnswer(JG, controls, view)) return GenerationOutcome::Refused;
   view.ShowStatus(u"ファイル生成中です");
   return JG.SaveTempFile(exchangePath) ? GenerationOutcome::Written
                                        : GenerationOutcome::WriteFailed;

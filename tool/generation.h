@@ -36,11 +36,11 @@ struct DimensionPlan {
   PlanePoint P1, P2;         // the selected line's ends in the current group's units
   PlanePoint Q2, Q3;         // the measured point, the point the dimension line runs through
   PlanePoint D1, D2;         // ends of the dimension line: on the selected line, at the second
-  double y2 = 0, y3 = 0, yP2 = 0;  // Q2, Q3, P2 turned back about P1: their y values
-  double len = 0;                  // distance of D1 and D2
+  double yQ2 = 0, yQ3 = 0, yP2 = 0;  // Q2, Q3, P2 turned back about P1: their y values
+  double len = 0;                    // distance of D1 and D2
   // The selected line's new stored coordinates (its own group's units) after lengthening;
   // equal to the read ones when no end moved.
-  double x1 = 0, y1 = 0, x2 = 0, y2Stored = 0;
+  LineSegment stored;
   std::optional<LineSegment> secondLine;  // the extension line at the measured point
   DimOptions options;                     // as taken, the four gap lengths multiplied by s
   std::u16string text;                    // the value text
@@ -60,16 +60,17 @@ std::variant<DimensionPlan, Refusal> PlanDimension(const TJGdata& JG, const DimO
 enum class GenerationOutcome {
   Written,      // the commands were written into the exchange file
   WriteFailed,  // the commands were made but the exchange file could not be replaced
-  NoLine,
-  NoDimensionAttribute,
-  ZeroLength,
-  NotFinite,
-  ReadFailed,  // the exchange file could not be read; the generation did not run
+  Refused,      // the plan was refused (a Refusal, whose message the view was shown)
+  ReadFailed,   // the exchange file could not be read; the generation did not run
 };
 
-// Takes the options from the controls, plans, and on a refusal shows its message and returns
-// without sending anything. Otherwise shows its progress, writes the lengthened selected line
-// back into JG.EntLine[0], sends every command and saves the exchange file `exchangePath`.
+// The generation without the exchange file: takes the options from the controls, plans, and on
+// a refusal shows its message and returns it without sending anything. Otherwise shows its
+// progress, writes the lengthened selected line back into JG.EntLine[0] and sends every command
+// into JG's output.
+std::optional<Refusal> GenerateAnswer(TJGdata& JG, const OptionControls& controls, RunView& view);
+
+// GenerateAnswer, then, unless it refused, saves the exchange file `exchangePath`.
 GenerationOutcome RunGaibuProc(TJGdata& JG, const OptionControls& controls,
                                const std::u16string& exchangePath, RunView& view);
 

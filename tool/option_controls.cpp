@@ -18,27 +18,27 @@ using enum OptionControl;
 
 // clang-format off
 constexpr std::array<OptionControlInfo, kOptionCount> kControls{{
-    // control, --set name, kind, member of OptionControls, of DimOptions, settings line, items
-    {ComboBox1,   u"StartMark",       List,  &C::startMark,       &D::StartMark,       3,  kMarks},
-    {ComboBox2,   u"EndMark",         List,  &C::endMark,         &D::EndMark,         4,  kMarks},
-    {Edit1,       u"MarkScale",       Field, &C::markScale,       &D::MarkScale,       8,  0},
-    {Edit7,       u"ArrowLen",        Field, &C::arrowLen,        &D::ArrowLen,        14, 0},
-    {Edit8,       u"ArrowAngle",      Field, &C::arrowAngle,      &D::ArrowAngle,      15, 0},
-    {ComboBox3,   u"TextKind",        List,  &C::textKind,        &D::TextKind,        5,  11},
-    {Edit2,       u"Prefix",          Field, &C::prefix,          &D::Prefix,          9,  0},
-    {Edit3,       u"Suffix",          Field, &C::suffix,          &D::Suffix,          10, 0},
-    {ComboBox4,   u"Precision",       List,  &C::precision,       &D::Precision,       6,  9},
-    {ComboBox5,   u"Rounding",        List,  &C::rounding,        &D::Rounding,        7,  3},
-    {RadioGroup1, u"ZeroShow",        Radio, &C::zeroShow,        &D::ZeroShow,        17, 2},
-    {RadioGroup2, u"UnitKind",        Radio, &C::unitKind,        &D::UnitKind,        18, 2},
-    {CheckBox1,   u"Comma",           Check, &C::comma,           &D::Comma,           19, 0},
-    {CheckBox2,   u"AddUnit",         Check, &C::addUnit,         &D::AddUnit,         20, 0},
-    {CheckBox3,   u"FullWidth",       Check, &C::fullWidth,       &D::FullWidth,       21, 0},
-    {CheckBox4,   u"DimObject",       Check, &C::dimObject,       &D::DimObject,       22, 0},
-    {Edit4,       u"TextGap",         Field, &C::textGap,         &D::TextGap,         11, 0},
-    {Edit5,       u"PointGap",        Field, &C::pointGap,        &D::PointGap,        12, 0},
-    {Edit6,       u"Overshoot",       Field, &C::overshoot,       &D::Overshoot,       13, 0},
-    {Edit9,       u"ReverseOverhang", Field, &C::reverseOverhang, &D::ReverseOverhang, 16, 0},
+    // option, --set name, kind, member of OptionControls, of DimOptions, settings line, items
+    {StartMark,       u"StartMark",       List,  &C::startMark,        &D::StartMark,        3,  kMarks},
+    {EndMark,         u"EndMark",         List,  &C::endMark,          &D::EndMark,          4,  kMarks},
+    {MarkScale,       u"MarkScale",       Field, &C::markScale,        &D::MarkScale,        8,  0},
+    {ArrowLen,        u"ArrowLen",        Field, &C::arrowLen,         &D::ArrowLen,         14, 0},
+    {ArrowAngle,      u"ArrowAngle",      Field, &C::arrowAngle,       &D::ArrowAngle,       15, 0},
+    {TextKind,        u"TextKind",        List,  &C::textKind,         &D::TextKind,         5,  11},
+    {Prefix,          u"Prefix",          Field, &C::prefix,           &D::Prefix,           9,  0},
+    {Suffix,          u"Suffix",          Field, &C::suffix,           &D::Suffix,           10, 0},
+    {Precision,       u"Precision",       List,  &C::precision,        &D::Precision,        6,  9},
+    {Rounding,        u"Rounding",        List,  &C::rounding,         &D::Rounding,         7,  3},
+    {ZeroShow,        u"ZeroShow",        Radio, &C::zeroShow,         &D::ZeroShow,         17, 2},
+    {UnitKind,        u"UnitKind",        Radio, &C::unitKind,         &D::UnitKind,         18, 2},
+    {Comma,           u"Comma",           Check, &C::comma,            &D::Comma,            19, 0},
+    {AddUnit,         u"AddUnit",         Check, &C::addUnit,          &D::AddUnit,          20, 0},
+    {FullWidth,       u"FullWidth",       Check, &C::fullWidth,        &D::FullWidth,        21, 0},
+    {DimObject,       u"DimObject",       Check, &C::dimObject,        &D::DimObject,        22, 0},
+    {TextGap,         u"TextGap",         Field, &C::textGap,          &D::TextGap,          11, 0},
+    {PointGap,        u"PointGap",        Field, &C::pointGap,         &D::PointGap,         12, 0},
+    {Overshoot,       u"Overshoot",       Field, &C::overshoot,        &D::Overshoot,        13, 0},
+    {ReverseOverhang, u"ReverseOverhang", Field, &C::reverseOverhang,  &D::ReverseOverhang,  16, 0},
 }};
 // clang-format on
 

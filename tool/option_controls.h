@@ -17,28 +17,29 @@
 
 namespace dimline {
 
-// Named after the dialog's controls, in the order of the table's rows (DimOptions' fields).
+// The options in the order of the table's rows (DimOptions' fields); the dialog's layout maps
+// each to its control.
 enum class OptionControl {
-  ComboBox1,    // StartMark
-  ComboBox2,    // EndMark
-  Edit1,        // MarkScale
-  Edit7,        // ArrowLen
-  Edit8,        // ArrowAngle
-  ComboBox3,    // TextKind
-  Edit2,        // Prefix
-  Edit3,        // Suffix
-  ComboBox4,    // Precision
-  ComboBox5,    // Rounding
-  RadioGroup1,  // ZeroShow
-  RadioGroup2,  // UnitKind
-  CheckBox1,    // Comma
-  CheckBox2,    // AddUnit
-  CheckBox3,    // FullWidth
-  CheckBox4,    // DimObject
-  Edit4,        // TextGap
-  Edit5,        // PointGap
-  Edit6,        // Overshoot
-  Edit9,        // ReverseOverhang
+  StartMark,
+  EndMark,
+  MarkScale,
+  ArrowLen,
+  ArrowAngle,
+  TextKind,
+  Prefix,
+  Suffix,
+  Precision,
+  Rounding,
+  ZeroShow,
+  UnitKind,
+  Comma,
+  AddUnit,
+  FullWidth,
+  DimObject,
+  TextGap,
+  PointGap,
+  Overshoot,
+  ReverseOverhang,
 };
 inline constexpr size_t kOptionCount = 20;
 

@@ -32,7 +32,7 @@ std::optional<CheckFailure> ToolSession::Confirm(const OptionControls& controls)
   std::optional<CheckFailure> failure = CheckOptions(controls);
   if (failure) return failure;
   if (JG_ && !JG_->MojiCode) {
-    for (OptionControl field : {OptionControl::Edit2, OptionControl::Edit3}) {
+    for (OptionControl field : {OptionControl::Prefix, OptionControl::Suffix}) {
       if (!AnsiCanHold(StoredValueOf(controls, field))) {
         return CheckFailure{field, std::u16string(kUnwritableCharacterMessage)};
       }

@@ -25,15 +25,16 @@ std::u16string DimValueText(double len, const DimOptions& options) {
 }
 
 TextStyle ChooseTextStyle(const DimOptions& options, const TJGdata& JG) {
-  auto numbered = [&JG](int32_t n) {
-    const TJwwMojisyu& m = JG.Mojisyu[static_cast<size_t>(n)];
+  auto numbered = [](int32_t n, const TJwwMojisyu& m) {
     return TextStyle{n, m.MjsW, m.MjsH, m.MjsD, m.MjsC};
   };
-  if (options.TextKind >= 1 && options.TextKind <= 10) return numbered(options.TextKind);
-  int32_t n = JG.CurMjs;
+  if (const TJwwMojisyu* m = NumberedStyle(JG.Mojisyu, options.TextKind)) {
+    return numbered(options.TextKind, *m);
+  }
+  const int32_t n = JG.CurMjs;
   if (n == 0) return TextStyle{0, JG.CurMjsW, JG.CurMjsH, JG.CurMjsD, JG.CurMjsC};
-  if (n < 1 || n > 10) n = 1;
-  return numbered(n);
+  if (const TJwwMojisyu* m = NumberedStyle(JG.Mojisyu, n)) return numbered(n, *m);
+  return numbered(1, JG.Mojisyu[1]);
 }
 
 }  // namespace dimline

@@ -13,6 +13,11 @@ inline constexpr double kEps = 1e-10;
 // host's 15-digit value instead; see geometry.cpp.
 inline constexpr double kPi = 3.14159265358979323846;
 
+// Degrees to radians and back with kPi, as (angle / 180) * pi, for everything that does not
+// reproduce the host's own conversions.
+inline double Radians(double degrees) { return degrees / 180 * kPi; }
+inline double Degrees(double radians) { return radians * 180 / kPi; }
+
 struct PlanePoint {
   double x = 0, y = 0;
 };

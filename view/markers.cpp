@@ -4,22 +4,25 @@
 #include <initializer_list>
 #include <numbers>
 
+#include "host/draw_rules.h"
+#include "util/geometry.h"
+
 namespace dimline {
 
 namespace {
 
-constexpr double kArrowLength = 7.5;
+// The triangles and the arrow reach back by their room; a square or circle is as wide as twice
+// its room, centred; the slanted stroke and the wave run as far out as in.
+constexpr double kArrowLength = kMarkerArrowRoom;
 constexpr double kArrowHalfWidth = 1.3;
-constexpr double kHalfSymbol = 1.25;
-constexpr double kHalfStroke = 1.25 * std::numbers::sqrt2;
+constexpr double kHalfSymbol = kMarkerSymbolRoom;
+constexpr double kHalfStroke = kMarkerStrokeRoom;
 
 // Places a point of the symbol, given in millimetres with the marker pointing along +x.
 class Placer {
  public:
   explicit Placer(const SceneMarker& m)
-      : m_(m),
-        c_(std::cos(m.angle / 180 * std::numbers::pi)),
-        s_(std::sin(m.angle / 180 * std::numbers::pi)) {}
+      : m_(m), c_(std::cos(Radians(m.angle))), s_(std::sin(Radians(m.angle))) {}
   ScenePoint operator()(double x, double y) const {
     return {m_.at.x + (x * c_ - y * s_) * m_.unit, m_.at.y + (x * s_ + y * c_) * m_.unit};
   }
@@ -48,7 +51,7 @@ MarkerShape ShapeOf(const SceneMarker& m) {
     if (filled) {
       ScenePolygon disc{{}, m.pen.rgb, m.tone, m.source};
       for (int k = 0; k < 24; ++k) {
-        const double t = k * std::numbers::pi / 12;
+        const double t = k * kPi / 12;
         disc.points.push_back(at(kHalfSymbol * std::cos(t), kHalfSymbol * std::sin(t)));
       }
       shape.fills.push_back(std::move(disc));
@@ -89,7 +92,7 @@ MarkerShape ShapeOf(const SceneMarker& m) {
       const double d = std::numbers::sqrt2 / 2;
       for (int k = 0; k <= 16; ++k) {
         const double u = std::numbers::sqrt2 * kHalfStroke * (k / 8.0 - 1);
-        const double v = 0.45 * std::sin(k * std::numbers::pi / 8);
+        const double v = 0.45 * std::sin(k * kPi / 8);
         wave.points.push_back(at(u * d - v * d, u * d + v * d));
       }
       shape.lines.push_back(std::move(wave));

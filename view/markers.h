@@ -1,7 +1,7 @@
 // The symbol drawn for each point-marker code. The host's exact shapes are not known here, so
 // each is drawn simply, reaching inward from its point by the room that the dimension tool
-// reserves for it along the dimension line (the marker points along its angle, its tip or centre
-// at its point):
+// reserves for it along the dimension line (MarkerRoom, host/draw_rules.h; the marker points
+// along its angle, its tip or centre at its point):
 //   1, 11  open triangle, tip at the point, 7.5 mm long      6  the same triangle, filled
 //   9      open arrow ">" of two strokes, 7.5 mm long
 //   2      square 2.5 mm, centred                           5  the same square, filled
@@ -11,19 +11,12 @@
 // Sizes are millimetres on paper before the marker's size factor.
 #pragma once
 
-#include <vector>
-
-#include "view/scene.h"
+#include "view/primitives.h"
 
 namespace dimline {
 
-struct MarkerShape {
-  std::vector<ScenePolyline> lines;
-  std::vector<ScenePolygon> fills;
-  std::vector<SceneArc> arcs;
-};
-
-// The marker's symbol in scene coordinates, in its pen and tone.
+// The symbol of the marker at its place, angle and unit, in scene coordinates, in its pen and
+// tone; the marker's own `shape` is not read.
 MarkerShape ShapeOf(const SceneMarker& marker);
 
 }  // namespace dimline

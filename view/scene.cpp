@@ -2,8 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
+#include "host/draw_rules.h"
+#include "host/entity_kinds.h"
 #include "util/geometry.h"
 #include "util/number_text.h"
 #include "view/markers.h"
@@ -47,21 +48,12 @@ std::u16string FontName(std::u16string_view fo) {
   return std::u16string(fo);
 }
 
-// A point of an ellipse of radii rx, ry tilted by `tilt` degrees, at parameter angle t degrees.
-ScenePoint OnEllipse(ScenePoint c, double rx, double ry, double tilt, double t) {
-  const double tr = t / 180 * std::numbers::pi;
-  const double kr = tilt / 180 * std::numbers::pi;
-  const double x = rx * std::cos(tr);
-  const double y = ry * std::sin(tr);
-  return {c.x + x * std::cos(kr) - y * std::sin(kr), c.y + x * std::sin(kr) + y * std::cos(kr)};
-}
-
-// Appends the points of an elliptic arc from `start` through `sweep` degrees.
+// Appends the points of an elliptic arc from `start` through `sweep` degrees, kArcSteps to a
+// whole turn.
 void AppendArcPoints(std::vector<ScenePoint>& pts, ScenePoint c, double rx, double ry, double tilt,
                      double start, double sweep) {
   const int steps = std::max(4, static_cast<int>(std::ceil(std::abs(sweep) / 360 * kArcSteps)));
-  for (int k = 0; k <= steps; ++k)
-    pts.push_back(OnEllipse(c, rx, ry, tilt, start + sweep * k / steps));
+  AppendEllipsePoints(pts, SceneArc{c, rx, ry, tilt, start, sweep, {}, Tone::Drawn, {}}, steps);
 }
 
 // A sweep of 0 or of a whole turn and more is the whole ellipse.
@@ -75,19 +67,19 @@ class Builder {
   Builder(Scene& scene, const TJGdata& d, const SceneSettings& st, Tone tone)
       : scene_(scene), d_(d), st_(st), tone_(tone), paper_(Paper(st)) {}
 
-  void Line(const TJwwEntLine& l, SceneSource src) {
+  void Add(const TJwwEntLine& l, SceneSource src) {
     const double k = GroupFactor(st_, l.att.LGrp);
     scene_.lines.push_back(ScenePolyline{
         {{l.x1 * k, l.y1 * k}, {l.x2 * k, l.y2 * k}}, false, PenOf(l.att, paper_), tone_, src});
   }
 
-  void Circle(const TJwwEntCircle& c, SceneSource src) {
+  void Add(const TJwwEntCircle& c, SceneSource src) {
     const double k = GroupFactor(st_, c.att.LGrp);
     scene_.arcs.push_back(SceneArc{
         {c.cx * k, c.cy * k}, c.cr * k, c.cr * k, 0, 0, 360, PenOf(c.att, paper_), tone_, src});
   }
 
-  void Arc(const TJwwEntArc& a, SceneSource src) {
+  void Add(const TJwwEntArc& a, SceneSource src) {
     const double k = GroupFactor(st_, a.att.LGrp);
     scene_.arcs.push_back(SceneArc{{a.cx * k, a.cy * k},
                                    a.cr * k,
@@ -100,16 +92,15 @@ class Builder {
                                    src});
   }
 
-  void Text(const TJwwEntText& t, SceneSource src) {
+  void Add(const TJwwEntText& t, SceneSource src) {
     const double k = GroupFactor(st_, t.att.LGrp);
     double w = t.mw, h = t.mh, g = t.md;
     int32_t col = t.att.Col;
-    if (t.cn >= 1 && t.cn <= 10) {
-      const TJwwMojisyu& style = st_.Mojisyu[static_cast<size_t>(t.cn)];
-      w = style.MjsW;
-      h = style.MjsH;
-      g = style.MjsD;
-      col = style.MjsC;
+    if (const TJwwMojisyu* style = NumberedStyle(st_.Mojisyu, t.cn)) {
+      w = style->MjsW;
+      h = style->MjsH;
+      g = style->MjsD;
+      col = style->MjsC;
     }
     const double n = std::hypot(t.x2, t.y2);
     SceneText out;
@@ -126,7 +117,7 @@ class Builder {
     scene_.texts.push_back(std::move(out));
   }
 
-  void Point(const TJwwEntPnt& p, SceneSource src) {
+  void Add(const TJwwEntPnt& p, SceneSource src) {
     const double k = GroupFactor(st_, p.att.LGrp);
     ScenePolygon dot{{}, PenColor(p.att.Col), tone_, src};
     AppendArcPoints(dot.points, {p.px * k, p.py * k}, kPointRadius * paper_, kPointRadius * paper_,
@@ -134,19 +125,26 @@ class Builder {
     scene_.polygons.push_back(std::move(dot));
   }
 
-  void Mark(const TJwwEntMark& m, SceneSource src) {
+  void Add(const TJwwEntMark& m, SceneSource src) {
     const double k = GroupFactor(st_, m.att.LGrp);
-    const double bai = std::abs(m.bai) <= kEps ? 1 : m.bai;
-    scene_.markers.push_back(SceneMarker{{m.px * k, m.py * k},
-                                         m.ang,
-                                         bai * paper_,
-                                         m.cod,
-                                         ThinPen(PenColor(m.att.Col), paper_),
-                                         tone_,
-                                         src});
+    SceneMarker marker{{m.px * k, m.py * k},
+                       m.ang,
+                       MarkerSize(m.bai) * paper_,
+                       m.cod,
+                       ThinPen(PenColor(m.att.Col), paper_),
+                       tone_,
+                       src,
+                       {}};
+    marker.shape = ShapeOf(marker);
+    scene_.markers.push_back(std::move(marker));
   }
 
-  void Block(const TJwwEntBlk& b, SceneSource src) {
+  void Add(const TJwwEntDim& d, SceneSource src) {
+    Add(d.lin, src);
+    Add(d.txt, src);
+  }
+
+  void Add(const TJwwEntBlk& b, SceneSource src) {
     const double k = GroupFactor(st_, b.att.LGrp);
     const ScenePoint p{b.px * k, b.py * k};
     const double r = 1.0 * paper_;
@@ -158,10 +156,10 @@ class Builder {
 
   template <class Sld>
   int32_t FillColor(const Sld& s) const {
-    return s.Color != 0 ? s.Color : PenColor(s.att.Col);
+    return HasOwnFill(s.att) ? s.Color : PenColor(s.att.Col);
   }
 
-  void Solid2(const TJwwEntSld2& s, SceneSource src) {
+  void Add(const TJwwEntSld2& s, SceneSource src) {
     const double k = GroupFactor(st_, s.att.LGrp);
     const double dx = (s.x2 - s.x1) * k, dy = (s.y2 - s.y1) * k;
     const double n = std::hypot(dx, dy);
@@ -175,7 +173,7 @@ class Builder {
         src});
   }
 
-  void Solid3(const TJwwEntSld3& s, SceneSource src) {
+  void Add(const TJwwEntSld3& s, SceneSource src) {
     const double k = GroupFactor(st_, s.att.LGrp);
     scene_.polygons.push_back(
         ScenePolygon{{{s.x1 * k, s.y1 * k}, {s.x2 * k, s.y2 * k}, {s.x3 * k, s.y3 * k}},
@@ -184,7 +182,7 @@ class Builder {
                      src});
   }
 
-  void Solid4(const TJwwEntSld4& s, SceneSource src) {
+  void Add(const TJwwEntSld4& s, SceneSource src) {
     const double k = GroupFactor(st_, s.att.LGrp);
     scene_.polygons.push_back(ScenePolygon{
         {{s.x1 * k, s.y1 * k}, {s.x2 * k, s.y2 * k}, {s.x3 * k, s.y3 * k}, {s.x4 * k, s.y4 * k}},
@@ -193,8 +191,8 @@ class Builder {
         src});
   }
 
-  // A sector of the ellipse: centre, arc, back to the centre.
-  void SolidSector(const TJwwEntSldC& s, SceneSource src) {
+  // A sector of the ellipse ("sc" and "se"): centre, arc, back to the centre.
+  void Add(const TJwwEntSldC& s, SceneSource src) {
     const double k = GroupFactor(st_, s.att.LGrp);
     const ScenePoint c{s.cx * k, s.cy * k};
     ScenePolygon p{{}, FillColor(s), tone_, src};
@@ -204,8 +202,8 @@ class Builder {
     scene_.polygons.push_back(std::move(p));
   }
 
-  // A part of a ring: the outer arc forward, the inner arc of radius ri back.
-  void SolidRing(const TJwwEntSldD& s, SceneSource src) {
+  // A part of a ring ("so" and "sg"): the outer arc forward, the inner arc of radius ri back.
+  void Add(const TJwwEntSldD& s, SceneSource src) {
     const double k = GroupFactor(st_, s.att.LGrp);
     const ScenePoint c{s.cx * k, s.cy * k};
     ScenePolygon p{{}, FillColor(s), tone_, src};
@@ -230,58 +228,9 @@ class Builder {
   void All() {
     for (int32_t i = 0; i < d_.EntN && static_cast<size_t>(i) < d_.EntNo.size(); ++i) {
       const TJwwEntNo e = d_.EntNo[static_cast<size_t>(i)];
-      const SceneSource src{e.yn, e.no};
-      const auto at = static_cast<size_t>(e.no);
-      switch (e.yn) {
-        case kEntLine:
-          Line(d_.EntLine[at], src);
-          break;
-        case kEntCirc:
-          Circle(d_.EntCirc[at], src);
-          break;
-        case kEntArc:
-          Arc(d_.EntArc[at], src);
-          break;
-        case kEntText:
-          Text(d_.EntText[at], src);
-          break;
-        case kEntPnt:
-          Point(d_.EntPnt[at], src);
-          break;
-        case kEntMark:
-          Mark(d_.EntMark[at], src);
-          break;
-        case kEntDim:
-          Line(d_.EntDim[at].lin, src);
-          Text(d_.EntDim[at].txt, src);
-          break;
-        case kEntBlk:
-          Block(d_.EntBlk[at], src);
-          break;
-        case kEntSld2:
-          Solid2(d_.EntSld2[at], src);
-          break;
-        case kEntSld3:
-          Solid3(d_.EntSld3[at], src);
-          break;
-        case kEntSld4:
-          Solid4(d_.EntSld4[at], src);
-          break;
-        case kEntSldC:
-          SolidSector(d_.EntSldC[at], src);
-          break;
-        case kEntSldE:
-          SolidSector(d_.EntSldE[at], src);
-          break;
-        case kEntSldO:
-          SolidRing(d_.EntSldO[at], src);
-          break;
-        case kEntSldG:
-          SolidRing(d_.EntSldG[at], src);
-          break;
-        default:
-          break;
-      }
+      VisitEntity(d_, e.yn, e.no, [&](const auto& record) {
+        Add(record, SceneSource{e.yn, e.no});
+      });
     }
   }
 
@@ -390,7 +339,7 @@ bool BoundsOf(const Scene& scene, SceneBounds& b) {
            {o.x + t.dir.x * t.width + up.x * t.height, o.y + t.dir.y * t.width + up.y * t.height});
   }
   for (const SceneMarker& m : scene.markers) {
-    const MarkerShape shape = ShapeOf(m);
+    const MarkerShape& shape = m.shape;
     for (const ScenePolyline& l : shape.lines)
       for (ScenePoint p : l.points) Extend(b, any, p);
     for (const ScenePolygon& g : shape.fills)

@@ -3,10 +3,9 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <numbers>
 
 #include "util/encoding.h"
-#include "view/markers.h"
+#include "util/geometry.h"
 
 namespace dimline {
 
@@ -173,21 +172,16 @@ class Writer {
       out_ += "/>\n";
       return;
     }
+    // A piece of an arc is drawn in steps of at most 2 degrees.
     ScenePolyline l{{}, false, a.pen, a.tone, a.source};
-    const int steps = std::max(8, static_cast<int>(std::ceil(std::abs(a.sweep) / 2)));
-    const double kr = a.tilt / 180 * std::numbers::pi;
-    for (int i = 0; i <= steps; ++i) {
-      const double t = (a.start + a.sweep * i / steps) / 180 * std::numbers::pi;
-      const double x = a.rx * std::cos(t), y = a.ry * std::sin(t);
-      l.points.push_back({a.centre.x + x * std::cos(kr) - y * std::sin(kr),
-                          a.centre.y + x * std::sin(kr) + y * std::cos(kr)});
-    }
+    AppendEllipsePoints(l.points, a,
+                        std::max(8, static_cast<int>(std::ceil(std::abs(a.sweep) / 2))));
     Polyline(l);
   }
 
   void Text(const SceneText& t) {
     if (t.text.empty() || t.height <= 0) return;
-    const double angle = std::atan2(t.dir.y, t.dir.x) * 180 / std::numbers::pi;
+    const double angle = Degrees(std::atan2(t.dir.y, t.dir.x));
     out_ += "<text x=\"";
     X(t.origin.x);
     out_ += "\" y=\"";
@@ -233,10 +227,9 @@ class Writer {
       if (a.tone == tone) Arc(a);
     for (const SceneMarker& m : scene_.markers) {
       if (m.tone != tone) continue;
-      const MarkerShape shape = ShapeOf(m);
-      for (const ScenePolygon& g : shape.fills) Polygon(g);
-      for (const ScenePolyline& l : shape.lines) Polyline(l);
-      for (const SceneArc& a : shape.arcs) Arc(a);
+      for (const ScenePolygon& g : m.shape.fills) Polygon(g);
+      for (const ScenePolyline& l : m.shape.lines) Polyline(l);
+      for (const SceneArc& a : m.shape.arcs) Arc(a);
     }
     for (const SceneText& t : scene_.texts)
       if (t.tone == tone) Text(t);

@@ -17,7 +17,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/batch.h"
+#include "cli/batch.h"
 #include "host/jg_data.h"
 #include "util/encoding.h"
 #include "util/file_system.h"
@@ -28,11 +28,6 @@ namespace {
 void Require(bool condition) {
   if (!condition) std::abort();
 }
-
-class QuietIo : public dimline::BatchIo {
- public:
-  void WriteError(std::u16string_view) override {}
-};
 
 // A folder of this process for the two files, made once.
 const std::string& Folder() {
@@ -105,8 +100,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     args.push_back(u"--set");
     args.push_back(*set);
   }
-  QuietIo io;
-  const int status = dimline::RunBatch(args, *dimline::Utf8ToUtf16(Folder() + "/dimline"), io);
+  const int status = dimline::RunBatch(args, *dimline::Utf8ToUtf16(Folder() + "/dimline")).status;
   Require(status == 0 || status == 1 || status == 2 || status == 3 || status == 64);
 
   const std::string answer = Read(exchange);

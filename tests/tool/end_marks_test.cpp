@@ -74,8 +74,8 @@ TEST(EndMarks, SizesPerMark) {
     o.MarkScale = 2;
     const EndMarksPlan plan = PlanEndMarks({0, 0}, {1000, 0}, 10, o);
     const double markerFactor = mark == 0 ? 1 : 2;
-    EXPECT_NEAR(plan.sizeS, expected[mark] * markerFactor * 10, kTol);
-    EXPECT_NEAR(plan.sizeE, plan.sizeS, kTol);
+    EXPECT_NEAR(plan.startSize, expected[mark] * markerFactor * 10, kTol);
+    EXPECT_NEAR(plan.endSize, plan.startSize, kTol);
   }
 }
 

@@ -233,8 +233,8 @@ TEST(PlanDimension, MatchesThePlaneGeometryWhicheverWayTheLineIsStored) {
       ExpectPoint(p.D1.x, p.D1.y, e.D1, tol, "D1");
       ExpectPoint(p.D2.x, p.D2.y, e.D2, tol, "D2");
       EXPECT_NEAR(p.len, e.len, tol);
-      ExpectPoint(p.x1, p.y1, e.newA, tol, "first stored end");
-      ExpectPoint(p.x2, p.y2Stored, e.newB, tol, "second stored end");
+      ExpectPoint(p.stored.x1, p.stored.y1, e.newA, tol, "first stored end");
+      ExpectPoint(p.stored.x2, p.stored.y2, e.newB, tol, "second stored end");
       ASSERT_EQ(p.secondLine.has_value(), e.hasSecond);
       if (e.hasSecond) {
         ExpectPoint(p.secondLine->x1, p.secondLine->y1, e.secondStart, tol, "second start");
@@ -280,8 +280,8 @@ TEST(PlanDimension, WorkedExamples) {
     ExpectPoint(p.D2.x, p.D2.y, {50, row.Q3.y}, 1e-9, "D2");
     EXPECT_NEAR(p.len, 50, 1e-9);
     EXPECT_EQ(p.text, u"50");
-    ExpectPoint(p.x1, p.y1, row.newA, 1e-9, "first end");
-    ExpectPoint(p.x2, p.y2Stored, row.newB, 1e-9, "second end");
+    ExpectPoint(p.stored.x1, p.stored.y1, row.newA, 1e-9, "first end");
+    ExpectPoint(p.stored.x2, p.stored.y2, row.newB, 1e-9, "second end");
     ASSERT_TRUE(p.secondLine);
     ExpectPoint(p.secondLine->x1, p.secondLine->y1, row.secondStart, 1e-9, "second start");
     ExpectPoint(p.secondLine->x2, p.secondLine->y2, row.secondEnd, 1e-9, "second end");
@@ -408,7 +408,7 @@ TEST(RunGaibuProc, RefusalShowsItsMessageAndSendsAndWritesNothing) {
   RecordingView view;
   OptionControls controls;
   controls.textKind = 0;
-  EXPECT_EQ(RunGaibuProc(*JG, controls, path, view), GenerationOutcome::NoDimensionAttribute);
+  EXPECT_EQ(RunGaibuProc(*JG, controls, path, view), GenerationOutcome::Refused);
   ASSERT_EQ(view.messages.size(), 1u);
   EXPECT_EQ(view.messages[0], RefusalMessage(Refusal::NoDimensionAttribute));
   EXPECT_TRUE(view.statuses.empty());

@@ -12,7 +12,7 @@ TEST(CheckOptions, InitialControlsFailOnlyForTheMissingTextStyle) {
   OptionControls controls;
   std::optional<CheckFailure> failure = CheckOptions(controls);
   ASSERT_TRUE(failure);
-  EXPECT_EQ(failure->control, OptionControl::ComboBox3);
+  EXPECT_EQ(failure->control, OptionControl::TextKind);
   EXPECT_EQ(failure->message, u"寸法値の文字種類を指定して下さい");
 
   controls.textKind = 0;
@@ -28,32 +28,32 @@ TEST(CheckOptions, EachControlReportsItsOwnMessage) {
     OptionControl control;
     std::u16string_view message;
   } cases[] = {
-      {"start mark", [](OptionControls& c) { c.startMark = -1; }, OptionControl::ComboBox1,
+      {"start mark", [](OptionControls& c) { c.startMark = -1; }, OptionControl::StartMark,
        u"始点側の端点・矢印を指定して下さい"},
-      {"end mark", [](OptionControls& c) { c.endMark = -1; }, OptionControl::ComboBox2,
+      {"end mark", [](OptionControls& c) { c.endMark = -1; }, OptionControl::EndMark,
        u"終点側の端点・矢印を指定して下さい"},
-      {"mark scale", [](OptionControls& c) { c.markScale = u"0"; }, OptionControl::Edit1,
+      {"mark scale", [](OptionControls& c) { c.markScale = u"0"; }, OptionControl::MarkScale,
        u"端点（点マーカ）の倍率を指定して下さい"},
-      {"arrow length", [](OptionControls& c) { c.arrowLen = u"1000.5"; }, OptionControl::Edit7,
+      {"arrow length", [](OptionControls& c) { c.arrowLen = u"1000.5"; }, OptionControl::ArrowLen,
        u"矢印の長さを入力して下さい"},
-      {"arrow angle", [](OptionControls& c) { c.arrowAngle = u"180"; }, OptionControl::Edit8,
+      {"arrow angle", [](OptionControls& c) { c.arrowAngle = u"180"; }, OptionControl::ArrowAngle,
        u"矢印の角度を入力して下さい"},
-      {"text style", [](OptionControls& c) { c.textKind = -1; }, OptionControl::ComboBox3,
+      {"text style", [](OptionControls& c) { c.textKind = -1; }, OptionControl::TextKind,
        u"寸法値の文字種類を指定して下さい"},
-      {"precision", [](OptionControls& c) { c.precision = -1; }, OptionControl::ComboBox4,
+      {"precision", [](OptionControls& c) { c.precision = -1; }, OptionControl::Precision,
        u"寸法値の精度を指定して下さい"},
-      {"rounding", [](OptionControls& c) { c.rounding = -1; }, OptionControl::ComboBox5,
+      {"rounding", [](OptionControls& c) { c.rounding = -1; }, OptionControl::Rounding,
        u"寸法値の丸め方法を指定して下さい"},
-      {"zero show", [](OptionControls& c) { c.zeroShow = -1; }, OptionControl::RadioGroup1,
+      {"zero show", [](OptionControls& c) { c.zeroShow = -1; }, OptionControl::ZeroShow,
        u"寸法値の小数点以下０表示を無しか有りか指定して下さい"},
-      {"unit", [](OptionControls& c) { c.unitKind = -1; }, OptionControl::RadioGroup2,
+      {"unit", [](OptionControls& c) { c.unitKind = -1; }, OptionControl::UnitKind,
        u"寸法値の単位をmmか\uff4dか指定して下さい"},
-      {"point gap", [](OptionControls& c) { c.pointGap = u"-0.1"; }, OptionControl::Edit5,
+      {"point gap", [](OptionControls& c) { c.pointGap = u"-0.1"; }, OptionControl::PointGap,
        u"計測点と寸法補助線の距離\u3000を入力して下さい"},
-      {"overshoot", [](OptionControls& c) { c.overshoot = u"-0.1"; }, OptionControl::Edit6,
+      {"overshoot", [](OptionControls& c) { c.overshoot = u"-0.1"; }, OptionControl::Overshoot,
        u"寸法補助線のはみ出し距離\u3000を入力して下さい"},
       {"reverse overhang", [](OptionControls& c) { c.reverseOverhang = u"-0.1"; },
-       OptionControl::Edit9, u"逆矢印の寸法はみだし距離\u3000を入力して下さい"},
+       OptionControl::ReverseOverhang, u"逆矢印の寸法はみだし距離\u3000を入力して下さい"},
   };
   for (const Case& row : cases) {
     SCOPED_TRACE(row.name);
@@ -123,7 +123,7 @@ TEST(CheckOptions, TwoFailingFieldsReportTheEarlierRow) {
   controls.markScale = u"0";         // row 3
   std::optional<CheckFailure> failure = CheckOptions(controls);
   ASSERT_TRUE(failure);
-  EXPECT_EQ(failure->control, OptionControl::Edit1);
+  EXPECT_EQ(failure->control, OptionControl::MarkScale);
 }
 
 TEST(CheckOptions, AnIndexBeyondTheListCountsAsNoSelection) {
@@ -131,12 +131,12 @@ TEST(CheckOptions, AnIndexBeyondTheListCountsAsNoSelection) {
   controls.textKind = 11;
   std::optional<CheckFailure> failure = CheckOptions(controls);
   ASSERT_TRUE(failure);
-  EXPECT_EQ(failure->control, OptionControl::ComboBox3);
+  EXPECT_EQ(failure->control, OptionControl::TextKind);
   controls.textKind = 10;
   controls.startMark = 12;
   failure = CheckOptions(controls);
   ASSERT_TRUE(failure);
-  EXPECT_EQ(failure->control, OptionControl::ComboBox1);
+  EXPECT_EQ(failure->control, OptionControl::StartMark);
 }
 
 TEST(TakeDimOptions, NumericFieldsThroughStrToFloatZeroAndTextsAsTyped) {

@@ -84,7 +84,7 @@ TEST_F(ToolSessionTest, FailedCheckKeepsTheRunOpenAndUnconfirmed) {
   session.Show();
   std::optional<CheckFailure> failure = session.Confirm(session.controls());
   ASSERT_TRUE(failure);
-  EXPECT_EQ(failure->control, OptionControl::ComboBox3);
+  EXPECT_EQ(failure->control, OptionControl::TextKind);
   EXPECT_FALSE(session.isConfirmed());
   EXPECT_EQ(session.Close(view, WindowPos{1, 2}), std::nullopt);
   EXPECT_EQ(ReadBytes(Exchange()), kSelection);
@@ -112,8 +112,9 @@ TEST_F(ToolSessionTest, RefusedRunStillSavesTheSettings) {
   OptionControls controls = session.controls();
   controls.textKind = 0;
   ASSERT_FALSE(session.Confirm(controls));
-  EXPECT_EQ(session.Close(view, WindowPos{9, 9}), GenerationOutcome::NoDimensionAttribute);
+  EXPECT_EQ(session.Close(view, WindowPos{9, 9}), GenerationOutcome::Refused);
   ASSERT_EQ(view.messages.size(), 1u);
+  EXPECT_EQ(view.messages[0], RefusalMessage(Refusal::NoDimensionAttribute));
   EXPECT_EQ(ReadBytes(Exchange()), noAttribute);
   EXPECT_TRUE(HasFile(Dat()));
 }

@@ -13,43 +13,98 @@ class ValueText : public ::testing::Test {
   void SetUp() override { SetUserSeparators(NumberSeparators{u'.', u','}); }
 };
 
-// Options of a row: decimals, rounding and everything else as named; the rest as initial.
+// A measured length, the options a row names (the others as below: 3 decimals rounded half up,
+// zeros dropped, millimetres, nothing else) and the value text.
 struct Row {
   const char* name;
-  double len;
-  int32_t Precision;
-  int32_t Rounding;
-  int32_t ZeroShow;
-  int32_t UnitKind;
-  bool Comma;
-  bool AddUnit;
-  bool FullWidth;
-  std::u16string_view Prefix;
-  std::u16string_view Suffix;
+  double len = 0;
+  int32_t Precision = 3;
+  int32_t Rounding = 2;
+  int32_t ZeroShow = 0;
+  int32_t UnitKind = 0;
+  bool Comma = false;
+  bool AddUnit = false;
+  bool FullWidth = false;
+  std::u16string_view Prefix = {};
+  std::u16string_view Suffix = {};
   std::u16string_view text;
 };
 
 TEST_F(ValueText, Table) {
   const Row cases[] = {
-      {"zeros dropped", 1234.5, 3, 2, 0, 0, false, false, false, u"", u"", u"1234.5"},
-      {"zeros kept, comma", 1234.5, 3, 2, 1, 0, true, false, false, u"", u"", u"1,234.500"},
-      {"0 decimals, half", 1234.5, 0, 2, 0, 0, false, false, false, u"", u"", u"1235"},
-      {"0 decimals, truncate", 1234.5, 0, 0, 0, 0, false, false, false, u"", u"", u"1234"},
-      {"1 decimal, up", 1234.56, 1, 1, 0, 0, false, false, false, u"", u"", u"1234.6"},
-      {"up ignores a tiny remainder", 1234.501, 1, 1, 0, 0, false, false, false, u"", u"",
-       u"1234.5"},
-      {"metres below the tie", 1234.5, 3, 2, 0, 1, false, true, false, u"", u"", u"1.234ｍ"},
-      {"0 decimals, comma", 1234567, 0, 2, 0, 0, true, false, false, u"", u"", u"1,234,567"},
-      {"metres trimmed", 2500, 3, 2, 0, 1, false, true, false, u"", u"", u"2.5ｍ"},
-      {"full width with prefix", 50, 3, 2, 0, 0, false, false, true, u"R=", u"", u"R=５０"},
-      {"unit and suffix", 50, 0, 2, 0, 0, false, true, false, u"", u"(typ.)", u"50mm(typ.)"},
-      {"rounds to zero", 0.0004, 3, 2, 0, 0, false, false, false, u"", u"", u"0"},
-      {"unit stays half width", 12.5, 1, 2, 0, 0, true, true, true, u"", u"", u"１２．５mm"},
-      {"full width grouped", 1234.5, 1, 2, 1, 0, true, false, true, u"", u"", u"１，２３４．５"},
-      {"blank prefix counts as empty", 50, 0, 2, 0, 0, false, false, false, u"   ", u"\u3000",
-       u"50"},
-      {"prefix keeps its space", 50, 0, 2, 0, 0, false, false, false, u" A", u"B ", u" A50B "},
-      {"prefix never full width", 7, 0, 2, 0, 0, false, false, true, u"φ1", u"", u"φ1７"},
+      {.name = "zeros dropped", .len = 1234.5, .text = u"1234.5"},
+      {.name = "zeros kept, comma",
+       .len = 1234.5,
+       .ZeroShow = 1,
+       .Comma = true,
+       .text = u"1,234.500"},
+      {.name = "0 decimals, half", .len = 1234.5, .Precision = 0, .text = u"1235"},
+      {.name = "0 decimals, truncate",
+       .len = 1234.5,
+       .Precision = 0,
+       .Rounding = 0,
+       .text = u"1234"},
+      {.name = "1 decimal, up", .len = 1234.56, .Precision = 1, .Rounding = 1, .text = u"1234.6"},
+      {.name = "up ignores a tiny remainder",
+       .len = 1234.501,
+       .Precision = 1,
+       .Rounding = 1,
+       .text = u"1234.5"},
+      {.name = "metres below the tie",
+       .len = 1234.5,
+       .UnitKind = 1,
+       .AddUnit = true,
+       .text = u"1.234ｍ"},
+      {.name = "0 decimals, comma",
+       .len = 1234567,
+       .Precision = 0,
+       .Comma = true,
+       .text = u"1,234,567"},
+      {.name = "metres trimmed", .len = 2500, .UnitKind = 1, .AddUnit = true, .text = u"2.5ｍ"},
+      {.name = "full width with prefix",
+       .len = 50,
+       .FullWidth = true,
+       .Prefix = u"R=",
+       .text = u"R=５０"},
+      {.name = "unit and suffix",
+       .len = 50,
+       .Precision = 0,
+       .AddUnit = true,
+       .Suffix = u"(typ.)",
+       .text = u"50mm(typ.)"},
+      {.name = "rounds to zero", .len = 0.0004, .text = u"0"},
+      {.name = "unit stays half width",
+       .len = 12.5,
+       .Precision = 1,
+       .Comma = true,
+       .AddUnit = true,
+       .FullWidth = true,
+       .text = u"１２．５mm"},
+      {.name = "full width grouped",
+       .len = 1234.5,
+       .Precision = 1,
+       .ZeroShow = 1,
+       .Comma = true,
+       .FullWidth = true,
+       .text = u"１，２３４．５"},
+      {.name = "blank prefix counts as empty",
+       .len = 50,
+       .Precision = 0,
+       .Prefix = u"   ",
+       .Suffix = u"\u3000",
+       .text = u"50"},
+      {.name = "prefix keeps its space",
+       .len = 50,
+       .Precision = 0,
+       .Prefix = u" A",
+       .Suffix = u"B ",
+       .text = u" A50B "},
+      {.name = "prefix never full width",
+       .len = 7,
+       .Precision = 0,
+       .FullWidth = true,
+       .Prefix = u"φ1",
+       .text = u"φ1７"},
   };
   for (const Row& row : cases) {
     SCOPED_TRACE(row.name);

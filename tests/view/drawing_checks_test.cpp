@@ -10,7 +10,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <numbers>
 #include <optional>
 #include <random>
@@ -575,11 +574,11 @@ std::vector<std::string> RunCase(const Case& c, const test::ScratchDir& dir, int
   const SceneSettings settings = SettingsOf(JG);
   JG.S_Init();
   QuietView view;
-  // Without files, the generation's own write is refused at once: its path names a folder.
-  const GenerationOutcome outcome =
-      RunGaibuProc(JG, c.controls, throughFiles ? exchangePath : dir.Path(u"folder"), view);
-  if (outcome != (throughFiles ? GenerationOutcome::Written : GenerationOutcome::WriteFailed))
-    return {"the generation refused or failed: " + Utf16ToUtf8(view.message)};
+  // Without files, the answer stays in the output buffer.
+  const bool isGenerated =
+      throughFiles ? RunGaibuProc(JG, c.controls, exchangePath, view) == GenerationOutcome::Written
+                   : !GenerateAnswer(JG, c.controls, view);
+  if (!isGenerated) return {"the generation refused or failed: " + Utf16ToUtf8(view.message)};
   TJGdata answer;
   if (throughFiles) {
     if (!answer.OpenTempFile(exchangePath)) return {"the answer was not read"};
@@ -602,7 +601,6 @@ std::vector<std::string> RunCase(const Case& c, const test::ScratchDir& dir, int
 TEST(DrawingChecks, RandomCasesLookRightOnPaper) {
   SetUserSeparators(NumberSeparators{u'.', u','});
   test::ScratchDir dir;
-  std::filesystem::create_directory(std::filesystem::path(dir.Path(u"folder")));
   int first = 0, last = kCases;
   if (const char* only = std::getenv("DIMLINE_DRAWING_CASE")) {
     first = std::atoi(only);

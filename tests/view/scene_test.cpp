@@ -3,12 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <numbers>
 #include <string>
 #include <vector>
 
+#include "host/draw_rules.h"
 #include "util/geometry.h"
 #include "view/markers.h"
+#include "view/pen.h"
 
 namespace dimline {
 namespace {
@@ -145,6 +146,8 @@ TEST(SceneTest, SolidsPointsMarkersAndBlocks) {
   EXPECT_EQ(scene.polygons[2].source.kind, kEntPnt);
   ASSERT_EQ(scene.markers.size(), 1u);
   EXPECT_EQ(scene.markers[0].code, 7);
+  EXPECT_EQ(scene.markers[0].shape.arcs.size(), 1u) << "the symbol is drawn when it is added";
+  EXPECT_EQ(scene.markers[0].shape.fills.size(), 1u);
   EXPECT_EQ(scene.markers[0].angle, 30);
   EXPECT_DOUBLE_EQ(scene.markers[0].unit, 200);
   ASSERT_EQ(scene.texts.size(), 1u);
@@ -152,29 +155,31 @@ TEST(SceneTest, SolidsPointsMarkersAndBlocks) {
   EXPECT_EQ(scene.lines.size(), 1u) << "the block's mark";
 }
 
+// The reader stamps the RGB of the last "lc10" line on every later solid; only a solid of colour
+// 10 is filled with it, any other in its own colour's pen.
+TEST(SceneTest, OnlyASolidOfColourTenIsFilledWithItsOwnRgb) {
+  const Scene scene =
+      SceneOf({kScales, u"lc10 255", u"sl 0 0 10 0 5 8", u"lc3", u"sl 0 0 10 0 5 8"});
+  ASSERT_EQ(scene.polygons.size(), 2u);
+  EXPECT_EQ(scene.polygons[0].rgb, 255);
+  EXPECT_EQ(scene.polygons[1].rgb, PenColor(3));
+  EXPECT_NE(PenColor(3), 255);
+}
+
 // Each symbol reaches inward from its point, against its angle, by the room the dimension tool
 // keeps for it along the dimension line.
 TEST(MarkerShapeTest, SymbolsReachInwardByTheirRoom) {
-  struct {
-    int32_t code;
-    double room;
-  } cases[] = {{1, 7.5},  {2, 1.25},
-               {3, 1.25}, {4, 1.25},
-               {5, 1.25}, {6, 7.5},
-               {7, 1.25}, {8, 1.25 * std::sqrt(2.0)},
-               {9, 7.5},  {10, 1.25 * std::sqrt(2.0)},
-               {11, 7.5}};
   for (double angle : {0.0, 37.0, 200.0}) {
-    for (const auto& c : cases) {
-      SCOPED_TRACE(testing::Message() << "code " << c.code << " angle " << angle);
+    for (int32_t code = 1; code <= 11; ++code) {
+      SCOPED_TRACE(testing::Message() << "code " << code << " angle " << angle);
       SceneMarker m;
       m.at = {100, 50};
       m.angle = angle;
       m.unit = 2;
-      m.code = c.code;
+      m.code = code;
+      const double room = MarkerRoom(code);
       const MarkerShape shape = ShapeOf(m);
-      const double ux = -std::cos(angle / 180 * std::numbers::pi),
-                   uy = -std::sin(angle / 180 * std::numbers::pi);
+      const double ux = -std::cos(Radians(angle)), uy = -std::sin(Radians(angle));
       double inward = -1e9, outward = -1e9;
       auto see = [&](ScenePoint p) {
         const double d = (p.x - m.at.x) * ux + (p.y - m.at.y) * uy;
@@ -189,8 +194,8 @@ TEST(MarkerShapeTest, SymbolsReachInwardByTheirRoom) {
         see({a.centre.x + a.rx * ux, a.centre.y + a.rx * uy});
         see({a.centre.x - a.rx * ux, a.centre.y - a.rx * uy});
       }
-      EXPECT_NEAR(inward, c.room * 2, 1e-3);
-      EXPECT_LE(outward, c.room * 2 + 1e-9);
+      EXPECT_NEAR(inward, room * 2, 1e-3);
+      EXPECT_LE(outward, room * 2 + 1e-9);
     }
   }
 }

@@ -1,4 +1,4 @@
-#include "view/view_command.h"
+#include "cli/view_command.h"
 
 #include <gtest/gtest.h>
 
@@ -24,20 +24,26 @@ TEST(ViewCommandTest, ParsesFileHostFileAndOut) {
 TEST(ViewCommandTest, UsageErrors) {
   struct {
     std::vector<std::u16string> args;
-    std::string why;
+    std::u16string why;
   } cases[] = {
-      {{}, "no FILE"},
-      {{u"-o", u"x.svg"}, "no FILE"},
-      {{u"a.txt", u"b.txt"}, "more than one FILE"},
-      {{u"a.txt", u"--before"}, "an option lacks its file name"},
-      {{u"a.txt", u"-o", u"x", u"-o", u"y"}, "an option is given twice"},
-      {{u"a.txt", u"--svg"}, "unknown option --svg"},
+      {{}, u"no FILE"},
+      {{u"-o", u"x.svg"}, u"no FILE"},
+      {{u"a.txt", u"b.txt"}, u"more than one FILE"},
+      {{u"a.txt", u"--before"}, u"an option lacks its file name"},
+      {{u"a.txt", u"-o", u"x", u"-o", u"y"}, u"an option is given twice"},
+      {{u"a.txt", u"--svg"}, u"unknown option --svg"},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.why);
+    SCOPED_TRACE(Utf16ToUtf8(c.why));
     const auto parsed = ParseViewCommand(c.args);
-    ASSERT_TRUE(std::holds_alternative<std::string>(parsed));
-    EXPECT_EQ(std::get<std::string>(parsed), c.why);
+    ASSERT_TRUE(std::holds_alternative<std::u16string>(parsed));
+    EXPECT_EQ(std::get<std::u16string>(parsed), c.why);
+    // The whole command line: the reason, the usage and 64.
+    const CommandResult run = RunJwcView(c.args);
+    EXPECT_EQ(run.status, kExitUsage);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err,
+              u"jwcview: " + c.why + u"\nusage: jwcview FILE [--before HOSTFILE] [-o OUT.svg]\n");
   }
 }
 
@@ -49,16 +55,17 @@ TEST(ViewCommandTest, WritesThePictureOrSaysWhatFailed) {
   test::WriteBytes(host, "hs 100 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1\r\nz3\r\n0 0 0 50\r\n");
   test::WriteBytes(answer, "hd\r\nz3\r\n0 0 0 62\r\n");
 
-  ViewOutcome written = RunViewCommand({answer, host, out});
-  EXPECT_EQ(written.exitCode, 0);
-  EXPECT_EQ(written.message, "");
+  const CommandResult written = RunViewCommand({answer, host, out});
+  EXPECT_EQ(written.status, 0);
+  EXPECT_EQ(written.err, u"");
+  EXPECT_EQ(written.out, "") << "the picture went to OUT";
   const std::string svg = test::ReadBytes(out);
   EXPECT_EQ(svg.rfind("<?xml", 0), 0u);
   EXPECT_NE(svg.find("stroke=\"#c8c8c8\""), std::string::npos) << "the host's line in grey";
 
-  ViewOutcome toStdout = RunViewCommand({answer, std::nullopt, std::nullopt});
-  EXPECT_EQ(toStdout.exitCode, 0);
-  EXPECT_EQ(toStdout.svg.rfind("<?xml", 0), 0u);
+  const CommandResult toStdout = RunJwcView({answer});
+  EXPECT_EQ(toStdout.status, 0);
+  EXPECT_EQ(toStdout.out.rfind("<?xml", 0), 0u);
 
   const std::u16string missing = dir.Path(u"missing.txt");
   const std::u16string unwritable = dir.Path(u"no-such-folder/out.svg");
@@ -72,11 +79,13 @@ TEST(ViewCommandTest, WritesThePictureOrSaysWhatFailed) {
   };
   for (const auto& f : failures) {
     SCOPED_TRACE(f.message);
-    const ViewOutcome failed = RunViewCommand(f.command);
-    EXPECT_EQ(failed.exitCode, 1);
-    // The file layer adds the system's reason after a colon.
-    EXPECT_EQ(failed.message.substr(0, f.message.size() + 2), f.message + ": ");
-    EXPECT_GT(failed.message.size(), f.message.size() + 2);
+    const CommandResult failed = RunViewCommand(f.command);
+    EXPECT_EQ(failed.status, 1);
+    // The file layer adds the system's reason after a colon, and the message ends the line.
+    const std::string message = Utf16ToUtf8(failed.err);
+    EXPECT_EQ(message.substr(0, f.message.size() + 2), f.message + ": ");
+    EXPECT_GT(message.size(), f.message.size() + 3);
+    EXPECT_EQ(message.back(), '\n');
     EXPECT_EQ(test::ReadBytes(out), svg) << "OUT keeps what it held";
   }
 }

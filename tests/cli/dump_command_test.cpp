@@ -1,4 +1,4 @@
-#include "host/jg_dump.h"
+#include "cli/dump_command.h"
 
 #include <gtest/gtest.h>
 
@@ -6,6 +6,7 @@
 #include <fstream>
 #include <string>
 
+#include "host/jg_dump.h"
 #include "test_support.h"
 #include "util/ansi_code_page.h"
 #include "util/encoding.h"
@@ -32,9 +33,9 @@ TEST(JwcDump, PrintsTheKeptJsonForTheExampleAndEveryKind) {
   };
   for (const auto& row : cases) {
     SCOPED_TRACE(row.input);
-    const DumpRun run = RunJwcDump({DataPath(row.input)});
-    EXPECT_EQ(run.exitStatus, 0);
-    EXPECT_EQ(run.err, "");
+    const CommandResult run = RunJwcDump({DataPath(row.input)});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.err, u"");
     EXPECT_EQ(run.out, ReadBytes(DataPath(row.expected)));
   }
 }
@@ -92,16 +93,17 @@ TEST(JwcDump, UnreadFilesAreErrorsWithTheirReason) {
     const std::string path = Utf16ToUtf8(row.path);
     SCOPED_TRACE(path);
     if (!row.isPossible) continue;
-    const DumpRun run = RunJwcDump({row.path});
-    EXPECT_EQ(run.exitStatus, 1);
+    const CommandResult run = RunJwcDump({row.path});
+    EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.out, "");
     const std::string head = "jwcdump: cannot read " + path + ": ";
+    const std::string err = Utf16ToUtf8(run.err);
     if (row.reason.empty()) {
-      EXPECT_EQ(run.err.substr(0, head.size()), head);
-      EXPECT_GT(run.err.size(), head.size() + 1);
-      EXPECT_EQ(run.err.back(), '\n');
+      EXPECT_EQ(err.substr(0, head.size()), head);
+      EXPECT_GT(err.size(), head.size() + 1);
+      EXPECT_EQ(err.back(), '\n');
     } else {
-      EXPECT_EQ(run.err, head + row.reason + "\n");
+      EXPECT_EQ(err, head + row.reason + "\n");
     }
   }
 }
@@ -111,10 +113,10 @@ TEST(JwcDump, NoArgumentOrSeveralIsAUsageError) {
       {}, {DataPath("jwcdump/every_kind.txt"), DataPath("jwcdump/every_kind.txt")}};
   for (const auto& args : cases) {
     SCOPED_TRACE(args.size());
-    const DumpRun run = RunJwcDump(args);
-    EXPECT_EQ(run.exitStatus, 64);
+    const CommandResult run = RunJwcDump(args);
+    EXPECT_EQ(run.status, 64);
     EXPECT_EQ(run.out, "");
-    EXPECT_EQ(run.err, "usage: jwcdump FILE\n");
+    EXPECT_EQ(run.err, u"usage: jwcdump FILE\n");
   }
 }
 

@@ -1,9 +1,10 @@
-#include "app/batch.h"
+#include "cli/batch.h"
 
 #include <charconv>
 #include <cstdint>
 #include <optional>
 
+#include "cli/arguments.h"
 #include "tool/option_controls.h"
 #include "tool/run_sequence.h"
 #include "util/files.h"
@@ -143,17 +144,22 @@ std::optional<BatchArgs> ParseArgs(const std::vector<std::u16string>& args, std:
 // The batch run has no status line; a refusal's message goes to the error output.
 class BatchView : public RunView {
  public:
-  explicit BatchView(BatchIo& io) : io_(io) {}
+  explicit BatchView(std::u16string& err) : err_(err) {}
   void ShowStatus(std::u16string_view) override {}
   void ShowMessage(std::u16string_view text) override {
-    io_.WriteError(std::u16string(text) + u"\n");
+    err_ += text;
+    err_ += u'\n';
   }
 
  private:
-  BatchIo& io_;
+  std::u16string& err_;
 };
 
 }  // namespace
+
+ProgramFiles DefaultProgramFiles(const std::u16string& executablePath) {
+  return ProgramFiles{FolderOf(executablePath), ReplaceExtension(executablePath, u".dat")};
+}
 
 bool HasBatchFlag(const std::vector<std::u16string>& args) {
   for (const std::u16string& arg : args) {
@@ -183,67 +189,80 @@ std::u16string UsageText() {
   return text;
 }
 
-int RunBatch(const std::vector<std::u16string>& args, const std::u16string& executablePath,
-             BatchIo& io) {
+CommandResult RunBatch(const std::vector<std::u16string>& args,
+                       const std::u16string& executablePath) {
+  CommandResult result;
+  std::u16string& err = result.err;
   std::u16string error;
   std::optional<BatchArgs> parsed = ParseArgs(args, error);
+  const ProgramFiles defaults = DefaultProgramFiles(executablePath);
   const std::u16string folder =
-      parsed && parsed->folder ? WithTrailingSeparator(*parsed->folder) : FolderOf(executablePath);
-  const std::u16string datFile =
-      parsed && parsed->settings ? *parsed->settings : ReplaceExtension(executablePath, u".dat");
+      parsed && parsed->folder ? WithTrailingSeparator(*parsed->folder) : defaults.folder;
+  const std::u16string datFile = parsed && parsed->settings ? *parsed->settings : defaults.datFile;
   // Saving the settings over the exchange file would replace the answer the host is to read.
   if (parsed && IsSameFile(datFile, folder + std::u16string(kExchangeFileName))) {
     error = u"the settings file is the exchange file: " + datFile;
     parsed.reset();
   }
   if (!parsed) {
-    io.WriteError(u"dimline: " + error + u"\n" + UsageText());
-    return kExitUsage;
+    err = u"dimline: " + error + u"\n" + UsageText();
+    result.status = kExitUsage;
+    return result;
   }
 
   ToolSession session(folder, datFile);
   session.Show();
   if (!session.settingsRead()) {
-    io.WriteError(u"dimline: cannot read the settings file " + datFile + u": " +
-                  session.settingsRead().reason + u"\n");
-    return kExitFileFailed;
+    err = u"dimline: cannot read the settings file " + datFile + u": " +
+          session.settingsRead().reason + u"\n";
+    result.status = kExitFileFailed;
+    return result;
   }
   OptionControls controls = session.controls();
   for (const SetValue& set : parsed->sets) ApplyStoredValue(controls, set.control, set.value);
 
-  BatchView view(io);
+  BatchView view(err);
   if (std::optional<CheckFailure> failure = session.Confirm(controls)) {
-    io.WriteError(failure->message + u"\n");
+    err += failure->message + u"\n";
     session.Close(view, session.pos());
-    return kExitCheckFailed;
+    result.status = kExitCheckFailed;
+    return result;
   }
   const std::optional<GenerationOutcome> outcome = session.Close(view, session.pos());
-  int status = kExitRefused;
   switch (outcome.value_or(GenerationOutcome::WriteFailed)) {
     case GenerationOutcome::Written:
-      status = kExitWritten;
+      result.status = kExitWritten;
       break;
     case GenerationOutcome::WriteFailed:
-      io.WriteError(u"dimline: could not write " + session.exchangePath() + u"\n");
-      status = kExitFileFailed;
+      err += u"dimline: could not write " + session.exchangePath() + u"\n";
+      result.status = kExitFileFailed;
       break;
     case GenerationOutcome::ReadFailed:
-      io.WriteError(u"dimline: cannot read " + session.exchangePath() + u": " +
-                    session.exchangeRead().reason + u"\n");
-      status = kExitFileFailed;
+      err += u"dimline: cannot read " + session.exchangePath() + u": " +
+             session.exchangeRead().reason + u"\n";
+      result.status = kExitFileFailed;
       break;
-    case GenerationOutcome::NoLine:
-    case GenerationOutcome::NoDimensionAttribute:
-    case GenerationOutcome::ZeroLength:
-    case GenerationOutcome::NotFinite:
-      status = kExitRefused;
+    case GenerationOutcome::Refused:
+      result.status = kExitRefused;
       break;
   }
   if (!session.settingsSaved()) {
-    io.WriteError(u"dimline: could not save the options to " + datFile + u": " +
-                  session.settingsSaved().reason + u"\n");
+    err += u"dimline: could not save the options to " + datFile + u": " +
+           session.settingsSaved().reason + u"\n";
   }
-  return status;
+  return result;
+}
+
+CommandResult RunDimlineCommand(const std::optional<std::vector<std::u16string>>& args,
+                                const std::u16string& executablePath) {
+  if (!args) return ArgumentsNotText(u"dimline", UsageText());
+  if (!HasBatchFlag(*args)) {
+    CommandResult usage;
+    usage.status = kExitUsage;
+    usage.err = UsageText();
+    return usage;
+  }
+  return RunBatch(*args, executablePath);
 }
 
 }  // namespace dimline

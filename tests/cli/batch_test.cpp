@@ -1,4 +1,4 @@
-#include "app/batch.h"
+#include "cli/batch.h"
 
 #include <gtest/gtest.h>
 
@@ -39,11 +39,20 @@ std::u16string StoredLine(const TextFile& dat, std::u16string_view optionName) {
   return line < dat.lines.size() ? dat.lines[line] : u"(no line)";
 }
 
-class CapturingIo : public BatchIo {
- public:
-  void WriteError(std::u16string_view text) override { errors += text; }
+// The standard error of a run.
+struct CapturingIo {
   std::u16string errors;
 };
+
+// Runs the batch run, keeps its standard error and checks that it wrote nothing on standard
+// output; returns the status.
+int RunCapturing(const std::vector<std::u16string>& args, const std::u16string& executablePath,
+                 CapturingIo& io) {
+  const CommandResult result = RunBatch(args, executablePath);
+  io.errors = result.err;
+  EXPECT_EQ(result.out, "");
+  return result.status;
+}
 
 class Batch : public ::testing::Test {
  protected:
@@ -51,7 +60,7 @@ class Batch : public ::testing::Test {
   std::u16string Exe() const { return dir.Path(u"dimline"); }
   std::u16string Exchange() const { return dir.Path(u"JWC_TEMP.TXT"); }
   std::u16string Dat() const { return dir.Path(u"dimline.dat"); }
-  int Run(std::vector<std::u16string> args) { return RunBatch(args, Exe(), io); }
+  int Run(std::vector<std::u16string> args) { return RunCapturing(args, Exe(), io); }
   ScratchDir dir;
   CapturingIo io;
 };
@@ -132,8 +141,9 @@ TEST_F(Batch, RefusalsLeaveTheExchangeFileAndSaveTheSettings) {
     WriteBytes(scratch.Path(u"JWC_TEMP.TXT"), row.file);
     CapturingIo capture;
     const std::u16string dat = scratch.Path(u"dimline.dat");
-    EXPECT_EQ(RunBatch({u"--batch", u"--set", u"TextKind=0"}, scratch.Path(u"dimline"), capture),
-              kExitRefused);
+    EXPECT_EQ(
+        RunCapturing({u"--batch", u"--set", u"TextKind=0"}, scratch.Path(u"dimline"), capture),
+        kExitRefused);
     EXPECT_EQ(Utf16ToUtf8(capture.errors), Utf16ToUtf8(row.message));
     EXPECT_EQ(ReadBytes(scratch.Path(u"JWC_TEMP.TXT")), row.file);
     std::optional<TextFile> saved = ReadTextLines(dat);
@@ -167,7 +177,7 @@ TEST_F(Batch, FailedChecksWriteNothing) {
       args.push_back(set);
     }
     CapturingIo capture;
-    EXPECT_EQ(RunBatch(args, scratch.Path(u"dimline"), capture), kExitCheckFailed);
+    EXPECT_EQ(RunCapturing(args, scratch.Path(u"dimline"), capture), kExitCheckFailed);
     EXPECT_EQ(Utf16ToUtf8(capture.errors), Utf16ToUtf8(row.message));
     EXPECT_EQ(ReadBytes(scratch.Path(u"JWC_TEMP.TXT")), kSelection);
     EXPECT_FALSE(HasFile(scratch.Path(u"dimline.dat")));
@@ -195,12 +205,45 @@ TEST_F(Batch, UsageErrors) {
   for (const auto& row : cases) {
     SCOPED_TRACE(Utf16ToUtf8(row.firstLine));
     CapturingIo capture;
-    EXPECT_EQ(RunBatch(row.args, Exe(), capture), kExitUsage);
+    EXPECT_EQ(RunCapturing(row.args, Exe(), capture), kExitUsage);
     EXPECT_EQ(capture.errors.substr(0, capture.errors.find(u'\n')), row.firstLine);
     EXPECT_NE(capture.errors.find(UsageText()), std::u16string::npos);
   }
   EXPECT_EQ(ReadBytes(Exchange()), kSelection);
   EXPECT_FALSE(HasFile(Dat()));
+}
+
+// Without a window the program knows only the batch run; arguments that are not text are a
+// usage error before anything is read.
+TEST_F(Batch, TheCommandLineWithoutAWindow) {
+  WriteBytes(Exchange(), kSelection);
+  const struct {
+    const char* name;
+    std::optional<std::vector<std::u16string>> args;
+    std::u16string err;
+  } cases[] = {
+      {"no argument", std::vector<std::u16string>{}, UsageText()},
+      {"no --batch", std::vector<std::u16string>{u"--set", u"TextKind=0"}, UsageText()},
+      {"not text", std::nullopt, u"dimline: an argument is not UTF-8\n" + UsageText()},
+  };
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.name);
+    const CommandResult result = RunDimlineCommand(row.args, Exe());
+    EXPECT_EQ(result.status, kExitUsage);
+    EXPECT_EQ(result.err, row.err);
+    EXPECT_EQ(result.out, "");
+  }
+  EXPECT_EQ(
+      RunDimlineCommand(std::vector<std::u16string>{u"--batch", u"--set", u"TextKind=0"}, Exe())
+          .status,
+      kExitWritten);
+  EXPECT_EQ(ReadBytes(Exchange()).substr(0, 4), "hd\r\n");
+}
+
+TEST_F(Batch, DefaultFilesStandBesideTheProgram) {
+  const ProgramFiles files = DefaultProgramFiles(Exe());
+  EXPECT_EQ(files.folder, dir.Path(u""));
+  EXPECT_EQ(files.datFile, Dat());
 }
 
 TEST_F(Batch, UsageNamesEveryOption) {
@@ -315,8 +358,9 @@ TEST(BatchHardening, BadInputNeverReachesTheHostFile) {
     std::function<std::u16string(const Scene&)> errors;
     bool reasonFollows;
     After exchange, dat;
+    bool needsCp932 = false;  // the row's characters are checked against code page 932
   } cases[] = {
-      {"1 line breaks in --set", nullptr,
+      {"line breaks in --set", nullptr,
        [](const Scene&) {
          return Args{u"--set", u"Prefix=a\r\nhd\r\nb"};
        },
@@ -325,7 +369,7 @@ TEST(BatchHardening, BadInputNeverReachesTheHostFile) {
          return u"dimline: a control character in the value of Prefix\n" + UsageText();
        },
        false, After::Unchanged, After::Unchanged},
-      {"1 a tab or DEL in --set", nullptr,
+      {"a tab or DEL in --set", nullptr,
        [](const Scene&) {
          return Args{u"--set", u"Suffix=\t", u"--set", u"Prefix=\x7F"};
        },
@@ -334,7 +378,7 @@ TEST(BatchHardening, BadInputNeverReachesTheHostFile) {
          return u"dimline: a control character in the value of Suffix\n" + UsageText();
        },
        false, After::Unchanged, After::Unchanged},
-      {"1 a NUL in --set", nullptr,
+      {"a NUL in --set", nullptr,
        [](const Scene&) {
          return Args{u"--set", std::u16string(u"Prefix=a\0b", 10)};
        },
@@ -343,7 +387,7 @@ TEST(BatchHardening, BadInputNeverReachesTheHostFile) {
          return u"dimline: a control character in the value of Prefix\n" + UsageText();
        },
        false, After::Unchanged, After::Unchanged},
-      {"2 --settings names the exchange file", nullptr,
+      {"--settings names the exchange file", nullptr,
        [](const Scene& s) {
          return Args{u"--settings", s.dir.Path(u"./JWC_TEMP.TXT")};
        },
@@ -353,7 +397,7 @@ TEST(BatchHardening, BadInputNeverReachesTheHostFile) {
                 s.dir.Path(u"./JWC_TEMP.TXT") + u"\n" + UsageText();
        },
        false, After::Unchanged, After::Unchanged},
-      {"2 --settings names the exchange file through ..",
+      {"--settings names the exchange file through ..",
        [](Scene& s) { fs::create_directory(fs::path(s.dir.Path(u"sub"))); },
        [](const Scene& s) {
          return Args{u"--settings", s.dir.Path(u"sub/../JWC_TEMP.TXT")};
@@ -364,7 +408,7 @@ TEST(BatchHardening, BadInputNeverReachesTheHostFile) {
                 s.dir.Path(u"sub/../JWC_TEMP.TXT") + u"\n" + UsageText();
        },
        false, After::Unchanged, After::Unchanged},
-      {"3 a gap that overflows at the layer group's scale",
+      {"a gap that overflows at the layer group's scale",
        [](Scene& s) {
          WriteBytes(s.exchange,
                     HostFile({u"hs 100 100 100 100 100 100 100 100 100 100 100 100 100 100 100 100",
@@ -376,7 +420,7 @@ TEST(BatchHardening, BadInputNeverReachesTheHostFile) {
        kExitRefused,
        [](const Scene&) { return std::u16string(u"座標を計算出来ませんので作図出来ません\n"); },
        false, After::Unchanged, After::Saved},
-      {"3 a layer-group scale of 0",
+      {"a layer-group scale of 0",
        [](Scene& s) {
          WriteBytes(s.exchange, HostFile({u"hs 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0", u"lg0",
                                           u"hp2 50 0", u"hp3 25 120", u"z3", u"0 0 0 100"}));
@@ -384,14 +428,14 @@ TEST(BatchHardening, BadInputNeverReachesTheHostFile) {
        [](const Scene&) { return Args{}; }, kExitRefused,
        [](const Scene&) { return std::u16string(u"座標を計算出来ませんので作図出来ません\n"); },
        false, After::Unchanged, After::Saved},
-      {"4 no exchange file", [](Scene& s) { fs::remove(fs::path(s.exchange)); },
+      {"no exchange file", [](Scene& s) { fs::remove(fs::path(s.exchange)); },
        [](const Scene&) { return Args{}; }, kExitFileFailed,
        [](const Scene& s) {
          return u"JWC_TEMP.TXT を読み込めませんので作図出来ません\ndimline: cannot read " +
                 s.exchange + u": ";
        },
        true, After::Absent, After::Saved},
-      {"4 a missing folder", nullptr,
+      {"a missing folder", nullptr,
        [](const Scene& s) {
          return Args{u"--folder", s.dir.Path(u"none")};
        },
@@ -401,7 +445,7 @@ TEST(BatchHardening, BadInputNeverReachesTheHostFile) {
                 s.dir.Path(u"none") + u"/JWC_TEMP.TXT: ";
        },
        true, After::Unchanged, After::Saved},
-      {"4 the exchange file is a folder",
+      {"the exchange file is a folder",
        [](Scene& s) {
          fs::remove(fs::path(s.exchange));
          fs::create_directory(fs::path(s.exchange));
@@ -412,14 +456,14 @@ TEST(BatchHardening, BadInputNeverReachesTheHostFile) {
                 s.exchange + u": it is a folder\n";
        },
        false, After::Unchanged, After::Saved},
-      {"4 bytes the encoding rejects", [&](Scene& s) { WriteBytes(s.exchange, notCp932); },
+      {"bytes the encoding rejects", [&](Scene& s) { WriteBytes(s.exchange, notCp932); },
        [](const Scene&) { return Args{}; }, kExitFileFailed,
        [](const Scene& s) {
          return u"JWC_TEMP.TXT を読み込めませんので作図出来ません\ndimline: cannot read " +
                 s.exchange + u": its bytes are not text in its encoding\n";
        },
        false, After::Unchanged, After::Saved},
-      {"4 the settings file is a folder",
+      {"the settings file is a folder",
        [](Scene& s) {
          fs::remove(fs::path(s.dat));
          fs::create_directory(fs::path(s.dat));
@@ -429,7 +473,7 @@ TEST(BatchHardening, BadInputNeverReachesTheHostFile) {
          return u"dimline: cannot read the settings file " + s.dat + u": it is a folder\n";
        },
        false, After::Unchanged, After::Unchanged},
-      {"5 the settings file in a missing folder", nullptr,
+      {"the settings file in a missing folder", nullptr,
        [](const Scene& s) {
          return Args{u"--settings", s.dir.Path(u"none/s.dat"), u"--set", u"TextKind=0"};
        },
@@ -438,7 +482,7 @@ TEST(BatchHardening, BadInputNeverReachesTheHostFile) {
          return u"dimline: could not save the options to " + s.dir.Path(u"none/s.dat") + u": ";
        },
        true, After::Answer, After::Unchanged},
-      {"5 a read-only settings file",
+      {"a read-only settings file",
        [](Scene& s) {
          fs::permissions(fs::path(s.dat), fs::perms::owner_read | fs::perms::group_read,
                          fs::perm_options::replace);
@@ -446,14 +490,14 @@ TEST(BatchHardening, BadInputNeverReachesTheHostFile) {
        [](const Scene&) { return Args{}; }, kExitWritten,
        [](const Scene& s) { return u"dimline: could not save the options to " + s.dat + u": "; },
        true, After::Answer, After::Unchanged},
-      {"6 a temporary file left by a killed run",
+      {"a temporary file left by a killed run",
        [](Scene& s) {
          WriteBytes(s.dir.Path(u"JWC_TEMP.TXT.tmp2147483646-0"), "hd\r\n");
          WriteBytes(s.dir.Path(u"JWC_TEMP.TXT.tmp-mine"), "kept");
        },
        [](const Scene&) { return Args{}; }, kExitWritten,
        [](const Scene&) { return std::u16string(); }, false, After::Answer, After::Saved},
-      {"7 a file over 2 GiB",
+      {"a file over 2 GiB",
        [](Scene& s) { fs::resize_file(fs::path(s.exchange), kMaxReadBytesForTests + 1); },
        [](const Scene&) { return Args{}; }, kExitFileFailed,
        [](const Scene& s) {
@@ -461,7 +505,7 @@ TEST(BatchHardening, BadInputNeverReachesTheHostFile) {
                 s.exchange + u": it is larger than 2 GiB (2147483649 bytes)\n";
        },
        false, After::Unchanged, After::Saved},
-      {"8 characters the code page cannot hold", nullptr,
+      {"characters the code page cannot hold", nullptr,
        [](const Scene&) {
          return Args{u"--set", u"Prefix=𠮷", u"--set", u"Suffix=😀"};
        },
@@ -469,8 +513,8 @@ TEST(BatchHardening, BadInputNeverReachesTheHostFile) {
        [](const Scene&) {
          return std::u16string(u"接頭文字・接尾文字に作図出来ない文字が含まれています\n");
        },
-       false, After::Unchanged, After::Unchanged},
-      {"8 the same characters for a UTF-8 host",
+       false, After::Unchanged, After::Unchanged, true},
+      {"the same characters for a UTF-8 host",
        [](Scene& s) {
          WriteBytes(s.exchange,
                     "\xEF\xBB\xBF"
@@ -481,7 +525,7 @@ TEST(BatchHardening, BadInputNeverReachesTheHostFile) {
        },
        kExitWritten, [](const Scene&) { return std::u16string(); }, false, After::Answer,
        After::Saved},
-      {"9 a whole number that overflows", nullptr,
+      {"a whole number that overflows", nullptr,
        [](const Scene&) {
          return Args{u"--set", u"Precision=99999999999999999999"};
        },
@@ -491,7 +535,7 @@ TEST(BatchHardening, BadInputNeverReachesTheHostFile) {
                 UsageText();
        },
        false, After::Unchanged, After::Unchanged},
-      {"9 a whole number that fits but names no item", nullptr,
+      {"a whole number that fits but names no item", nullptr,
        [](const Scene&) {
          return Args{u"--set", u"Precision=100"};
        },
@@ -501,7 +545,7 @@ TEST(BatchHardening, BadInputNeverReachesTheHostFile) {
   };
   for (const auto& row : cases) {
     SCOPED_TRACE(row.name);
-    if (std::string_view(row.name).substr(0, 1) == "8" && !test::AnsiIsCp932()) {
+    if (row.needsCp932 && !test::AnsiIsCp932()) {
       ADD_FAILURE() << test::kNotCp932;
       continue;
     }
@@ -514,7 +558,7 @@ TEST(BatchHardening, BadInputNeverReachesTheHostFile) {
     Args args{u"--batch", u"--folder", scene.folder, u"--settings", scene.dat};
     for (std::u16string& arg : row.args(scene)) args.push_back(std::move(arg));
     CapturingIo capture;
-    EXPECT_EQ(RunBatch(args, scene.dir.Path(u"dimline"), capture), row.status);
+    EXPECT_EQ(RunCapturing(args, scene.dir.Path(u"dimline"), capture), row.status);
     const std::u16string errors = row.errors(scene);
     if (row.reasonFollows) {
       EXPECT_EQ(Utf16ToUtf8(capture.errors.substr(0, errors.size())), Utf16ToUtf8(errors));
@@ -548,10 +592,10 @@ TEST(BatchHardening, ABackslashInTheFolderIsPartOfItsName) {
   const std::u16string exchange = folder + u"/JWC_TEMP.TXT";
   WriteBytes(exchange, kSelection);
   CapturingIo capture;
-  EXPECT_EQ(
-      RunBatch({u"--batch", u"--folder", folder, u"--settings", scene.dat, u"--set", u"TextKind=0"},
-               scene.dir.Path(u"dimline"), capture),
-      kExitWritten);
+  EXPECT_EQ(RunCapturing({u"--batch", u"--folder", folder, u"--settings", scene.dat, u"--set",
+                          u"TextKind=0"},
+                         scene.dir.Path(u"dimline"), capture),
+            kExitWritten);
   EXPECT_EQ(capture.errors, u"");
   EXPECT_EQ(ReadBytes(exchange).substr(0, 4), "hd\r\n");
   EXPECT_FALSE(fs::exists(fs::path(scene.dir.Path(u"a\\bJWC_TEMP.TXT"))));
@@ -564,9 +608,9 @@ TEST(BatchHardening, ASettingsLinkToTheExchangeFileIsRefused) {
   WriteBytes(scene.exchange, kSelection);
   fs::create_symlink(fs::path(scene.exchange), fs::path(scene.dir.Path(u"link.dat")));
   CapturingIo capture;
-  EXPECT_EQ(RunBatch({u"--batch", u"--folder", scene.folder, u"--settings",
-                      scene.dir.Path(u"link.dat"), u"--set", u"TextKind=0"},
-                     scene.dir.Path(u"dimline"), capture),
+  EXPECT_EQ(RunCapturing({u"--batch", u"--folder", scene.folder, u"--settings",
+                          scene.dir.Path(u"link.dat"), u"--set", u"TextKind=0"},
+                         scene.dir.Path(u"dimline"), capture),
             kExitUsage);
   EXPECT_EQ(ReadBytes(scene.exchange), kSelection);
 }

@@ -1,5 +1,6 @@
 // The command line of jwcview as plain values: which files it reads and where the picture goes,
-// and one run of it that reports its exit status and message instead of printing them.
+// and one run of it that gives back its exit status, picture and messages instead of printing
+// them.
 //   jwcview FILE [--before HOSTFILE] [-o OUT.svg]
 #pragma once
 
@@ -8,9 +9,12 @@
 #include <variant>
 #include <vector>
 
+#include "cli/command_result.h"
+
 namespace dimline {
 
-inline constexpr int kViewUsageExit = 64;
+// The usage line, ending in a line end.
+std::u16string ViewUsageText();
 
 struct ViewCommand {
   std::u16string file;
@@ -19,16 +23,14 @@ struct ViewCommand {
 };
 
 // The arguments after the program's name; a usage error gives its reason.
-std::variant<ViewCommand, std::string> ParseViewCommand(const std::vector<std::u16string>& args);
-
-struct ViewOutcome {
-  int exitCode = 0;     // 0 written, 1 a file could not be read or written
-  std::string message;  // for standard error, empty on success
-  std::string svg;      // the picture when it goes to standard output
-};
+std::variant<ViewCommand, std::u16string> ParseViewCommand(const std::vector<std::u16string>& args);
 
 // Reads the files, draws and, with an OUT, replaces OUT atomically: on failure OUT keeps what it
-// held.
-ViewOutcome RunViewCommand(const ViewCommand& command);
+// held. Without an OUT the picture is the standard output. The status: 0 written, 1 a file could
+// not be read or written.
+CommandResult RunViewCommand(const ViewCommand& command);
+
+// The whole command line: a usage error gives its reason, the usage and 64.
+CommandResult RunJwcView(const std::vector<std::u16string>& args);
 
 }  // namespace dimline

@@ -1,0 +1,90 @@
+#include "cli/view_command.h"
+
+#include "host/jg_data.h"
+#include "util/file_system.h"
+#include "util/files.h"
+#include "util/text.h"
+#include "view/scene.h"
+#include "view/svg_writer.h"
+
+namespace dimline {
+
+namespace {
+
+// An answer that begins with "hd" replaces the host's selection.
+bool StartsWithHd(const std::u16string& path) {
+  std::optional<TextFile> file = ReadTextLines(path);
+  return file && !file->lines.empty() && StripBlanks(file->lines.front()) == u"hd";
+}
+
+// "jwcview: cannot read PATH: reason", as the other tools word it.
+CommandResult Failed(std::u16string_view what, const std::u16string& path,
+                     const FileResult& result) {
+  CommandResult failed;
+  failed.status = kExitFileFailed;
+  failed.err = u"jwcview: " + std::u16string(what) + u" " + path + u": " + result.reason + u"\n";
+  return failed;
+}
+
+}  // namespace
+
+std::variant<ViewCommand, std::u16string> ParseViewCommand(
+    const std::vector<std::u16string>& args) {
+  ViewCommand command;
+  bool hasFile = false;
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::u16string& arg = args[i];
+    if (arg == u"--before" || arg == u"-o") {
+      if (i + 1 >= args.size()) return std::u16string(u"an option lacks its file name");
+      std::optional<std::u16string>& slot = arg == u"-o" ? command.out : command.before;
+      if (slot) return std::u16string(u"an option is given twice");
+      slot = args[++i];
+    } else if (arg.size() > 1 && arg.front() == u'-') {
+      return u"unknown option " + arg;
+    } else if (hasFile) {
+      return std::u16string(u"more than one FILE");
+    } else {
+      command.file = arg;
+      hasFile = true;
+    }
+  }
+  if (!hasFile) return std::u16string(u"no FILE");
+  return command;
+}
+
+std::u16string ViewUsageText() { return u"usage: jwcview FILE [--before HOSTFILE] [-o OUT.svg]\n"; }
+
+CommandResult RunViewCommand(const ViewCommand& command) {
+  FileResult result;
+  TJGdata drawing;
+  if (!drawing.OpenTempFile(command.file, result))
+    return Failed(u"cannot read", command.file, result);
+  TJGdata host;
+  if (command.before && !host.OpenTempFile(*command.before, result))
+    return Failed(u"cannot read", *command.before, result);
+  const bool hasHost = command.before.has_value();
+  const Scene scene =
+      ComposeView(drawing, hasHost ? &host : nullptr, hasHost && StartsWithHd(command.file));
+  CommandResult written;
+  std::string svg = SceneToSvg(scene);
+  if (!command.out) {
+    written.out = std::move(svg);
+    return written;
+  }
+  result = ReplaceFileBytes(*command.out, svg);
+  if (!result) return Failed(u"cannot write", *command.out, result);
+  return written;
+}
+
+CommandResult RunJwcView(const std::vector<std::u16string>& args) {
+  const std::variant<ViewCommand, std::u16string> parsed = ParseViewCommand(args);
+  if (const std::u16string* why = std::get_if<std::u16string>(&parsed)) {
+    CommandResult usage;
+    usage.status = kExitUsage;
+    usage.err = u"jwcview: " + *why + u"\n" + ViewUsageText();
+    return usage;
+  }
+  return RunViewCommand(std::get<ViewCommand>(parsed));
+}
+
+}  // namespace dimline
