@@ -6,7 +6,6 @@
 
 #include "host/jg_data.h"
 #include "host/jww_records.h"
-#include "util/command_line.h"
 #include "util/encoding.h"
 #include "util/file_result.h"
 #include "util/number_text.h"

@@ -66,12 +66,12 @@ class TJGdata {
   // The host's current settings, from the first line of each kind in the file: layer group
   // ("lg"), layer ("ly"), colour ("lc"), line type ("lt"), width ("lw").
   int32_t CurLGrp, CurLay, CurCol, CurLtp, CurWid;
-  int32_t CurMjs;                     // text style ("cn"); 0 the free style below
-  double CurMjsW, CurMjsH, CurMjsD;   // free style width, height, spacing (mm on paper)
-  int32_t CurMjsC;                    // free style colour
-  std::u16string CurFont;             // font ("cn\"$<...>"); empty when none was sent
-  std::vector<TJwwIndPoint> IPoints;  // 100 elements, 1..99 used ("hp")
-  int32_t IPointN;                    // "hp" lines read
+  int32_t CurMjs;                        // text style ("cn"); 0 the free style below
+  double CurMjsW, CurMjsH, CurMjsD;      // free style width, height, spacing (mm on paper)
+  int32_t CurMjsC;                       // free style colour
+  std::u16string CurFont;                // font ("cn\"$<...>"); empty when none was sent
+  std::vector<TJwwIndPoint> IPoints;     // 100 elements, 1..99 used ("hp")
+  int32_t IPointN;                       // "hp" lines read
   bool WidF;                             // the input held an "lw" line
   std::vector<int32_t> LGrpStat;         // 16 layer-group states ("lg" second number)
   std::vector<std::u16string> LGrpName;  // 16 layer-group names ("lgn")
@@ -79,7 +79,7 @@ class TJGdata {
   std::vector<std::u16string> LayName;   // 256 layer names ("lyn"), same index
 
   // The selection: for each kind a count and an array whose elements 0..count-1 are valid.
-  int32_t EntN;  // entities of every kind
+  int32_t EntN;                  // entities of every kind
   EntityArray<TJwwEntNo> EntNo;  // every stored entity in the order stored
   int32_t EntLineN;
   EntityArray<TJwwEntLine> EntLine;

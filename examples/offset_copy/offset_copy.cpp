@@ -29,6 +29,13 @@ std::optional<double> Millimetres(std::string_view arg) {
   return value;
 }
 
+// An argument as UTF-16: as UTF-8 when it is valid UTF-8 (POSIX systems), otherwise in the ANSI
+// code page (the arguments of a Windows program).
+std::u16string PathArgument(const char* arg) {
+  if (std::optional<std::u16string> text = dimline::Utf8ToUtf16(arg)) return *text;
+  return dimline::AnsiToUtf16(arg).value_or(std::u16string());
+}
+
 void Say(std::u16string_view text) {
   std::fputs((dimline::Utf16ToUtf8(text) + "\n").c_str(), stderr);
 }
@@ -42,7 +49,7 @@ int main(int argc, char** argv) {
     Say(u"usage: offset_copy DX DY [FILE]   (DX, DY in millimetres on paper)");
     return 64;
   }
-  const std::u16string file = dimline::PathArgument(argc == 4 ? argv[3] : "JWC_TEMP.TXT");
+  const std::u16string file = PathArgument(argc == 4 ? argv[3] : "JWC_TEMP.TXT");
 
   dimline::TJGdata jg;
   dimline::FileResult read;
