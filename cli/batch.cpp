@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cstdint>
+#include <new>
 #include <optional>
 
 #include "cli/arguments.h"
@@ -189,6 +190,67 @@ std::u16string UsageText() {
   return text;
 }
 
+namespace {
+
+std::u16string NoMemoryMessage(const std::u16string& path) {
+  return u"dimline: not enough memory to read " + path + u"\n";
+}
+
+// The run once the arguments are known.
+void RunSession(const BatchArgs& parsed, const std::u16string& folder,
+                const std::u16string& datFile, CommandResult& result) {
+  std::u16string& err = result.err;
+  ToolSession session(folder, datFile);
+  session.Show();
+  if (session.settingsRead().notText) {
+    err = u"dimline: " + datFile + u" is not a settings file; it was left as it is\n";
+    result.status = kExitFileFailed;
+    return;
+  }
+  if (!session.settingsRead()) {
+    err = u"dimline: cannot read the settings file " + datFile + u": " +
+          session.settingsRead().reason + u"\n";
+    result.status = kExitFileFailed;
+    return;
+  }
+  OptionControls controls = session.controls();
+  for (const SetValue& set : parsed.sets) ApplyStoredValue(controls, set.control, set.value);
+
+  BatchView view(err);
+  if (std::optional<CheckFailure> failure = session.Confirm(controls)) {
+    err += failure->message + u"\n";
+    session.Close(view, session.pos());
+    result.status = kExitCheckFailed;
+    return;
+  }
+  const std::optional<GenerationOutcome> outcome = session.Close(view, session.pos());
+  switch (outcome.value_or(GenerationOutcome::WriteFailed)) {
+    case GenerationOutcome::Written:
+      result.status = kExitWritten;
+      break;
+    case GenerationOutcome::WriteFailed:
+      err += u"dimline: could not write " + session.exchangePath() + u"\n";
+      result.status = kExitFileFailed;
+      break;
+    case GenerationOutcome::ReadFailed:
+      err += session.exchangeRead().outOfMemory
+                 ? NoMemoryMessage(session.exchangePath())
+                 : u"dimline: cannot read " + session.exchangePath() + u": " +
+                       session.exchangeRead().reason + u"\n";
+      result.status = kExitFileFailed;
+      break;
+    case GenerationOutcome::Refused:
+      result.status = kExitRefused;
+      break;
+  }
+  if (!session.settingsSaved()) {
+    err += u"dimline: could not save the options to " + datFile + u": " +
+           session.settingsSaved().reason + u"\n";
+  }
+}
+
+}  // namespace
+
 CommandResult RunBatch(const std::vector<std::u16string>& args,
                        const std::u16string& executablePath) {
   CommandResult result;
@@ -210,45 +272,13 @@ CommandResult RunBatch(const std::vector<std::u16string>& args,
     return result;
   }
 
-  ToolSession session(folder, datFile);
-  session.Show();
-  if (!session.settingsRead()) {
-    err = u"dimline: cannot read the settings file " + datFile + u": " +
-          session.settingsRead().reason + u"\n";
+  // A refusal of memory after the exchange file was read ends the run as one while reading it:
+  // the exchange file stays as the host wrote it.
+  try {
+    RunSession(*parsed, folder, datFile, result);
+  } catch (const std::bad_alloc&) {
+    err += NoMemoryMessage(folder + std::u16string(kExchangeFileName));
     result.status = kExitFileFailed;
-    return result;
-  }
-  OptionControls controls = session.controls();
-  for (const SetValue& set : parsed->sets) ApplyStoredValue(controls, set.control, set.value);
-
-  BatchView view(err);
-  if (std::optional<CheckFailure> failure = session.Confirm(controls)) {
-    err += failure->message + u"\n";
-    session.Close(view, session.pos());
-    result.status = kExitCheckFailed;
-    return result;
-  }
-  const std::optional<GenerationOutcome> outcome = session.Close(view, session.pos());
-  switch (outcome.value_or(GenerationOutcome::WriteFailed)) {
-    case GenerationOutcome::Written:
-      result.status = kExitWritten;
-      break;
-    case GenerationOutcome::WriteFailed:
-      err += u"dimline: could not write " + session.exchangePath() + u"\n";
-      result.status = kExitFileFailed;
-      break;
-    case GenerationOutcome::ReadFailed:
-      err += u"dimline: cannot read " + session.exchangePath() + u": " +
-             session.exchangeRead().reason + u"\n";
-      result.status = kExitFileFailed;
-      break;
-    case GenerationOutcome::Refused:
-      result.status = kExitRefused;
-      break;
-  }
-  if (!session.settingsSaved()) {
-    err += u"dimline: could not save the options to " + datFile + u": " +
-           session.settingsSaved().reason + u"\n";
   }
   return result;
 }

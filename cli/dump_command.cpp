@@ -1,10 +1,20 @@
 #include "cli/dump_command.h"
 
+#include <new>
+
 #include "host/jg_data.h"
 #include "host/jg_dump.h"
 #include "util/file_result.h"
 
 namespace dimline {
+
+namespace {
+
+std::u16string NoMemoryMessage(const std::u16string& path) {
+  return u"jwcdump: not enough memory to read " + path + u"\n";
+}
+
+}  // namespace
 
 std::u16string DumpUsageText() { return u"usage: jwcdump FILE\n"; }
 
@@ -19,11 +29,19 @@ CommandResult RunJwcDump(const std::vector<std::u16string>& args) {
   TJGdata d;
   FileResult result;
   if (!d.OpenTempFile(path, result)) {
-    run.err = u"jwcdump: cannot read " + path + u": " + result.reason + u"\n";
+    run.err = result.outOfMemory ? NoMemoryMessage(path)
+                                 : u"jwcdump: cannot read " + path + u": " + result.reason + u"\n";
     run.status = kExitFileFailed;
     return run;
   }
-  run.out = DumpJson(d);
+  // The text of a large drawing is many times the size of its file.
+  try {
+    run.out = DumpJson(d);
+  } catch (const std::bad_alloc&) {
+    run.out.clear();
+    run.err = NoMemoryMessage(path);
+    run.status = kExitFileFailed;
+  }
   return run;
 }
 

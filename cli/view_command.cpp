@@ -1,10 +1,14 @@
 #include "cli/view_command.h"
 
+#include <new>
+
 #include "host/jg_data.h"
+#include "util/encoding.h"
 #include "util/file_system.h"
 #include "util/files.h"
 #include "util/text.h"
 #include "view/scene.h"
+#include "view/scene_limits.h"
 #include "view/svg_writer.h"
 
 namespace dimline {
@@ -24,6 +28,44 @@ CommandResult Failed(std::u16string_view what, const std::u16string& path,
   failed.status = kExitFileFailed;
   failed.err = u"jwcview: " + std::u16string(what) + u" " + path + u": " + result.reason + u"\n";
   return failed;
+}
+
+CommandResult NoMemory(const std::u16string& path) {
+  CommandResult failed;
+  failed.status = kExitFileFailed;
+  failed.err = u"jwcview: not enough memory to read " + path + u"\n";
+  return failed;
+}
+
+CommandResult ReadFailed(const std::u16string& path, const FileResult& result) {
+  return result.outOfMemory ? NoMemory(path) : Failed(u"cannot read", path, result);
+}
+
+CommandResult Draw(const ViewCommand& command) {
+  FileResult result;
+  TJGdata drawing;
+  if (!drawing.OpenTempFile(command.file, result)) return ReadFailed(command.file, result);
+  TJGdata host;
+  if (command.before && !host.OpenTempFile(*command.before, result)) {
+    return ReadFailed(*command.before, result);
+  }
+  const bool hasHost = command.before.has_value();
+  const Scene scene =
+      ComposeView(drawing, hasHost ? &host : nullptr, hasHost && StartsWithHd(command.file));
+  size_t unwritten = 0;
+  std::string svg = SceneToSvg(scene, unwritten);
+  LeftOut leftOut = scene.leftOut;
+  leftOut.tooLarge += unwritten;
+  CommandResult written;
+  const std::string note = LeftOutNote(leftOut);
+  if (!note.empty()) written.err = u"jwcview: " + Utf8ToUtf16(note).value_or(u"") + u"\n";
+  if (!command.out) {
+    written.out = std::move(svg);
+    return written;
+  }
+  result = ReplaceFileBytes(*command.out, svg);
+  if (!result) return Failed(u"cannot write", *command.out, result);
+  return written;
 }
 
 }  // namespace
@@ -49,31 +91,24 @@ std::variant<ViewCommand, std::u16string> ParseViewCommand(
     }
   }
   if (!hasFile) return std::u16string(u"no FILE");
+  // The picture written over a file it draws would replace that file.
+  if (command.out && IsSameFile(*command.out, command.file)) {
+    return u"OUT is the file drawn: " + *command.out;
+  }
+  if (command.out && command.before && IsSameFile(*command.out, *command.before)) {
+    return u"OUT is the host's file: " + *command.out;
+  }
   return command;
 }
 
 std::u16string ViewUsageText() { return u"usage: jwcview FILE [--before HOSTFILE] [-o OUT.svg]\n"; }
 
 CommandResult RunViewCommand(const ViewCommand& command) {
-  FileResult result;
-  TJGdata drawing;
-  if (!drawing.OpenTempFile(command.file, result))
-    return Failed(u"cannot read", command.file, result);
-  TJGdata host;
-  if (command.before && !host.OpenTempFile(*command.before, result))
-    return Failed(u"cannot read", *command.before, result);
-  const bool hasHost = command.before.has_value();
-  const Scene scene =
-      ComposeView(drawing, hasHost ? &host : nullptr, hasHost && StartsWithHd(command.file));
-  CommandResult written;
-  std::string svg = SceneToSvg(scene);
-  if (!command.out) {
-    written.out = std::move(svg);
-    return written;
+  try {
+    return Draw(command);
+  } catch (const std::bad_alloc&) {
+    return NoMemory(command.file);
   }
-  result = ReplaceFileBytes(*command.out, svg);
-  if (!result) return Failed(u"cannot write", *command.out, result);
-  return written;
 }
 
 CommandResult RunJwcView(const std::vector<std::u16string>& args) {

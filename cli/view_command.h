@@ -22,12 +22,14 @@ struct ViewCommand {
   std::optional<std::u16string> out;     // the SVG file; standard output without it
 };
 
-// The arguments after the program's name; a usage error gives its reason.
+// The arguments after the program's name; a usage error gives its reason. OUT naming FILE or
+// HOSTFILE, however spelt, is a usage error.
 std::variant<ViewCommand, std::u16string> ParseViewCommand(const std::vector<std::u16string>& args);
 
 // Reads the files, draws and, with an OUT, replaces OUT atomically: on failure OUT keeps what it
 // held. Without an OUT the picture is the standard output. The status: 0 written, 1 a file could
-// not be read or written.
+// not be read or written. Primitives left out of the picture are counted on standard error, with
+// the status 0.
 CommandResult RunViewCommand(const ViewCommand& command);
 
 // The whole command line: a usage error gives its reason, the usage and 64.

@@ -1,9 +1,12 @@
 // The exchange-file reader of TJGdata: OpenTempFile hands the lines of the file to
 // ParseTempLine, which splits a line into tokens (jg_tokens.h) and gives it to the first row of
 // the keyword table below whose keyword and token count fit.
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <new>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -790,15 +793,28 @@ void TJGdata::ParseTempLine(std::u16string_view line) {
 
 namespace {
 
+// The fewest bytes of a line that stores an entity, its line end included: a keyword, a blank,
+// one unit and the blank that opens the last token ("pt 1 " is a point), then the line end.
+constexpr size_t kShortestEntityLine = 6;
+
+// Room for the lines a large selection mostly holds, one per line of the file, spares the arrays
+// their copies while they grow; their lengths still grow in steps of 1000, and room never reached
+// is never touched. A file of many short or empty lines cannot hold that many entities, so the
+// room stays within what its `bytes` can hold; room the system refuses is left to the growth.
+void ReserveEntityRoom(TJGdata& d, size_t lineBound, size_t bytes) {
+  const size_t room = std::min(lineBound, bytes / kShortestEntityLine + 1);
+  try {
+    d.EntNo.reserve(d.EntNo.size() + room);
+    d.EntLine.reserve(d.EntLine.size() + room);
+  } catch (const std::bad_alloc&) {
+  } catch (const std::length_error&) {
+  }
+}
+
 // Each line is parsed as it comes, as its bytes when they read as themselves.
-void ParseLines(TJGdata& d, TextLines& lines) {
+void ParseLines(TJGdata& d, TextLines& lines, size_t bytes) {
   if (lines.Encoding() == TextEncoding::Utf8) d.MojiCode = true;
-  // Most lines of a large selection are lines: room for one per line of the file spares the
-  // arrays their copies while they grow. Their lengths still grow in steps of 1000, and room
-  // never reached is never touched.
-  const size_t lineBound = lines.LineCountBound();
-  d.EntNo.reserve(d.EntNo.size() + lineBound);
-  d.EntLine.reserve(d.EntLine.size() + lineBound);
+  ReserveEntityRoom(d, lines.LineCountBound(), bytes);
   TempByteLineTokens byteTokens;
   TempLineTokens tokens;
   TextLines::Line line;
@@ -816,7 +832,7 @@ void ParseLines(TJGdata& d, TextLines& lines) {
 bool TJGdata::ParseTempText(std::string_view content) {
   TextLines lines;
   if (!lines.Open(content)) return false;
-  ParseLines(*this, lines);
+  ParseLines(*this, lines, content.size());
   return true;
 }
 
@@ -833,13 +849,26 @@ bool TJGdata::OpenTempFile(const std::u16string& fn, FileResult& result) {
     return false;
   }
   bool parsed = false;
-  result = ReadFileAt(fn, [this, &parsed](size_t size, const ReadBytesAt& read) {
-    TextLines lines;
-    if (!lines.Open(read, size)) return;
-    ParseLines(*this, lines);
-    parsed = true;
-  });
-  if (result && !parsed) result = FileResult::Failed(u"its bytes are not text in its encoding");
+  try {
+    result = ReadFileAt(fn, [this, &parsed](size_t size, const ReadBytesAt& read) {
+      TextLines lines;
+      if (!lines.Open(read, size)) return;
+      ParseLines(*this, lines, size);
+      parsed = true;
+    });
+  } catch (const std::bad_alloc&) {
+    result = FileResult::OutOfMemory();
+  } catch (const std::length_error&) {
+    result = FileResult::OutOfMemory();
+  }
+  if (result.outOfMemory) {
+    // What was stored before the refusal is given back, so that the run can go on as after any
+    // file it could not read.
+    DataFree();
+    DataInit();
+    return false;
+  }
+  if (result && !parsed) result = FileResult::NotText();
   return result.ok;
 }
 

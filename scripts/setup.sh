@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs everything the build and the tests need on Debian 12: the native and cross compilers,
 # GoogleTest, clang with libFuzzer, clang-format, Wine, Xvfb and the X tools of the GUI tests, the
-# Japanese fonts and locale, and rsvg-convert for the pictures. Safe to run again: it does nothing
+# Japanese fonts and locale, rsvg-convert for the pictures and libxml2 for the picture fuzzer. Safe to run again: it does nothing
 # when everything is already there.
 set -euo pipefail
 
@@ -13,7 +13,7 @@ packages=(
   xvfb xauth x11-utils xdotool imagemagick
   fonts-noto-cjk fonts-ipafont-gothic
   locales libc-bin zip unzip mawk python3
-  librsvg2-bin clang-format-14
+  librsvg2-bin clang-format-14 libxml2-dev
 )
 # Wine takes its ANSI code page (932) from this locale, and file names with Japanese characters
 # only pass between Wine and Linux when the locale exists.

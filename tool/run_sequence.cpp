@@ -53,7 +53,9 @@ std::optional<GenerationOutcome> ToolSession::Close(RunView& view, const WindowP
       outcome = GenerationOutcome::ReadFailed;
     }
     pos_ = windowPos;
-    settingsSaved_ = SaveDatFile(DatFile_, controls_, pos_, *JG_);
+    // A file that is no settings file was named by mistake and keeps what it holds.
+    settingsSaved_ =
+        settingsRead_.notText ? settingsRead_ : SaveDatFile(DatFile_, controls_, pos_, *JG_);
   }
   JG_.reset();
   return outcome;

@@ -2,11 +2,22 @@
 
 #include "tool/layer_scale.h"
 #include "tool/option_controls.h"
+#include "util/file_system.h"
 #include "util/files.h"
 #include "util/number_text.h"
 #include "util/text.h"
 
 namespace dimline {
+
+namespace {
+
+FileResult NotASettingsFile() {
+  FileResult result = FileResult::Failed(u"it is not a settings file");
+  result.notText = true;
+  return result;
+}
+
+}  // namespace
 
 void ApplySettingsLines(const std::vector<std::u16string>& lines, OptionControls& controls,
                         WindowPos& pos) {
@@ -57,10 +68,20 @@ std::vector<std::u16string> SettingsLines(const OptionControls& controls, const 
 
 FileResult OpenDatFile(const std::u16string& DatFile, OptionControls& controls, WindowPos& pos) {
   pos = WindowPos{};
-  FileResult result;
-  std::optional<TextFile> file = ReadTextLines(DatFile, result);
+  if (DatFile.empty()) return FileResult{true, true, {}};
+  std::optional<TextFile> file;
+  bool hasNul = false;
+  FileResult result = ReadFileBytes(DatFile, [&file, &hasNul](std::string_view bytes) {
+    // A NUL ends the text of a file, but no settings file holds one in 8-bit text: such a file
+    // is something else named by mistake.
+    const bool isUtf16 = bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF");
+    hasNul = !isUtf16 && bytes.find('\0') != std::string_view::npos;
+    if (!hasNul) file = DecodeTextBytes(bytes);
+  });
   if (result.missing) return FileResult{true, true, {}};
-  if (!file) return result;
+  if (result.notRegular) return NotASettingsFile();
+  if (!result) return result;
+  if (!file) return NotASettingsFile();
   ApplySettingsLines(file->lines, controls, pos);
   return result;
 }

@@ -37,7 +37,8 @@ std::vector<std::u16string> SettingsLines(const OptionControls& controls, const 
 // Sets the position to 50, 50, then applies the file when it exists and can be read; a missing
 // or unreadable file leaves the controls as they are. The result fails when the file exists but
 // its bytes cannot be read (a folder, no permission); a missing file is ok with `missing` set.
-// Bytes that are not text leave the controls as they are too, and count as read.
+// A file that is no settings file (not a regular file, a NUL byte in 8-bit text, bytes its
+// encoding rejects) fails with `notText` set: it must not be saved over.
 FileResult OpenDatFile(const std::u16string& DatFile, OptionControls& controls, WindowPos& pos);
 
 // Replaces the file atomically as UTF-8 with a byte-order mark. A failed write leaves the

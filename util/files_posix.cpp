@@ -165,7 +165,7 @@ FileResult OpenForReading(const std::u16string& path, Fd& fd, size_t& size) {
   struct stat st;
   if (::fstat(fd.get(), &st) != 0) return SystemFailure(errno);
   if (S_ISDIR(st.st_mode)) return FileResult::Failed(u"it is a folder");
-  if (!S_ISREG(st.st_mode)) return FileResult::Failed(u"it is not a regular file");
+  if (!S_ISREG(st.st_mode)) return FileResult::NotRegular();
   const auto bytes = static_cast<unsigned long long>(st.st_size > 0 ? st.st_size : 0);
   if (bytes > kMaxReadBytes) {
     return FileResult::Failed(u"it is larger than 2 GiB (" +

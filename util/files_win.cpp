@@ -134,7 +134,7 @@ FileResult OpenForReading(const std::u16string& path, Handle& h, size_t& size) {
                          OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
   if (!h.valid()) return SystemFailure(GetLastError());
   if (GetFileType(h.get()) != FILE_TYPE_DISK) {
-    return FileResult::Failed(u"it is not a regular file");
+    return FileResult::NotRegular();
   }
   LARGE_INTEGER bytes;
   if (!GetFileSizeEx(h.get(), &bytes) || bytes.QuadPart < 0) return SystemFailure(GetLastError());

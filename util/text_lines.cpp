@@ -303,6 +303,12 @@ std::optional<std::string_view> TextLines::ReadPiece(size_t start) {
     for (size_t i = got; i-- > 0;) {
       if (bytes[i] == '\n' || (bytes[i] == '\r' && i + 1 < got)) return bytes.substr(0, i + 1);
     }
+    // A NUL ends 8-bit text, so a piece without a line end stops there instead of growing past
+    // it. (A UTF-16 file is read whole later; its first piece only has to hold the mark.)
+    if (const size_t nul = bytes.find('\0'); nul != std::string_view::npos) {
+      textEnd_ = start + nul;
+      return bytes.substr(0, nul);
+    }
     // A line longer than the piece: the piece grows until it holds the whole line.
     piece_.Resize(2 * piece_.size());
   }

@@ -9,6 +9,7 @@
 #include "util/number_text.h"
 #include "view/markers.h"
 #include "view/pen.h"
+#include "view/scene_limits.h"
 
 namespace dimline {
 
@@ -360,7 +361,9 @@ Scene ComposeView(const TJGdata& drawing, const TJGdata* before, bool replacesSe
   }
   AddEntities(scene, drawing, settings, Tone::Drawn);
   if (before) AddIndicatedPoints(scene, *before, settings, {2, 3});
+  scene.leftOut = LeaveOutUndrawable(scene);
   AddScaleBar(scene);
+  scene.leftOut += LeaveOutUndrawable(scene);
   return scene;
 }
 

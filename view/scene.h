@@ -17,6 +17,19 @@
 
 namespace dimline {
 
+// How many primitives were left out, by why.
+struct LeftOut {
+  size_t notFinite = 0;  // a number is infinite or not a number
+  size_t tooLarge = 0;   // a number lies beyond kSheetLimit
+
+  size_t Total() const { return notFinite + tooLarge; }
+  LeftOut& operator+=(const LeftOut& other) {
+    notFinite += other.notFinite;
+    tooLarge += other.tooLarge;
+    return *this;
+  }
+};
+
 struct Scene {
   std::vector<ScenePolyline> lines;
   std::vector<SceneArc> arcs;
@@ -24,6 +37,7 @@ struct Scene {
   std::vector<SceneText> texts;
   std::vector<SceneMarker> markers;  // each with its symbol
   double paper = 1;                  // scene units per millimetre on paper (LGrpScale[0])
+  LeftOut leftOut;                   // primitives left out of the picture (view/scene_limits.h)
 };
 
 // The host's settings that give entities their size: the layer-group scales and the text
@@ -55,7 +69,8 @@ bool BoundsOf(const Scene& scene, SceneBounds& bounds);
 // The picture that jwcview draws of `drawing`. With a host file `before`, the host's settings
 // size the drawing, the host's entities lie underneath, in grey when the answer replaces the
 // selection (it begins with "hd"), and the indicated points 2 and 3 show as labelled crosses.
-// A scale bar closes the scene.
+// A scale bar closes the scene. What cannot be drawn is left out first (view/scene_limits.h), so
+// that the bar and the sheet follow the rest.
 Scene ComposeView(const TJGdata& drawing, const TJGdata* before, bool replacesSelection);
 
 }  // namespace dimline

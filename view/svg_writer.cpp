@@ -6,6 +6,7 @@
 
 #include "util/encoding.h"
 #include "util/geometry.h"
+#include "view/scene_limits.h"
 
 namespace dimline {
 
@@ -16,8 +17,14 @@ constexpr int32_t kBeforeFill = 0xd8d8d8;
 constexpr int32_t kBeforeText = 0x9a9a9a;
 constexpr char kFallbackFonts[] = "'Noto Sans CJK JP', 'IPAGothic', 'MS Gothic', sans-serif";
 
-void Num(std::string& out, double v) {
-  if (!std::isfinite(v)) v = 0;
+// Writes a plain decimal with at most two decimals; false, with "0" written, for a number that
+// is not finite or has more digits than a picture can use.
+bool Num(std::string& out, double v) {
+  constexpr double kWritable = 1e18;
+  if (!std::isfinite(v) || std::abs(v) >= kWritable) {
+    out += '0';
+    return false;
+  }
   if (std::abs(v) < 0.005) v = 0;
   char buf[40];
   auto res = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, 2);
@@ -25,6 +32,7 @@ void Num(std::string& out, double v) {
   while (s.back() == '0') s.remove_suffix(1);
   if (s.back() == '.') s.remove_suffix(1);
   out += s;
+  return true;
 }
 
 // The colour as the SVG writes it; `rgb` is r + 256*g + 65536*b.
@@ -38,8 +46,17 @@ void Color(std::string& out, int32_t rgb) {
   }
 }
 
+// XML 1.0 allows neither U+FFFE nor U+FFFF (unpaired surrogates become U+FFFD in UTF-8 too).
+std::u16string XmlCharacters(std::u16string_view text) {
+  std::u16string out(text);
+  for (char16_t& c : out) {
+    if (c == 0xFFFE || c == 0xFFFF) c = 0xFFFD;
+  }
+  return out;
+}
+
 void Escaped(std::string& out, std::u16string_view text) {
-  for (char c : Utf16ToUtf8(text)) {
+  for (char c : Utf16ToUtf8(XmlCharacters(text))) {
     switch (c) {
       case '<':
         out += "&lt;";
@@ -69,17 +86,17 @@ void Escaped(std::string& out, std::u16string_view text) {
 
 class Writer {
  public:
-  Writer(const Scene& scene, const SceneBounds& b) : scene_(scene) {
-    const double w = std::max(b.maxX - b.minX, scene.paper);
-    const double h = std::max(b.maxY - b.minY, scene.paper);
-    const double margin = std::max(0.06 * std::max(w, h), 4 * scene.paper);
+  Writer(const Scene& scene, const SceneBounds& b, double paper) : scene_(scene) {
+    const double w = std::max(b.maxX - b.minX, paper);
+    const double h = std::max(b.maxY - b.minY, paper);
+    const double margin = std::max(0.06 * std::max(w, h), 4 * paper);
     k_ = kSvgSide / std::max(w + 2 * margin, h + 2 * margin);
     left_ = b.minX - margin;
     top_ = b.maxY + margin;
     width_ = std::ceil((w + 2 * margin) * k_ - 1e-6);
     height_ = std::ceil((h + 2 * margin) * k_ - 1e-6);
     // Pixels per millimetre of pen on paper, kept within what a screen can show.
-    penPx_ = std::clamp(k_ * scene.paper, 2.0, 8.0) / scene.paper;
+    penPx_ = std::clamp(k_ * paper, 2.0, 8.0) / paper;
   }
 
   std::string Write() {
@@ -98,7 +115,25 @@ class Writer {
     return std::move(out_);
   }
 
+  // Primitives whose numbers the picture could not write; the scene leaves such ones out before,
+  // so this stays 0 unless a number grows out of range on the way to the sheet.
+  size_t unwritten() const { return unwritten_; }
+
  private:
+  void Num(std::string& out, double v) { fits_ = dimline::Num(out, v) && fits_; }
+
+  // Writes one primitive, or nothing when one of its numbers cannot be written.
+  template <class Write>
+  void Whole(const Write& write) {
+    const size_t start = out_.size();
+    fits_ = true;
+    write();
+    if (!fits_) {
+      out_.resize(start);
+      ++unwritten_;
+    }
+  }
+
   void X(double x) { Num(out_, (x - left_) * k_); }
   void Y(double y) { Num(out_, (top_ - y) * k_); }
   void Pt(ScenePoint p) {
@@ -220,32 +255,51 @@ class Writer {
 
   void Layer(Tone tone) {
     for (const ScenePolygon& g : scene_.polygons)
-      if (g.tone == tone) Polygon(g);
+      if (g.tone == tone) Whole([&] { Polygon(g); });
     for (const ScenePolyline& l : scene_.lines)
-      if (l.tone == tone) Polyline(l);
+      if (l.tone == tone) Whole([&] { Polyline(l); });
     for (const SceneArc& a : scene_.arcs)
-      if (a.tone == tone) Arc(a);
+      if (a.tone == tone) Whole([&] { Arc(a); });
     for (const SceneMarker& m : scene_.markers) {
       if (m.tone != tone) continue;
-      for (const ScenePolygon& g : m.shape.fills) Polygon(g);
-      for (const ScenePolyline& l : m.shape.lines) Polyline(l);
-      for (const SceneArc& a : m.shape.arcs) Arc(a);
+      Whole([&] {
+        for (const ScenePolygon& g : m.shape.fills) Polygon(g);
+        for (const ScenePolyline& l : m.shape.lines) Polyline(l);
+        for (const SceneArc& a : m.shape.arcs) Arc(a);
+      });
     }
     for (const SceneText& t : scene_.texts)
-      if (t.tone == tone) Text(t);
+      if (t.tone == tone) Whole([&] { Text(t); });
   }
 
   const Scene& scene_;
   std::string out_;
   double k_ = 1, left_ = 0, top_ = 0, width_ = 0, height_ = 0, penPx_ = 1;
+  bool fits_ = true;
+  size_t unwritten_ = 0;
 };
 
 }  // namespace
 
 std::string SceneToSvg(const Scene& scene) {
+  size_t unwritten = 0;
+  return SceneToSvg(scene, unwritten);
+}
+
+std::string SceneToSvg(const Scene& scene, size_t& unwritten) {
+  // A paper beyond the sheet's numbers would leave no room for the drawing; its primitives are
+  // left out, and the empty sheet is drawn at 1:1.
+  const double paper =
+      std::isfinite(scene.paper) && std::abs(scene.paper) <= kSheetLimit ? scene.paper : 1;
   SceneBounds b;
-  if (!BoundsOf(scene, b)) b = {0, 0, 10 * scene.paper, 10 * scene.paper};
-  return Writer(scene, b).Write();
+  auto fits = [](double span) { return std::isfinite(span) && span <= 2 * kSheetLimit; };
+  if (!BoundsOf(scene, b) || !fits(b.maxX - b.minX) || !fits(b.maxY - b.minY)) {
+    b = {0, 0, 10 * paper, 10 * paper};
+  }
+  Writer writer(scene, b, paper);
+  std::string svg = writer.Write();
+  unwritten = writer.unwritten();
+  return svg;
 }
 
 }  // namespace dimline

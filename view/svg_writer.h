@@ -14,5 +14,8 @@ namespace dimline {
 inline constexpr double kSvgSide = 900;
 
 std::string SceneToSvg(const Scene& scene);
+// The same, with the number of primitives left out because a number of theirs could not be
+// written as a plain decimal (none once the scene has left out what it cannot draw).
+std::string SceneToSvg(const Scene& scene, size_t& unwritten);
 
 }  // namespace dimline

@@ -2,8 +2,8 @@
 // settings file and --set arguments, each part after a line "|||". The run must end with a
 // documented status; unless it wrote the answer, the host's file keeps its bytes; an answer is in
 // the encoding the host used, starts with "hd", reads back, and holds no number that is not
-// finite and no control character; the settings file reads back as 34 lines; and nothing is left
-// beside the two files.
+// finite and no control character; the settings file reads back as 34 lines, unless it was no
+// settings file and kept its bytes; and nothing is left beside the two files.
 #include <dirent.h>
 #include <stdlib.h>
 #include <unistd.h>
@@ -82,6 +82,13 @@ bool HasNonFiniteNumber(std::u16string_view line) {
   return false;
 }
 
+// 8-bit text with a NUL, or bytes that its encoding rejects.
+bool IsNoSettingsFile(std::string_view bytes) {
+  const bool isUtf16 = bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF");
+  if (!isUtf16 && bytes.find('\0') != std::string_view::npos) return true;
+  return !dimline::DecodeTextBytes(bytes).has_value();
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -123,7 +130,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   if (status == 0 || status == 1 || status == 3) {
     std::optional<dimline::TextFile> saved = dimline::ReadTextLines(*dimline::Utf8ToUtf16(dat));
-    Require(saved && saved->lines.size() == 34);
+    // A file that is no settings file ends the run with 1 and keeps its bytes.
+    const bool leftAsIs =
+        status == 1 && parts.size() > 1 && IsNoSettingsFile(parts[1]) && Read(dat) == parts[1];
+    Require(leftAsIs || (saved && saved->lines.size() == 34));
   }
   DIR* dir = ::opendir(Folder().c_str());
   Require(dir != nullptr);
