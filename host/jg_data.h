@@ -58,25 +58,28 @@ class TJGdata {
   double Jikukaku;           // axis angle ("hk")
   std::u16string ZumenFile;  // drawing file name ("file=")
   std::array<double, 16> LGrpScale;       // scale denominators per layer group ("hs")
-  double ZumenXsize, ZumenYsize;          // sheet size ("hzs")
+  double ZumenXsize, ZumenYsize;          // sheet size ("hzs"), mm on paper
   TextStyleTable Mojisyu;                 // text styles No1..No10; element 0 unused
   std::array<int32_t, 356> RGB{};         // values of the "hrgb" line; DataInit keeps them
   bool Zusun;                             // the input held "bz"
   double AreaX1, AreaY1, AreaX2, AreaY2;  // "hn"
+  // The host's current settings, from the first line of each kind in the file: layer group
+  // ("lg"), layer ("ly"), colour ("lc"), line type ("lt"), width ("lw").
   int32_t CurLGrp, CurLay, CurCol, CurLtp, CurWid;
-  int32_t CurMjs;
-  double CurMjsW, CurMjsH, CurMjsD;
-  int32_t CurMjsC;
-  std::u16string CurFont;
-  std::vector<TJwwIndPoint> IPoints;  // 100 elements, 1..99 used ("hp")
-  int32_t IPointN;
+  int32_t CurMjs;                        // text style ("cn"); 0 the free style below
+  double CurMjsW, CurMjsH, CurMjsD;      // free style width, height, spacing (mm on paper)
+  int32_t CurMjsC;                       // free style colour
+  std::u16string CurFont;                // font ("cn\"$<...>"); empty when none was sent
+  std::vector<TJwwIndPoint> IPoints;     // 100 elements, 1..99 used ("hp")
+  int32_t IPointN;                       // "hp" lines read
   bool WidF;                             // the input held an "lw" line
-  std::vector<int32_t> LGrpStat;         // 16
-  std::vector<std::u16string> LGrpName;  // 16
-  std::vector<int32_t> LayStat;          // 256, index LGrp*16+Lay
-  std::vector<std::u16string> LayName;   // 256
+  std::vector<int32_t> LGrpStat;         // 16 layer-group states ("lg" second number)
+  std::vector<std::u16string> LGrpName;  // 16 layer-group names ("lgn")
+  std::vector<int32_t> LayStat;          // 256 layer states ("ly"), index LGrp*16+Lay
+  std::vector<std::u16string> LayName;   // 256 layer names ("lyn"), same index
 
-  int32_t EntN;
+  // The selection: for each kind a count and an array whose elements 0..count-1 are valid.
+  int32_t EntN;                  // entities of every kind
   EntityArray<TJwwEntNo> EntNo;  // every stored entity in the order stored
   int32_t EntLineN;
   EntityArray<TJwwEntLine> EntLine;
@@ -119,11 +122,17 @@ class TJGdata {
   int32_t aCol;                    // display colour of the last append colour setter
   int32_t aSCol;                   // display colour of the last append fill setter
 
-  // --- Drawing state.
+  // --- Drawing state. None of these reports a failure.
+  // Sets every field to its default: no entity, scales 1, text styles 3 x 3 mm in colour 2, the
+  // host's current settings layer group 0, layer 0, colour 1, line type 1, style No1.
   void DataInit();
+  // Releases the storage of the tables, the entity arrays and the buffers; the counts stay.
   void DataFree();
+  // Appends the entry (kind code a_yn, index a_no) to the order list EntNo and counts it in EntN.
   void SetEntNo(int32_t a_yn, int32_t a_no);
+  // Fills `at` from the attributes in force: w_IPNo, w_LGrp, w_Lay, w_Col, w_Ltp, w_Wid, w_Attr.
   void SetEntAttr(TJwwEntAttr& at) const;
+  // Copies all seven fields of a2 into a1.
   static void CopyEntAttr(TJwwEntAttr& a1, const TJwwEntAttr& a2);
   // Gives a text the "cc" code and style in force: the size and colour of style No1..No10, or of
   // the free style otherwise. The reader and the appends stamp texts alike.
@@ -138,8 +147,13 @@ class TJGdata {
     return (wid < 0 || wid > 30000) ? 0 : wid;
   }
 
-  // --- Reader. Returns true when the file was read and parsed; otherwise `result` says why
-  // (missing, a folder, unreadable, too large, bytes its encoding rejects).
+  // --- Reader. Reads the exchange file `fn` (a full or relative path) into a fresh instance:
+  // the host's settings, the indicated points and the selection. A UTF-8 or UTF-16 byte-order
+  // mark chooses that encoding, the system's ANSI code page reads a file without one; MojiCode
+  // notes UTF-8. Returns true when the file was read and parsed; false, with the instance left at
+  // its defaults, when it is missing, a folder, unreadable, over 2 GiB or holds bytes its
+  // encoding rejects, and `result` then says why in a few words. Inside the file nothing fails:
+  // an unknown line is skipped and a number that cannot be read counts as 0.
   bool OpenTempFile(const std::u16string& fn);
   bool OpenTempFile(const std::u16string& fn, FileResult& result);
   // Parses the content of an exchange file as OpenTempFile does once it has read it; false when
@@ -148,90 +162,157 @@ class TJGdata {
   // Parses one line as the reader does (public for tests and fuzzing).
   void ParseTempLine(std::u16string_view line);
 
-  // --- Command writer. An attribute command goes out only while its kind has no value in force
-  // or the value differs from the one recorded. Layers, colour, line type and width make that
-  // check here, where every re-sent entity passes, so that the commands not sent cost no call.
+  // --- Command writer. Each command appends one line to t_Mem; SaveTempFile writes them. An
+  // attribute command goes out only while its kind has no value in force or the value differs
+  // from the one recorded. Layers, colour, line type and width make that check here, where every
+  // re-sent entity passes, so that the commands not sent cost no call. A `mode` of 1 takes
+  // colours and line types as indices of the host's choice lists (GetColorItems,
+  // GetLtypeItems); any other mode as the host's own numbers. No command reports a failure.
+  // Appends `s` as one line of its own, unexamined; "hd" first makes the host replace the
+  // selection with the answer.
   void SendMem(std::u16string_view s);
+  // Forgets what was sent: the next attribute command of each kind goes out whatever its value.
+  // Call it once after reading, before the first command.
   void S_Init();
+  // Sends "h#" and the comment `s`.
   void S_Comment(std::u16string_view s);
+  // Sends the host's area "hn" AreaX1 AreaY1 AreaX2 AreaY2 back.
   void S_Area();
+  // Layer group 0..15 ("lg", in hexadecimal); sending it makes the next S_Lay go out as well.
   void S_LGrp(int32_t lgrp) {
     if (w_FlgLGrp || lgrp != w_LGrp) SendLGrp(lgrp);
   }
+  // Layer 0..15 within the group ("ly", in hexadecimal).
   void S_Lay(int32_t lay) {
     if (w_FlgLay || lay != w_Lay) SendLay(lay);
   }
+  // Colour number ("lc"): 1..9 the pens, 101..116 the extra colours, 10 the fill colour.
   void S_Col(int32_t col, int32_t mode) {
     if (mode == 1) col = GetColorItems(col);
     if (w_FlgCol || col != w_Col) SendCol(col);
   }
+  // Line-type number ("lt").
   void S_Ltp(int32_t ltp, int32_t mode) {
     if (mode == 1) ltp = GetLtypeItems(ltp);
     if (w_FlgLtp || ltp != w_Ltp) SendLtp(ltp);
   }
-  // Widths are sent only when the host's own file carried them.
+  // Line width ("lw") 0..30000, -1 the host's current one, anything else 0. Widths are sent
+  // only when the host's own file carried them (WidF).
   void S_Wid(int32_t wid) {
     if (!WidF) return;
     wid = ResolveWidth(wid);
     if (w_FlgWid || wid != w_Wid) SendWid(wid);
   }
+  // Text style ("cn"): 1..10 the styles No1..No10; 0 a free style of character width mw, height
+  // mh and spacing md (mm on paper) in colour col; any other number the host's current style.
   void S_Mjs(int32_t mjs, double mw, double mh, double md, int32_t col, int32_t mode);
+  // The "cc" code 0..8 of the texts that follow (their reference point); any other number 0.
   void S_Mbs(int32_t mbs);
+  // Font of the texts that follow, as "<name>"; empty or "<>" the host's current font.
   void S_Font(std::u16string_view fnt);
+  // Point colour ("pn") of points and markers.
   void S_PCol(int32_t col, int32_t mode);
+  // Fill colour of solids, an RGB value 0..16777215 (anything else 0); sends "lc10 " with it,
+  // which also makes 10 the colour in force.
   void S_SCol(int32_t col);
+  // Fill colour from its components 0..255 (anything else 0), "lc10 " r + 256*g + 65536*b.
   void S_SColRGB(int32_t r, int32_t g, int32_t b);
-  // "z1".."z5" for the attribute bits 1, 2, 4, 8 and 16 of `att`; most entities have none.
+  // "z1".."z5" for the attribute bits 1, 2, 4, 8 and 16 of `att`, marking the next entity only;
+  // 16 wins over 8. Most entities have none.
   void S_Attr(int32_t att) {
     if ((att & 0x1F) != 0) {
       S_Attr((att & 1) != 0, (att & 2) != 0, (att & 4) != 0, (att & 8) != 0, (att & 16) != 0);
     }
   }
+  // The same from five flags, or from five numbers where any non-zero one counts as set.
   void S_Attr(bool at1, bool at2, bool at3, bool at4, bool at5);
   void S_Attr(int32_t at1, int32_t at2, int32_t at3, int32_t at4, int32_t at5);
+  // The colour number of entry `col` of the host's colour list: 1..9 themselves, 10.. 101..,
+  // 0 or less the host's current colour.
   int32_t GetColorItems(int32_t col) const;
+  // The line-type number of entry `ltp` of the host's line-type list: 1..9 themselves, 10..18
+  // 11..19, 19.. 31.., 0 or less the host's current line type.
   int32_t GetLtypeItems(int32_t ltp) const;
+  // The colour a colour number shows on screen, as RGB; 0 for a number that is no colour.
   static int32_t GetColorDisp(int32_t col);
-  // Replaces the exchange file atomically; true when it was written. On failure the file keeps
-  // what it held.
+  // Writes the lines sent, each ended by CR LF, as the exchange file `fn` (the single line "hq",
+  // which draws nothing, when none was sent): UTF-8 with its byte-order mark when the host's file
+  // was UTF-8, the ANSI code page otherwise ('?' for a character it cannot hold). The file is
+  // replaced atomically, from a temporary file beside it; true when it was written, false when
+  // not, and the file then keeps what it held. The buffer stays as it was.
   bool SaveTempFile(const std::u16string& fn);
 
-  // --- Entity commands.
+  // --- Entity commands: one entity each, in the attributes in force; coordinates are drawing
+  // units as given, angles degrees, nothing is scaled. A degenerate entity (points within 1e-10
+  // of each other, a radius or ratio of at most 1e-10, a null direction, a blank text) is
+  // dropped without a word.
+  // A line from (x1, y1) to (x2, y2).
   void S_Line(double x1, double y1, double x2, double y2);
+  // "pl" and "#": the lines sent between them form one polyline.
   void S_PLineStart();
   void S_PLineEnd();
+  // Sends the segments collected by S_PLineSet: one as a plain line, more between "pl" and "#".
   void S_PLine();
+  // Empties the collection of segments.
   void S_PLineReset();
+  // Adds the segment (px1, py1)-(px2, py2) to the collection, unchecked.
   void S_PLineSet(double px1, double py1, double px2, double py2);
+  // A point at (x, y), in the point colour.
   void S_Ten(double x, double y);
+  // A point marker at (x, y): size factor bai (0 counts as 1), angle ang, code cod -7..11
+  // (anything else -3).
   void S_Mark(double x, double y, double bai, double ang, int32_t cod);
+  // A circle of centre (x, y) and radius r.
   void S_Circle(double x, double y, double r);
+  // An arc or ellipse of centre (x, y), radius r, start angle sa, arc angle ea, flattening h
+  // (1 for a circle) and tilt ka.
   void S_Arc(double x, double y, double r, double sa, double ea, double h, double ka);
+  // A text of kind `no` (0 "ch" .. 9 "c2", others "ch") from (x1, y1) in the direction of the
+  // vector (x2, y2), reading `m` as given, in the text style, "cc" code and font in force.
   void S_Text(int32_t no, double x1, double y1, double x2, double y2, std::u16string_view m);
+  // A dimension object: the line (lx1, ly1)-(lx2, ly2) and the value text `m` from (tx1, ty1) in
+  // the direction (tx2, ty2); a blank `m` writes the line's length instead.
   void S_Dim(double lx1, double ly1, double lx2, double ly2, double tx1, double ty1, double tx2,
              double ty2, std::u16string_view m);
+  // Solids in the fill colour or colour in force: two points (a thick line), a triangle, a
+  // quadrilateral (reduced to a triangle when two corners coincide).
   void S_Solid2(double x1, double y1, double x2, double y2);
   void S_Solid3(double x1, double y1, double x2, double y2, double x3, double y3);
   void S_Solid4(double x1, double y1, double x2, double y2, double x3, double y3, double x4,
                 double y4);
+  // Circle and arc solids "sc" (code -1, 0, 5 or 100) and "se" (code 0 or 100): centre (x, y),
+  // radius r, flattening h, tilt ka, arc angles sa and da.
   void S_SolidC(double x, double y, double r, double h, double ka, double sa, double da,
                 int32_t cod);
   void S_SolidD(double x, double y, double r, double h, double ka, double sa, double da,
                 int32_t cod);
+  // Ring solids "so" and "sg": as above with an inner radius ri above 1e-10 and below r - 1e-10.
   void S_SolidO(double x, double y, double r, double h, double ka, double sa, double da, double ri);
   void S_SolidG(double x, double y, double r, double h, double ka, double sa, double da, double ri);
 
-  // --- Re-sending read entities. Override arguments: see jg_resend.cpp.
+  // --- Re-sending read entities: entity i (its index in the array of its kind, not tested)
+  // with the attribute commands of its own layer group, layer, pen, text style and attribute
+  // bits. An override argument replaces one of them: a1 layer group and a2 layer when 0..15;
+  // colour, line type, width, text colour and "cc" code unless -1.
+  // A line: a1 layer group, a2 layer, a3 colour, a4 line type, a5 width.
   void S_EntLine(int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t a5);
+  // A line of a polyline: opens "pl" when its group begins and closes it with "#" unless the
+  // entity at position j + 1 of EntNo is the next line of the same group; `cn` is the group open
+  // in the output (0 for none), which the caller keeps from call to call.
   void S_EntLine(int32_t i, int32_t j, int32_t& cn, int32_t a1, int32_t a2, int32_t a3, int32_t a4,
                  int32_t a5);
+  // A circle or arc, with the overrides of a line.
   void S_EntCircle(int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t a5);
   void S_EntArc(int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t a5);
+  // A point or marker: a3 point colour, a5 width.
   void S_EntTen(int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t a5);
   void S_EntMark(int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t a5);
+  // A text: a3 text colour (a free style of the text's own size in that colour), a4 "cc" code.
   void S_EntText(int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t a4);
+  // A dimension object: a3 to a5 the pen of its line, a6 text colour, a7 "cc" code.
   void S_EntDim(int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t a5, int32_t a6,
                 int32_t a7);
+  // Solids: a3 colour, a4 the fill colour used when a3 is 10, a5 width.
   void S_EntSolid2(int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t a5);
   void S_EntSolid3(int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t a4);
   void S_EntSolid4(int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t a4);
@@ -239,15 +320,27 @@ class TJGdata {
   void S_EntSolidD(int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t a5);
   void S_EntSolidO(int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t a4);
   void S_EntSolidG(int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t a4);
+  // Every stored entity in reading order (blocks excepted; "bz" first when the host sent it),
+  // then the host's current layer group and layer again: a1 layer group, a2 layer, a3 colour,
+  // a4 line type, a5 width, a6 text colour, a7 "cc" code, a8 fill colour. Escape held down
+  // discards the whole answer (StopJwwGaibu).
   void S_EntAll(int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t a5, int32_t a6, int32_t a7,
                 int32_t a8);
+  // As S_EntAll, with the lines of each polyline group sent together between "pl" and "#" after
+  // everything else.
   void S_EntAllp(int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t a5, int32_t a6, int32_t a7,
                  int32_t a8);
+  // Discards every line sent so far; the record of what is in force stays.
   void StopJwwGaibu();
 
-  // --- Appends to the in-memory drawing state.
+  // --- Appends to the in-memory drawing state: records added as if the host had sent them, so
+  // that S_EntAll and S_EntAllp send them with the rest. The setters choose the attributes the
+  // next records get (without sending anything); they take the arguments of the S_ commands of
+  // the same name. An append whose shape is degenerate (as for the entity commands) stores
+  // nothing. The overloads with `at` give the record those attributes instead.
   void A_LGrp(int32_t lgrp);
   void A_Lay(int32_t lay);
+  // Also sets aCol to the colour's display colour.
   void A_Col(int32_t col, int32_t mode);
   void A_Ltp(int32_t ltp, int32_t mode);
   void A_Wid(int32_t wid);
@@ -255,28 +348,40 @@ class TJGdata {
   void A_Mbs(int32_t mbs);
   void A_Font(std::u16string_view fnt);
   void A_PCol(int32_t col, int32_t mode);
+  // Fill colours; also set aSCol to the display colour.
   void A_SCol(int32_t col);
   void A_SColRGB(int32_t r, int32_t g, int32_t b);
+  // Attribute bits 1, 2, 4, 8, 16 for every record appended until the next call; 16 wins over 8.
   void A_Attr(int32_t att);
 
+  // A line from (ax1, ay1) to (ax2, ay2).
   void A_Line(double ax1, double ay1, double ax2, double ay2);
   void A_Line(const TJwwEntAttr& at, double ax1, double ay1, double ax2, double ay2);
+  // A point at (ax, ay), in the point colour.
   void A_Ten(double ax, double ay);
   void A_Ten(const TJwwEntAttr& at, double ax, double ay);
+  // A point marker: size factor abai (0 counts as 1), angle aang, code acod (-3 outside -7..11).
   void A_Mark(double ax, double ay, double abai, double aang, int32_t acod);
   void A_Mark(const TJwwEntAttr& at, double ax, double ay, double abai, double aang, int32_t acod);
+  // A circle of centre (ax, ay) and radius ar.
   void A_Circle(double ax, double ay, double ar);
   void A_Circle(const TJwwEntAttr& at, double ax, double ay, double ar);
+  // An arc: centre, radius ar, start angle asa, arc angle aea, flattening ah (0 counts as 1),
+  // tilt aka.
   void A_Arc(double ax, double ay, double ar, double asa, double aea, double ah, double aka);
   void A_Arc(const TJwwEntAttr& at, double ax, double ay, double ar, double asa, double aea,
              double ah, double aka);
+  // A text of kind ano (0..9, others 0) from (ax1, ay1) in the direction (ax2, ay2), in the text
+  // style, "cc" code and font in force.
   void A_Text(int32_t ano, double ax1, double ay1, double ax2, double ay2, std::u16string_view am);
   void A_Text(const TJwwEntAttr& at, int32_t ano, double ax1, double ay1, double ax2, double ay2,
               std::u16string_view am);
+  // A dimension object, as S_Dim: a blank value text becomes the line's length.
   void A_Dim(double lx1, double ly1, double lx2, double ly2, double tx1, double ty1, double tx2,
              double ty2, std::u16string_view m);
   void A_Dim(const TJwwEntAttr& at, double lx1, double ly1, double lx2, double ly2, double tx1,
              double ty1, double tx2, double ty2, std::u16string_view m);
+  // Solids in the fill colour in force, as S_Solid2 to S_SolidG take them.
   void A_Solid2(double ax1, double ay1, double ax2, double ay2);
   void A_Solid2(const TJwwEntAttr& at, double ax1, double ay1, double ax2, double ay2);
   void A_Solid3(double ax1, double ay1, double ax2, double ay2, double ax3, double ay3);

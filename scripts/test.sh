@@ -11,11 +11,13 @@
 #            3 minutes in all), when present
 #   gui      the dialog driven under Wine and Xvfb (scripts/gui_test.sh), when present
 #   zip      the release zip (scripts/release_test.sh), when present
+#   library  the exchange library installed as a package, with the example and the program of
+#            docs/library.md built against it natively and under Wine (scripts/library_test.sh)
 # and ends with the counts of each step and the overall line "N passed, N failed". The exit status
 # is non-zero when anything failed or did not build. A step that fails does not stop the later
 # ones, so one run shows every failure.
 #
-# The scripts of the format, fuzz, gui and zip steps report their own counts with a last line
+# The scripts of the format, fuzz, gui, zip and library steps report their own counts with a last line
 # "N passed, N failed"; a script without that line counts as one test, by its exit status.
 set -euo pipefail
 # Nothing here reads input; CI may start it with none at all.
@@ -162,6 +164,7 @@ fi
 run_script fuzz scripts/fuzz.sh 600
 run_script gui scripts/gui_test.sh 1200
 run_script zip scripts/release_test.sh 900
+run_script library scripts/library_test.sh 1200
 
 elapsed=$((SECONDS - run_start))
 echo
