@@ -80,7 +80,7 @@ package_is_complete() {
     missing=1
   fi
   # Headers no public one needs stay in the source tree.
-  for name in jg_tokens.h jg_dump.h entity_rules.h; do
+  for name in line_tokens.h text_lines.h word_scan.h tricks.h jg_dump.h entity_rules.h; do
     if find "$prefix/include" -name "$name" | grep -q .; then
       echo "  $name is installed"
       missing=1
