@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "host/jg_data.h"
+#include "io/text_files.h"
 #include "tool/settings_file.h"
 #include "util/encoding.h"
 #include "util/files.h"
