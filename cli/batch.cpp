@@ -192,10 +192,6 @@ std::u16string UsageText() {
 
 namespace {
 
-std::u16string NoMemoryMessage(const std::u16string& path) {
-  return u"dimline: not enough memory to read " + path + u"\n";
-}
-
 // The run once the arguments are known.
 void RunSession(const BatchArgs& parsed, const std::u16string& folder,
                 const std::u16string& datFile, CommandResult& result) {
@@ -233,10 +229,7 @@ void RunSession(const BatchArgs& parsed, const std::u16string& folder,
       result.status = kExitFileFailed;
       break;
     case GenerationOutcome::ReadFailed:
-      err += session.exchangeRead().outOfMemory
-                 ? NoMemoryMessage(session.exchangePath())
-                 : u"dimline: cannot read " + session.exchangePath() + u": " +
-                       session.exchangeRead().reason + u"\n";
+      err += ReadFailedMessage(u"dimline", session.exchangePath(), session.exchangeRead());
       result.status = kExitFileFailed;
       break;
     case GenerationOutcome::Refused:
@@ -277,7 +270,7 @@ CommandResult RunBatch(const std::vector<std::u16string>& args,
   try {
     RunSession(*parsed, folder, datFile, result);
   } catch (const std::bad_alloc&) {
-    err += NoMemoryMessage(folder + std::u16string(kExchangeFileName));
+    err += NoMemoryMessage(u"dimline", folder + std::u16string(kExchangeFileName));
     result.status = kExitFileFailed;
   }
   return result;

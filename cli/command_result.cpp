@@ -17,4 +17,14 @@ int WriteCommandResult(const CommandResult& result) {
   return result.status;
 }
 
+std::u16string NoMemoryMessage(std::u16string_view program, const std::u16string& path) {
+  return std::u16string(program) + u": not enough memory to read " + path + u"\n";
+}
+
+std::u16string ReadFailedMessage(std::u16string_view program, const std::u16string& path,
+                                 const FileResult& result) {
+  if (result.outOfMemory) return NoMemoryMessage(program, path);
+  return std::u16string(program) + u": cannot read " + path + u": " + result.reason + u"\n";
+}
+
 }  // namespace dimline

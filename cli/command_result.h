@@ -3,8 +3,10 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "cli/exit_status.h"
+#include "util/file_result.h"
 
 namespace dimline {
 
@@ -17,5 +19,12 @@ struct CommandResult {
 // Writes the result's outputs, standard error first, the error as UTF-8. Returns the exit status:
 // the result's, or 1 when standard output could not be written after a run that succeeded.
 int WriteCommandResult(const CommandResult& result);
+
+// The programs' words for a file they could not read, with a line end:
+// "PROGRAM: not enough memory to read PATH" when the system refused the memory, else
+// "PROGRAM: cannot read PATH: REASON".
+std::u16string NoMemoryMessage(std::u16string_view program, const std::u16string& path);
+std::u16string ReadFailedMessage(std::u16string_view program, const std::u16string& path,
+                                 const FileResult& result);
 
 }  // namespace dimline

@@ -8,14 +8,6 @@
 
 namespace dimline {
 
-namespace {
-
-std::u16string NoMemoryMessage(const std::u16string& path) {
-  return u"jwcdump: not enough memory to read " + path + u"\n";
-}
-
-}  // namespace
-
 std::u16string DumpUsageText() { return u"usage: jwcdump FILE\n"; }
 
 CommandResult RunJwcDump(const std::vector<std::u16string>& args) {
@@ -29,8 +21,7 @@ CommandResult RunJwcDump(const std::vector<std::u16string>& args) {
   TJGdata d;
   FileResult result;
   if (!d.OpenTempFile(path, result)) {
-    run.err = result.outOfMemory ? NoMemoryMessage(path)
-                                 : u"jwcdump: cannot read " + path + u": " + result.reason + u"\n";
+    run.err = ReadFailedMessage(u"jwcdump", path, result);
     run.status = kExitFileFailed;
     return run;
   }
@@ -39,7 +30,7 @@ CommandResult RunJwcDump(const std::vector<std::u16string>& args) {
     run.out = DumpJson(d);
   } catch (const std::bad_alloc&) {
     run.out.clear();
-    run.err = NoMemoryMessage(path);
+    run.err = NoMemoryMessage(u"jwcdump", path);
     run.status = kExitFileFailed;
   }
   return run;

@@ -1,6 +1,7 @@
 #include "cli/view_command.h"
 
 #include <new>
+#include <utility>
 
 #include "host/jg_data.h"
 #include "io/text_files.h"
@@ -22,24 +23,16 @@ bool StartsWithHd(const std::u16string& path) {
   return file && !file->lines.empty() && StripBlanks(file->lines.front()) == u"hd";
 }
 
-// "jwcview: cannot read PATH: reason", as the other tools word it.
-CommandResult Failed(std::u16string_view what, const std::u16string& path,
-                     const FileResult& result) {
+// A run that ends with status 1 and one message.
+CommandResult FileFailed(std::u16string message) {
   CommandResult failed;
   failed.status = kExitFileFailed;
-  failed.err = u"jwcview: " + std::u16string(what) + u" " + path + u": " + result.reason + u"\n";
-  return failed;
-}
-
-CommandResult NoMemory(const std::u16string& path) {
-  CommandResult failed;
-  failed.status = kExitFileFailed;
-  failed.err = u"jwcview: not enough memory to read " + path + u"\n";
+  failed.err = std::move(message);
   return failed;
 }
 
 CommandResult ReadFailed(const std::u16string& path, const FileResult& result) {
-  return result.outOfMemory ? NoMemory(path) : Failed(u"cannot read", path, result);
+  return FileFailed(ReadFailedMessage(u"jwcview", path, result));
 }
 
 CommandResult Draw(const ViewCommand& command) {
@@ -65,7 +58,9 @@ CommandResult Draw(const ViewCommand& command) {
     return written;
   }
   result = ReplaceFileBytes(*command.out, svg);
-  if (!result) return Failed(u"cannot write", *command.out, result);
+  if (!result) {
+    return FileFailed(u"jwcview: cannot write " + *command.out + u": " + result.reason + u"\n");
+  }
   return written;
 }
 
@@ -108,7 +103,7 @@ CommandResult RunViewCommand(const ViewCommand& command) {
   try {
     return Draw(command);
   } catch (const std::bad_alloc&) {
-    return NoMemory(command.file);
+    return FileFailed(NoMemoryMessage(u"jwcview", command.file));
   }
 }
 
