@@ -126,7 +126,7 @@ Phases Answer(const fs::path& in, const fs::path& out, int32_t groups) {
   p.faults[2] = faultsSince();
   p.cpu = cpuStart < 0 ? -1 : CpuSeconds(false) - cpuStart;
   p.entities = d.EntN;
-  p.lines = d.t_MemN;
+  p.lines = d.SentLineN();
   return p;
 }
 

@@ -14,9 +14,6 @@
 
 namespace dimline {
 
-// The text styles No1 to No10 of the head of the exchange file (Mojisyu, element 0 unused).
-using TextStyleTable = std::array<TJwwMojisyu, 11>;
-
 // A style number of 1 to 10 names a style of the table, which gives the text its size and
 // colour; any other number is a free style whose values the text carries itself.
 inline const TJwwMojisyu* NumberedStyle(const TextStyleTable& Mojisyu, int32_t cn) {

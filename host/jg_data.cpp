@@ -4,6 +4,7 @@
 
 #include "host/entity_kinds.h"
 #include "host/entity_rules.h"
+#include "host/jg_internals.h"
 
 namespace dimline {
 
@@ -19,7 +20,7 @@ void Release(Array& v) {
   Array().swap(v);
 }
 
-void Release(LineBuffer& lines) { lines.Release(); }
+void Release(detail::LineBuffer& lines) { lines.Release(); }
 
 }  // namespace
 

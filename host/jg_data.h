@@ -6,13 +6,11 @@
 #pragma once
 
 #include <array>
-#include <cassert>
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "host/draw_rules.h"
 #include "host/jww_records.h"
 #include "io/large_pages.h"
 #include "io/line_buffer.h"
@@ -20,9 +18,15 @@
 
 namespace dimline {
 
-// The arrays of the read entities: a large selection fills them with millions of records.
+// The arrays of the read entities: a std::vector of the record whose allocator is the library's
+// own, since a large selection fills them with millions of records. Copy one into a plain vector
+// with its begin and end (or assign); the allocator's name is no part of the interface.
 template <class Record>
-using EntityArray = std::vector<Record, LargePageAllocator<Record>>;
+using EntityArray = std::vector<Record, detail::LargePageAllocator<Record>>;
+
+namespace detail {
+struct TJGdataAccess;
+}
 
 class TJGdata {
  public:
@@ -113,10 +117,6 @@ class TJGdata {
   int32_t EntSldGN;
   EntityArray<TJwwEntSldD> EntSldG;
 
-  // The command lines collected for output: t_MemN of them, in a buffer whose size() is t_MemN
-  // rounded up to whole thousands, the lines past t_MemN empty. Both are emptied together.
-  int32_t t_MemN;
-  LineBuffer t_Mem;
   int32_t t_PLineN;
   std::vector<TJwwPLine> t_PLine;  // polyline segments collected
   int32_t aCol;                    // display colour of the last append colour setter
@@ -156,11 +156,6 @@ class TJGdata {
   // an unknown line is skipped and a number that cannot be read counts as 0.
   bool OpenTempFile(const std::u16string& fn);
   bool OpenTempFile(const std::u16string& fn, FileResult& result);
-  // Parses the content of an exchange file as OpenTempFile does once it has read it; false when
-  // the file's encoding rejects its bytes (public for tests and fuzzing).
-  bool ParseTempText(std::string_view bytes);
-  // Parses one line as the reader does (public for tests and fuzzing).
-  void ParseTempLine(std::u16string_view line);
 
   // --- Command writer. Each command appends one line to t_Mem; SaveTempFile writes them. An
   // attribute command goes out only while its kind has no value in force or the value differs
@@ -168,6 +163,10 @@ class TJGdata {
   // re-sent entity passes, so that the commands not sent cost no call. A `mode` of 1 takes
   // colours and line types as indices of the host's choice lists (GetColorItems,
   // GetLtypeItems); any other mode as the host's own numbers. No command reports a failure.
+  // The command lines sent so far, and line i of them (0 to SentLineN() - 1) as the text it
+  // holds; empty for any other i.
+  int32_t SentLineN() const { return t_MemN; }
+  std::u16string SentLine(int32_t i) const;
   // Appends `s` as one line of its own, unexamined; "hd" first makes the host replace the
   // selection with the answer.
   void SendMem(std::u16string_view s);
@@ -409,6 +408,13 @@ class TJGdata {
                 double asa, double ada, double ari);
 
  private:
+  friend struct detail::TJGdataAccess;
+
+  // The command lines collected for output: t_MemN of them, in a buffer whose size() is t_MemN
+  // rounded up to whole thousands, the lines past t_MemN empty. Both are emptied together.
+  int32_t t_MemN;
+  detail::LineBuffer t_Mem;
+
   void ReleaseEntities();
   // Room at the end of the output buffer for a command line of at most `bytes` bytes (texts as
   // WriteUnits writes them): the line is written there in place and then sent by SendWritten,
@@ -427,7 +433,6 @@ class TJGdata {
   void CountLine() {
     const auto n = static_cast<size_t>(++t_MemN);
     if (n > t_Mem.size()) t_Mem.resize(n + 999);
-    assert(t_Mem.written() == static_cast<size_t>(t_MemN) - 1);
   }
   // Sends a line of one keyword of the program's own, as SendMem does with any text.
   void SendKeyword(std::u16string_view keyword);
@@ -441,8 +446,5 @@ class TJGdata {
   void SendLtp(int32_t ltp);
   void SendWid(int32_t wid);
 };
-
-// The writer's initial font record, "<ＭＳ ゴシック>".
-extern const std::u16string_view kDefaultFont;
 
 }  // namespace dimline

@@ -13,6 +13,11 @@
 #include "util/text.h"
 
 namespace dimline {
+
+using detail::kMaxBytesPerUnit;
+using detail::WriteAscii;
+using detail::WriteUnits;
+
 namespace {
 
 using entity_rules::Coincide;

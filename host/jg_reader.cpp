@@ -1,5 +1,5 @@
 // The exchange-file reader of TJGdata: OpenTempFile hands the lines of the file to
-// ParseTempLine, which splits a line into tokens (io/line_tokens.h) and gives it to the first row
+// ParseLine, which splits a line into tokens (io/line_tokens.h) and gives it to the first row
 // of the keyword table below whose keyword and token count fit.
 #include <algorithm>
 #include <cmath>
@@ -14,6 +14,7 @@
 
 #include "host/entity_rules.h"
 #include "host/jg_data.h"
+#include "host/jg_internals.h"
 #include "io/line_tokens.h"
 #include "io/number_read.h"
 #include "io/text_lines.h"
@@ -787,9 +788,9 @@ void ParseLine(TJGdata& d, BasicTempLineTokens<C>& tokens, View<C> line) {
 
 }  // namespace
 
-void TJGdata::ParseTempLine(std::u16string_view line) {
+void detail::ParseExchangeLine(TJGdata& d, std::u16string_view line) {
   thread_local TempLineTokens tokens;
-  ParseLine(*this, tokens, line);
+  ParseLine(d, tokens, line);
 }
 
 namespace {
@@ -830,10 +831,10 @@ void ParseLines(TJGdata& d, TextLines& lines, size_t bytes) {
 
 }  // namespace
 
-bool TJGdata::ParseTempText(std::string_view content) {
+bool detail::ParseExchangeText(TJGdata& d, std::string_view content) {
   TextLines lines;
   if (!lines.Open(content)) return false;
-  ParseLines(*this, lines, content.size());
+  ParseLines(d, lines, content.size());
   return true;
 }
 

@@ -14,6 +14,7 @@
 #include "host/draw_rules.h"
 #include "host/entity_kinds.h"
 #include "host/jg_data.h"
+#include "host/jg_internals.h"
 #include "util/keyboard.h"
 
 namespace dimline {
@@ -289,7 +290,7 @@ void ReserveLinesFor(TJGdata& d, int32_t entities) {
   // A line of four reals, the most common, takes 40 to 70 bytes.
   constexpr size_t kBytesPerLine = 64;
   const size_t lines = static_cast<size_t>(entities) + static_cast<size_t>(entities) / 4 + 1000;
-  d.t_Mem.Reserve(lines, lines * kBytesPerLine);
+  detail::TJGdataAccess::Mem(d).Reserve(lines, lines * kBytesPerLine);
 }
 
 }  // namespace

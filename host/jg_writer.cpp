@@ -6,6 +6,7 @@
 
 #include "host/entity_rules.h"
 #include "host/jg_data.h"
+#include "host/jg_internals.h"
 #include "io/line_buffer.h"
 #include "io/number_write.h"
 #include "io/text_files.h"
@@ -14,6 +15,11 @@
 #include "util/text.h"
 
 namespace dimline {
+
+using detail::kMaxBytesPerUnit;
+using detail::WriteAscii;
+using detail::WriteUnits;
+
 namespace {
 
 // Layer-group and layer numbers go out as upper-case hexadecimal without leading zeros; a negative
@@ -247,6 +253,11 @@ int32_t TJGdata::GetColorDisp(int32_t col) {
     if (c.col == col) return PackRGB(c.r, c.g, c.b);
   }
   return 0;
+}
+
+std::u16string TJGdata::SentLine(int32_t i) const {
+  if (i < 0 || i >= t_MemN) return {};
+  return t_Mem[static_cast<size_t>(i)];
 }
 
 // The host's file is replaced only by a complete new one: on any failure it keeps what the host

@@ -5,6 +5,7 @@
 // noted; fill colours are RGB values r + 256*g + 65536*b.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 
@@ -193,5 +194,9 @@ struct TJwwMojisyu {
   double MjsD = 0.0;  // character spacing, mm on paper
   int32_t MjsC = 2;   // colour number
 };
+
+// The text styles No1 to No10 of the head of the exchange file (Mojisyu), element n for style
+// No n; element 0 is unused.
+using TextStyleTable = std::array<TJwwMojisyu, 11>;
 
 }  // namespace dimline

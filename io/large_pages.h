@@ -13,7 +13,7 @@
 #include <new>
 #include <utility>
 
-namespace dimline {
+namespace dimline::detail {
 
 void PreferLargePages(const void* data, size_t bytes);
 
@@ -99,4 +99,4 @@ class LargePageBytes {
   size_t size_ = 0;
 };
 
-}  // namespace dimline
+}  // namespace dimline::detail

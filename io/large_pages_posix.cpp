@@ -4,7 +4,7 @@
 
 #include "io/large_pages.h"
 
-namespace dimline {
+namespace dimline::detail {
 
 // Only the whole 2 MiB blocks inside the range are marked, so memory beside it keeps its pages.
 void PreferLargePages(const void* data, size_t bytes) {
@@ -20,4 +20,4 @@ void PreferLargePages(const void* data, size_t bytes) {
 #endif
 }
 
-}  // namespace dimline
+}  // namespace dimline::detail

@@ -8,8 +8,9 @@
 #include "io/large_pages.h"
 #include "io/word_scan.h"
 #include "util/encoding.h"
+#include "util/encoding_buffers.h"
 
-namespace dimline {
+namespace dimline::detail {
 
 char* WriteUnits(char* out, std::u16string_view text) {
   return WriteUtf8KeepingSurrogates(out, text);
@@ -124,4 +125,4 @@ void LineBuffer::Append(std::u16string_view line) {
   Close(WriteUnits(at, line));
 }
 
-}  // namespace dimline
+}  // namespace dimline::detail

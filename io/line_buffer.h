@@ -9,7 +9,6 @@
 #pragma once
 
 #include <algorithm>
-#include <cassert>
 #include <cstddef>
 #include <cstdint>
 #include <iterator>
@@ -19,7 +18,7 @@
 
 #include "io/large_pages.h"
 
-namespace dimline {
+namespace dimline::detail {
 
 // Writes `text` at `out` as a line buffer keeps it and returns the end; `out` has room for
 // kMaxBytesPerUnit bytes for every unit of the text.
@@ -79,8 +78,6 @@ class LineBuffer {
   // Close for a line known to hold only printable ASCII, such as a line of the program's own
   // keywords and numbers, which is not looked at again.
   void ClosePlain(char* end) {
-    assert(static_cast<size_t>(end - bytes_.data()) <= roomEnd_);
-    assert(std::all_of(bytes_.data() + Used(), end, [](char c) { return c >= 0x20 && c < 0x7F; }));
     end[0] = '\r';
     end[1] = '\n';
     ends_.push_back(static_cast<uint64_t>(end - bytes_.data()));
@@ -139,4 +136,4 @@ class LineBuffer {
   size_t roomEnd_ = 0;  // the end of the room last made, which a line must not pass
 };
 
-}  // namespace dimline
+}  // namespace dimline::detail

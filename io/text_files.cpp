@@ -148,8 +148,8 @@ FileResult WriteTextLinesAtomic(const std::u16string& path, const std::u16string
 }
 
 // Runs of plain lines are already the file's bytes, line ends included, and go on as they lie.
-FileResult WriteTextLinesAtomic(const std::u16string& path, const LineBuffer& lines, size_t count,
-                                bool utf8WithBom) {
+FileResult WriteTextLinesAtomic(const std::u16string& path, const detail::LineBuffer& lines,
+                                size_t count, bool utf8WithBom) {
   return WriteLines(
       path, count, utf8WithBom, [&lines](size_t i) { return lines[i]; },
       [&](PieceBuffer& out) {

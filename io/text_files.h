@@ -29,7 +29,7 @@ inline FileResult WriteTextLinesAtomic(const std::u16string& path,
   return WriteTextLinesAtomic(path, lines.data(), lines.size(), utf8WithBom);
 }
 // The same for the first `count` lines of the buffer (count <= lines.size()).
-FileResult WriteTextLinesAtomic(const std::u16string& path, const LineBuffer& lines, size_t count,
-                                bool utf8WithBom);
+FileResult WriteTextLinesAtomic(const std::u16string& path, const detail::LineBuffer& lines,
+                                size_t count, bool utf8WithBom);
 
 }  // namespace dimline

@@ -44,7 +44,7 @@ class TextLines {
   // first, then the pieces are read again as Next hands out their lines (unless the first piece
   // held the whole text). UTF-16 text is read whole. `read` must live while lines are read; false
   // also when it fails, and Next ends early when it fails later.
-  static constexpr size_t kPieceBytes = LargePageAllocator<char>::kPageBytes;
+  static constexpr size_t kPieceBytes = detail::LargePageAllocator<char>::kPageBytes;
   bool Open(const ReadBytesAt& read, size_t size, size_t pieceBytes = kPieceBytes);
   TextEncoding Encoding() const { return encoding_; }
   // At least the number of lines, counted while Open checks the bytes, for reserving room before
@@ -96,7 +96,7 @@ class TextLines {
   size_t textEnd_ = 0;
   // The memory pieces are read into, in large pages when large. It is not cleared: every piece is
   // read into it before it is looked at.
-  LargePageBytes piece_;
+  detail::LargePageBytes piece_;
   size_t lineBound_ = 0;
   TextEncoding encoding_ = TextEncoding::Ansi;
   bool asciiIsIdentity_ = false;
@@ -110,8 +110,9 @@ class TextLines {
     size_t offset;  // where its units begin in decoded_
     size_t units;
   };
-  std::basic_string<char16_t, std::char_traits<char16_t>, LargePageAllocator<char16_t>> decoded_;
-  std::vector<DecodedTail, LargePageAllocator<DecodedTail>> tails_;
+  std::basic_string<char16_t, std::char_traits<char16_t>, detail::LargePageAllocator<char16_t>>
+      decoded_;
+  std::vector<DecodedTail, detail::LargePageAllocator<DecodedTail>> tails_;
   size_t nextTail_ = 0;
   bool keepingTails_ = false;
 };

@@ -1,4 +1,5 @@
 REM 指定した寸法補助線に寸法線を追加作図（寸法線の設定画面を開く）
+@echo off
 REM #jww
 REM #cd
 REM #zz

@@ -1,4 +1,5 @@
 REM 指定した寸法補助線に寸法線を追加作図（前回の設定ですぐに作図）
+@echo off
 REM #jww
 REM #cd
 REM #zz

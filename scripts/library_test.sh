@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Tests the exchange library as an author of another external transformation meets it: installs
-# the package of the release build into a scratch prefix, builds examples/offset_copy and the
-# program of docs/library.md against it as projects of their own, runs them on host's files and
-# checks their answers with the installed jwcdump; then the same with the package of the win64
-# build, the programs built with mingw-w64 and run under Wine.
+# the package of the release build into a scratch prefix, checks that its headers declare exactly
+# the names docs/library.md lists, builds examples/offset_copy, the program of docs/library.md and
+# tests/package (every listed name, the strictest warnings) against it as projects of their own,
+# runs them on host's files and checks their answers with the installed jwcdump; then the same
+# with the package of the win64 build, the programs built with mingw-w64 and run under Wine.
 # Ends with the line "N passed, N failed"; the exit status is non-zero on failure.
 #
 #   scripts/library_test.sh                           native and win64
@@ -79,14 +80,70 @@ package_is_complete() {
     echo "  the example is installed"
     missing=1
   fi
-  # Headers no public one needs stay in the source tree.
-  for name in line_tokens.h text_lines.h word_scan.h tricks.h jg_dump.h entity_rules.h; do
+  # Headers no public one needs stay in the source tree, the reader's test hooks among them.
+  for name in line_tokens.h text_lines.h word_scan.h tricks.h jg_dump.h entity_rules.h \
+    jg_internals.h draw_rules.h encoding_buffers.h geometry.h; do
     if find "$prefix/include" -name "$name" | grep -q .; then
       echo "  $name is installed"
       missing=1
     fi
   done
+  # Inline code compiles alike in a consumer's Debug and Release builds and in the library's.
+  if grep -rnE '\bassert *\(|<cassert>' "$prefix/include/dimline"; then
+    echo "  an installed header asserts"
+    missing=1
+  fi
   ((missing == 0))
+}
+
+# What every_name prints on examples/JWC_TEMP.TXT: the line copied out with its dimension
+# attribute, text style No3, the records and helpers, then the lines it sent, read back.
+every_name_runs() {
+  local runner=$1 program=$2 dir=$3
+  mkdir -p "$dir"
+  cp "$root/examples/JWC_TEMP.TXT" "$dir/JWC_TEMP.TXT"
+  local printed expected
+  printed="$(cd "$dir" && timeout 120 $runner "$program" JWC_TEMP.TXT </dev/null | tr -d '\r')" || {
+    echo "  exit status $?"
+    return 1
+  }
+  expected="$(printf '%s\n' "lines 1, dimension 1, style 3 3 3 0.5 2" "records 136, helpers 1" \
+    "sent lg0" "sent z3" "sent 0 0 100 5000" "past the end ''")"
+  [[ "$printed" == "$expected" ]] || {
+    echo "  printed: $printed"
+    return 1
+  }
+}
+
+# The consumer uses every name of the guide's list.
+every_name_uses_the_list() {
+  local names missing=0 name
+  names="$(python3 - "$root/docs/library.md" <<'EOF2'
+import re, sys
+text = open(sys.argv[1], encoding="utf-8").read()
+block = re.search(r"<!-- public-names -->(.*?)<!-- /public-names -->", text, re.S).group(1)
+print("\n".join(sorted(set(re.findall(r"`([A-Za-z_][A-Za-z_0-9]*)`", block)))))
+EOF2
+)"
+  for name in $names; do
+    grep -qw "$name" "$root/tests/package/every_name.cpp" || {
+      echo "  every_name.cpp does not use $name"
+      missing=1
+    }
+  done
+  ((missing == 0))
+}
+
+# No test hook of the reader, nor the library's access to its own buffer, in a program built on
+# the package.
+no_test_hook_in() {
+  local nm=$1 program=$2 symbols found
+  symbols="$("$nm" -C "$program")" || return 1
+  found="$(grep -E 'ParseTemp|TJGdataAccess|ParseExchange' <<<"$symbols")"
+  [[ -z "$found" ]] || {
+    echo "  $found"
+    return 1
+  }
 }
 
 # Checks the answer of offset_copy on examples/offset_copy/JWC_TEMP.TXT, read back by jwcdump:
@@ -216,6 +273,21 @@ check "the native package holds the library, its configuration and its public he
   package_is_complete "$native" libdimline_exchange.a
 jwcdump="$native/bin/jwcdump"
 check "jwcdump is installed beside the library" test -x "$jwcdump"
+check "the installed headers declare in dimline exactly the names docs/library.md lists" \
+  python3 "$root/scripts/public_names.py" "$native" "$root/docs/library.md"
+check "tests/package/every_name.cpp uses every name of that list" every_name_uses_the_list
+check "every_name builds against the package with -Wall -Wextra -Werror -pedantic" \
+  build_against "$root/tests/package" "$work/every_name" "$native"
+check "it copies the lines out, reads style No3 and reads back the lines it sent" \
+  every_name_runs "" "$work/every_name/every_name" "$work/every_name-run"
+check "nm of every_name shows no test hook" no_test_hook_in nm "$work/every_name/every_name"
+# A portable build's package passes its build-only definition to no consumer.
+portable_exports_no_definition() {
+  cmake --preset portable >"$work/configure-portable.log" || return 1
+  ! grep -rn DIMLINE_PLAIN "$root/build/portable/CMakeFiles/Export"
+}
+check "the portable build's package configuration does not export DIMLINE_PLAIN" \
+  portable_exports_no_definition
 
 check "examples/offset_copy builds against the installed package alone" \
   build_against "$root/examples/offset_copy" "$work/offset_copy" "$native"
@@ -291,6 +363,11 @@ if [[ "${DIMLINE_LIBRARY_WIN64:-1}" != 0 ]]; then
     "offset_copy: 3 lines and 2 texts copied, moved by 1000, 500" ]
   check "its answer is the native program's, byte for byte" \
     cmp "$work/run-win/JWC_TEMP.TXT" "$work/run/JWC_TEMP.TXT"
+  check "every_name builds with mingw-w64 and -Wall -Wextra -Werror -pedantic" \
+    build_against "$root/tests/package" "$work/every_name-win" "$win" \
+    -DCMAKE_TOOLCHAIN_FILE="$toolchain"
+  check "nm of every_name.exe shows no test hook" \
+    no_test_hook_in x86_64-w64-mingw32-nm "$work/every_name-win/every_name.exe"
   check "the program of docs/library.md builds with mingw-w64 against the win64 package" \
     build_against "$work/doc-program" "$work/doc-build-win" "$win" \
     -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_EXE_LINKER_FLAGS=-static

@@ -2,8 +2,10 @@
 """Checks of the release zip's files, for scripts/release_test.sh:
 
   release_checks.py crlf FILE         every line of FILE ends with CR LF
-  release_checks.py batch FILE CALL   the host's directives of a batch file (UTF-8 on stdin
-                                      when FILE is -), then exactly the command CALL
+  release_checks.py batch FILE CALL   a batch file (UTF-8 on stdin when FILE is -): its
+                                      description, "@echo off", the host's directives, then
+                                      exactly the command CALL
+  release_checks.py batch-hr FILE CALL  the same with "REM #hr" just before "REM #e"
   release_checks.py pe FILE           FILE is a 64-bit Windows GUI program
   release_checks.py page FILE GALLERY the options page: UTF-8 as it declares, well-formed, one
                                       figure with its picture for each picture in GALLERY
@@ -24,7 +26,7 @@ def crlf(path):
     return [] if ok else ["%s: not every line ends with CR LF" % path]
 
 
-def batch(path, call):
+def batch(path, call, repeats=False):
     raw = sys.stdin.buffer.read() if path == "-" else open(path, "rb").read()
     text = raw.decode("utf-8")
     lines = text.replace("\r", "").split("\n")
@@ -34,6 +36,10 @@ def batch(path, call):
     first = lines[0] if lines else ""
     if not re.fullmatch(r"REM [^\x00-\x7f].*", first):
         errors.append("first line is not REM and a Japanese description: %r" % first)
+    # cmd shows every command of the file unless told not to; the host shows the first line as
+    # the description, so the switch comes second.
+    if len(lines) < 2 or lines[1] != "@echo off":
+        errors.append("second line is not @echo off: %r" % (lines[1] if len(lines) > 1 else ""))
     try:
         end = lines.index("REM #e")
     except ValueError:
@@ -41,7 +47,8 @@ def batch(path, call):
         end = len(lines)
     directives = [l[4:] for l in lines[1:end] if l.startswith("REM #")]
     kinds = [d.split(" ", 1)[0] for d in directives]
-    if kinds != ["#jww", "#cd", "#zz", "#zw", "#1ln", "#2", "#3"]:
+    expected = ["#jww", "#cd", "#zz", "#zw", "#1ln", "#2", "#3"] + (["#hr"] if repeats else [])
+    if kinds != expected:
         errors.append("directives are %r" % kinds)
     for d in directives:
         if d.split(" ", 1)[0] in ("#1ln", "#2", "#3"):
@@ -53,7 +60,13 @@ def batch(path, call):
         errors.append("commands after #e are %r, expected %r" % (commands, [call]))
     if any(re.match(r"\s*start\b", l, re.I) for l in lines):
         errors.append("uses start")
+    if repeats and (end == 0 or lines[end - 1] != "REM #hr"):
+        errors.append("REM #hr is not the line before REM #e")
     return errors
+
+
+def batch_hr(path, call):
+    return batch(path, call, repeats=True)
 
 
 def pe(path):
@@ -134,7 +147,8 @@ def page(path, gallery):
 
 
 def main(argv):
-    checks = {"crlf": (crlf, 1), "batch": (batch, 2), "pe": (pe, 1), "page": (page, 2)}
+    checks = {"crlf": (crlf, 1), "batch": (batch, 2), "batch-hr": (batch_hr, 2), "pe": (pe, 1),
+              "page": (page, 2)}
     if len(argv) < 2 or argv[1] not in checks or len(argv) != 2 + checks[argv[1]][1]:
         print(__doc__, file=sys.stderr)
         return 64

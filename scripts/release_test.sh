@@ -37,8 +37,8 @@ dir="$work/unpacked/dimline"
 # ---- Content --------------------------------------------------------------------------------
 
 names="$(unzip -Z1 "$zip" | sort | tr '\n' ' ')"
-expected="dimline/ dimline/dimline.bat dimline/dimline.exe dimline/dimline_repeat.bat dimline/options.html dimline/readme.txt "
-check "zip holds exactly the program, two batch files, the readme and the options page" \
+expected="dimline/ dimline/dimline.bat dimline/dimline.exe dimline/dimline_continuous.bat dimline/dimline_repeat.bat dimline/options.html dimline/readme.txt "
+check "zip holds exactly the program, three batch files, the readme and the options page" \
   [ "$names" == "$expected" ]
 
 is_cp932_crlf() { # Shift_JIS text, not UTF-8, every line ended by CR LF
@@ -47,19 +47,29 @@ is_cp932_crlf() { # Shift_JIS text, not UTF-8, every line ended by CR LF
   ! iconv -f UTF-8 -t UTF-8 "$file" >/dev/null 2>&1 || return 1
   python3 scripts/release_checks.py crlf "$file"
 }
-for name in dimline.bat dimline_repeat.bat readme.txt; do
+for name in dimline.bat dimline_repeat.bat dimline_continuous.bat readme.txt; do
   check "$name is Shift_JIS with CR LF" is_cp932_crlf "$dir/$name"
 done
 
-# The directives a batch file gives the host, in order, then the program's call.
-batch_is_valid() { # file, expected call
-  local file=$1 call=$2
-  iconv -f CP932 -t UTF-8 "$file" | python3 scripts/release_checks.py batch - "$call"
+# A batch file's description, "@echo off", the directives it gives the host in order, then the
+# program's call.
+batch_is_valid() { # check (batch or batch-hr), file, expected call
+  local kind=$1 file=$2 call=$3
+  iconv -f CP932 -t UTF-8 "$file" | python3 scripts/release_checks.py "$kind" - "$call"
 }
-check "dimline.bat gives the directives and calls dimline.exe" \
-  batch_is_valid "$dir/dimline.bat" "dimline.exe"
-check "dimline_repeat.bat gives the directives and calls dimline.exe --repeat" \
-  batch_is_valid "$dir/dimline_repeat.bat" "dimline.exe --repeat"
+check "dimline.bat: description, @echo off, the directives, then dimline.exe" \
+  batch_is_valid batch "$dir/dimline.bat" "dimline.exe"
+check "dimline_repeat.bat: description, @echo off, the directives, then dimline.exe --repeat" \
+  batch_is_valid batch "$dir/dimline_repeat.bat" "dimline.exe --repeat"
+check "dimline_continuous.bat: as dimline_repeat.bat with REM #hr just before REM #e" \
+  batch_is_valid batch-hr "$dir/dimline_continuous.bat" "dimline.exe --repeat"
+# Apart from its description and the repetition, the continuous batch file is the repeat one.
+continuous_is_repeat_with_hr() {
+  diff <(iconv -f CP932 -t UTF-8 "$dir/dimline_repeat.bat" | sed 1d) \
+    <(iconv -f CP932 -t UTF-8 "$dir/dimline_continuous.bat" | sed 1d | grep -vx $'REM #hr\r')
+}
+check "dimline_continuous.bat differs from dimline_repeat.bat only in its description and #hr" \
+  continuous_is_repeat_with_hr
 
 readme_has() {
   local text
@@ -72,8 +82,10 @@ readme_has() {
   done
 }
 check "readme explains use, placement, options and the no-line message" readme_has \
-  "使い方" "外部変形" "dimline.bat" "dimline_repeat.bat" "計測点" "dimline.dat" \
+  "使い方" "外部変形" "dimline.bat" "dimline_repeat.bat" "dimline_continuous.bat" "計測点" "dimline.dat" \
   "寸法補助線が選択されていませんので作図出来ません" "options.html"
+check "readme says how the continuous batch file repeats, how to stop, and whose the repetition is" \
+  readme_has "REM #hr" "やめるとき" "Jw_cad の働き" "第三者の解説にだけ"
 
 # The options page: UTF-8 as it declares, well-formed, one figure with its picture for each
 # picture of docs/gallery.

@@ -28,7 +28,7 @@ using Lines = std::vector<std::u16string>;
 // The valid lines of the output buffer, from `from` on.
 inline Lines SentLines(const TJGdata& d, int32_t from = 0) {
   Lines out;
-  for (int32_t k = from; k < d.t_MemN; ++k) out.emplace_back(d.t_Mem[static_cast<size_t>(k)]);
+  for (int32_t k = from; k < d.SentLineN(); ++k) out.emplace_back(d.SentLine(k));
   return out;
 }
 

@@ -1,5 +1,6 @@
 #include "tool/value_text.h"
 
+#include "host/draw_rules.h"
 #include "util/number_format.h"
 #include "util/rounding.h"
 #include "util/text.h"

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "util/encoding_buffers.h"
+
 namespace dimline {
 
 // Rejects overlong forms, encoded surrogates, values above U+10FFFF and cut-off sequences, so

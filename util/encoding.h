@@ -16,9 +16,6 @@ std::string Utf16ToUtf8(std::u16string_view text);
 // text; returns their end.
 constexpr size_t kMaxUtf8PerUnit = 3;
 char* WriteUtf8(char* out, std::u16string_view text);
-// As WriteUtf8, but an unpaired surrogate becomes the three bytes of its own value, so that every
-// unit can be read back; for the program's own buffers, never for a file.
-char* WriteUtf8KeepingSurrogates(char* out, std::u16string_view text);
 
 // The system's ANSI code page: GetACP() on Windows, CP932 elsewhere. Decoding fails on bytes the
 // code page rejects; encoding replaces characters it cannot hold with '?'.

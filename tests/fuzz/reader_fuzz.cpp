@@ -13,6 +13,7 @@
 #include "drawing_support.h"
 #include "host/jg_data.h"
 #include "host/jg_dump.h"
+#include "host/jg_internals.h"
 #include "io/text_lines.h"
 
 namespace {
@@ -32,7 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
   const std::optional<dimline::TextFile> file = dimline::DecodeTextBytes(bytes);
   TJGdata read;
-  Require(read.ParseTempText(bytes) == file.has_value());
+  Require(ParseTempText(read, bytes) == file.has_value());
   const dimline::ReadBytesAt readAt = [bytes](size_t offset, char* to,
                                               size_t n) -> std::optional<size_t> {
     if (offset >= bytes.size()) return 0;
@@ -51,7 +52,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   TJGdata parsed;
   // A file with the UTF-8 mark is answered in UTF-8; the lines alone do not tell.
   parsed.MojiCode = file->encoding == dimline::TextEncoding::Utf8;
-  for (const std::u16string& line : file->lines) parsed.ParseTempLine(line);
+  for (const std::u16string& line : file->lines) ParseTempLine(parsed, line);
   CheckState(read);
   CheckState(parsed);
   Require(read.EntN == parsed.EntN);

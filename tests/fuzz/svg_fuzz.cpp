@@ -13,6 +13,7 @@
 #include <string_view>
 
 #include "host/jg_data.h"
+#include "host/jg_internals.h"
 #include "view/scene.h"
 #include "view/svg_writer.h"
 
@@ -121,10 +122,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const size_t cut = bytes.find(kSeparator);
   const std::string_view answer = bytes.substr(0, cut);
   dimline::TJGdata drawing;
-  drawing.ParseTempText(answer);
+  ParseTempText(drawing, answer);
   dimline::TJGdata host;
   const bool hasHost = cut != std::string_view::npos;
-  if (hasHost) host.ParseTempText(bytes.substr(cut + kSeparator.size()));
+  if (hasHost) ParseTempText(host, bytes.substr(cut + kSeparator.size()));
   const bool replaces = answer.starts_with("hd\r") || answer.starts_with("hd\n");
   const dimline::Scene scene = dimline::ComposeView(drawing, hasHost ? &host : nullptr, replaces);
   const std::string svg = dimline::SceneToSvg(scene);

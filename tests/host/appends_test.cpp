@@ -49,7 +49,7 @@ TEST(AttributeSetters, NormaliseAsTheyShould) {
   EXPECT_EQ(d.w_LGrp, 17);
   EXPECT_EQ(d.w_Lay, -3);
   EXPECT_TRUE(d.w_FlgLGrp && d.w_FlgCol && d.w_FlgWid) << "setters leave the flags alone";
-  EXPECT_EQ(d.t_MemN, 0) << "setters send nothing";
+  EXPECT_EQ(d.SentLineN(), 0) << "setters send nothing";
 }
 
 TEST(AttributeSetters, FontAndAttributeBits) {

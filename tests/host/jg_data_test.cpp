@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "drawing_support.h"
+#include "host/jg_internals.h"
 
 namespace dimline {
 namespace {
@@ -77,14 +78,14 @@ void ExpectDefaults(const TJGdata& d) {
   EXPECT_EQ(d.EntSunLine.y2, 0.0);
   for (int n : {d.EntN, d.EntLineN, d.EntCircN, d.EntArcN, d.EntTextN, d.EntPntN, d.EntMarkN,
                 d.EntDimN, d.EntBlkN, d.EntSld2N, d.EntSld3N, d.EntSld4N, d.EntSldCN, d.EntSldEN,
-                d.EntSldON, d.EntSldGN, d.t_MemN, d.t_PLineN}) {
+                d.EntSldON, d.EntSldGN, d.SentLineN(), d.t_PLineN}) {
     EXPECT_EQ(n, 0);
   }
   EXPECT_TRUE(d.EntNo.empty());
   EXPECT_TRUE(d.EntLine.empty());
   EXPECT_TRUE(d.EntText.empty());
   EXPECT_TRUE(d.EntSldG.empty());
-  EXPECT_TRUE(d.t_Mem.empty());
+  EXPECT_TRUE(detail::TJGdataAccess::Mem(d).empty());
   EXPECT_TRUE(d.t_PLine.empty());
   EXPECT_EQ(d.aCol, 0);
   EXPECT_EQ(d.aSCol, 0);
@@ -115,8 +116,8 @@ TEST(TJGdataTest, DataInitRestoresDefaultsButLeavesRgb) {
   d.SetEntNo(kEntLine, 0);
   d.EntLineN = 1;
   d.EntLine.resize(1000);
-  d.t_MemN = 1;
-  d.t_Mem.resize(1000);
+  detail::TJGdataAccess::MemN(d) = 1;
+  detail::TJGdataAccess::Mem(d).resize(1000);
   d.DataInit();
   ExpectDefaults(d);
   EXPECT_EQ(d.RGB[3], 99);
@@ -143,7 +144,7 @@ TEST(TJGdataTest, StoringAfterDataFreeGrowsTheEmptiedArray) {
     const char* name;
     void (*store)(TJGdata&);
   } cases[] = {
-      {"reader", [](TJGdata& d) { d.ParseTempLine(u"0 0 1 1"); }},
+      {"reader", [](TJGdata& d) { ParseTempLine(d, u"0 0 1 1"); }},
       {"append", [](TJGdata& d) { d.A_Line(0, 0, 1, 1); }},
   };
   for (const auto& c : cases) {

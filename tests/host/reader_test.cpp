@@ -12,6 +12,7 @@
 #include "drawing_support.h"
 #include "host/jg_data.h"
 #include "host/jg_dump.h"
+#include "host/jg_internals.h"
 #include "io/text_lines.h"
 #include "test_support.h"
 #include "util/ansi_code_page.h"
@@ -22,7 +23,7 @@ namespace {
 using test::DataPath;
 
 void Feed(TJGdata& d, std::initializer_list<std::u16string_view> lines) {
-  for (std::u16string_view line : lines) d.ParseTempLine(line);
+  for (std::u16string_view line : lines) ParseTempLine(d, line);
 }
 
 std::string Narrow(std::u16string_view s) {
@@ -109,7 +110,7 @@ TEST(ReaderTest, SettingsRows) {
   for (const auto& c : cases) {
     SCOPED_TRACE(Narrow(c.line));
     TJGdata d;
-    d.ParseTempLine(c.line);
+    ParseTempLine(d, c.line);
     c.check(d);
   }
 }
@@ -121,7 +122,7 @@ TEST(ReaderTest, RgbValuesBeyondTheTableAreIgnored) {
     for (char ch : std::to_string(i)) line += static_cast<char16_t>(ch);
   }
   TJGdata d;
-  d.ParseTempLine(line);
+  ParseTempLine(d, line);
   EXPECT_EQ(d.RGB[0], 1);
   EXPECT_EQ(d.RGB[355], 356);
   EXPECT_EQ(d.EntN, 0);
@@ -138,11 +139,11 @@ TEST(ReaderTest, LayerGroupAndLayerAreOneHexDigit) {
   for (const auto& c : cases) {
     SCOPED_TRACE(Narrow(c.line));
     TJGdata d;
-    d.ParseTempLine(c.line);
+    ParseTempLine(d, c.line);
     EXPECT_EQ(d.w_LGrp, c.expected);
     EXPECT_EQ(d.CurLGrp, c.expected);
     std::u16string layer = u"ly" + c.line.substr(2);
-    d.ParseTempLine(layer);
+    ParseTempLine(d, layer);
     EXPECT_EQ(d.w_Lay, c.expected);
     EXPECT_EQ(d.CurLay, c.expected);
   }
@@ -191,7 +192,7 @@ TEST(ReaderTest, PenValuesHaveNoRangeCheck) {
   for (const auto& c : cases) {
     SCOPED_TRACE(Narrow(c.line));
     TJGdata d;
-    d.ParseTempLine(c.line);
+    ParseTempLine(d, c.line);
     EXPECT_EQ(d.w_Col, c.col);
     EXPECT_EQ(d.w_Ltp, c.ltp);
     EXPECT_EQ(d.w_Wid, c.wid);
@@ -252,7 +253,7 @@ TEST(ReaderTest, FontLines) {
   for (const auto& c : cases) {
     SCOPED_TRACE(Narrow(c.line));
     TJGdata d;
-    d.ParseTempLine(c.line);
+    ParseTempLine(d, c.line);
     EXPECT_EQ(d.w_Font, c.expected);
     EXPECT_EQ(d.CurFont, c.expected);
     EXPECT_EQ(d.w_Mjs, 1);
@@ -269,7 +270,7 @@ TEST(ReaderTest, TextCodeIsOneDigitUpToEight) {
     SCOPED_TRACE(Narrow(c.line));
     TJGdata d;
     d.w_Mbs = 7;
-    d.ParseTempLine(c.line);
+    ParseTempLine(d, c.line);
     EXPECT_EQ(d.w_Mbs, c.expected);
   }
 }
@@ -310,7 +311,7 @@ TEST(ReaderTest, IndicatedPoints) {
   for (const auto& c : cases) {
     SCOPED_TRACE(Narrow(c.line));
     TJGdata d;
-    d.ParseTempLine(c.line);
+    ParseTempLine(d, c.line);
     EXPECT_EQ(d.IPointN, 1);
     const TJwwIndPoint& p = d.IPoints[c.k];
     EXPECT_TRUE(p.flg);
@@ -325,7 +326,7 @@ TEST(ReaderTest, IndicatedPointsOutsideOneToNinetyNineAreSkipped) {
        {u"hp0 1 2", u"hp100 1 2", u"hp 1 2", u"hp-1 1 2", u"hpx 1 2", u"hpch 1 2", u"hp6-ln 1 1"}) {
     SCOPED_TRACE(Narrow(line));
     TJGdata d;
-    d.ParseTempLine(line);
+    ParseTempLine(d, line);
     EXPECT_EQ(d.IPointN, 0);
     for (const TJwwIndPoint& p : d.IPoints) EXPECT_FALSE(p.flg);
     EXPECT_EQ(d.EntN, 0);
@@ -381,7 +382,7 @@ TEST(ReaderTest, CircleAndArcCounts) {
   for (const auto& c : cases) {
     SCOPED_TRACE(Narrow(c.line));
     TJGdata d;
-    d.ParseTempLine(c.line);
+    ParseTempLine(d, c.line);
     EXPECT_EQ(d.EntCircN, c.circles);
     EXPECT_EQ(d.EntArcN, c.arcs);
     ExpectConsistent(d);
@@ -456,7 +457,7 @@ TEST(ReaderTest, PointAndMarkerCounts) {
   for (const auto& c : cases) {
     SCOPED_TRACE(Narrow(c.line));
     TJGdata d;
-    d.ParseTempLine(c.line);
+    ParseTempLine(d, c.line);
     EXPECT_EQ(d.EntPntN, c.points);
     EXPECT_EQ(d.EntMarkN, c.markers);
     EXPECT_EQ(d.EntLineN, c.lines);
@@ -469,7 +470,7 @@ TEST(ReaderTest, TextKindsFollowTheKeyword) {
   for (int k = 0; k < 10; ++k) {
     SCOPED_TRACE(k);
     TJGdata d;
-    d.ParseTempLine(std::u16string(keywords[k]) + u" 1 2 3 4 \"x");
+    ParseTempLine(d, std::u16string(keywords[k]) + u" 1 2 3 4 \"x");
     ASSERT_EQ(d.EntTextN, 1);
     EXPECT_EQ(d.EntText[0].no, k);
     EXPECT_EQ(d.EntNo[0].yn, kEntText);
@@ -542,7 +543,7 @@ TEST(ReaderTest, AnyOtherLineOfFourTokensIsALine) {
   for (const auto& c : cases) {
     SCOPED_TRACE(Narrow(c.line));
     TJGdata d;
-    d.ParseTempLine(c.line);
+    ParseTempLine(d, c.line);
     ASSERT_EQ(d.EntLineN, 1);
     EXPECT_EQ(d.EntLine[0].x1, c.x1);
     EXPECT_EQ(d.EntLine[0].y1, c.y1);
@@ -746,7 +747,7 @@ TEST(ReaderTest, DimensionGroupEndsWithoutADimension) {
   for (const auto& c : cases) {
     SCOPED_TRACE(Narrow(c.lines[2]));
     TJGdata d;
-    for (std::u16string_view line : c.lines) d.ParseTempLine(line);
+    for (std::u16string_view line : c.lines) ParseTempLine(d, line);
     EXPECT_EQ(d.EntDimN, c.dims);
     EXPECT_EQ(d.EntTextN, c.texts);
     EXPECT_EQ(d.EntLineN, c.lineCount);
@@ -780,8 +781,8 @@ TEST(ReaderTest, ArraysGrowInStepsOfThousand) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.lines);
     TJGdata d;
-    for (int i = 0; i < c.lines; ++i) d.ParseTempLine(u"0 0 1 1");
-    d.ParseTempLine(u"ci 0 0 1");
+    for (int i = 0; i < c.lines; ++i) ParseTempLine(d, u"0 0 1 1");
+    ParseTempLine(d, u"ci 0 0 1");
     EXPECT_EQ(d.EntLineN, c.lines);
     EXPECT_EQ(d.EntLine.size(), c.expectedLength);
     EXPECT_EQ(d.EntCirc.size(), 1000u);
@@ -925,7 +926,7 @@ TEST(ReaderTest, AFileOfManyPiecesReadsAsItsBytes) {
   TJGdata read;
   ASSERT_TRUE(read.OpenTempFile(path));
   TJGdata parsed;
-  ASSERT_TRUE(parsed.ParseTempText(file));
+  ASSERT_TRUE(ParseTempText(parsed, file));
   ASSERT_EQ(read.EntN, parsed.EntN);
   ASSERT_EQ(read.EntTextN, parsed.EntTextN);
   EXPECT_EQ(read.EntLineN, parsed.EntLineN);
@@ -1026,17 +1027,17 @@ TEST(ReaderTest, HostileLinesDoNotBreakTheReader) {
   TJGdata d;
   std::u16string many(2'000'000, u' ');
   for (size_t i = 0; i < many.size(); i += 2) many[i] = u'9';
-  d.ParseTempLine(many);
+  ParseTempLine(d, many);
   std::u16string quoted = u"ch 1 2 3 4 \"" + std::u16string(1'000'000, u'x');
-  d.ParseTempLine(quoted);
-  d.ParseTempLine(std::u16string(100, u'\0'));
-  d.ParseTempLine(
-      u"\xFEFF"
-      u"0 0 1 1");
-  d.ParseTempLine(u"\xD800 \xDC00 \xDBFF \xDFFF");
-  d.ParseTempLine(u"hs");
-  d.ParseTempLine(u"hp99999999999999999999 1 2");
-  d.ParseTempLine(u"lc99999999999999999999");
+  ParseTempLine(d, quoted);
+  ParseTempLine(d, std::u16string(100, u'\0'));
+  ParseTempLine(d,
+                u"\xFEFF"
+                u"0 0 1 1");
+  ParseTempLine(d, u"\xD800 \xDC00 \xDBFF \xDFFF");
+  ParseTempLine(d, u"hs");
+  ParseTempLine(d, u"hp99999999999999999999 1 2");
+  ParseTempLine(d, u"lc99999999999999999999");
   EXPECT_EQ(d.EntTextN, 1);
   EXPECT_EQ(d.EntText[0].st.size(), 1'000'000u);
   EXPECT_EQ(d.EntLineN, 2);
@@ -1078,7 +1079,7 @@ TEST(ReaderTest, FileOfFourNumberLinesReadsAsLineByLineParsing) {
   TJGdata read;
   ASSERT_TRUE(read.OpenTempFile(path));
   TJGdata parsed;
-  for (const std::u16string& line : lines) parsed.ParseTempLine(line);
+  for (const std::u16string& line : lines) ParseTempLine(parsed, line);
   EXPECT_EQ(DumpJson(read), DumpJson(parsed));
   ASSERT_EQ(read.EntN, parsed.EntN);
   ASSERT_EQ(read.EntLineN, parsed.EntLineN);

@@ -8,6 +8,7 @@
 
 #include "drawing_support.h"
 #include "host/jg_data.h"
+#include "host/jg_internals.h"
 #include "io/number_write.h"
 
 namespace dimline {
@@ -17,7 +18,7 @@ using test::Lines;
 using test::SentLines;
 
 void Read(TJGdata& d, std::initializer_list<std::u16string_view> lines) {
-  for (std::u16string_view line : lines) d.ParseTempLine(line);
+  for (std::u16string_view line : lines) ParseTempLine(d, line);
 }
 
 const std::u16string kFontLine = u"cn\"$<ＭＳ ゴシック>";
@@ -43,7 +44,7 @@ TEST(S_EntLine, SendsTheAttributesThatReproduceTheLine) {
     SCOPED_TRACE(c.name);
     TJGdata d;
     Read(d, {u"lg2", u"ly3", u"lc5", u"lt1"});
-    if (c.withWidth) d.ParseTempLine(u"lw4");
+    if (c.withWidth) ParseTempLine(d, u"lw4");
     Read(d, {u"z3", u"0 0 10 0"});
     ASSERT_EQ(d.EntLineN, 1);
     d.S_Init();
@@ -57,7 +58,7 @@ TEST(S_EntLine, ASecondIdenticalCallSendsOnlyTheAttributeLineAndTheLine) {
   Read(d, {u"lg2", u"ly3", u"lc5", u"lt1", u"z3", u"0 0 10 0"});
   d.S_Init();
   d.S_EntLine(0, -1, -1, -1, -1, -1);
-  const int32_t before = d.t_MemN;
+  const int32_t before = d.SentLineN();
   d.S_EntLine(0, -1, -1, -1, -1, -1);
   EXPECT_EQ(SentLines(d, before), (Lines{u"z3", u"0 0 10 0"}));
 }
@@ -79,7 +80,7 @@ TEST(S_EntLine, GroupedLineOpensAndClosesItsGroupByWhatComesNext) {
     SCOPED_TRACE(c.name);
     TJGdata d;
     Read(d, {u"lc1", u"lt1", u"0 0 1 0"});
-    d.ParseTempLine(c.nextIsLine ? u"0 0 2 0" : u"ci 0 0 5");
+    ParseTempLine(d, c.nextIsLine ? u"0 0 2 0" : u"ci 0 0 5");
     d.EntLine[0].CrvNo = c.crv0;
     if (c.nextIsLine) d.EntLine[1].CrvNo = c.crv1;
     d.S_Init();
@@ -87,7 +88,7 @@ TEST(S_EntLine, GroupedLineOpensAndClosesItsGroupByWhatComesNext) {
     d.S_Lay(0);
     d.S_Col(1, 0);
     d.S_Ltp(1, 0);
-    const int32_t before = d.t_MemN;
+    const int32_t before = d.SentLineN();
     int32_t cn = 0;
     d.S_EntLine(0, 0, cn, -1, -1, -1, -1, -1);
     EXPECT_EQ(SentLines(d, before), c.expected);
@@ -100,16 +101,16 @@ TEST(S_EntLine, GroupedLineAfterTheLastPositionClosesTheGroup) {
   Read(d, {u"pl", u"0 0 1 0", u"0 0 2 0", u"#"});
   d.S_Init();
   int32_t cn = 1;
-  const int32_t before = d.t_MemN;
+  const int32_t before = d.SentLineN();
   for (int32_t j : {d.EntN + 1, d.EntN - 1, -5}) {
     SCOPED_TRACE(j);
     cn = 1;
-    const int32_t from = d.t_MemN;
+    const int32_t from = d.SentLineN();
     d.S_EntLine(1, j, cn, -1, -1, -1, -1, -1);
     EXPECT_EQ(SentLines(d, from).back(), u"#");
     EXPECT_EQ(cn, 0);
   }
-  EXPECT_GT(d.t_MemN, before);
+  EXPECT_GT(d.SentLineN(), before);
 }
 
 TEST(S_EntText, TextColourTurnsTheStyleIntoAFreeStyleOfTheTextsOwnSize) {
@@ -147,7 +148,7 @@ TEST(S_EntDim, LayersFromTheDimensionPenFromItsLineStyleFromItsText) {
   EXPECT_EQ(SentLines(d), (Lines{u"lg1", u"ly2", u"lc3", u"lt2", u"lw1", u"cn0 2 2.5 0 6", u"cc1",
                                  u"cn\"$<Arial>", u"msg", u"0 0 3 4", u"cs 0 5 1 0 \"5"}));
   d.S_Init();
-  const int32_t before = d.t_MemN;
+  const int32_t before = d.SentLineN();
   d.S_EntDim(0, 4, 5, 7, 3, 2, 8, 0);
   EXPECT_EQ(SentLines(d, before),
             (Lines{u"lg4", u"ly5", u"lc7", u"lt3", u"lw2", u"cn0 2 2.5 0 8", u"cc0",
@@ -311,10 +312,10 @@ void BuildMixedSelection(TJGdata& d, unsigned seed) {
     if (rng() % 5 == 0) {
       std::u16string colour = u"lc";
       AppendInt(colour, static_cast<int32_t>(rng() % 3) + 1);
-      d.ParseTempLine(colour);
+      ParseTempLine(d, colour);
     }
-    if (rng() % 4 == 0) d.ParseTempLine(u"z1");
-    d.ParseTempLine(line);
+    if (rng() % 4 == 0) ParseTempLine(d, u"z1");
+    ParseTempLine(d, line);
   }
   for (int32_t i = 0; i < d.EntLineN; ++i) {
     const auto r = rng() % 10;
@@ -348,10 +349,10 @@ TEST(StopJwwGaibu, DiscardsTheOutputAndKeepsTheRecord) {
   d.S_Col(5, 0);
   d.S_Line(0, 0, 1, 1);
   d.StopJwwGaibu();
-  EXPECT_EQ(d.t_MemN, 0);
-  EXPECT_TRUE(d.t_Mem.empty());
+  EXPECT_EQ(d.SentLineN(), 0);
+  EXPECT_TRUE(detail::TJGdataAccess::Mem(d).empty());
   d.S_Col(5, 0);
-  EXPECT_EQ(d.t_MemN, 0) << "colour 5 is still recorded as in force";
+  EXPECT_EQ(d.SentLineN(), 0) << "colour 5 is still recorded as in force";
   d.S_Line(0, 0, 1, 1);
   EXPECT_EQ(SentLines(d), Lines{u"0 0 1 1"});
 }

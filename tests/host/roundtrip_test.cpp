@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "host/jg_data.h"
+#include "host/jg_internals.h"
 #include "io/number_write.h"
 #include "io/text_lines.h"
 #include "test_support.h"
@@ -510,7 +511,7 @@ RoundTrip CheckRoundTrip(const Lines& corpus, bool utf8) {
   if (saved) result.savedLines = saved->lines;
 
   TJGdata second;
-  for (const std::u16string& line : kStyleTable) second.ParseTempLine(line);
+  for (const std::u16string& line : kStyleTable) ParseTempLine(second, line);
   second.OpenTempFile(path);
   EXPECT_EQ(second.MojiCode, utf8);
   EXPECT_TRUE(second.Zusun);

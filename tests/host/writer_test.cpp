@@ -9,6 +9,7 @@
 
 #include "drawing_support.h"
 #include "host/jg_data.h"
+#include "host/jg_internals.h"
 #include "test_support.h"
 
 namespace dimline {
@@ -21,12 +22,12 @@ namespace fs = std::filesystem;
 TEST(SendMem, GrowsTheBufferInBlocksOfAThousandLines) {
   TJGdata d;
   for (int k = 0; k < 1000; ++k) d.SendMem(u"x");
-  EXPECT_EQ(d.t_MemN, 1000);
-  EXPECT_EQ(d.t_Mem.size(), 1000u);
+  EXPECT_EQ(d.SentLineN(), 1000);
+  EXPECT_EQ(detail::TJGdataAccess::Mem(d).size(), 1000u);
   d.SendMem(u"");
-  EXPECT_EQ(d.t_MemN, 1001);
-  EXPECT_EQ(d.t_Mem.size(), 2000u);
-  EXPECT_EQ(d.t_Mem[1000], u"") << "an empty text is a line of its own";
+  EXPECT_EQ(d.SentLineN(), 1001);
+  EXPECT_EQ(detail::TJGdataAccess::Mem(d).size(), 2000u);
+  EXPECT_EQ(d.SentLine(1000), u"") << "an empty text is a line of its own";
 }
 
 // Whatever text reaches a command, the answer keeps one command per line and no control
@@ -37,12 +38,12 @@ TEST(SendMem, NoTextBreaksALineOfTheAnswer) {
   d.SendMem(std::u16string(u"x\0y\t\x7F", 5));
   d.S_Text(2, 0, 0, 10, 0, u"1\r\nhq");
   d.S_Font(u"<a\nb>");
-  for (int32_t i = 0; i < d.t_MemN; ++i) {
+  for (int32_t i = 0; i < d.SentLineN(); ++i) {
     SCOPED_TRACE(i);
-    for (char16_t c : d.t_Mem[static_cast<size_t>(i)]) EXPECT_TRUE(c >= 0x20 && c != 0x7F);
+    for (char16_t c : d.SentLine(i)) EXPECT_TRUE(c >= 0x20 && c != 0x7F);
   }
-  EXPECT_EQ(d.t_Mem[0], u"a  hd b c");
-  EXPECT_EQ(d.t_Mem[1], u"x y  ");
+  EXPECT_EQ(d.SentLine(0), u"a  hd b c");
+  EXPECT_EQ(d.SentLine(1), u"x y  ");
 }
 
 TEST(S_Init, ResetsTheRecordAndKeepsEverythingElse) {
@@ -440,7 +441,7 @@ TEST_F(SaveTempFileTest, WritesEveryLineInTheEncodingThatWasRead) {
             "\xEF\xBB\xBFhd\r\ncn\"$<\xEF\xBC\xAD\xEF\xBC\xB3 "
             "\xE3\x82\xB4\xE3\x82\xB7\xE3\x83\x83\xE3\x82\xAF>\r\n"
             "ch 1 2 3 0 \"\xE5\xAF\xB8\xE6\xB3\x95\r\n\r\n");
-  EXPECT_EQ(d.t_MemN, 4) << "the buffer stays as it was";
+  EXPECT_EQ(d.SentLineN(), 4) << "the buffer stays as it was";
   EXPECT_EQ(Names(), std::vector<std::string>{"JWC_TEMP.TXT"});
 }
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace dimline {
+namespace dimline::detail {
 namespace {
 
 TEST(LargePagesTest, BlocksFromHalfALargePageAreWholeLargePages) {
@@ -44,4 +44,4 @@ TEST(LargePagesTest, AnArrayKeepsItsElementsWhileGrowingThroughTheThreshold) {
 }
 
 }  // namespace
-}  // namespace dimline
+}  // namespace dimline::detail

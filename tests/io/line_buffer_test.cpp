@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-namespace dimline {
+namespace dimline::detail {
 namespace {
 
 using Lines = std::vector<std::u16string>;
@@ -167,4 +167,4 @@ TEST(LineBuffer, MovingHandsTheLinesOver) {
 }
 
 }  // namespace
-}  // namespace dimline
+}  // namespace dimline::detail

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "drawing_support.h"
+#include "host/jg_internals.h"
 #include "io/number_read.h"
 #include "test_support.h"
 #include "util/encoding.h"
@@ -412,7 +413,7 @@ TEST(RunGaibuProc, RefusalShowsItsMessageAndSendsAndWritesNothing) {
   ASSERT_EQ(view.messages.size(), 1u);
   EXPECT_EQ(view.messages[0], RefusalMessage(Refusal::NoDimensionAttribute));
   EXPECT_TRUE(view.statuses.empty());
-  EXPECT_EQ(JG->t_MemN, 0);
+  EXPECT_EQ(JG->SentLineN(), 0);
   EXPECT_EQ(test::ReadBytes(path), "host\r\n");
   EXPECT_EQ(JG->EntLine[0].y2, before.y2);
 }
@@ -502,7 +503,7 @@ TEST(RunGaibuProc, ASelectedLineOfAPolylineIsSentInsideItsGroup) {
   for (std::u16string_view line :
        {u"lg0", u"ly0", u"lc1", u"lt1", u"cn1", u"hp2 50 0", u"hp3 25 120", u"pl", u"z3",
         u"0 0 0 100", u"0 100 10 100", u"#"}) {
-    JG->ParseTempLine(line);
+    ParseTempLine(*JG, line);
   }
   ASSERT_EQ(JG->EntLineN, 2);
   JG->S_Init();

@@ -307,7 +307,7 @@ TEST_F(WriteTextLinesAtomicTest, WritesTheLinesOfALineBufferAsTheWholeTextConver
                        u"",
                        u"\x80\u00FF\u3000 x",
                        u"lg0"};
-  LineBuffer buffer;
+  detail::LineBuffer buffer;
   std::u16string text;
   for (const std::u16string& line : lines) {
     buffer.Append(line);

@@ -17,7 +17,9 @@
 #include <string>
 #include <vector>
 
+#include "drawing_support.h"
 #include "host/jg_data.h"
+#include "host/jg_internals.h"
 #include "io/number_write.h"
 #include "test_support.h"
 #include "tool/dim_options.h"
@@ -557,7 +559,7 @@ constexpr int kThroughFilesEvery = 100;
 bool ReadLines(TJGdata& d, const std::vector<std::u16string>& lines, bool throughFile,
                const std::u16string& path) {
   if (!throughFile) {
-    for (const std::u16string& l : lines) d.ParseTempLine(l);
+    for (const std::u16string& l : lines) ParseTempLine(d, l);
     return true;
   }
   test::WriteBytes(path, FileBytes(lines));
@@ -583,8 +585,7 @@ std::vector<std::string> RunCase(const Case& c, const test::ScratchDir& dir, int
   if (throughFiles) {
     if (!answer.OpenTempFile(exchangePath)) return {"the answer was not read"};
   } else {
-    ReadLines(answer, std::vector<std::u16string>(JG.t_Mem.begin(), JG.t_Mem.begin() + JG.t_MemN),
-              false, exchangePath);
+    ReadLines(answer, test::SentLines(JG), false, exchangePath);
   }
   Scene scene;
   AddEntities(scene, answer, settings, Tone::Drawn);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "host/draw_rules.h"
+#include "host/jg_internals.h"
 #include "util/geometry.h"
 #include "view/markers.h"
 #include "view/pen.h"
@@ -16,7 +17,7 @@ namespace {
 
 // A drawing state read line by line, as the reader reads a file.
 void Read(TJGdata& d, const std::vector<std::u16string>& lines) {
-  for (const std::u16string& l : lines) d.ParseTempLine(l);
+  for (const std::u16string& l : lines) ParseTempLine(d, l);
 }
 
 Scene SceneOf(const std::vector<std::u16string>& lines) {

@@ -1,0 +1,43 @@
+// What the library's own code and its tests reach of TJGdata past the public interface; not
+// installed, so that no program built on the package depends on it.
+//   TJGdataAccess             the output buffer and its count themselves, for the re-sending's
+//                             reserve and tests.
+//   kDefaultFont              the writer's initial font record.
+//   ParseTempText/-Line       the reader fed from memory, for tests and fuzzing.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "host/jg_data.h"
+#include "io/line_buffer.h"
+
+namespace dimline {
+namespace detail {
+
+struct TJGdataAccess {
+  static LineBuffer& Mem(TJGdata& d) { return d.t_Mem; }
+  static const LineBuffer& Mem(const TJGdata& d) { return d.t_Mem; }
+  static int32_t& MemN(TJGdata& d) { return d.t_MemN; }
+};
+
+// The reader's entry points for content already in memory (host/jg_reader.cpp).
+bool ParseExchangeText(TJGdata& d, std::string_view content);
+void ParseExchangeLine(TJGdata& d, std::u16string_view line);
+
+}  // namespace detail
+
+// The writer's initial font record, "<ＭＳ ゴシック>".
+extern const std::u16string_view kDefaultFont;
+
+// Parses the content of an exchange file as OpenTempFile does once it has read it; false when
+// the file's encoding rejects its bytes.
+inline bool ParseTempText(TJGdata& d, std::string_view content) {
+  return detail::ParseExchangeText(d, content);
+}
+// Parses one line as the reader does.
+inline void ParseTempLine(TJGdata& d, std::u16string_view line) {
+  detail::ParseExchangeLine(d, line);
+}
+
+}  // namespace dimline

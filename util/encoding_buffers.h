@@ -1,0 +1,13 @@
+// UTF-8 for the program's own buffers, never for a file: what util/encoding.h gives the files
+// needs no way back for an unpaired surrogate, a buffer that is read back does.
+#pragma once
+
+#include <string_view>
+
+namespace dimline {
+
+// As WriteUtf8, but an unpaired surrogate becomes the three bytes of its own value, so that every
+// unit can be read back; `out` has room for kMaxUtf8PerUnit bytes for every unit of the text.
+char* WriteUtf8KeepingSurrogates(char* out, std::u16string_view text);
+
+}  // namespace dimline
