@@ -3,7 +3,8 @@
 //   TJGdataAccess             the output buffer and its count themselves, for the re-sending's
 //                             reserve and tests.
 //   kDefaultFont              the writer's initial font record.
-//   ParseTempText/-Line       the reader fed from memory, for tests and fuzzing.
+//   ParseTempText/-Line       the reader fed from memory, for tests and fuzzing; inline, so that
+//                             only the programs that call them hold them.
 #pragma once
 
 #include <cstdint>
@@ -11,6 +12,8 @@
 
 #include "host/jg_data.h"
 #include "io/line_buffer.h"
+#include "io/line_tokens.h"
+#include "io/text_lines.h"
 
 namespace dimline {
 namespace detail {
@@ -21,9 +24,10 @@ struct TJGdataAccess {
   static int32_t& MemN(TJGdata& d) { return d.t_MemN; }
 };
 
-// The reader's entry points for content already in memory (host/jg_reader.cpp).
-bool ParseExchangeText(TJGdata& d, std::string_view content);
-void ParseExchangeLine(TJGdata& d, std::u16string_view line);
+// The reader's own steps (host/jg_reader.cpp), which OpenTempFile takes: every line of an opened
+// file, and one line of text with the tokens' storage.
+void ReadExchangeLines(TJGdata& d, TextLines& lines, size_t bytes);
+void ParseExchangeLine(TJGdata& d, TempLineTokens& tokens, std::u16string_view line);
 
 }  // namespace detail
 
@@ -33,11 +37,15 @@ extern const std::u16string_view kDefaultFont;
 // Parses the content of an exchange file as OpenTempFile does once it has read it; false when
 // the file's encoding rejects its bytes.
 inline bool ParseTempText(TJGdata& d, std::string_view content) {
-  return detail::ParseExchangeText(d, content);
+  TextLines lines;
+  if (!lines.Open(content)) return false;
+  detail::ReadExchangeLines(d, lines, content.size());
+  return true;
 }
 // Parses one line as the reader does.
 inline void ParseTempLine(TJGdata& d, std::u16string_view line) {
-  detail::ParseExchangeLine(d, line);
+  thread_local TempLineTokens tokens;
+  detail::ParseExchangeLine(d, tokens, line);
 }
 
 }  // namespace dimline

@@ -788,8 +788,7 @@ void ParseLine(TJGdata& d, BasicTempLineTokens<C>& tokens, View<C> line) {
 
 }  // namespace
 
-void detail::ParseExchangeLine(TJGdata& d, std::u16string_view line) {
-  thread_local TempLineTokens tokens;
+void detail::ParseExchangeLine(TJGdata& d, TempLineTokens& tokens, std::u16string_view line) {
   ParseLine(d, tokens, line);
 }
 
@@ -813,8 +812,10 @@ void ReserveEntityRoom(TJGdata& d, size_t lineBound, size_t bytes) {
   }
 }
 
+}  // namespace
+
 // Each line is parsed as it comes, as its bytes when they read as themselves.
-void ParseLines(TJGdata& d, TextLines& lines, size_t bytes) {
+void detail::ReadExchangeLines(TJGdata& d, TextLines& lines, size_t bytes) {
   if (lines.Encoding() == TextEncoding::Utf8) d.MojiCode = true;
   ReserveEntityRoom(d, lines.LineCountBound(), bytes);
   TempByteLineTokens byteTokens;
@@ -824,18 +825,9 @@ void ParseLines(TJGdata& d, TextLines& lines, size_t bytes) {
     if (line.isBytes) {
       ParseLine(d, byteTokens, line.bytes);
     } else {
-      ParseLine(d, tokens, line.text);
+      ParseExchangeLine(d, tokens, line.text);
     }
   }
-}
-
-}  // namespace
-
-bool detail::ParseExchangeText(TJGdata& d, std::string_view content) {
-  TextLines lines;
-  if (!lines.Open(content)) return false;
-  ParseLines(d, lines, content.size());
-  return true;
 }
 
 // The file is read in pieces: all of them are checked before any line is parsed.
@@ -855,7 +847,7 @@ bool TJGdata::OpenTempFile(const std::u16string& fn, FileResult& result) {
     result = ReadFileAt(fn, [this, &parsed](size_t size, const ReadBytesAt& read) {
       TextLines lines;
       if (!lines.Open(read, size)) return;
-      ParseLines(*this, lines, size);
+      detail::ReadExchangeLines(*this, lines, size);
       parsed = true;
     });
   } catch (const std::bad_alloc&) {

@@ -139,7 +139,7 @@ EOF2
 no_test_hook_in() {
   local nm=$1 program=$2 symbols found
   symbols="$("$nm" -C "$program")" || return 1
-  found="$(grep -E 'ParseTemp|TJGdataAccess|ParseExchange' <<<"$symbols")"
+  found="$(grep -E 'ParseTemp|TJGdataAccess' <<<"$symbols")"
   [[ -z "$found" ]] || {
     echo "  $found"
     return 1
