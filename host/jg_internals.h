@@ -25,8 +25,10 @@ struct TJGdataAccess {
 };
 
 // The reader's own steps (host/jg_reader.cpp), which OpenTempFile takes: every line of an opened
-// file, and one line of text with the tokens' storage.
-void ReadExchangeLines(TJGdata& d, TextLines& lines, size_t bytes);
+// file, with `replacesSelection` also whether its first line is "hd"; and one line of text with
+// the tokens' storage.
+void ReadExchangeLines(TJGdata& d, TextLines& lines, size_t bytes,
+                       bool* replacesSelection = nullptr);
 void ParseExchangeLine(TJGdata& d, TempLineTokens& tokens, std::u16string_view line);
 
 }  // namespace detail

@@ -9,6 +9,7 @@
 #include "host/draw_rules.h"
 #include "host/jg_internals.h"
 #include "util/geometry.h"
+#include "view/compose_view.h"
 #include "view/markers.h"
 #include "view/pen.h"
 
