@@ -1,7 +1,7 @@
 // The decimal reader's trick on SSE2 registers: the block of a short decimal (word_scan::
-// DecimalBlock) read in the sixteen byte lanes of one register. Its twin is
-// word_scan::ReadDecimalBlockWords, which reads the same lanes as two 64-bit words. Included only
-// where DIMLINE_SSE2 is defined (io/tricks.h).
+// DecimalBlock) read in the sixteen byte lanes of one register. Its twin is the reading digit run
+// by digit run of LongTokenRealOf (io/number_read.cpp). Included only where DIMLINE_SSE2 is
+// defined (io/tricks.h), through io/decimal_block.h.
 #pragma once
 
 #include <emmintrin.h>
