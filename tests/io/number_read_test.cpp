@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <climits>
 #include <cstdint>
@@ -133,16 +134,18 @@ void ExpectTokenReal(std::u16string_view token, double expected) {
   const auto shown = [token]() { return std::string(token.begin(), token.end()); };
   const auto wide = std::make_unique<char16_t[]>(token.size());
   std::copy(token.begin(), token.end(), wide.get());
-  EXPECT_EQ(test::HexBits(TokenReal(std::u16string_view(wide.get(), token.size()))),
-            test::HexBits(expected))
-      << "UTF-16 \"" << shown() << "\"";
+  const double fromUnits = TokenReal(std::u16string_view(wide.get(), token.size()));
+  EXPECT_EQ(std::bit_cast<uint64_t>(fromUnits), std::bit_cast<uint64_t>(expected))
+      << "UTF-16 \"" << shown() << "\": " << test::HexBits(fromUnits) << " for "
+      << test::HexBits(expected);
   if (std::any_of(token.begin(), token.end(), [](char16_t u) { return u > 0xFF; })) return;
   const auto bytes = std::make_unique<char[]>(token.size());
   std::transform(token.begin(), token.end(), bytes.get(),
                  [](char16_t u) { return static_cast<char>(u); });
-  EXPECT_EQ(test::HexBits(TokenReal(std::string_view(bytes.get(), token.size()))),
-            test::HexBits(expected))
-      << "bytes \"" << shown() << "\"";
+  const double fromBytes = TokenReal(std::string_view(bytes.get(), token.size()));
+  EXPECT_EQ(std::bit_cast<uint64_t>(fromBytes), std::bit_cast<uint64_t>(expected))
+      << "bytes \"" << shown() << "\": " << test::HexBits(fromBytes) << " for "
+      << test::HexBits(expected);
 }
 
 void ExpectTokenReal(std::u16string_view token) { ExpectTokenReal(token, StrToFloatZero(token)); }
