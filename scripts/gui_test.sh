@@ -128,8 +128,9 @@ run_driver() {
   # note.
   if [[ $is_shot == 1 && -s "$shot" ]]; then
     echo "screenshot taken: $shot"
-    # The client area stands at the bottom of the picture, inside equal side borders.
-    local border=$(((width - $(scaled 493)) / 2))
+    # The client area, with the preview's panel, stands at the bottom of the picture, inside
+    # equal side borders.
+    local border=$(((width - $(scaled 793)) / 2))
     local client_top=$((height - $(scaled 407) - border)) colour
     most_common() { # most frequent colour of a region of the layout: WIDTH HEIGHT X Y
       convert "$shot" -crop "$(scaled "$1")x$(scaled "$2")+$(($(scaled "$3") + border))+$(($(scaled "$4") + client_top))" \
@@ -142,6 +143,9 @@ run_driver() {
     colour="$(most_common 140 200 316 12)"
     check "note background at $dpi dpi is light blue ($colour, expected 187,235,244)" \
       [ "$colour" == "187,235,244" ]
+    colour="$(most_common 260 300 515 40)"
+    check "preview background at $dpi dpi is white ($colour, expected 255,255,255)" \
+      [ "$colour" == "255,255,255" ]
   else
     fail "screenshot of the dialog at $dpi dpi"
   fi
