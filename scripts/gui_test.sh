@@ -46,7 +46,7 @@ cleanup() {
 trap cleanup EXIT
 
 # A virtual display of its own; Xvfb picks a free display number and reports it.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+Xvfb -displayfd 3 -screen 0 2048x1536x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
 xvfb_pid=$!
 for _ in $(seq 1 100); do
   [[ -s "$work/display" ]] && break

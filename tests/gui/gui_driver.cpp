@@ -727,15 +727,38 @@ bool IsNear(LONG value, int expected) {
 
 using FontHandle = std::unique_ptr<std::remove_pointer_t<HFONT>, decltype(&DeleteObject)>;
 
-// The font the control draws its text in (WM_GETFONT), made again in this process from the
-// description the handle gives; null when the control has none or it cannot be read.
-FontHandle FontOfControl(HWND control) {
-  const auto own = reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0));
+// A font of the dialog's layout at the screen's resolution, made in this process: a font
+// belongs to the process that made it, so the program's own cannot be read from here (GetObject
+// refuses another process's handle, and under Wine WM_GETFONT gives no handle across processes).
+// ScaledFontsAreTheControlsOwn shows, from what the controls report of their own font, that they
+// draw in the one this stands for.
+FontHandle MakeDialogFont(bool isSmall) {
   LOGFONTW font{};
-  if (own == nullptr || GetObjectW(own, sizeof font, &font) != sizeof font) {
-    return FontHandle(nullptr, &DeleteObject);
+  font.lfHeight = -Scaled(isSmall ? kSmallFontHeight : kFormFontHeight);
+  font.lfWeight = FW_NORMAL;
+  font.lfCharSet = isSmall ? SHIFTJIS_CHARSET : DEFAULT_CHARSET;
+  const std::u16string_view name = isSmall ? kSmallFontName : kFormFontName;
+  for (size_t i = 0; i < name.size() && i < LF_FACESIZE - 1; ++i) {
+    font.lfFaceName[i] = static_cast<wchar_t>(name[i]);
   }
   return FontHandle(CreateFontIndirectW(&font), &DeleteObject);
+}
+
+bool IsSmallLabel(int id) {
+  for (const Widget& widget : DialogWidgets()) {
+    if (widget.id == id) return widget.kind == WidgetKind::SmallLabel;
+  }
+  return false;
+}
+
+int LineHeight(HFONT font) {
+  HDC dc = GetDC(nullptr);
+  HGDIOBJ previous = SelectObject(dc, font);
+  TEXTMETRICW metrics{};
+  EXPECT_TRUE(GetTextMetricsW(dc, &metrics));
+  SelectObject(dc, previous);
+  ReleaseDC(nullptr, dc);
+  return metrics.tmHeight;
 }
 
 // The size a text takes in a font, on one line; `isPrefixed` drops the '&' marking a key.
@@ -790,6 +813,10 @@ TEST_F(FirstStart, ScaledTextsFitTheirControls) {
   const int box = GetSystemMetrics(SM_CXMENUCHECK) + Scaled(4);
   const int listButton = GetSystemMetrics(SM_CXVSCROLL);
   const int edge = 2 * GetSystemMetrics(SM_CXEDGE);
+  const FontHandle formFont = MakeDialogFont(false);
+  const FontHandle smallFont = MakeDialogFont(true);
+  ASSERT_NE(formFont, nullptr);
+  ASSERT_NE(smallFont, nullptr);
   int checked = 0;
   for (HWND c = GetWindow(dialog, GW_CHILD); c != nullptr; c = GetWindow(c, GW_HWNDNEXT)) {
     const std::wstring text = TextOf(c);
@@ -803,11 +830,10 @@ TEST_F(FirstStart, ScaledTextsFitTheirControls) {
     ++checked;
     // The preview's panel wraps its message; it has no text of its own to fit.
     if (GetDlgCtrlID(c) == kPreviewPanel) continue;
-    const FontHandle font = FontOfControl(c);
-    ASSERT_NE(font, nullptr) << "the control's font cannot be read";
-    HFONT ownFont = font.get();
+    // The control's own font, as ScaledFontsAreTheControlsOwn finds it.
+    HFONT ownFont = IsSmallLabel(GetDlgCtrlID(c)) ? smallFont.get() : formFont.get();
     if (kind == L"Static") {
-      const SIZE size = TextSize(font.get(), text);
+      const SIZE size = TextSize(ownFont, text);
       EXPECT_LE(size.cx, width);
       EXPECT_LE(size.cy, height);
     } else if (kind == L"Button") {
@@ -851,6 +877,49 @@ TEST_F(FirstStart, ScaledTextsFitTheirControls) {
   EXPECT_EQ(checked, static_cast<int>(DialogWidgets().size()));
 }
 
+// The font the texts are measured in is the controls' own: the lists report the item height of
+// their font and the fields the place of each character in theirs, and both are the measuring
+// font's.
+TEST_F(FirstStart, ScaledFontsAreTheControlsOwn) {
+  const FontHandle formFont = MakeDialogFont(false);
+  ASSERT_NE(formFont, nullptr);
+  for (int id : {kComboBox1, kComboBox2, kComboBox3, kComboBox4, kComboBox5}) {
+    SCOPED_TRACE("list " + std::to_string(id));
+    EXPECT_EQ(SendMessageW(GetDlgItem(dialog, id), CB_GETITEMHEIGHT, 0, 0),
+              LRESULT{LineHeight(formFont.get())});
+  }
+  // The note's first line "◇追加寸法線の設定は": where each character starts, in the note's font.
+  HWND memo = GetDlgItem(dialog, kMemo1);
+  const std::wstring firstLine = L"◇追加寸法線の設定は";
+  const LRESULT origin = SendMessageW(memo, EM_POSFROMCHAR, 0, 0);
+  ASSERT_NE(origin, -1);
+  for (size_t i = 1; i < firstLine.size(); ++i) {
+    SCOPED_TRACE("character " + std::to_string(i));
+    const LRESULT at = SendMessageW(memo, EM_POSFROMCHAR, static_cast<WPARAM>(i), 0);
+    ASSERT_NE(at, -1);
+    const int advance = static_cast<short>(LOWORD(at)) - static_cast<short>(LOWORD(origin));
+    EXPECT_PRED2(IsNear, advance, TextSize(formFont.get(), firstLine.substr(0, i)).cx);
+  }
+  const struct {
+    int id;
+    const wchar_t* text;
+  } fields[] = {{kEdit2, L"接頭 W=1,234"}, {kEdit4, L"0.125"}, {kEdit9, L"12345678"}};
+  for (const auto& field : fields) {
+    SCOPED_TRACE("field " + std::to_string(field.id));
+    HWND edit = GetDlgItem(dialog, field.id);
+    SetTextOf(edit, field.text);
+    const std::wstring text = field.text;
+    const LRESULT start = SendMessageW(edit, EM_POSFROMCHAR, 0, 0);
+    ASSERT_NE(start, -1);
+    for (size_t i = 1; i < text.size(); ++i) {
+      const LRESULT at = SendMessageW(edit, EM_POSFROMCHAR, static_cast<WPARAM>(i), 0);
+      ASSERT_NE(at, -1);
+      const int advance = static_cast<short>(LOWORD(at)) - static_cast<short>(LOWORD(start));
+      EXPECT_PRED2(IsNear, advance, TextSize(formFont.get(), text.substr(0, i)).cx);
+    }
+  }
+}
+
 // The caption shows whole beside the icon and the title bar's buttons, in the caption font of the
 // screen's resolution.
 TEST_F(FirstStart, ScaledCaptionIsWhole) {
@@ -874,10 +943,8 @@ TEST_F(FirstStart, ScaledCaptionIsWhole) {
 TEST_F(FirstStart, ScaledNoteHasNoHorizontalScrollBar) {
   HWND memo = GetDlgItem(dialog, kMemo1);
   ASSERT_NE(memo, nullptr);
-  SCROLLBARINFO bar{};
-  bar.cbSize = sizeof bar;
-  ASSERT_TRUE(GetScrollBarInfo(memo, OBJID_HSCROLL, &bar));
-  EXPECT_TRUE((bar.rgstate[0] & STATE_SYSTEM_INVISIBLE) != 0);
+  // A window without the style has no horizontal scroll bar (the bar's own state cannot be read
+  // from another process under Wine).
   EXPECT_TRUE((GetWindowLongW(memo, GWL_STYLE) & WS_HSCROLL) == 0);
   // Each line ends inside the note: nothing lies beyond its right edge to scroll to.
   RECT client{};
@@ -935,6 +1002,13 @@ TEST_F(FirstStart, OkWithoutATextStyleSaysSoAndKeepsTheDialog) {
   EXPECT_TRUE(!ReadFileBytes(scratch.Dat()).has_value());
 }
 
+// The settings file the dialog writes beside the one the batch run writes from the same file
+// without line 35: the dialog adds the preview's choice, shown.
+std::optional<std::string> WithPreviewShown(std::optional<std::string> dat) {
+  if (dat) *dat += "1\r\n";
+  return dat;
+}
+
 // Sets a few options in the dialog; the same options for the batch run follow.
 void SetSomeOptions(HWND dialog) {
   Select(dialog, kComboBox3, 4);
@@ -964,7 +1038,7 @@ TEST(Dialog, ConfirmedRunWritesWhatBatchWrites) {
   EXPECT_TRUE(written != exampleBytes);
   EXPECT_TRUE(written == ReadFileBytes(reference.Jwc()));
   EXPECT_TRUE(ReadFileBytes(scratch.Dat()).has_value());
-  EXPECT_TRUE(ReadFileBytes(scratch.Dat()) == ReadFileBytes(reference.Dat()));
+  EXPECT_TRUE(ReadFileBytes(scratch.Dat()) == WithPreviewShown(ReadFileBytes(reference.Dat())));
 }
 
 TEST(Dialog, EnterPressesOk) {
@@ -1140,7 +1214,7 @@ TEST(Dialog, RepeatWithAFailingCheckOpensTheDialog) {
   }
   EXPECT_EQ(RunBatch(reference, L"--set ArrowLen=4").value_or(999), DWORD{0});
   EXPECT_TRUE(ReadFileBytes(scratch.Jwc()) == ReadFileBytes(reference.Jwc()));
-  EXPECT_TRUE(ReadFileBytes(scratch.Dat()) == ReadFileBytes(reference.Dat()));
+  EXPECT_TRUE(ReadFileBytes(scratch.Dat()) == WithPreviewShown(ReadFileBytes(reference.Dat())));
 }
 
 // The example with the selected line's attribute lines removed: a line without the dimension
@@ -1174,7 +1248,7 @@ TEST(Dialog, RefusalShowsItsMessageAndWritesNothing) {
   EXPECT_TRUE(ReadFileBytes(scratch.Jwc()) == jwc);
   // The settings are saved as after any confirmed run.
   EXPECT_TRUE(ReadFileBytes(scratch.Dat()) != settings.Bytes());
-  EXPECT_TRUE(ReadFileBytes(scratch.Dat()) == ReadFileBytes(reference.Dat()));
+  EXPECT_TRUE(ReadFileBytes(scratch.Dat()) == WithPreviewShown(ReadFileBytes(reference.Dat())));
 }
 
 TEST(Dialog, RepeatRefusalShowsItsMessage) {
@@ -1213,7 +1287,7 @@ TEST(Dialog, NumbersNotFiniteRefuseWithAMessage) {
   EXPECT_EQ(RunBatch(reference, L"").value_or(999), DWORD{3});
   EXPECT_TRUE(ReadFileBytes(scratch.Jwc()) == jwc);
   EXPECT_TRUE(ReadFileBytes(scratch.Dat()) != settings.Bytes());
-  EXPECT_TRUE(ReadFileBytes(scratch.Dat()) == ReadFileBytes(reference.Dat()));
+  EXPECT_TRUE(ReadFileBytes(scratch.Dat()) == WithPreviewShown(ReadFileBytes(reference.Dat())));
 }
 
 TEST(Dialog, UnreadableExchangeFileRefusesWithItsOwnMessage) {
@@ -1234,7 +1308,7 @@ TEST(Dialog, UnreadableExchangeFileRefusesWithItsOwnMessage) {
   EXPECT_EQ(RunBatch(reference, L"").value_or(999), DWORD{1});
   EXPECT_TRUE(!ReadFileBytes(scratch.Jwc()).has_value());
   EXPECT_TRUE(ReadFileBytes(scratch.Dat()) != settings.Bytes());
-  EXPECT_TRUE(ReadFileBytes(scratch.Dat()) == ReadFileBytes(reference.Dat()));
+  EXPECT_TRUE(ReadFileBytes(scratch.Dat()) == WithPreviewShown(ReadFileBytes(reference.Dat())));
 }
 
 TEST(Dialog, CharactersTheCodePageCannotHoldFailTheCheck) {
@@ -1311,6 +1385,8 @@ size_t ColourCount(const std::vector<uint32_t>& pixels) {
 TEST(Preview, PanelDrawsAndFollowsEveryChange) {
   Settings settings;
   settings.textKind = 3;
+  // Trailing zeros shown, so that the example's 3000 reads otherwise at each precision.
+  settings.zeroShow = 1;
   const Scratch scratch = MakeScratch(L"preview_draws", settings);
   OPEN_DIALOG(child, dialog)
   ASSERT_TRUE(WaitFocus(dialog, kComboBox1));
