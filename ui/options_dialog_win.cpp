@@ -5,6 +5,7 @@
 #include <imm.h>
 // clang-format on
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <type_traits>

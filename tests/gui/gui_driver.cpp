@@ -1110,7 +1110,7 @@ TEST(Dialog, EveryWayOfClosingWithoutOkChangesNothing) {
       OPEN_DIALOG(child, dialog)
       EXPECT_TRUE(WaitFocus(dialog, kComboBox1));
       SetSomeOptions(dialog);
-      SetWindowPos(dialog, nullptr, 300, 200, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+      EXPECT_TRUE(SetWindowPos(dialog, nullptr, 300, 200, 0, 0, SWP_NOSIZE | SWP_NOZORDER));
       way.close(dialog);
       EXPECT_EQ(child.WaitExit().value_or(999), DWORD{0});
     }
@@ -1134,7 +1134,7 @@ TEST(Dialog, WindowPositionAndOptionsRestored) {
   {
     OPEN_DIALOG(child, dialog)
     RECT frame{};
-    GetWindowRect(dialog, &frame);
+    ASSERT_TRUE(GetWindowRect(dialog, &frame));
     EXPECT_EQ(frame.left, 123L);
     EXPECT_EQ(frame.top, 87L);
     EXPECT_EQ(Selection(GetDlgItem(dialog, kComboBox3)), 2);
@@ -1145,7 +1145,7 @@ TEST(Dialog, WindowPositionAndOptionsRestored) {
     EXPECT_TRUE(IsChecked(dialog, kRadioGroup2Button1) && !IsChecked(dialog, kRadioGroup2Button0));
     EXPECT_TRUE(IsChecked(dialog, kCheckBox4));
     // Moved by the user and confirmed, the window's new place is stored.
-    SetWindowPos(dialog, nullptr, 210, 140, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    EXPECT_TRUE(SetWindowPos(dialog, nullptr, 210, 140, 0, 0, SWP_NOSIZE | SWP_NOZORDER));
     ClickLater(dialog, kButton1);
     EXPECT_EQ(child.WaitExit().value_or(999), DWORD{0});
   }
@@ -1526,7 +1526,10 @@ bool HoldForScreenshot() {
   WaitFocus(dialog, kComboBox1);
   Sleep(500);
   RECT frame{};
-  GetWindowRect(dialog, &frame);
+  if (!GetWindowRect(dialog, &frame)) {
+    Print("screenshot: the dialog has no rectangle");
+    return false;
+  }
   const std::wstring done = shotDir + L"\\done.txt";
   DeleteFileW(done.c_str());
   const std::string rect = std::to_string(frame.left) + " " + std::to_string(frame.top) + " " +
