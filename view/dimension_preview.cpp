@@ -11,6 +11,7 @@
 #include "util/encoding.h"
 #include "util/file_system.h"
 #include "util/text.h"
+#include "view/compose_view.h"
 
 namespace dimline {
 

@@ -12,7 +12,7 @@
 
 #include "host/jg_data.h"
 #include "tool/dim_options.h"
-#include "view/scene.h"
+#include "view/primitives.h"
 
 namespace dimline {
 

@@ -5,7 +5,6 @@
 #pragma once
 
 #include "view/primitives.h"
-#include "view/scene.h"
 
 namespace dimline {
 
