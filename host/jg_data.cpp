@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "host/draw_rules.h"
 #include "host/entity_array.h"
 #include "host/entity_kinds.h"
 #include "host/jg_internals.h"

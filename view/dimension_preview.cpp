@@ -4,6 +4,7 @@
 #include <string_view>
 #include <utility>
 
+#include "host/jg_internals.h"
 #include "tool/generation.h"
 #include "tool/option_checks.h"
 #include "tool/run_sequence.h"
@@ -31,11 +32,11 @@ class KeptMessageView final : public RunView {
 // byte-order mark when the host's file was UTF-8, in the ANSI code page otherwise.
 std::string EncodedAnswer(const TJGdata& JG) {
   std::u16string text;
-  if (JG.t_MemN <= 0) {
+  if (JG.SentLineN() <= 0) {
     text = u"hq\r\n";
   } else {
-    for (size_t i = 0; i < static_cast<size_t>(JG.t_MemN); ++i) {
-      text += JG.t_Mem[i];
+    for (int32_t i = 0; i < JG.SentLineN(); ++i) {
+      text += JG.SentLine(i);
       text += u"\r\n";
     }
   }
@@ -44,14 +45,16 @@ std::string EncodedAnswer(const TJGdata& JG) {
 }
 
 // An answer that begins with "hd" replaces the host's selection, which then shows in grey.
-bool BeginsWithHd(const TJGdata& JG) { return JG.t_MemN > 0 && StripBlanks(JG.t_Mem[0]) == u"hd"; }
+bool BeginsWithHd(const TJGdata& JG) {
+  return JG.SentLineN() > 0 && StripBlanks(JG.SentLine(0)) == u"hd";
+}
 
 }  // namespace
 
 DimensionPreview::DimensionPreview(std::optional<std::string> hostBytes)
     : hostBytes_(std::move(hostBytes)), host_(std::make_unique<TJGdata>()) {
   // Bytes the reader refuses are an exchange file that could not be read.
-  if (hostBytes_ && !host_->ParseTempText(*hostBytes_)) {
+  if (hostBytes_ && !ParseTempText(*host_, *hostBytes_)) {
     hostBytes_.reset();
     host_ = std::make_unique<TJGdata>();
   }
@@ -76,7 +79,7 @@ DimensionPreview::Answer DimensionPreview::Generate(const OptionControls& contro
   }
   if (!hostBytes_) return Answer{std::nullopt, std::u16string(kUnreadableExchangeMessage)};
   TJGdata JG;
-  JG.ParseTempText(*hostBytes_);
+  ParseTempText(JG, *hostBytes_);
   JG.S_Init();
   KeptMessageView view;
   if (GenerateAnswer(JG, controls, view)) return Answer{std::nullopt, std::move(view.message)};
@@ -96,7 +99,7 @@ PreviewResult DimensionPreview::Compute(const OptionControls& controls) const {
       return result;
     }
     TJGdata drawing;
-    drawing.ParseTempText(*answer.bytes);
+    ParseTempText(drawing, *answer.bytes);
     result.scene = ComposeView(drawing, host_.get(), answer.replacesSelection);
   } catch (const std::bad_alloc&) {
     // A selection too large for the memory left shows an empty panel; OK reports it as today.
