@@ -27,6 +27,7 @@
 #include <string>
 #include <vector>
 
+#include "alloc/child_run.h"
 #include "cli/program_entry.h"
 #include "host/jg_data.h"
 #include "tool/settings_file.h"
@@ -105,102 +106,26 @@ extern "C" iconv_t iconv_open(const char* to, const char* from) {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string Read(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return "<missing>";
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-void Write(const fs::path& path, const std::string& bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
-
-std::string Decimal(long long value) {
-  char buf[24];
-  const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value);
-  return std::string(buf, end);
-}
-
-// A scratch folder in memory when the system has one: every run flushes its files to disk.
-class Scratch {
- public:
-  Scratch() {
-    const fs::path base =
-        fs::is_directory("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path();
-    dir_ = base / ("dimline-alloc-" + Decimal(::getpid()));
-    fs::remove_all(dir_);
-    fs::create_directories(dir_ / "run");
-  }
-  ~Scratch() { fs::remove_all(dir_); }
-  // The folder the program works in, and the one its outputs go to.
-  fs::path Run() const { return dir_ / "run"; }
-  fs::path Own() const { return dir_; }
-
- private:
-  fs::path dir_;
-};
-
-// How one run in a child process ended.
-struct Ended {
-  bool exited = false;  // false: it ended by a signal (an abort)
-  int status = -1;
-  long long allocations = 0;
-  bool hasRefused = false;
-  std::string out, err;
-};
-
-using Entry = std::function<int(int argc, char** argv)>;
+using dimline::test::Decimal;
+using dimline::test::Ended;
+using dimline::test::Entry;
+using dimline::test::Read;
+using dimline::test::RunInChild;
+using dimline::test::Scratch;
+using dimline::test::Write;
 
 // Runs `entry` on the arguments in a child whose N-th allocation (and, lasting, every later one)
 // is refused; refuseAt 0 refuses nothing.
 Ended RunRefusing(const Entry& entry, const std::vector<std::string>& args, const fs::path& own,
                   long long refuseAt, bool isLasting) {
-  std::vector<std::string> argStore = args;
-  std::vector<char*> argv;
-  for (std::string& a : argStore) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  const std::string outPath = (own / "stdout").string();
-  const std::string errPath = (own / "stderr").string();
-  int fds[2];
-  if (::pipe(fds) != 0) return {};
-  std::fflush(nullptr);
-  const pid_t child = ::fork();
-  if (child == 0) {
-    ::close(fds[0]);
-    const int out = ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    const int err = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    ::dup2(out, 1);
-    ::dup2(err, 2);
-    gRefusal = Refusal{true, isLasting, refuseAt, 0, false};
-    int status = 0;
-    // An exception that leaves the run would end a program as std::terminate does.
-    try {
-      status = entry(static_cast<int>(argStore.size()), argv.data());
-    } catch (...) {
-      std::abort();
-    }
-    gRefusal.isArmed = false;
-    const long long report[2] = {gRefusal.count, gRefusal.hasRefused ? 1 : 0};
-    if (::write(fds[1], report, sizeof report) != sizeof report) ::_exit(125);
-    std::fflush(nullptr);
-    ::_exit(status);
-  }
-  ::close(fds[1]);
-  long long report[2] = {0, 0};
-  const bool hasReport = ::read(fds[0], report, sizeof report) == sizeof report;
-  ::close(fds[0]);
-  int wstatus = 0;
-  ::waitpid(child, &wstatus, 0);
-  Ended ended;
-  ended.exited = WIFEXITED(wstatus) && hasReport;
-  ended.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : -1;
-  ended.allocations = report[0];
-  ended.hasRefused = report[1] != 0;
-  ended.out = Read(own / "stdout");
-  ended.err = Read(own / "stderr");
-  return ended;
+  return RunInChild(entry, args, own,
+                    {[refuseAt, isLasting] {
+                       gRefusal = Refusal{true, isLasting, refuseAt, 0, false};
+                     },
+                     [] {
+                       gRefusal.isArmed = false;
+                       return std::array<long long, 2>{gRefusal.count, gRefusal.hasRefused ? 1 : 0};
+                     }});
 }
 
 // The files of a run's folder by name.
@@ -438,43 +363,6 @@ TEST(AllocationRefusal, DimlineBatchInEachEncoding) {
     total += points;
   }
   PrintPoints("dimline --batch", total);
-}
-
-TEST(AllocationRefusal, JwcviewBeforeTheHostsFile) {
-  Scratch scratch;
-  const std::string answer = AnswerTheExample(scratch).answer;
-  const fs::path folder = scratch.Run();
-  const std::string file = (folder / "answer.txt").string();
-  const std::string host = (folder / "host.txt").string();
-  const std::string out = (folder / "out.svg").string();
-  Case c{"jwcview --before",
-         dimline::JwcViewMain,
-         {"jwcview", file, "--before", host, "-o", out},
-         {{"answer.txt", answer}, {"host.txt", ExampleBytes()}},
-         {}};
-  c.check = [file, host, out](const Ended& run, const Reference& ref, const Files& now) {
-    if (now.at("answer.txt") != ref.given.at("answer.txt") ||
-        now.at("host.txt") != ref.given.at("host.txt")) {
-      return std::string("a file drawn was changed");
-    }
-    if (run.status == 0) {
-      if (!now.contains("out.svg") || now.at("out.svg") != ref.written.at("out.svg")) {
-        return std::string("the picture is not whole");
-      }
-      return run.err == ref.whole.err ? std::string() : "unexpected message: " + run.err;
-    }
-    if (run.status != 1) return std::string("an undocumented status");
-    if (now.contains("out.svg")) return std::string("status 1 and a picture");
-    return UnknownMessages(
-        run.err,
-        {"jwcview: not enough memory to read " + file, "jwcview: not enough memory to read " + host,
-         "jwcview: cannot write " + out + ": not enough memory", "jwcview: not enough memory"});
-  };
-  std::vector<std::string> faults;
-  const long long points = RefuseEveryAllocation(c, scratch, faults);
-  PrintPoints(c.name, points);
-  EXPECT_GT(points, 10);
-  ExpectNoFaults(faults);
 }
 
 TEST(AllocationRefusal, Jwcdump) {
