@@ -1,6 +1,7 @@
 #include "cli/program_entry.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "cli/arguments.h"
@@ -14,6 +15,15 @@ namespace dimline {
 void WriteFixedError(const char* line) noexcept {
   std::fwrite(line, 1, std::strlen(line), stderr);
   std::fflush(stderr);
+}
+
+// The room libstdc++ keeps for exceptions thrown while memory is refused: 64 objects of 1 KiB and
+// their headers, rounded up.
+bool HasRoomToThrow() noexcept {
+  constexpr size_t kThrowRoom = 80 * 1024;
+  void* room = std::malloc(kThrowRoom);
+  std::free(room);
+  return room != nullptr;
 }
 
 DimlineRun ChooseDimlineRun(const std::optional<std::vector<std::u16string>>& args) {

@@ -14,12 +14,17 @@ namespace dimline {
 // Writes the line (ASCII, with its line end) to standard error without allocating.
 void WriteFixedError(const char* line) noexcept;
 
+// Whether a refusal of memory can be thrown. The C++ runtime takes room for throwing at start;
+// a process started so short of memory that it could not would end in std::terminate at its
+// first refusal. As much is asked for here, and given back.
+bool HasRoomToThrow() noexcept;
+
 // Runs `run`, which returns the exit status; memory refused out of it is answered with
 // `noMemoryLine` on standard error and status 1.
 template <class Run>
 int RunGuarded(const char* noMemoryLine, const Run& run) noexcept {
   try {
-    return run();
+    if (HasRoomToThrow()) return run();
   } catch (const std::bad_alloc&) {
   } catch (const std::length_error&) {
   }
