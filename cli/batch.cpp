@@ -25,6 +25,23 @@ struct BatchArgs {
   std::vector<SetValue> sets;
 };
 
+// The options that name a path, which may not be empty: the folder and the settings file.
+struct PathOption {
+  std::u16string_view name;
+  std::u16string_view needs;  // the end of the usage error without a path
+  std::optional<std::u16string> BatchArgs::*path;
+};
+constexpr PathOption kPathOptions[] = {
+    {u"--folder", u" needs a folder", &BatchArgs::folder},
+    {u"--settings", u" needs a file", &BatchArgs::settings},
+};
+
+// Whether the argument is the option, alone or as OPTION=VALUE.
+bool IsOption(std::u16string_view arg, std::u16string_view option) {
+  return arg == option || (arg.size() > option.size() && arg.substr(0, option.size()) == option &&
+                           arg[option.size()] == u'=');
+}
+
 // A whole decimal integer with an optional sign: what an index or check-box line holds.
 bool IsIntegerText(std::u16string_view text) {
   size_t i = 0;
@@ -76,28 +93,21 @@ std::optional<BatchArgs> ParseArgs(const std::vector<std::u16string>& args, std:
       }
       return std::nullopt;
     };
-    auto isOption = [&arg](std::u16string_view option) {
-      return arg == option ||
-             (arg.size() > option.size() && arg.compare(0, option.size(), option) == 0 &&
-              arg[option.size()] == u'=');
-    };
+    const PathOption* pathOption = nullptr;
+    for (const PathOption& option : kPathOptions) {
+      if (IsOption(arg, option.name)) pathOption = &option;
+    }
     if (arg == u"--batch") {
       hasBatch = true;
-    } else if (isOption(u"--folder")) {
-      std::optional<std::u16string> v = takeValue(u"--folder");
+    } else if (pathOption) {
+      std::optional<std::u16string> v = takeValue(pathOption->name);
       if (!v || v->empty()) {
-        if (error.empty()) error = u"--folder needs a folder";
+        if (error.empty())
+          error = std::u16string(pathOption->name) + std::u16string(pathOption->needs);
         return std::nullopt;
       }
-      parsed.folder = *v;
-    } else if (isOption(u"--settings")) {
-      std::optional<std::u16string> v = takeValue(u"--settings");
-      if (!v || v->empty()) {
-        if (error.empty()) error = u"--settings needs a file";
-        return std::nullopt;
-      }
-      parsed.settings = *v;
-    } else if (isOption(u"--set")) {
+      parsed.*(pathOption->path) = *v;
+    } else if (IsOption(arg, u"--set")) {
       std::optional<std::u16string> v = takeValue(u"--set");
       if (!v) return std::nullopt;
       const size_t eq = v->find(u'=');

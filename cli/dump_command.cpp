@@ -18,6 +18,18 @@ CommandResult RunJwcDump(const std::vector<std::u16string>& args) {
     return run;
   }
   const std::u16string& path = args[0];
+  // As for jwcview and dimline, a name that begins with "-" is an option, and an empty one names
+  // no file.
+  if (path.size() > 1 && path.front() == u'-') {
+    run.err = u"jwcdump: unknown option " + path + u"\n" + DumpUsageText();
+    run.status = kExitUsage;
+    return run;
+  }
+  if (path.empty()) {
+    run.err = u"jwcdump: an empty file name\n" + DumpUsageText();
+    run.status = kExitUsage;
+    return run;
+  }
   TJGdata d;
   FileResult result;
   if (!d.OpenTempFile(path, result)) {

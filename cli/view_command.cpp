@@ -1,26 +1,43 @@
 #include "cli/view_command.h"
 
+#include <charconv>
 #include <new>
 #include <utility>
 
+#include "host/answer_file.h"
 #include "host/jg_data.h"
-#include "io/text_files.h"
-#include "util/encoding.h"
 #include "util/file_system.h"
 #include "util/files.h"
-#include "util/text.h"
-#include "view/scene.h"
-#include "view/scene_limits.h"
+#include "view/compose_view.h"
 #include "view/svg_writer.h"
 
 namespace dimline {
 
 namespace {
 
-// An answer that begins with "hd" replaces the host's selection.
-bool StartsWithHd(const std::u16string& path) {
-  std::optional<TextFile> file = ReadTextLines(path);
-  return file && !file->lines.empty() && StripBlanks(file->lines.front()) == u"hd";
+// "N primitive" or "N primitives", and the same for the verb.
+std::u16string Count(size_t n, std::u16string_view one, std::u16string_view many) {
+  char digits[24];
+  const char* end = std::to_chars(digits, digits + sizeof digits, n).ptr;
+  std::u16string text(static_cast<const char*>(digits), end);
+  text += u' ';
+  text += n == 1 ? one : many;
+  return text;
+}
+
+// "jwcview: N primitives left out: ..." with its line end; nothing when none was left out.
+std::u16string LeftOutMessage(const LeftOut& leftOut) {
+  if (leftOut.Total() == 0) return {};
+  std::u16string note =
+      u"jwcview: " + Count(leftOut.Total(), u"primitive", u"primitives") + u" left out:";
+  if (leftOut.notFinite > 0) {
+    note += u' ' + Count(leftOut.notFinite, u"has", u"have") + u" a number that is not finite";
+    if (leftOut.tooLarge > 0) note += u',';
+  }
+  if (leftOut.tooLarge > 0) {
+    note += u' ' + Count(leftOut.tooLarge, u"has", u"have") + u" a number too large for the sheet";
+  }
+  return note + u"\n";
 }
 
 // A run that ends with status 1 and one message.
@@ -38,21 +55,22 @@ CommandResult ReadFailed(const std::u16string& path, const FileResult& result) {
 CommandResult Draw(const ViewCommand& command) {
   FileResult result;
   TJGdata drawing;
-  if (!drawing.OpenTempFile(command.file, result)) return ReadFailed(command.file, result);
+  bool replacesSelection = false;
+  if (!OpenAnswerFile(drawing, command.file, result, replacesSelection)) {
+    return ReadFailed(command.file, result);
+  }
   TJGdata host;
   if (command.before && !host.OpenTempFile(*command.before, result)) {
     return ReadFailed(*command.before, result);
   }
   const bool hasHost = command.before.has_value();
-  const Scene scene =
-      ComposeView(drawing, hasHost ? &host : nullptr, hasHost && StartsWithHd(command.file));
+  const Scene scene = ComposeView(drawing, hasHost ? &host : nullptr, replacesSelection);
   size_t unwritten = 0;
   std::string svg = SceneToSvg(scene, unwritten);
   LeftOut leftOut = scene.leftOut;
   leftOut.tooLarge += unwritten;
   CommandResult written;
-  const std::string note = LeftOutNote(leftOut);
-  if (!note.empty()) written.err = u"jwcview: " + Utf8ToUtf16(note).value_or(u"") + u"\n";
+  written.err = LeftOutMessage(leftOut);
   if (!command.out) {
     written.out = std::move(svg);
     return written;
@@ -87,6 +105,11 @@ std::variant<ViewCommand, std::u16string> ParseViewCommand(
     }
   }
   if (!hasFile) return std::u16string(u"no FILE");
+  // An empty name names no file, as an option without its value names none.
+  for (const std::optional<std::u16string>& name :
+       {std::optional(command.file), command.before, command.out}) {
+    if (name && name->empty()) return std::u16string(u"an empty file name");
+  }
   // The picture written over a file it draws would replace that file.
   if (command.out && IsSameFile(*command.out, command.file)) {
     return u"OUT is the file drawn: " + *command.out;

@@ -22,8 +22,8 @@ struct ViewCommand {
   std::optional<std::u16string> out;     // the SVG file; standard output without it
 };
 
-// The arguments after the program's name; a usage error gives its reason. OUT naming FILE or
-// HOSTFILE, however spelt, is a usage error.
+// The arguments after the program's name; a usage error gives its reason. An empty file name,
+// and OUT naming FILE or HOSTFILE however spelt, are usage errors.
 std::variant<ViewCommand, std::u16string> ParseViewCommand(const std::vector<std::u16string>& args);
 
 // Reads the files, draws and, with an OUT, replaces OUT atomically: on failure OUT keeps what it

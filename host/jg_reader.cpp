@@ -12,6 +12,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "host/answer_file.h"
 #include "host/entity_rules.h"
 #include "host/jg_data.h"
 #include "io/line_tokens.h"
@@ -812,14 +813,34 @@ void ReserveEntityRoom(TJGdata& d, size_t lineBound, size_t bytes) {
   }
 }
 
-// Each line is parsed as it comes, as its bytes when they read as themselves.
-void ParseLines(TJGdata& d, TextLines& lines, size_t bytes) {
+// Whether a first line, blanks left out as StripBlanks leaves them out, is "hd": the answer
+// replaces the host's selection.
+template <class C>
+bool IsReplaceLine(View<C> line) {
+  std::u16string_view rest = u"hd";
+  for (C c : line) {
+    const char16_t unit = UnitOf(c);
+    if (IsAllBlanks(std::u16string_view(&unit, 1))) continue;
+    if (rest.empty() || unit != rest.front()) return false;
+    rest.remove_prefix(1);
+  }
+  return rest.empty();
+}
+
+// Each line is parsed as it comes, as its bytes when they read as themselves. With
+// `replacesSelection`, the first line also tells whether the file replaces the selection.
+void ParseLines(TJGdata& d, TextLines& lines, size_t bytes, bool* replacesSelection = nullptr) {
   if (lines.Encoding() == TextEncoding::Utf8) d.MojiCode = true;
   ReserveEntityRoom(d, lines.LineCountBound(), bytes);
   TempByteLineTokens byteTokens;
   TempLineTokens tokens;
   TextLines::Line line;
-  while (lines.Next(line)) {
+  bool more = lines.Next(line);
+  if (replacesSelection) {
+    *replacesSelection =
+        more && (line.isBytes ? IsReplaceLine(line.bytes) : IsReplaceLine(line.text));
+  }
+  for (; more; more = lines.Next(line)) {
     if (line.isBytes) {
       ParseLine(d, byteTokens, line.bytes);
     } else {
@@ -843,18 +864,21 @@ bool TJGdata::OpenTempFile(const std::u16string& fn) {
   return OpenTempFile(fn, result);
 }
 
-bool TJGdata::OpenTempFile(const std::u16string& fn, FileResult& result) {
-  MojiCode = false;
+namespace {
+
+bool OpenExchangeFile(TJGdata& d, const std::u16string& fn, FileResult& result,
+                      bool* replacesSelection) {
+  d.MojiCode = false;
   if (fn.empty()) {
     result = FileResult::Failed(u"no file name", true);
     return false;
   }
   bool parsed = false;
   try {
-    result = ReadFileAt(fn, [this, &parsed](size_t size, const ReadBytesAt& read) {
+    result = ReadFileAt(fn, [&d, &parsed, replacesSelection](size_t size, const ReadBytesAt& read) {
       TextLines lines;
       if (!lines.Open(read, size)) return;
-      ParseLines(*this, lines, size);
+      ParseLines(d, lines, size, replacesSelection);
       parsed = true;
     });
   } catch (const std::bad_alloc&) {
@@ -867,7 +891,7 @@ bool TJGdata::OpenTempFile(const std::u16string& fn, FileResult& result) {
     // file it could not read. The tables of fixed size keep their room, so that starting afresh
     // needs no memory; should it need some, the refusal is already reported.
     try {
-      DataInit();
+      d.DataInit();
     } catch (const std::bad_alloc&) {
     } catch (const std::length_error&) {
     }
@@ -875,6 +899,19 @@ bool TJGdata::OpenTempFile(const std::u16string& fn, FileResult& result) {
   }
   if (result && !parsed) result = FileResult::NotText();
   return result.ok;
+}
+
+}  // namespace
+
+bool TJGdata::OpenTempFile(const std::u16string& fn, FileResult& result) {
+  return OpenExchangeFile(*this, fn, result, nullptr);
+}
+
+bool OpenAnswerFile(TJGdata& d, const std::u16string& fn, FileResult& result,
+                    bool& replacesSelection) {
+  const bool read = OpenExchangeFile(d, fn, result, &replacesSelection);
+  if (!read) replacesSelection = false;
+  return read;
 }
 
 }  // namespace dimline

@@ -1,8 +1,10 @@
 // The plain primitives a scene is made of: polylines, elliptic arcs, filled polygons, text boxes
-// and point markers with their symbols, in scene units (see scene.h), and the one way an
-// ellipse is turned into points.
+// and point markers with their symbols, in scene units (see scene.h); the scene that holds them;
+// the one way an ellipse is turned into points; and the box each primitive, and a whole scene,
+// covers.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -91,8 +93,48 @@ struct SceneMarker {
   MarkerShape shape;
 };
 
+// How many primitives were left out, by why (view/scene_limits.h).
+struct LeftOut {
+  size_t notFinite = 0;  // a number is infinite or not a number
+  size_t tooLarge = 0;   // a number, or the extent, lies beyond the sheet's limit
+
+  size_t Total() const { return notFinite + tooLarge; }
+  LeftOut& operator+=(const LeftOut& other) {
+    notFinite += other.notFinite;
+    tooLarge += other.tooLarge;
+    return *this;
+  }
+};
+
+struct Scene {
+  std::vector<ScenePolyline> lines;
+  std::vector<SceneArc> arcs;
+  std::vector<ScenePolygon> polygons;
+  std::vector<SceneText> texts;
+  std::vector<SceneMarker> markers;  // each with its symbol
+  double paper = 1;                  // scene units per millimetre on paper (LGrpScale[0])
+  LeftOut leftOut;                   // primitives left out of the picture
+};
+
 // Appends the steps + 1 points of the arc from `start` through `sweep` at equal steps of the
 // parameter angle.
 void AppendEllipsePoints(std::vector<ScenePoint>& points, const SceneArc& arc, int steps);
+// Appends the points of the arc at steps of at most 5 degrees and at least 4 steps: the outline
+// of a filled sector, and the points that bound an arc.
+void AppendArcPoints(std::vector<ScenePoint>& points, const SceneArc& arc);
+
+// The smallest box holding what a primitive covers: the points of a polyline or polygon, an arc's
+// points (AppendArcPoints), a text's box, a marker's symbol. Points with a coordinate that is not
+// finite are passed over; false when no point is left.
+struct SceneBounds {
+  double minX = 0, minY = 0, maxX = 0, maxY = 0;
+};
+bool BoundsOf(const ScenePolyline& line, SceneBounds& bounds);
+bool BoundsOf(const ScenePolygon& polygon, SceneBounds& bounds);
+bool BoundsOf(const SceneArc& arc, SceneBounds& bounds);
+bool BoundsOf(const SceneText& text, SceneBounds& bounds);
+bool BoundsOf(const SceneMarker& marker, SceneBounds& bounds);
+// The same for every primitive of the scene; false when the scene is empty.
+bool BoundsOf(const Scene& scene, SceneBounds& bounds);
 
 }  // namespace dimline

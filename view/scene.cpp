@@ -9,7 +9,6 @@
 #include "util/geometry.h"
 #include "view/markers.h"
 #include "view/pen.h"
-#include "view/scene_limits.h"
 
 namespace dimline {
 
@@ -19,7 +18,6 @@ constexpr double kCrossArm = 2.0;      // mm on paper
 constexpr double kLabelHeight = 2.5;   // mm on paper
 constexpr double kPointRadius = 0.35;  // mm on paper
 constexpr double kSolidEdge = 0.35;    // width of a two-point solid, mm on paper
-constexpr int kArcSteps = 72;          // segments of a full turn in filled arc solids
 constexpr int32_t kGuideGrey = 0x808080;
 
 // Scene units per drawing unit of layer group g.
@@ -49,12 +47,10 @@ std::u16string FontName(std::u16string_view fo) {
   return std::u16string(fo);
 }
 
-// Appends the points of an elliptic arc from `start` through `sweep` degrees, kArcSteps to a
-// whole turn.
-void AppendArcPoints(std::vector<ScenePoint>& pts, ScenePoint c, double rx, double ry, double tilt,
-                     double start, double sweep) {
-  const int steps = std::max(4, static_cast<int>(std::ceil(std::abs(sweep) / 360 * kArcSteps)));
-  AppendEllipsePoints(pts, SceneArc{c, rx, ry, tilt, start, sweep, {}, Tone::Drawn, {}}, steps);
+// Appends the points of an elliptic arc from `start` through `sweep` degrees (AppendArcPoints).
+void AppendEllipseArc(std::vector<ScenePoint>& pts, ScenePoint c, double rx, double ry, double tilt,
+                      double start, double sweep) {
+  AppendArcPoints(pts, SceneArc{c, rx, ry, tilt, start, sweep, {}, Tone::Drawn, {}});
 }
 
 // A sweep of 0 or of a whole turn and more is the whole ellipse.
@@ -121,8 +117,8 @@ class Builder {
   void Add(const TJwwEntPnt& p, SceneSource src) {
     const double k = GroupFactor(st_, p.att.LGrp);
     ScenePolygon dot{{}, PenColor(p.att.Col), tone_, src};
-    AppendArcPoints(dot.points, {p.px * k, p.py * k}, kPointRadius * paper_, kPointRadius * paper_,
-                    0, 0, 360);
+    AppendEllipseArc(dot.points, {p.px * k, p.py * k}, kPointRadius * paper_, kPointRadius * paper_,
+                     0, 0, 360);
     scene_.polygons.push_back(std::move(dot));
   }
 
@@ -199,7 +195,7 @@ class Builder {
     ScenePolygon p{{}, FillColor(s), tone_, src};
     const double sweep = SweepOf(s.da);
     if (sweep != 360) p.points.push_back(c);
-    AppendArcPoints(p.points, c, s.cr * k, s.cr * s.he * k, s.ka, s.sa, sweep);
+    AppendEllipseArc(p.points, c, s.cr * k, s.cr * s.he * k, s.ka, s.sa, sweep);
     scene_.polygons.push_back(std::move(p));
   }
 
@@ -209,8 +205,8 @@ class Builder {
     const ScenePoint c{s.cx * k, s.cy * k};
     ScenePolygon p{{}, FillColor(s), tone_, src};
     const double sweep = SweepOf(s.da);
-    AppendArcPoints(p.points, c, s.cr * k, s.cr * s.he * k, s.ka, s.sa, sweep);
-    AppendArcPoints(p.points, c, s.ri * k, s.ri * s.he * k, s.ka, s.sa + sweep, -sweep);
+    AppendEllipseArc(p.points, c, s.cr * k, s.cr * s.he * k, s.ka, s.sa, sweep);
+    AppendEllipseArc(p.points, c, s.ri * k, s.ri * s.he * k, s.ka, s.sa + sweep, -sweep);
     scene_.polygons.push_back(std::move(p));
   }
 
@@ -242,19 +238,6 @@ class Builder {
   Tone tone_;
   double paper_;
 };
-
-void Extend(SceneBounds& b, bool& any, ScenePoint p) {
-  if (!std::isfinite(p.x) || !std::isfinite(p.y)) return;
-  if (!any) {
-    b = {p.x, p.y, p.x, p.y};
-    any = true;
-    return;
-  }
-  b.minX = std::min(b.minX, p.x);
-  b.minY = std::min(b.minY, p.y);
-  b.maxX = std::max(b.maxX, p.x);
-  b.maxY = std::max(b.maxY, p.y);
-}
 
 }  // namespace
 
@@ -293,15 +276,17 @@ void AddIndicatedPoints(Scene& scene, const TJGdata& d, const SceneSettings& set
   }
 }
 
-void AddScaleBar(Scene& scene) {
+Scene ScaleBarBelow(const Scene& scene) {
+  Scene bar;
   SceneBounds b;
-  if (!BoundsOf(scene, b)) return;
+  if (!BoundsOf(scene, b)) return bar;
   const double paper = scene.paper;
+  bar.paper = paper;
   const double y = b.minY - 6 * paper;
   const double x = b.minX;
   const double tick = 1 * paper;
   const ScenePen pen{kGuideGrey, StrokeWidth(0) * paper, {}};
-  scene.lines.push_back(
+  bar.lines.push_back(
       ScenePolyline{{{x, y + tick}, {x, y}, {x + 10 * paper, y}, {x + 10 * paper, y + tick}},
                     false,
                     pen,
@@ -316,55 +301,8 @@ void AddScaleBar(Scene& scene) {
   t.text = label;
   t.rgb = kGuideGrey;
   t.tone = Tone::Guide;
-  scene.texts.push_back(std::move(t));
-}
-
-bool BoundsOf(const Scene& scene, SceneBounds& b) {
-  bool any = false;
-  for (const ScenePolyline& l : scene.lines)
-    for (ScenePoint p : l.points) Extend(b, any, p);
-  for (const ScenePolygon& g : scene.polygons)
-    for (ScenePoint p : g.points) Extend(b, any, p);
-  for (const SceneArc& a : scene.arcs) {
-    std::vector<ScenePoint> pts;
-    AppendArcPoints(pts, a.centre, a.rx, a.ry, a.tilt, a.start, a.sweep);
-    for (ScenePoint p : pts) Extend(b, any, p);
-  }
-  for (const SceneText& t : scene.texts) {
-    const ScenePoint up{-t.dir.y, t.dir.x};
-    const ScenePoint o = t.origin;
-    Extend(b, any, o);
-    Extend(b, any, {o.x + t.dir.x * t.width, o.y + t.dir.y * t.width});
-    Extend(b, any, {o.x + up.x * t.height, o.y + up.y * t.height});
-    Extend(b, any,
-           {o.x + t.dir.x * t.width + up.x * t.height, o.y + t.dir.y * t.width + up.y * t.height});
-  }
-  for (const SceneMarker& m : scene.markers) {
-    const MarkerShape& shape = m.shape;
-    for (const ScenePolyline& l : shape.lines)
-      for (ScenePoint p : l.points) Extend(b, any, p);
-    for (const ScenePolygon& g : shape.fills)
-      for (ScenePoint p : g.points) Extend(b, any, p);
-    for (const SceneArc& a : shape.arcs) {
-      Extend(b, any, {a.centre.x - a.rx, a.centre.y - a.rx});
-      Extend(b, any, {a.centre.x + a.rx, a.centre.y + a.rx});
-    }
-  }
-  return any;
-}
-
-Scene ComposeView(const TJGdata& drawing, const TJGdata* before, bool replacesSelection) {
-  Scene scene;
-  const SceneSettings settings = SettingsOf(before ? *before : drawing);
-  if (before) {
-    AddEntities(scene, *before, settings, replacesSelection ? Tone::Before : Tone::Drawn);
-  }
-  AddEntities(scene, drawing, settings, Tone::Drawn);
-  if (before) AddIndicatedPoints(scene, *before, settings, {2, 3});
-  scene.leftOut = LeaveOutUndrawable(scene);
-  AddScaleBar(scene);
-  scene.leftOut += LeaveOutUndrawable(scene);
-  return scene;
+  bar.texts.push_back(std::move(t));
+  return bar;
 }
 
 }  // namespace dimline

@@ -1,7 +1,6 @@
 #include "view/scene_limits.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 
 namespace dimline {
@@ -62,12 +61,24 @@ class Checker {
   Fit fit_ = Fit::Drawable;
 };
 
+// A primitive whose numbers are drawable may still reach beyond the sheet: a circle's centre and
+// radius each within the limit, a text's box, a marker's symbol.
+template <class Primitive>
+Fit FitOf(const Primitive& p) {
+  Checker check;
+  check(p);
+  if (check.fit() != Fit::Drawable) return check.fit();
+  SceneBounds b;
+  if (BoundsOf(p, b) && std::max({-b.minX, -b.minY, b.maxX, b.maxY}) > kSheetLimit) {
+    return Fit::TooLarge;
+  }
+  return Fit::Drawable;
+}
+
 template <class Primitive>
 void Sift(std::vector<Primitive>& primitives, LeftOut& leftOut) {
   std::erase_if(primitives, [&leftOut](const Primitive& p) {
-    Checker check;
-    check(p);
-    switch (check.fit()) {
+    switch (FitOf(p)) {
       case Fit::Drawable:
         return false;
       case Fit::TooLarge:
@@ -81,12 +92,6 @@ void Sift(std::vector<Primitive>& primitives, LeftOut& leftOut) {
   });
 }
 
-std::string Count(size_t n, const char* one, const char* many) {
-  char digits[24];
-  const auto end = std::to_chars(digits, digits + sizeof digits, n).ptr;
-  return std::string(digits, end) + ' ' + (n == 1 ? one : many);
-}
-
 }  // namespace
 
 LeftOut LeaveOutUndrawable(Scene& scene) {
@@ -97,19 +102,6 @@ LeftOut LeaveOutUndrawable(Scene& scene) {
   Sift(scene.texts, leftOut);
   Sift(scene.markers, leftOut);
   return leftOut;
-}
-
-std::string LeftOutNote(const LeftOut& leftOut) {
-  if (leftOut.Total() == 0) return {};
-  std::string note = Count(leftOut.Total(), "primitive", "primitives") + " left out:";
-  if (leftOut.notFinite > 0) {
-    note += ' ' + Count(leftOut.notFinite, "has", "have") + " a number that is not finite";
-    if (leftOut.tooLarge > 0) note += ',';
-  }
-  if (leftOut.tooLarge > 0) {
-    note += ' ' + Count(leftOut.tooLarge, "has", "have") + " a number too large for the sheet";
-  }
-  return note;
 }
 
 }  // namespace dimline

@@ -287,10 +287,14 @@ std::string SceneToSvg(const Scene& scene) {
 }
 
 std::string SceneToSvg(const Scene& scene, size_t& unwritten) {
-  // A paper beyond the sheet's numbers would leave no room for the drawing; its primitives are
-  // left out, and the empty sheet is drawn at 1:1.
+  // A paper beyond the sheet's numbers cannot size the margin and the pens. The primitives it
+  // sizes (pens, texts, markers, points) were left out with it, but what it does not size stays,
+  // a filled solid for one, and is drawn with the margin and pens of 1:1.
   const double paper =
       std::isfinite(scene.paper) && std::abs(scene.paper) <= kSheetLimit ? scene.paper : 1;
+  // An empty scene gets a sheet of 10 mm; so does one that was not sifted (view/scene_limits.h)
+  // and spreads beyond what the sheet's numbers hold, and the writer leaves out what it cannot
+  // write.
   SceneBounds b;
   auto fits = [](double span) { return std::isfinite(span) && span <= 2 * kSheetLimit; };
   if (!BoundsOf(scene, b) || !fits(b.maxX - b.minX) || !fits(b.maxY - b.minY)) {

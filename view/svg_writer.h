@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "view/scene.h"
+#include "view/primitives.h"
 
 namespace dimline {
 

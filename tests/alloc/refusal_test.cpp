@@ -365,6 +365,43 @@ TEST(AllocationRefusal, DimlineBatchInEachEncoding) {
   PrintPoints("dimline --batch", total);
 }
 
+TEST(AllocationRefusal, JwcviewBeforeTheHostsFile) {
+  Scratch scratch;
+  const std::string answer = AnswerTheExample(scratch).answer;
+  const fs::path folder = scratch.Run();
+  const std::string file = (folder / "answer.txt").string();
+  const std::string host = (folder / "host.txt").string();
+  const std::string out = (folder / "out.svg").string();
+  Case c{"jwcview --before",
+         dimline::JwcViewMain,
+         {"jwcview", file, "--before", host, "-o", out},
+         {{"answer.txt", answer}, {"host.txt", ExampleBytes()}},
+         {}};
+  c.check = [file, host, out](const Ended& run, const Reference& ref, const Files& now) {
+    if (now.at("answer.txt") != ref.given.at("answer.txt") ||
+        now.at("host.txt") != ref.given.at("host.txt")) {
+      return std::string("a file drawn was changed");
+    }
+    if (run.status == 0) {
+      if (!now.contains("out.svg") || now.at("out.svg") != ref.written.at("out.svg")) {
+        return std::string("the picture is not whole");
+      }
+      return run.err == ref.whole.err ? std::string() : "unexpected message: " + run.err;
+    }
+    if (run.status != 1) return std::string("an undocumented status");
+    if (now.contains("out.svg")) return std::string("status 1 and a picture");
+    return UnknownMessages(
+        run.err,
+        {"jwcview: not enough memory to read " + file, "jwcview: not enough memory to read " + host,
+         "jwcview: cannot write " + out + ": not enough memory", "jwcview: not enough memory"});
+  };
+  std::vector<std::string> faults;
+  const long long points = RefuseEveryAllocation(c, scratch, faults);
+  PrintPoints(c.name, points);
+  EXPECT_GT(points, 10);
+  ExpectNoFaults(faults);
+}
+
 TEST(AllocationRefusal, Jwcdump) {
   Scratch scratch;
   const std::string file = (scratch.Run() / kExchange).string();

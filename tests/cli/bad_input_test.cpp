@@ -1,15 +1,15 @@
-// Input a hostile or careless user gives the three programs: numbers beyond any sheet, characters
-// XML forbids, files named twice, a binary named as the settings file, files of nothing but line
-// ends. Each row runs a command as its main() would and checks the status, the message and the
-// files afterwards.
+// Input a hostile or careless user gives the programs: numbers beyond any sheet, shapes that
+// reach beyond it, characters XML forbids, files named twice or with an empty name, a binary
+// named as the settings file, files of nothing but line ends. Each row runs a command as its
+// main() would and checks the status, the message, the files and the picture afterwards
+// (bad_input_rows.h).
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <regex>
 #include <string>
-#include <variant>
 #include <vector>
 
+#include "bad_input_rows.h"
 #include "cli/batch.h"
 #include "cli/view_command.h"
 #include "io/text_files.h"
@@ -29,7 +29,13 @@
 namespace dimline {
 namespace {
 
+using namespace std::string_literals;
+using test::After;
+using test::BadInputFiles;
+using test::BadInputRow;
 using test::HostFile;
+using test::kSettings;
+using test::Program;
 using test::ReadBytes;
 using test::ScratchDir;
 using test::WriteBytes;
@@ -39,246 +45,229 @@ struct Outcome {
   std::u16string message;
 };
 
-Outcome RunJwcview(const std::vector<std::u16string>& args) {
-  const CommandResult result = RunJwcView(args);
-  return {result.status, result.err};
-}
-
-// Whether every number of the picture is a plain decimal with at most two decimals, every colour
-// #rrggbb, and no character XML forbids is in it; the first fault found otherwise.
-std::string PictureFault(const std::string& svg) {
-  for (size_t i = 0; i < svg.size(); ++i) {
-    const auto b = static_cast<unsigned char>(svg[i]);
-    if (b < 0x20 && b != '\n') return "control byte at " + std::to_string(i);
-  }
-  if (svg.find("\xEF\xBF\xBE") != std::string::npos) return "U+FFFE";
-  if (svg.find("\xEF\xBF\xBF") != std::string::npos) return "U+FFFF";
-  static const std::regex attribute(R"(([A-Za-z:-]+)="([^"]*)\")");
-  static const std::regex number(R"(-?[0-9]+(\.[0-9]{1,2})?)");
-  static const std::regex colour(R"(#[0-9a-f]{6}|none)");
-  static const std::regex separators(R"([ ,()]+)");
-  for (auto it = std::sregex_iterator(svg.begin(), svg.end(), attribute);
-       it != std::sregex_iterator(); ++it) {
-    const std::string name = (*it)[1];
-    const std::string value = (*it)[2];
-    if (name == "fill" || name == "stroke") {
-      if (!std::regex_match(value, colour)) return name + "=" + value;
-      continue;
-    }
-    if (name == "font-family" || name == "xmlns" || name == "version" || name == "encoding" ||
-        name == "lengthAdjust" || name == "xml:space" || name.starts_with("stroke-line")) {
-      continue;
-    }
-    std::string numbers = value;
-    if (name == "transform") {
-      if (!numbers.starts_with("rotate(")) return "transform=" + value;
-      numbers = numbers.substr(7);
-    }
-    if ((name == "width" || name == "height") && value == "100%") continue;
-    for (auto part = std::sregex_token_iterator(numbers.begin(), numbers.end(), separators, -1);
-         part != std::sregex_token_iterator(); ++part) {
-      const std::string text = *part;
-      if (!text.empty() && !std::regex_match(text, number)) return name + "=" + value;
-    }
-  }
-  return {};
-}
-
-enum class After { Unchanged, Answer, Saved };
-
-struct Files {
-  ScratchDir dir;
-  std::u16string exchange = dir.Path(u"JWC_TEMP.TXT");
-  std::u16string host = dir.Path(u"host.txt");
-  std::u16string dat = dir.Path(u"s.dat");
-  std::u16string svg = dir.Path(u"out.svg");
-};
-
 // A picture: "PNG" magic, a NUL, bytes of no encoding.
 const std::string kPicture("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\x80\x81\xff", 20);
-
-const std::string kSettings =
-    "50\r\n50\r\n0\r\n0\r\n0\r\n0\r\n2\r\n1\r\n\r\n\r\n0.5\r\n2\r\n2\r\n3\r\n15\r\n2\r\n0\r\n0\r\n"
-    "0\r\n0\r\n0\r\n0\r\n";
 
 const std::string kSelection =
     HostFile({u"hs 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1", u"hcw 2 2.5 3 3.5 4 5 6 7 8 10", u"lg0",
               u"ly1", u"lc2", u"lt1", u"cn3", u"hp2 50 0", u"hp3 25 120", u"z3", u"0 0 0 100"});
 
+std::vector<std::u16string> DrawToSvg(const BadInputFiles& f) { return {f.exchange, u"-o", f.svg}; }
+
+// The note of primitives left out, as jwcview words it.
+std::function<std::u16string(const BadInputFiles&)> Note(std::u16string note) {
+  return [note](const BadInputFiles&) { return note; };
+}
+
+std::u16string NoMessage(const BadInputFiles&) { return {}; }
+
 TEST(BadInput, EachReproducerEndsAsItShould) {
   const std::string utf8 = "\xEF\xBB\xBF";
-  struct Row {
-    const char* name;
-    std::string exchange;  // JWC_TEMP.TXT, or FILE of jwcview
-    std::string dat;       // the settings file; empty for none
-    bool isView;           // jwcview, else dimline --batch
-    std::function<std::vector<std::u16string>(const Files&)> args;
-    int status;
-    std::function<std::u16string(const Files&)> message;
-    After exchangeAfter;
-    After datAfter;
-    const char* pictureHolds;  // a text the picture holds; nullptr for no picture
-  } rows[] = {
-      {"1 an ellipse with a tilt of 1e300", "ci 0 0 100 0 0 1 1e300\r\n0 0 10 10\r\n", "", true,
-       [](const Files& f) {
-         return std::vector<std::u16string>{f.exchange, u"-o", f.svg};
-       },
-       0,
-       [](const Files&) {
-         return std::u16string(
-             u"jwcview: 1 primitive left out: 1 has a number too large for the sheet\n");
-       },
-       After::Unchanged, After::Unchanged, "<polyline points="},
-      {"1 radius and ratio of 1e300", "ci 0 0 1e300 0 0 1e300 0\r\n", "", true,
-       [](const Files& f) {
-         return std::vector<std::u16string>{f.exchange, u"-o", f.svg};
-       },
-       0,
-       [](const Files&) {
-         return std::u16string(
-             u"jwcview: 1 primitive left out: 1 has a number that is not finite\n");
-       },
-       After::Unchanged, After::Unchanged, "<svg "},
-      {"2 a file whose first byte is NUL, then no line end",
-       std::string(1, '\0') + std::string(3 << 20, 'x'), kSettings, false,
-       [](const Files& f) {
-         return std::vector<std::u16string>{u"--batch", u"--folder", f.dir.Path(u""), u"--settings",
-                                            f.dat,      u"--set",    u"TextKind=0"};
-       },
-       kExitRefused,
-       [](const Files&) {
-         return std::u16string(u"寸法補助線が選択されていませんので作図出来ません\n");
-       },
-       After::Unchanged, After::Saved, nullptr},
-      {"3 U+FFFE and U+FFFF in a text and a font name",
-       utf8 + "cn\"$<F\xEF\xBF\xBE>\r\nch 0 0 1 0 \"a\xEF\xBF\xBE"
-              "b\xEF\xBF\xBF"
-              "c\r\n",
-       "", true,
-       [](const Files& f) {
-         return std::vector<std::u16string>{f.exchange, u"-o", f.svg};
-       },
-       0, [](const Files&) { return std::u16string(); }, After::Unchanged, After::Unchanged,
-       "a\xEF\xBF\xBD"
-       "b\xEF\xBF\xBD"
-       "c</text>"},
-      {"4 -o naming FILE", "0 0 10 10\r\n", "", true,
-       [](const Files& f) {
-         return std::vector<std::u16string>{f.exchange, u"-o", f.exchange};
-       },
-       kExitUsage,
-       [](const Files& f) {
-         return u"jwcview: OUT is the file drawn: " + f.exchange + u"\n" + ViewUsageText();
-       },
-       After::Unchanged, After::Unchanged, nullptr},
-      {"4 -o naming HOSTFILE, spelt otherwise", "0 0 10 10\r\n", "", true,
-       [](const Files& f) {
-         return std::vector<std::u16string>{f.exchange, u"--before", f.host, u"-o",
-                                            f.dir.Path(u"./host.txt")};
-       },
-       kExitUsage,
-       [](const Files& f) {
-         return u"jwcview: OUT is the host's file: " + f.dir.Path(u"./host.txt") + u"\n" +
-                ViewUsageText();
-       },
-       After::Unchanged, After::Unchanged, nullptr},
-      {"5 --settings naming a picture", kSelection, kPicture, false,
-       [](const Files& f) {
-         return std::vector<std::u16string>{u"--batch", u"--folder", f.dir.Path(u""), u"--settings",
-                                            f.dat};
-       },
-       kExitFileFailed,
-       [](const Files& f) {
-         return u"dimline: " + f.dat + u" is not a settings file; it was left as it is\n";
-       },
-       After::Unchanged, After::Unchanged, nullptr},
-      {"5 --settings naming bytes UTF-8 rejects", kSelection, utf8 + "50\r\n\xC0\xAF\r\n", false,
-       [](const Files& f) {
-         return std::vector<std::u16string>{u"--batch", u"--folder", f.dir.Path(u""), u"--settings",
-                                            f.dat};
-       },
-       kExitFileFailed,
-       [](const Files& f) {
-         return u"dimline: " + f.dat + u" is not a settings file; it was left as it is\n";
-       },
-       After::Unchanged, After::Unchanged, nullptr},
-      {"5 a settings file with a UTF-16 mark is still read and saved", kSelection,
-       std::string("\xFF\xFE"
-                   "5\0"
-                   "0\0\r\0\n\0",
-                   10),
-       false,
-       [](const Files& f) {
-         return std::vector<std::u16string>{u"--batch", u"--folder", f.dir.Path(u""), u"--settings",
-                                            f.dat,      u"--set",    u"TextKind=0"};
-       },
-       kExitWritten, [](const Files&) { return std::u16string(); }, After::Answer, After::Saved,
-       nullptr},
-      {"6 a line from -1e308 to 1e308 beside one of 100",
-       "-1e308 -1e308 1e308 1e308\r\n0 0 100 100\r\n", "", true,
-       [](const Files& f) {
-         return std::vector<std::u16string>{f.exchange, u"-o", f.svg};
-       },
-       0,
-       [](const Files&) {
-         return std::u16string(
-             u"jwcview: 1 primitive left out: 1 has a number too large for the sheet\n");
-       },
-       After::Unchanged, After::Unchanged, "<polyline points=\"48.21,806.3 806.3,48.21\""},
-      {"6 a layer group whose scale ratio overflows",
-       "hs 1e300 1e-9 1 1 1 1 1 1 1 1 1 1 1 1 1 1\r\nlg1\r\n0 0 1 1\r\nlg0\r\n"
-       "1e300 1e300 2e300 2e300\r\n",
-       "", true,
-       [](const Files& f) {
-         return std::vector<std::u16string>{f.exchange, u"-o", f.svg};
-       },
-       0,
-       [](const Files&) {
-         return std::u16string(
-             u"jwcview: 2 primitives left out: 1 has a number that is not finite, 1 has a number "
-             u"too large for the sheet\n");
-       },
-       After::Unchanged, After::Unchanged, "width=\"900\" height=\"900\""},
+  const std::u16string tooLarge1 =
+      u"jwcview: 1 primitive left out: 1 has a number too large for the sheet\n";
+  const BadInputRow rows[] = {
+      {.name = "an ellipse with a tilt of 1e300",
+       .exchange = "ci 0 0 100 0 0 1 1e300\r\n0 0 10 10\r\n",
+       .program = Program::View,
+       .args = DrawToSvg,
+       .status = kExitWritten,
+       .errors = Note(tooLarge1),
+       .datAfter = After::Absent,
+       .pictureHolds = "<polyline points="},
+      {.name = "a circle whose radius and ratio are 1e300",
+       .exchange = "ci 0 0 1e300 0 0 1e300 0\r\n",
+       .program = Program::View,
+       .args = DrawToSvg,
+       .status = kExitWritten,
+       .errors = Note(u"jwcview: 1 primitive left out: 1 has a number that is not finite\n"),
+       .datAfter = After::Absent,
+       .pictureHolds = "<svg "},
+      {.name = "an exchange file whose first byte is NUL, then 3 MiB without a line end",
+       .exchange = std::string(1, '\0') + std::string(3 << 20, 'x'),
+       .dat = kSettings,
+       .program = Program::Batch,
+       .args =
+           [](const BadInputFiles& f) {
+             return f.Batch({u"--set", u"TextKind=0"});
+           },
+       .status = kExitRefused,
+       .errors =
+           [](const BadInputFiles&) {
+             return std::u16string(u"寸法補助線が選択されていませんので作図出来ません\n");
+           },
+       .datAfter = After::Saved},
+      {.name = "U+FFFE and U+FFFF in a text and a font name",
+       .exchange = utf8 + "cn\"$<F\xEF\xBF\xBE>\r\nch 0 0 1 0 \"a\xEF\xBF\xBE"
+                          "b\xEF\xBF\xBF"
+                          "c\r\n",
+       .program = Program::View,
+       .args = DrawToSvg,
+       .status = kExitWritten,
+       .errors = NoMessage,
+       .datAfter = After::Absent,
+       .pictureHolds = "a\xEF\xBF\xBD"
+                       "b\xEF\xBF\xBD"
+                       "c</text>"},
+      {.name = "-o naming FILE",
+       .exchange = "0 0 10 10\r\n",
+       .program = Program::View,
+       .args =
+           [](const BadInputFiles& f) {
+             return std::vector{f.exchange, u"-o"s, f.exchange};
+           },
+       .status = kExitUsage,
+       .errors =
+           [](const BadInputFiles& f) {
+             return u"jwcview: OUT is the file drawn: " + f.exchange + u"\n" + ViewUsageText();
+           },
+       .datAfter = After::Absent},
+      {.name = "-o naming HOSTFILE, spelt otherwise",
+       .exchange = "0 0 10 10\r\n",
+       .program = Program::View,
+       .args =
+           [](const BadInputFiles& f) {
+             return std::vector{f.exchange, u"--before"s, f.host, u"-o"s,
+                                f.dir.Path(u"./host.txt")};
+           },
+       .status = kExitUsage,
+       .errors =
+           [](const BadInputFiles& f) {
+             return u"jwcview: OUT is the host's file: " + f.dir.Path(u"./host.txt") + u"\n" +
+                    ViewUsageText();
+           },
+       .datAfter = After::Absent},
+      {.name = "--settings naming a picture",
+       .exchange = kSelection,
+       .dat = kPicture,
+       .program = Program::Batch,
+       .args = [](const BadInputFiles& f) { return f.Batch(); },
+       .status = kExitFileFailed,
+       .errors =
+           [](const BadInputFiles& f) {
+             return u"dimline: " + f.dat + u" is not a settings file; it was left as it is\n";
+           }},
+      {.name = "--settings naming bytes UTF-8 rejects",
+       .exchange = kSelection,
+       .dat = utf8 + "50\r\n\xC0\xAF\r\n",
+       .program = Program::Batch,
+       .args = [](const BadInputFiles& f) { return f.Batch(); },
+       .status = kExitFileFailed,
+       .errors =
+           [](const BadInputFiles& f) {
+             return u"dimline: " + f.dat + u" is not a settings file; it was left as it is\n";
+           }},
+      {.name = "a settings file with a UTF-16 mark is still read and saved",
+       .exchange = kSelection,
+       .dat = std::string("\xFF\xFE"
+                          "5\0"
+                          "0\0\r\0\n\0",
+                          10),
+       .program = Program::Batch,
+       .args =
+           [](const BadInputFiles& f) {
+             return f.Batch({u"--set", u"TextKind=0"});
+           },
+       .status = kExitWritten,
+       .errors = NoMessage,
+       .exchangeAfter = After::Answer,
+       .datAfter = After::Saved},
+      {.name = "a line from -1e308 to 1e308 beside one of 100",
+       .exchange = "-1e308 -1e308 1e308 1e308\r\n0 0 100 100\r\n",
+       .program = Program::View,
+       .args = DrawToSvg,
+       .status = kExitWritten,
+       .errors = Note(tooLarge1),
+       .datAfter = After::Absent,
+       .pictureHolds = "<polyline points=\"48.21,806.3 806.3,48.21\""},
+      {.name = "a layer group whose scale ratio overflows",
+       .exchange = "hs 1e300 1e-9 1 1 1 1 1 1 1 1 1 1 1 1 1 1\r\nlg1\r\n0 0 1 1\r\nlg0\r\n"
+                   "1e300 1e300 2e300 2e300\r\n",
+       .program = Program::View,
+       .args = DrawToSvg,
+       .status = kExitWritten,
+       .errors = Note(
+           u"jwcview: 2 primitives left out: 1 has a number that is not finite, 1 has a number "
+           u"too large for the sheet\n"),
+       .datAfter = After::Absent,
+       .pictureHolds = "width=\"900\" height=\"900\""},
+      // Each number of these lies within the sheet's limit, but not what they cover.
+      {.name = "two circles reaching beyond the sheet beside a line of 100",
+       .exchange = "ci 1e15 0 1e15\r\nci -1e15 0 1e15\r\n0 0 100 100\r\n",
+       .program = Program::View,
+       .args = DrawToSvg,
+       .status = kExitWritten,
+       .errors = Note(u"jwcview: 2 primitives left out: 2 have a number too large for the sheet\n"),
+       .datAfter = After::Absent,
+       .pictureHolds = "<polyline points=\"48.21,806.3 806.3,48.21\""},
+      {.name = "a text at 1e15 in a style 1e14 high beside a line of 100",
+       .exchange = "cn0 1e14 1e14 0 2\r\nch 1e15 0 1 0 \"big\r\n0 0 100 100\r\n",
+       .program = Program::View,
+       .args = DrawToSvg,
+       .status = kExitWritten,
+       .errors = Note(tooLarge1),
+       .datAfter = After::Absent,
+       .pictureHolds = "<polyline points=\"48.21,806.3 806.3,48.21\""},
+      {.name = "a round marker at 1e15 beside a line of 100",
+       .exchange = "pt 1e15 0 1 0 3\r\n0 0 100 100\r\n",
+       .program = Program::View,
+       .args = DrawToSvg,
+       .status = kExitWritten,
+       .errors = Note(tooLarge1),
+       .datAfter = After::Absent,
+       .pictureHolds = "<polyline points=\"48.21,806.3 806.3,48.21\""},
+      // The scale bar is the picture's guide: one that would reach beyond the sheet is not drawn,
+      // and nothing drawn is said to be left out.
+      {.name = "a line at the sheet's lower limit, with no room for the scale bar below it",
+       .exchange = "0 -1e15 100 -1e15\r\n",
+       .program = Program::View,
+       .args = DrawToSvg,
+       .status = kExitWritten,
+       .errors = NoMessage,
+       .datAfter = After::Absent,
+       .pictureHolds = "<polyline points=\"48.21,"},
+      {.name = "a paper of 1e14, whose scale bar would be 1e15 long",
+       .exchange = "hs 1e14 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1\r\n0 0 100 100\r\n",
+       .program = Program::View,
+       .args = DrawToSvg,
+       .status = kExitWritten,
+       .errors = NoMessage,
+       .datAfter = After::Absent,
+       .pictureHolds = "<polyline points="},
+      // An empty name is a usage error, as it is for dimline: nothing is read or written.
+      {.name = "an empty FILE",
+       .exchange = "0 0 10 10\r\n",
+       .program = Program::View,
+       .args =
+           [](const BadInputFiles& f) {
+             return std::vector{u""s, u"-o"s, f.svg};
+           },
+       .status = kExitUsage,
+       .errors = Note(u"jwcview: an empty file name\n" + ViewUsageText()),
+       .datAfter = After::Absent},
+      {.name = "an empty OUT",
+       .exchange = "0 0 10 10\r\n",
+       .program = Program::View,
+       .args =
+           [](const BadInputFiles& f) {
+             return std::vector{f.exchange, u"-o"s, u""s};
+           },
+       .status = kExitUsage,
+       .errors = Note(u"jwcview: an empty file name\n" + ViewUsageText()),
+       .datAfter = After::Absent},
+      {.name = "an empty HOSTFILE",
+       .exchange = "0 0 10 10\r\n",
+       .program = Program::View,
+       .args =
+           [](const BadInputFiles& f) {
+             return std::vector{f.exchange, u"--before"s, u""s, u"-o"s, f.svg};
+           },
+       .status = kExitUsage,
+       .errors = Note(u"jwcview: an empty file name\n" + ViewUsageText()),
+       .datAfter = After::Absent},
   };
-  for (const Row& row : rows) {
+  for (const BadInputRow& row : rows) {
     SCOPED_TRACE(row.name);
-    Files f;
-    WriteBytes(f.exchange, row.exchange);
-    WriteBytes(f.host, "0 0 5 5\r\n");
-    if (!row.dat.empty()) WriteBytes(f.dat, row.dat);
-    Outcome got;
-    if (row.isView) {
-      got = RunJwcview(row.args(f));
-    } else {
-      const CommandResult result = RunBatch(row.args(f), f.dir.Path(u"dimline"));
-      got.status = result.status;
-      got.message = result.err;
-    }
-    EXPECT_EQ(got.status, row.status);
-    EXPECT_EQ(got.message, row.message(f));
-    const std::string exchange = ReadBytes(f.exchange);
-    if (row.exchangeAfter == After::Unchanged) {
-      EXPECT_EQ(exchange, row.exchange);
-    } else {
-      EXPECT_TRUE(exchange.starts_with("hd\r\n"));
-    }
-    EXPECT_EQ(ReadBytes(f.host), "0 0 5 5\r\n");
-    if (!row.dat.empty() || row.datAfter == After::Saved) {
-      const std::optional<TextFile> dat = ReadTextLines(f.dat);
-      if (row.datAfter == After::Unchanged) {
-        EXPECT_EQ(ReadBytes(f.dat), row.dat);
-      } else {
-        ASSERT_TRUE(dat);
-        EXPECT_EQ(dat->lines.size(), 34u);
-      }
-    }
-    EXPECT_EQ(HasFile(f.svg), row.pictureHolds != nullptr);
-    if (row.pictureHolds) {
-      const std::string svg = ReadBytes(f.svg);
-      EXPECT_EQ(PictureFault(svg), "");
-      EXPECT_NE(svg.find(row.pictureHolds), std::string::npos) << svg;
-      EXPECT_TRUE(svg.ends_with("</svg>\n"));
-    }
+    test::RunBadInputRow(row);
   }
 }
 
@@ -360,9 +349,7 @@ TEST(BadInput, MemoryRefusedWhileReadingIsAnUnreadableFile) {
             u"dimline: not enough memory to read " +
                 dir.Path(u"JWC_TEMP.TXT") + u"\n");
   EXPECT_EQ(ReadBytes(dir.Path(u"JWC_TEMP.TXT")), lines);
-  const std::optional<TextFile> dat = ReadTextLines(dir.Path(u"dimline.dat"));
-  ASSERT_TRUE(dat);
-  EXPECT_EQ(dat->lines.size(), 34u);
+  test::ExpectAfter(dir.Path(u"dimline.dat"), After::Saved, {});
 }
 #endif
 

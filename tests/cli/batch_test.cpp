@@ -8,6 +8,7 @@
 #include <string>
 
 #include "../util/ansi_code_page.h"
+#include "bad_input_rows.h"
 #include "io/text_files.h"
 #include "test_support.h"
 #include "tool/option_controls.h"
@@ -17,13 +18,16 @@
 namespace dimline {
 namespace {
 
+using test::After;
+using test::BadInputFiles;
+using test::BadInputRow;
+using test::HostFile;
+using test::kSavedSettingsLines;
+using test::kSettings;
+using test::Program;
 using test::ReadBytes;
 using test::ScratchDir;
 using test::WriteBytes;
-
-constexpr unsigned long long kMaxReadBytesForTests = 1ull << 31;
-
-using test::HostFile;
 
 const std::string kSelection = HostFile(
     {u"hs 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1", u"hcw 2 2.5 3 3.5 4 5 6 7 8 10", u"lg0", u"ly1", u"lc2",
@@ -40,37 +44,28 @@ std::u16string StoredLine(const TextFile& dat, std::u16string_view optionName) {
   return line < dat.lines.size() ? dat.lines[line] : u"(no line)";
 }
 
-// The standard error of a run.
-struct CapturingIo {
-  std::u16string errors;
-};
-
-// Runs the batch run, keeps its standard error and checks that it wrote nothing on standard
-// output; returns the status.
-int RunCapturing(const std::vector<std::u16string>& args, const std::u16string& executablePath,
-                 CapturingIo& io) {
-  const CommandResult result = RunBatch(args, executablePath);
-  io.errors = result.err;
-  EXPECT_EQ(result.out, "");
-  return result.status;
-}
-
 class Batch : public ::testing::Test {
  protected:
   // The program stands in the scratch folder, so its defaults point there.
   std::u16string Exe() const { return dir.Path(u"dimline"); }
   std::u16string Exchange() const { return dir.Path(u"JWC_TEMP.TXT"); }
   std::u16string Dat() const { return dir.Path(u"dimline.dat"); }
-  int Run(std::vector<std::u16string> args) { return RunCapturing(args, Exe(), io); }
+  // Runs the batch run, keeps its result in `last` and checks that it wrote nothing on standard
+  // output; returns the status.
+  int Run(const std::vector<std::u16string>& args) {
+    last = RunBatch(args, Exe());
+    EXPECT_EQ(last.out, "");
+    return last.status;
+  }
   ScratchDir dir;
-  CapturingIo io;
+  CommandResult last;
 };
 
 TEST_F(Batch, WritesTheCommandsAndSavesTheSettings) {
   WriteBytes(Exchange(), kSelection);
   WriteBytes(Dat(), "200\r\n150\r\n");
   EXPECT_EQ(Run({u"--batch", u"--set", u"TextKind=0", u"--set", u"Prefix=L ="}), kExitWritten);
-  EXPECT_EQ(io.errors, u"");
+  EXPECT_EQ(last.err, u"");
   std::optional<TextFile> out = ReadTextLines(Exchange());
   ASSERT_TRUE(out);
   ASSERT_GT(out->lines.size(), 10u);
@@ -86,7 +81,7 @@ TEST_F(Batch, WritesTheCommandsAndSavesTheSettings) {
   // The settings keep the window where the file had it, with the options as run.
   std::optional<TextFile> dat = ReadTextLines(Dat());
   ASSERT_TRUE(dat);
-  ASSERT_EQ(dat->lines.size(), 34u);
+  ASSERT_EQ(dat->lines.size(), kSavedSettingsLines);
   EXPECT_EQ(dat->lines[0], u"200");  // the window's left
   EXPECT_EQ(dat->lines[1], u"150");  // and top
   EXPECT_EQ(StoredLine(*dat, u"TextKind"), u"0");
@@ -140,12 +135,12 @@ TEST_F(Batch, RefusalsLeaveTheExchangeFileAndSaveTheSettings) {
     SCOPED_TRACE(row.name);
     ScratchDir scratch;
     WriteBytes(scratch.Path(u"JWC_TEMP.TXT"), row.file);
-    CapturingIo capture;
     const std::u16string dat = scratch.Path(u"dimline.dat");
-    EXPECT_EQ(
-        RunCapturing({u"--batch", u"--set", u"TextKind=0"}, scratch.Path(u"dimline"), capture),
-        kExitRefused);
-    EXPECT_EQ(Utf16ToUtf8(capture.errors), Utf16ToUtf8(row.message));
+    const CommandResult run =
+        RunBatch({u"--batch", u"--set", u"TextKind=0"}, scratch.Path(u"dimline"));
+    EXPECT_EQ(run.status, kExitRefused);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(Utf16ToUtf8(run.err), Utf16ToUtf8(row.message));
     EXPECT_EQ(ReadBytes(scratch.Path(u"JWC_TEMP.TXT")), row.file);
     std::optional<TextFile> saved = ReadTextLines(dat);
     ASSERT_TRUE(saved);
@@ -177,9 +172,10 @@ TEST_F(Batch, FailedChecksWriteNothing) {
       args.push_back(u"--set");
       args.push_back(set);
     }
-    CapturingIo capture;
-    EXPECT_EQ(RunCapturing(args, scratch.Path(u"dimline"), capture), kExitCheckFailed);
-    EXPECT_EQ(Utf16ToUtf8(capture.errors), Utf16ToUtf8(row.message));
+    const CommandResult run = RunBatch(args, scratch.Path(u"dimline"));
+    EXPECT_EQ(run.status, kExitCheckFailed);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(Utf16ToUtf8(run.err), Utf16ToUtf8(row.message));
     EXPECT_EQ(ReadBytes(scratch.Path(u"JWC_TEMP.TXT")), kSelection);
     EXPECT_FALSE(HasFile(scratch.Path(u"dimline.dat")));
   }
@@ -205,10 +201,9 @@ TEST_F(Batch, UsageErrors) {
   };
   for (const auto& row : cases) {
     SCOPED_TRACE(Utf16ToUtf8(row.firstLine));
-    CapturingIo capture;
-    EXPECT_EQ(RunCapturing(row.args, Exe(), capture), kExitUsage);
-    EXPECT_EQ(capture.errors.substr(0, capture.errors.find(u'\n')), row.firstLine);
-    EXPECT_NE(capture.errors.find(UsageText()), std::u16string::npos);
+    EXPECT_EQ(Run(row.args), kExitUsage);
+    EXPECT_EQ(last.err.substr(0, last.err.find(u'\n')), row.firstLine);
+    EXPECT_NE(last.err.find(UsageText()), std::u16string::npos);
   }
   EXPECT_EQ(ReadBytes(Exchange()), kSelection);
   EXPECT_FALSE(HasFile(Dat()));
@@ -281,305 +276,298 @@ TEST_F(Batch, AnExchangeFileInUtf8IsAnsweredInUtf8) {
   EXPECT_EQ(ReadBytes(Exchange()).substr(0, 7), "\xEF\xBB\xBFhd\r\n");
 }
 
-// A valid settings file: text style 0, no dimension object.
-const std::string kSettings =
-    "50\r\n50\r\n0\r\n0\r\n0\r\n0\r\n2\r\n1\r\n\r\n\r\n0.5\r\n2\r\n2\r\n3\r\n15\r\n2\r\n0\r\n0\r\n"
-    "0\r\n0\r\n0\r\n0\r\n";
-
-// What a file holds after a run.
-enum class After {
-  Unchanged,  // the bytes it held before
-  Answer,     // the commands, starting with "hd"
-  Saved,      // 34 settings lines
-  Absent,     // no file of that name
-};
-
-// A folder holding the exchange file and a valid settings file; the run names both.
-struct Scene {
-  test::ScratchDir dir;
-  std::u16string folder = dir.Path(u"");
-  std::u16string exchange = dir.Path(u"JWC_TEMP.TXT");
-  std::u16string dat = dir.Path(u"s.dat");
-};
-
-// What a folder's bytes are taken to be.
-const std::string kFolder = "<folder>";
-
-std::string BytesBefore(const std::u16string& path) {
-  namespace fs = std::filesystem;
-  if (fs::is_directory(fs::path(path))) return kFolder;
-  if (!fs::is_regular_file(fs::path(path))) return std::string();
-  if (fs::file_size(fs::path(path)) > kMaxReadBytesForTests) return std::string();
-  return ReadBytes(path);
-}
-
-void ExpectAfter(const std::u16string& path, After after, const std::string& before) {
-  namespace fs = std::filesystem;
-  switch (after) {
-    case After::Unchanged:
-      // A folder stays a folder; a file too large to compare keeps its size.
-      if (before == kFolder) {
-        EXPECT_TRUE(fs::is_directory(fs::path(path)));
-      } else if (before.empty() && fs::is_regular_file(fs::path(path))) {
-        EXPECT_GT(fs::file_size(fs::path(path)), kMaxReadBytesForTests);
-      } else {
-        EXPECT_EQ(ReadBytes(path), before);
-      }
-      break;
-    case After::Answer: {
-      const std::string bytes = ReadBytes(path);
-      const size_t bom = bytes.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
-      EXPECT_EQ(bytes.substr(bom, 4), "hd\r\n");
-      break;
-    }
-    case After::Saved: {
-      std::optional<TextFile> saved = ReadTextLines(path);
-      ASSERT_TRUE(saved);
-      EXPECT_EQ(saved->lines.size(), 34u);
-      break;
-    }
-    case After::Absent:
-      EXPECT_FALSE(fs::exists(fs::path(path)));
-      break;
-  }
-}
-
 // One row for each way bad input used to reach the host's file or be reported as success: the
 // command, the exit status, the messages, and both files afterwards.
 TEST(BatchHardening, BadInputNeverReachesTheHostFile) {
   namespace fs = std::filesystem;
-  using Args = std::vector<std::u16string>;
   const std::string notCp932 = "\x81\x20\x82\xFF\r\n";
-  struct {
-    const char* name;
-    std::function<void(Scene&)> prepare;     // after both files are written
-    std::function<Args(const Scene&)> args;  // after --batch, --folder and --settings
-    int status;
-    // The standard error output; with `reasonFollows`, its start, then the system's reason.
-    std::function<std::u16string(const Scene&)> errors;
-    bool reasonFollows;
-    After exchange, dat;
-    bool needsCp932 = false;  // the row's characters are checked against code page 932
-  } cases[] = {
-      {"line breaks in --set", nullptr,
-       [](const Scene&) {
-         return Args{u"--set", u"Prefix=a\r\nhd\r\nb"};
-       },
-       kExitUsage,
-       [](const Scene&) {
-         return u"dimline: a control character in the value of Prefix\n" + UsageText();
-       },
-       false, After::Unchanged, After::Unchanged},
-      {"a tab or DEL in --set", nullptr,
-       [](const Scene&) {
-         return Args{u"--set", u"Suffix=\t", u"--set", u"Prefix=\x7F"};
-       },
-       kExitUsage,
-       [](const Scene&) {
-         return u"dimline: a control character in the value of Suffix\n" + UsageText();
-       },
-       false, After::Unchanged, After::Unchanged},
-      {"a NUL in --set", nullptr,
-       [](const Scene&) {
-         return Args{u"--set", std::u16string(u"Prefix=a\0b", 10)};
-       },
-       kExitUsage,
-       [](const Scene&) {
-         return u"dimline: a control character in the value of Prefix\n" + UsageText();
-       },
-       false, After::Unchanged, After::Unchanged},
-      {"--settings names the exchange file", nullptr,
-       [](const Scene& s) {
-         return Args{u"--settings", s.dir.Path(u"./JWC_TEMP.TXT")};
-       },
-       kExitUsage,
-       [](const Scene& s) {
-         return u"dimline: the settings file is the exchange file: " +
-                s.dir.Path(u"./JWC_TEMP.TXT") + u"\n" + UsageText();
-       },
-       false, After::Unchanged, After::Unchanged},
-      {"--settings names the exchange file through ..",
-       [](Scene& s) { fs::create_directory(fs::path(s.dir.Path(u"sub"))); },
-       [](const Scene& s) {
-         return Args{u"--settings", s.dir.Path(u"sub/../JWC_TEMP.TXT")};
-       },
-       kExitUsage,
-       [](const Scene& s) {
-         return u"dimline: the settings file is the exchange file: " +
-                s.dir.Path(u"sub/../JWC_TEMP.TXT") + u"\n" + UsageText();
-       },
-       false, After::Unchanged, After::Unchanged},
-      {"a gap that overflows at the layer group's scale",
-       [](Scene& s) {
-         WriteBytes(s.exchange,
-                    HostFile({u"hs 100 100 100 100 100 100 100 100 100 100 100 100 100 100 100 100",
-                              u"lg0", u"hp2 50 0", u"hp3 25 120", u"z3", u"0 0 0 100"}));
-       },
-       [](const Scene&) {
-         return Args{u"--set", u"TextGap=1e308"};
-       },
-       kExitRefused,
-       [](const Scene&) { return std::u16string(u"座標を計算出来ませんので作図出来ません\n"); },
-       false, After::Unchanged, After::Saved},
-      {"a layer-group scale of 0",
-       [](Scene& s) {
-         WriteBytes(s.exchange, HostFile({u"hs 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0", u"lg0",
-                                          u"hp2 50 0", u"hp3 25 120", u"z3", u"0 0 0 100"}));
-       },
-       [](const Scene&) { return Args{}; }, kExitRefused,
-       [](const Scene&) { return std::u16string(u"座標を計算出来ませんので作図出来ません\n"); },
-       false, After::Unchanged, After::Saved},
-      {"no exchange file", [](Scene& s) { fs::remove(fs::path(s.exchange)); },
-       [](const Scene&) { return Args{}; }, kExitFileFailed,
-       [](const Scene& s) {
-         return u"JWC_TEMP.TXT を読み込めませんので作図出来ません\ndimline: cannot read " +
-                s.exchange + u": ";
-       },
-       true, After::Absent, After::Saved},
-      {"a missing folder", nullptr,
-       [](const Scene& s) {
-         return Args{u"--folder", s.dir.Path(u"none")};
-       },
-       kExitFileFailed,
-       [](const Scene& s) {
-         return u"JWC_TEMP.TXT を読み込めませんので作図出来ません\ndimline: cannot read " +
-                s.dir.Path(u"none") + u"/JWC_TEMP.TXT: ";
-       },
-       true, After::Unchanged, After::Saved},
-      {"the exchange file is a folder",
-       [](Scene& s) {
-         fs::remove(fs::path(s.exchange));
-         fs::create_directory(fs::path(s.exchange));
-       },
-       [](const Scene&) { return Args{}; }, kExitFileFailed,
-       [](const Scene& s) {
-         return u"JWC_TEMP.TXT を読み込めませんので作図出来ません\ndimline: cannot read " +
-                s.exchange + u": it is a folder\n";
-       },
-       false, After::Unchanged, After::Saved},
-      {"bytes the encoding rejects", [&](Scene& s) { WriteBytes(s.exchange, notCp932); },
-       [](const Scene&) { return Args{}; }, kExitFileFailed,
-       [](const Scene& s) {
-         return u"JWC_TEMP.TXT を読み込めませんので作図出来ません\ndimline: cannot read " +
-                s.exchange + u": its bytes are not text in its encoding\n";
-       },
-       false, After::Unchanged, After::Saved},
-      {"the settings file is a folder",
-       [](Scene& s) {
-         fs::remove(fs::path(s.dat));
-         fs::create_directory(fs::path(s.dat));
-       },
-       [](const Scene&) { return Args{}; }, kExitFileFailed,
-       [](const Scene& s) {
-         return u"dimline: cannot read the settings file " + s.dat + u": it is a folder\n";
-       },
-       false, After::Unchanged, After::Unchanged},
-      {"the settings file in a missing folder", nullptr,
-       [](const Scene& s) {
-         return Args{u"--settings", s.dir.Path(u"none/s.dat"), u"--set", u"TextKind=0"};
-       },
-       kExitWritten,
-       [](const Scene& s) {
-         return u"dimline: could not save the options to " + s.dir.Path(u"none/s.dat") + u": ";
-       },
-       true, After::Answer, After::Unchanged},
-      {"a read-only settings file",
-       [](Scene& s) {
-         fs::permissions(fs::path(s.dat), fs::perms::owner_read | fs::perms::group_read,
-                         fs::perm_options::replace);
-       },
-       [](const Scene&) { return Args{}; }, kExitWritten,
-       [](const Scene& s) { return u"dimline: could not save the options to " + s.dat + u": "; },
-       true, After::Answer, After::Unchanged},
-      {"a temporary file left by a killed run",
-       [](Scene& s) {
-         WriteBytes(s.dir.Path(u"JWC_TEMP.TXT.tmp2147483646-0"), "hd\r\n");
-         WriteBytes(s.dir.Path(u"JWC_TEMP.TXT.tmp-mine"), "kept");
-       },
-       [](const Scene&) { return Args{}; }, kExitWritten,
-       [](const Scene&) { return std::u16string(); }, false, After::Answer, After::Saved},
-      {"a file over 2 GiB",
-       [](Scene& s) { fs::resize_file(fs::path(s.exchange), kMaxReadBytesForTests + 1); },
-       [](const Scene&) { return Args{}; }, kExitFileFailed,
-       [](const Scene& s) {
-         return u"JWC_TEMP.TXT を読み込めませんので作図出来ません\ndimline: cannot read " +
-                s.exchange + u": it is larger than 2 GiB (2147483649 bytes)\n";
-       },
-       false, After::Unchanged, After::Saved},
-      {"characters the code page cannot hold", nullptr,
-       [](const Scene&) {
-         return Args{u"--set", u"Prefix=𠮷", u"--set", u"Suffix=😀"};
-       },
-       kExitCheckFailed,
-       [](const Scene&) {
-         return std::u16string(u"接頭文字・接尾文字に作図出来ない文字が含まれています\n");
-       },
-       false, After::Unchanged, After::Unchanged, true},
-      {"the same characters for a UTF-8 host",
-       [](Scene& s) {
-         WriteBytes(s.exchange,
-                    "\xEF\xBB\xBF"
-                    "lg0\r\nhp2 50 0\r\nhp3 25 120\r\nz3\r\n0 0 0 100\r\n");
-       },
-       [](const Scene&) {
-         return Args{u"--set", u"Prefix=𠮷", u"--set", u"Suffix=😀"};
-       },
-       kExitWritten, [](const Scene&) { return std::u16string(); }, false, After::Answer,
-       After::Saved},
-      {"a whole number that overflows", nullptr,
-       [](const Scene&) {
-         return Args{u"--set", u"Precision=99999999999999999999"};
-       },
-       kExitUsage,
-       [](const Scene&) {
-         return u"dimline: a whole number out of range: Precision=99999999999999999999\n" +
-                UsageText();
-       },
-       false, After::Unchanged, After::Unchanged},
-      {"a whole number that fits but names no item", nullptr,
-       [](const Scene&) {
-         return Args{u"--set", u"Precision=100"};
-       },
-       kExitCheckFailed,
-       [](const Scene&) { return std::u16string(u"寸法値の精度を指定して下さい\n"); }, false,
-       After::Unchanged, After::Unchanged},
+  const BadInputRow rows[] = {
+      {.name = "line breaks in --set",
+       .exchange = kSelection,
+       .dat = kSettings,
+       .program = Program::Batch,
+       .args =
+           [](const BadInputFiles& f) {
+             return f.Batch({u"--set", u"Prefix=a\r\nhd\r\nb"});
+           },
+       .status = kExitUsage,
+       .errors =
+           [](const BadInputFiles&) {
+             return u"dimline: a control character in the value of Prefix\n" + UsageText();
+           }},
+      {.name = "a tab or DEL in --set",
+       .exchange = kSelection,
+       .dat = kSettings,
+       .program = Program::Batch,
+       .args =
+           [](const BadInputFiles& f) {
+             return f.Batch({u"--set", u"Suffix=\t", u"--set", u"Prefix=\x7F"});
+           },
+       .status = kExitUsage,
+       .errors =
+           [](const BadInputFiles&) {
+             return u"dimline: a control character in the value of Suffix\n" + UsageText();
+           }},
+      {.name = "a NUL in --set",
+       .exchange = kSelection,
+       .dat = kSettings,
+       .program = Program::Batch,
+       .args =
+           [](const BadInputFiles& f) {
+             return f.Batch({u"--set", std::u16string(u"Prefix=a\0b", 10)});
+           },
+       .status = kExitUsage,
+       .errors =
+           [](const BadInputFiles&) {
+             return u"dimline: a control character in the value of Prefix\n" + UsageText();
+           }},
+      {.name = "--settings names the exchange file",
+       .exchange = kSelection,
+       .dat = kSettings,
+       .program = Program::Batch,
+       .args =
+           [](const BadInputFiles& f) {
+             return f.Batch({u"--settings", f.dir.Path(u"./JWC_TEMP.TXT")});
+           },
+       .status = kExitUsage,
+       .errors =
+           [](const BadInputFiles& f) {
+             return u"dimline: the settings file is the exchange file: " +
+                    f.dir.Path(u"./JWC_TEMP.TXT") + u"\n" + UsageText();
+           }},
+      {.name = "--settings names the exchange file through ..",
+       .exchange = kSelection,
+       .dat = kSettings,
+       .prepare = [](BadInputFiles& f) { fs::create_directory(fs::path(f.dir.Path(u"sub"))); },
+       .program = Program::Batch,
+       .args =
+           [](const BadInputFiles& f) {
+             return f.Batch({u"--settings", f.dir.Path(u"sub/../JWC_TEMP.TXT")});
+           },
+       .status = kExitUsage,
+       .errors =
+           [](const BadInputFiles& f) {
+             return u"dimline: the settings file is the exchange file: " +
+                    f.dir.Path(u"sub/../JWC_TEMP.TXT") + u"\n" + UsageText();
+           }},
+      {.name = "a gap that overflows at the layer group's scale",
+       .exchange = HostFile({u"hs 100 100 100 100 100 100 100 100 100 100 100 100 100 100 100 100",
+                             u"lg0", u"hp2 50 0", u"hp3 25 120", u"z3", u"0 0 0 100"}),
+       .dat = kSettings,
+       .program = Program::Batch,
+       .args =
+           [](const BadInputFiles& f) {
+             return f.Batch({u"--set", u"TextGap=1e308"});
+           },
+       .status = kExitRefused,
+       .errors =
+           [](const BadInputFiles&) {
+             return std::u16string(u"座標を計算出来ませんので作図出来ません\n");
+           },
+       .datAfter = After::Saved},
+      {.name = "a layer-group scale of 0",
+       .exchange = HostFile({u"hs 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0", u"lg0", u"hp2 50 0",
+                             u"hp3 25 120", u"z3", u"0 0 0 100"}),
+       .dat = kSettings,
+       .program = Program::Batch,
+       .args = [](const BadInputFiles& f) { return f.Batch(); },
+       .status = kExitRefused,
+       .errors =
+           [](const BadInputFiles&) {
+             return std::u16string(u"座標を計算出来ませんので作図出来ません\n");
+           },
+       .datAfter = After::Saved},
+      {.name = "no exchange file",
+       .exchange = kSelection,
+       .dat = kSettings,
+       .prepare = [](BadInputFiles& f) { fs::remove(fs::path(f.exchange)); },
+       .program = Program::Batch,
+       .args = [](const BadInputFiles& f) { return f.Batch(); },
+       .status = kExitFileFailed,
+       .errors =
+           [](const BadInputFiles& f) {
+             return u"JWC_TEMP.TXT を読み込めませんので作図出来ません\ndimline: cannot read " +
+                    f.exchange + u": ";
+           },
+       .reasonFollows = true,
+       .exchangeAfter = After::Absent,
+       .datAfter = After::Saved},
+      {.name = "a missing folder",
+       .exchange = kSelection,
+       .dat = kSettings,
+       .program = Program::Batch,
+       .args =
+           [](const BadInputFiles& f) {
+             return f.Batch({u"--folder", f.dir.Path(u"none")});
+           },
+       .status = kExitFileFailed,
+       .errors =
+           [](const BadInputFiles& f) {
+             return u"JWC_TEMP.TXT を読み込めませんので作図出来ません\ndimline: cannot read " +
+                    f.dir.Path(u"none") + u"/JWC_TEMP.TXT: ";
+           },
+       .reasonFollows = true,
+       .datAfter = After::Saved},
+      {.name = "the exchange file is a folder",
+       .exchange = kSelection,
+       .dat = kSettings,
+       .prepare =
+           [](BadInputFiles& f) {
+             fs::remove(fs::path(f.exchange));
+             fs::create_directory(fs::path(f.exchange));
+           },
+       .program = Program::Batch,
+       .args = [](const BadInputFiles& f) { return f.Batch(); },
+       .status = kExitFileFailed,
+       .errors =
+           [](const BadInputFiles& f) {
+             return u"JWC_TEMP.TXT を読み込めませんので作図出来ません\ndimline: cannot read " +
+                    f.exchange + u": it is a folder\n";
+           },
+       .datAfter = After::Saved},
+      {.name = "bytes the encoding rejects",
+       .exchange = notCp932,
+       .dat = kSettings,
+       .program = Program::Batch,
+       .args = [](const BadInputFiles& f) { return f.Batch(); },
+       .status = kExitFileFailed,
+       .errors =
+           [](const BadInputFiles& f) {
+             return u"JWC_TEMP.TXT を読み込めませんので作図出来ません\ndimline: cannot read " +
+                    f.exchange + u": its bytes are not text in its encoding\n";
+           },
+       .datAfter = After::Saved},
+      {.name = "the settings file is a folder",
+       .exchange = kSelection,
+       .dat = kSettings,
+       .prepare =
+           [](BadInputFiles& f) {
+             fs::remove(fs::path(f.dat));
+             fs::create_directory(fs::path(f.dat));
+           },
+       .program = Program::Batch,
+       .args = [](const BadInputFiles& f) { return f.Batch(); },
+       .status = kExitFileFailed,
+       .errors =
+           [](const BadInputFiles& f) {
+             return u"dimline: cannot read the settings file " + f.dat + u": it is a folder\n";
+           }},
+      {.name = "the settings file in a missing folder",
+       .exchange = kSelection,
+       .dat = kSettings,
+       .program = Program::Batch,
+       .args =
+           [](const BadInputFiles& f) {
+             return f.Batch({u"--settings", f.dir.Path(u"none/s.dat"), u"--set", u"TextKind=0"});
+           },
+       .status = kExitWritten,
+       .errors =
+           [](const BadInputFiles& f) {
+             return u"dimline: could not save the options to " + f.dir.Path(u"none/s.dat") + u": ";
+           },
+       .reasonFollows = true,
+       .exchangeAfter = After::Answer},
+      {.name = "a read-only settings file",
+       .exchange = kSelection,
+       .dat = kSettings,
+       .prepare =
+           [](BadInputFiles& f) {
+             fs::permissions(fs::path(f.dat), fs::perms::owner_read | fs::perms::group_read,
+                             fs::perm_options::replace);
+           },
+       .program = Program::Batch,
+       .args = [](const BadInputFiles& f) { return f.Batch(); },
+       .status = kExitWritten,
+       .errors =
+           [](const BadInputFiles& f) {
+             return u"dimline: could not save the options to " + f.dat + u": ";
+           },
+       .reasonFollows = true,
+       .exchangeAfter = After::Answer},
+      {.name = "a temporary file left by a killed run",
+       .exchange = kSelection,
+       .dat = kSettings,
+       .prepare =
+           [](BadInputFiles& f) {
+             WriteBytes(f.dir.Path(u"JWC_TEMP.TXT.tmp2147483646-0"), "hd\r\n");
+             WriteBytes(f.dir.Path(u"JWC_TEMP.TXT.tmp-mine"), "kept");
+           },
+       .program = Program::Batch,
+       .args = [](const BadInputFiles& f) { return f.Batch(); },
+       .status = kExitWritten,
+       .errors = [](const BadInputFiles&) { return std::u16string(); },
+       .exchangeAfter = After::Answer,
+       .datAfter = After::Saved},
+      {.name = "a file over 2 GiB",
+       .exchange = kSelection,
+       .dat = kSettings,
+       .prepare =
+           [](BadInputFiles& f) { fs::resize_file(fs::path(f.exchange), test::kTwoGiB + 1); },
+       .program = Program::Batch,
+       .args = [](const BadInputFiles& f) { return f.Batch(); },
+       .status = kExitFileFailed,
+       .errors =
+           [](const BadInputFiles& f) {
+             return u"JWC_TEMP.TXT を読み込めませんので作図出来ません\ndimline: cannot read " +
+                    f.exchange + u": it is larger than 2 GiB (2147483649 bytes)\n";
+           },
+       .datAfter = After::Saved},
+      {.name = "characters the code page cannot hold",
+       .exchange = kSelection,
+       .dat = kSettings,
+       .program = Program::Batch,
+       .args =
+           [](const BadInputFiles& f) {
+             return f.Batch({u"--set", u"Prefix=𠮷", u"--set", u"Suffix=😀"});
+           },
+       .status = kExitCheckFailed,
+       .errors =
+           [](const BadInputFiles&) {
+             return std::u16string(u"接頭文字・接尾文字に作図出来ない文字が含まれています\n");
+           },
+       .needsCp932 = true},
+      {.name = "the same characters for a UTF-8 host",
+       .exchange = "\xEF\xBB\xBF"
+                   "lg0\r\nhp2 50 0\r\nhp3 25 120\r\nz3\r\n0 0 0 100\r\n",
+       .dat = kSettings,
+       .program = Program::Batch,
+       .args =
+           [](const BadInputFiles& f) {
+             return f.Batch({u"--set", u"Prefix=𠮷", u"--set", u"Suffix=😀"});
+           },
+       .status = kExitWritten,
+       .errors = [](const BadInputFiles&) { return std::u16string(); },
+       .exchangeAfter = After::Answer,
+       .datAfter = After::Saved},
+      {.name = "a whole number that overflows",
+       .exchange = kSelection,
+       .dat = kSettings,
+       .program = Program::Batch,
+       .args =
+           [](const BadInputFiles& f) {
+             return f.Batch({u"--set", u"Precision=99999999999999999999"});
+           },
+       .status = kExitUsage,
+       .errors =
+           [](const BadInputFiles&) {
+             return u"dimline: a whole number out of range: Precision=99999999999999999999\n" +
+                    UsageText();
+           }},
+      {.name = "a whole number that fits but names no item",
+       .exchange = kSelection,
+       .dat = kSettings,
+       .program = Program::Batch,
+       .args =
+           [](const BadInputFiles& f) {
+             return f.Batch({u"--set", u"Precision=100"});
+           },
+       .status = kExitCheckFailed,
+       .errors =
+           [](const BadInputFiles&) { return std::u16string(u"寸法値の精度を指定して下さい\n"); }},
   };
-  for (const auto& row : cases) {
+  for (const BadInputRow& row : rows) {
     SCOPED_TRACE(row.name);
-    if (row.needsCp932 && !test::AnsiIsCp932()) {
-      ADD_FAILURE() << test::kNotCp932;
-      continue;
-    }
-    Scene scene;
-    WriteBytes(scene.exchange, kSelection);
-    WriteBytes(scene.dat, kSettings);
-    if (row.prepare) row.prepare(scene);
-    const std::string exchangeBefore = BytesBefore(scene.exchange);
-    const std::string datBefore = BytesBefore(scene.dat);
-    Args args{u"--batch", u"--folder", scene.folder, u"--settings", scene.dat};
-    for (std::u16string& arg : row.args(scene)) args.push_back(std::move(arg));
-    CapturingIo capture;
-    EXPECT_EQ(RunCapturing(args, scene.dir.Path(u"dimline"), capture), row.status);
-    const std::u16string errors = row.errors(scene);
-    if (row.reasonFollows) {
-      EXPECT_EQ(Utf16ToUtf8(capture.errors.substr(0, errors.size())), Utf16ToUtf8(errors));
-      EXPECT_GT(capture.errors.size(), errors.size() + 1);
-      EXPECT_EQ(capture.errors.back(), u'\n');
-    } else {
-      EXPECT_EQ(Utf16ToUtf8(capture.errors), Utf16ToUtf8(errors));
-    }
-    ExpectAfter(scene.exchange, row.exchange, exchangeBefore);
-    ExpectAfter(scene.dat, row.dat, datBefore);
-    std::vector<std::string> left;
-    for (const auto& entry : fs::directory_iterator(scene.dir.Native())) {
-      const std::string name = entry.path().filename().string();
-      if (name.find(".tmp") != std::string::npos && name != "JWC_TEMP.TXT.tmp-mine") {
-        left.push_back(name);
-      }
-    }
-    EXPECT_EQ(left, std::vector<std::string>{});
-    fs::permissions(fs::path(scene.dat), fs::perms::owner_read | fs::perms::owner_write,
-                    fs::perm_options::add);
+    test::RunBadInputRow(row);
   }
 }
 
@@ -587,33 +575,31 @@ TEST(BatchHardening, BadInputNeverReachesTheHostFile) {
 // On Linux a backslash is part of a folder's name, so the exchange file is found inside it.
 TEST(BatchHardening, ABackslashInTheFolderIsPartOfItsName) {
   namespace fs = std::filesystem;
-  Scene scene;
-  const std::u16string folder = scene.dir.Path(u"a\\b");
+  BadInputFiles f;
+  const std::u16string folder = f.dir.Path(u"a\\b");
   fs::create_directory(fs::path(folder));
   const std::u16string exchange = folder + u"/JWC_TEMP.TXT";
   WriteBytes(exchange, kSelection);
-  CapturingIo capture;
-  EXPECT_EQ(RunCapturing({u"--batch", u"--folder", folder, u"--settings", scene.dat, u"--set",
-                          u"TextKind=0"},
-                         scene.dir.Path(u"dimline"), capture),
-            kExitWritten);
-  EXPECT_EQ(capture.errors, u"");
+  const CommandResult run =
+      RunBatch({u"--batch", u"--folder", folder, u"--settings", f.dat, u"--set", u"TextKind=0"},
+               f.dir.Path(u"dimline"));
+  EXPECT_EQ(run.status, kExitWritten);
+  EXPECT_EQ(run.err, u"");
   EXPECT_EQ(ReadBytes(exchange).substr(0, 4), "hd\r\n");
-  EXPECT_FALSE(fs::exists(fs::path(scene.dir.Path(u"a\\bJWC_TEMP.TXT"))));
+  EXPECT_FALSE(fs::exists(fs::path(f.dir.Path(u"a\\bJWC_TEMP.TXT"))));
 }
 
 // The settings file named by a link to the exchange file is the exchange file.
 TEST(BatchHardening, ASettingsLinkToTheExchangeFileIsRefused) {
   namespace fs = std::filesystem;
-  Scene scene;
-  WriteBytes(scene.exchange, kSelection);
-  fs::create_symlink(fs::path(scene.exchange), fs::path(scene.dir.Path(u"link.dat")));
-  CapturingIo capture;
-  EXPECT_EQ(RunCapturing({u"--batch", u"--folder", scene.folder, u"--settings",
-                          scene.dir.Path(u"link.dat"), u"--set", u"TextKind=0"},
-                         scene.dir.Path(u"dimline"), capture),
-            kExitUsage);
-  EXPECT_EQ(ReadBytes(scene.exchange), kSelection);
+  BadInputFiles f;
+  WriteBytes(f.exchange, kSelection);
+  fs::create_symlink(fs::path(f.exchange), fs::path(f.dir.Path(u"link.dat")));
+  const CommandResult run = RunBatch({u"--batch", u"--folder", f.folder, u"--settings",
+                                      f.dir.Path(u"link.dat"), u"--set", u"TextKind=0"},
+                                     f.dir.Path(u"dimline"));
+  EXPECT_EQ(run.status, kExitUsage);
+  EXPECT_EQ(ReadBytes(f.exchange), kSelection);
 }
 #endif
 

@@ -83,7 +83,6 @@ TEST(JwcDump, UnreadFilesAreErrorsWithTheirReason) {
     bool isPossible;
   } cases[] = {
       {dir.Path(u"missing.txt"), "", true},
-      {u"", "no file name", true},
       {dir.Path(u"folder"), "it is a folder", true},
       {unreadable, "", canDenyReading},
       {DataPath("reader/invalid_cp932.txt"), "its bytes are not text in its encoding",
@@ -108,15 +107,26 @@ TEST(JwcDump, UnreadFilesAreErrorsWithTheirReason) {
   }
 }
 
-TEST(JwcDump, NoArgumentOrSeveralIsAUsageError) {
-  const std::vector<std::u16string> cases[] = {
-      {}, {DataPath("jwcdump/every_kind.txt"), DataPath("jwcdump/every_kind.txt")}};
-  for (const auto& args : cases) {
-    SCOPED_TRACE(args.size());
-    const CommandResult run = RunJwcDump(args);
+// As for the other programs, an argument that begins with "-" is an option ("--" too, which
+// does not end the options here), and an empty name names no file.
+TEST(JwcDump, UsageErrors) {
+  const std::u16string usage = u"usage: jwcdump FILE\n";
+  const struct {
+    std::vector<std::u16string> args;
+    std::u16string err;
+  } cases[] = {
+      {{}, usage},
+      {{DataPath("jwcdump/every_kind.txt"), DataPath("jwcdump/every_kind.txt")}, usage},
+      {{u"--"}, u"jwcdump: unknown option --\n" + usage},
+      {{u"-x"}, u"jwcdump: unknown option -x\n" + usage},
+      {{u""}, u"jwcdump: an empty file name\n" + usage},
+  };
+  for (const auto& row : cases) {
+    SCOPED_TRACE(Utf16ToUtf8(row.err));
+    const CommandResult run = RunJwcDump(row.args);
     EXPECT_EQ(run.status, 64);
     EXPECT_EQ(run.out, "");
-    EXPECT_EQ(run.err, u"usage: jwcdump FILE\n");
+    EXPECT_EQ(run.err, row.err);
   }
 }
 

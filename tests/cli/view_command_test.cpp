@@ -32,6 +32,9 @@ TEST(ViewCommandTest, UsageErrors) {
       {{u"a.txt", u"--before"}, u"an option lacks its file name"},
       {{u"a.txt", u"-o", u"x", u"-o", u"y"}, u"an option is given twice"},
       {{u"a.txt", u"--svg"}, u"unknown option --svg"},
+      {{u"--"}, u"unknown option --"},
+      {{u""}, u"an empty file name"},
+      {{u"a.txt", u"-o", u""}, u"an empty file name"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(Utf16ToUtf8(c.why));
@@ -87,6 +90,41 @@ TEST(ViewCommandTest, WritesThePictureOrSaysWhatFailed) {
     EXPECT_GT(message.size(), f.message.size() + 3);
     EXPECT_EQ(message.back(), '\n');
     EXPECT_EQ(test::ReadBytes(out), svg) << "OUT keeps what it held";
+  }
+}
+
+// The host's entities are grey under an answer that replaces the selection: one whose first line,
+// blanks left out, is "hd", in whatever encoding the answer came.
+TEST(ViewCommandTest, TheHostsFileIsGreyUnderAnAnswerThatBeginsWithHd) {
+  test::ScratchDir dir;
+  const std::u16string host = dir.Path(u"host.txt");
+  const std::u16string answer = dir.Path(u"answer.txt");
+  test::WriteBytes(host, "z3\r\n0 0 0 50\r\n");
+  const struct {
+    const char* name;
+    std::string answer;
+    bool isGrey;
+  } cases[] = {
+      {"hd", "hd\r\n0 0 0 62\r\n", true},
+      {"hd in UTF-8", "\xEF\xBB\xBFhd\r\n0 0 0 62\r\n", true},
+      {"hd in UTF-16",
+       std::string("\xFF\xFEh\0d\0\r\0\n\0"
+                   "0\0 \0"
+                   "0\0",
+                   14),
+       true},
+      {"hd among blanks", "\xEF\xBB\xBF h\td\xE3\x80\x80\n0 0 0 62\n", true},
+      {"hd on the second line", "z3\r\nhd\r\n0 0 0 62\r\n", false},
+      {"hdx", "hdx\r\n0 0 0 62\r\n", false},
+      {"h alone", "h\r\n0 0 0 62\r\n", false},
+      {"an empty answer", "", false},
+  };
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.name);
+    test::WriteBytes(answer, row.answer);
+    const CommandResult run = RunJwcView({answer, u"--before", host});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out.find("stroke=\"#c8c8c8\"") != std::string::npos, row.isGrey);
   }
 }
 

@@ -8,6 +8,7 @@
 
 #include "host/draw_rules.h"
 #include "util/geometry.h"
+#include "view/compose_view.h"
 #include "view/markers.h"
 #include "view/pen.h"
 
