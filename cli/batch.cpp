@@ -9,6 +9,7 @@
 #include "tool/option_controls.h"
 #include "tool/run_sequence.h"
 #include "util/files.h"
+#include "util/text.h"
 
 namespace dimline {
 
@@ -51,15 +52,6 @@ bool IsIntegerText(std::u16string_view text) {
     if (text[i] < u'0' || text[i] > u'9') return false;
   }
   return true;
-}
-
-// Whether the text holds a control character (U+0000 to U+001F, U+007F), which could break a
-// line of the files written.
-bool HasControlCharacter(std::u16string_view text) {
-  for (char16_t c : text) {
-    if (c < 0x20 || c == 0x7F) return true;
-  }
-  return false;
 }
 
 // Whether a whole number's text fits the 32-bit integer an index or a check box is read into.

@@ -12,26 +12,11 @@
 
 #include "host/draw_rules.h"
 #include "host/jg_data.h"
-#include "io/large_pages.h"
 #include "io/number_write.h"
 #include "util/geometry.h"
 #include "util/text.h"
 
 namespace dimline::entity_rules {
-
-// Grows an array to `count` rounded up to a multiple of 1000: once a block, so kept out of the
-// way of the storing that runs for every record. An array that outgrows its room past the first
-// block is likely to grow on: it takes at least a whole large page at once (io/large_pages.h)
-// rather than being moved through ever larger blocks of small pages.
-template <class Array>
-[[gnu::noinline, gnu::cold]] void GrowToBlock(Array& records, int32_t count) {
-  const size_t size = (static_cast<size_t>(count) + 999) / 1000 * 1000;
-  constexpr size_t kLargePageRecords = Array::allocator_type::kPageElements;
-  if (size > records.capacity() && size > 1000 && records.capacity() < kLargePageRecords) {
-    records.reserve(std::max(size, kLargePageRecords));
-  }
-  records.resize(size);
-}
 
 // Stores a new record of a kind: its entry in the order list, the count raised by one, the array
 // grown to the count rounded up to a multiple of 1000 when the count starts a new block (or the

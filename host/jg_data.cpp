@@ -3,7 +3,6 @@
 #include <utility>
 
 #include "host/entity_kinds.h"
-#include "host/entity_rules.h"
 
 namespace dimline {
 
@@ -103,7 +102,7 @@ void TJGdata::DataFree() {
 void TJGdata::SetEntNo(int32_t a_yn, int32_t a_no) {
   ++EntN;
   if (EntN % 1000 == 1 || EntNo.size() < static_cast<size_t>(EntN)) [[unlikely]] {
-    entity_rules::GrowToBlock(EntNo, EntN);
+    GrowToBlock(EntNo, EntN);
   }
   EntNo[EntN - 1] = TJwwEntNo{a_yn, a_no};
 }
@@ -118,15 +117,7 @@ void TJGdata::SetEntAttr(TJwwEntAttr& at) const {
   at.Attr = w_Attr;
 }
 
-void TJGdata::CopyEntAttr(TJwwEntAttr& a1, const TJwwEntAttr& a2) {
-  a1.IPNo = a2.IPNo;
-  a1.LGrp = a2.LGrp;
-  a1.Lay = a2.Lay;
-  a1.Col = a2.Col;
-  a1.Ltp = a2.Ltp;
-  a1.Wid = a2.Wid;
-  a1.Attr = a2.Attr;
-}
+void TJGdata::CopyEntAttr(TJwwEntAttr& a1, const TJwwEntAttr& a2) { a1 = a2; }
 
 void TJGdata::SetTextStyle(TJwwEntText& t) const {
   t.cc = w_Mbs;

@@ -13,16 +13,12 @@
 #include <vector>
 
 #include "host/draw_rules.h"
+#include "host/entity_array.h"
 #include "host/jww_records.h"
-#include "io/large_pages.h"
 #include "io/line_buffer.h"
 #include "util/file_result.h"
 
 namespace dimline {
-
-// The arrays of the read entities: a large selection fills them with millions of records.
-template <class Record>
-using EntityArray = std::vector<Record, LargePageAllocator<Record>>;
 
 class TJGdata {
  public:

@@ -551,8 +551,11 @@ void StoreSolid4(TJGdata& d, const Line<C>& l) {
   AfterEntity(d);
 }
 
-template <class C, class T>
-void FillArcSolid(const TJGdata& d, T& s, const Line<C>& l) {
+// A filled arc of the kind stored in `count` records of `records`: its centre, radii, ratio and
+// angles, then the ninth token, the fill rule ("sc", "se") or the inner radius ("so", "sg").
+template <class C, int32_t kKind, auto kCount, auto kRecords>
+void StoreArcSolid(TJGdata& d, const Line<C>& l) {
+  auto& s = NewRecord(d, kKind, d.*kCount, d.*kRecords);
   s.Color = d.w_SlCol;
   s.cx = l.Real(1);
   s.cy = l.Real(2);
@@ -561,37 +564,11 @@ void FillArcSolid(const TJGdata& d, T& s, const Line<C>& l) {
   s.ka = l.Real(5);
   s.sa = l.Real(6);
   s.da = l.Real(7);
-}
-
-template <class C>
-void StoreSolidC(TJGdata& d, const Line<C>& l) {
-  TJwwEntSldC& s = NewRecord(d, kEntSldC, d.EntSldCN, d.EntSldC);
-  FillArcSolid(d, s, l);
-  s.fl = l.Int(8);
-  AfterEntity(d);
-}
-
-template <class C>
-void StoreSolidE(TJGdata& d, const Line<C>& l) {
-  TJwwEntSldC& s = NewRecord(d, kEntSldE, d.EntSldEN, d.EntSldE);
-  FillArcSolid(d, s, l);
-  s.fl = l.Int(8);
-  AfterEntity(d);
-}
-
-template <class C>
-void StoreSolidO(TJGdata& d, const Line<C>& l) {
-  TJwwEntSldD& s = NewRecord(d, kEntSldO, d.EntSldON, d.EntSldO);
-  FillArcSolid(d, s, l);
-  s.ri = l.Real(8);
-  AfterEntity(d);
-}
-
-template <class C>
-void StoreSolidG(TJGdata& d, const Line<C>& l) {
-  TJwwEntSldD& s = NewRecord(d, kEntSldG, d.EntSldGN, d.EntSldG);
-  FillArcSolid(d, s, l);
-  s.ri = l.Real(8);
+  if constexpr (std::is_same_v<std::remove_reference_t<decltype(s)>, TJwwEntSldC>) {
+    s.fl = l.Int(8);
+  } else {
+    s.ri = l.Real(8);
+  }
   AfterEntity(d);
 }
 
@@ -688,10 +665,14 @@ constexpr Row<C> kRows[] = {
     {u"sl", Match::Is, Needs::Exactly, 5, StoreSolid2<C>},
     {u"sl", Match::Is, Needs::Exactly, 7, StoreSolid3<C>},
     {u"sl", Match::Is, Needs::AtLeast, 9, StoreSolid4<C>},
-    {u"sc", Match::Is, Needs::AtLeast, 9, StoreSolidC<C>},
-    {u"se", Match::Is, Needs::AtLeast, 9, StoreSolidE<C>},
-    {u"so", Match::Is, Needs::AtLeast, 9, StoreSolidO<C>},
-    {u"sg", Match::Is, Needs::AtLeast, 9, StoreSolidG<C>},
+    {u"sc", Match::Is, Needs::AtLeast, 9,
+     StoreArcSolid<C, kEntSldC, &TJGdata::EntSldCN, &TJGdata::EntSldC>},
+    {u"se", Match::Is, Needs::AtLeast, 9,
+     StoreArcSolid<C, kEntSldE, &TJGdata::EntSldEN, &TJGdata::EntSldE>},
+    {u"so", Match::Is, Needs::AtLeast, 9,
+     StoreArcSolid<C, kEntSldO, &TJGdata::EntSldON, &TJGdata::EntSldO>},
+    {u"sg", Match::Is, Needs::AtLeast, 9,
+     StoreArcSolid<C, kEntSldG, &TJGdata::EntSldGN, &TJGdata::EntSldG>},
     {u"", Match::AnyKeyword, Needs::Exactly, 4, StoreLine<C>},
 };
 

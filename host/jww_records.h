@@ -155,7 +155,8 @@ struct TJwwEntSldC {
   int32_t fl = 0;         // fill code; the commands send -1, 0, 5, 100 ("sc"), 0, 100 ("se")
 };
 
-// "so" and "sg" solids: circle or arc areas with an inner radius below cr.
+// "so" and "sg" solids: circle or arc areas with an inner radius. The commands send only a ring
+// whose inner radius lies below cr; the reader stores whatever the file holds.
 struct TJwwEntSldD {
   TJwwEntAttr att;
   int32_t Color = 0;      // fill colour ("lc10"), RGB; used while att.Col is 10
@@ -164,7 +165,7 @@ struct TJwwEntSldD {
   double he = 0;          // flattening ratio
   double ka = 0;          // tilt
   double sa = 0, da = 0;  // the two angles of the arc part
-  double ri = 0;          // inner radius, below cr
+  double ri = 0;          // inner radius, any value as read
 };
 
 // One segment of a polyline collected by S_PLineSet.

@@ -1,7 +1,7 @@
 // The blank splitter's trick on SSE2 registers: the tokens of a line closed a block of 16 bytes
 // (or eight UTF-16 units) at a time, beside the plain loop of BasicTempLineTokens::SplitFrom
 // (io/line_tokens.cpp), which does the whole job alone. Included only where DIMLINE_SSE2 is
-// defined (io/tricks.h).
+// defined (io/tricks.h), through io/blank_split.h.
 #pragma once
 
 #include <emmintrin.h>

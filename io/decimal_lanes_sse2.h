@@ -1,7 +1,7 @@
 // The decimal reader's trick on SSE2 registers: the block of a short decimal (word_scan::
-// DecimalBlock) read in the sixteen byte lanes of one register. Its twin is
-// word_scan::ReadDecimalBlockWords, which reads the same lanes as two 64-bit words. Included only
-// where DIMLINE_SSE2 is defined (io/tricks.h).
+// DecimalBlock) read in the sixteen byte lanes of one register. Its twin is the reading digit run
+// by digit run of LongTokenRealOf (io/number_read.cpp). Included only where DIMLINE_SSE2 is
+// defined (io/tricks.h), through io/decimal_block.h.
 #pragma once
 
 #include <emmintrin.h>
@@ -26,7 +26,9 @@ inline __m128i LanesBelowSixteenMinus(std::ptrdiff_t k) {
   return _mm_loadu_si128(reinterpret_cast<const __m128i*>(kLanesBelow + k));
 }
 
-// ReadDecimalBlockWords on the sixteen lanes of one SSE2 register.
+// Reads a block whose lanes are digits, all but at most one full stop: its digits as one integer
+// (at most sixteen of them) and how many follow the stop. False when another lane is not a digit.
+// A block of a stop alone reads as 0 digits and no fraction.
 inline bool ReadDecimalLanes(__m128i lanes, uint64_t& digits, int& fractionDigits) {
   const auto stops =
       static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(lanes, _mm_set1_epi8('.' ^ '0'))));

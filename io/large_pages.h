@@ -1,6 +1,9 @@
 // Large pages for large blocks of memory that are about to be filled: the system may back them
 // with pages of 2 MiB, which spares a fault for every small page. Nothing changes where there is
-// no such hint; the memory holds the same either way.
+// no such hint; the memory holds the same either way. A trick of its own, built where kLargePages
+// (io/tricks.h) says so; without it every block is an ordinary one.
+//   kLargePageBytes       the size of a large page, known here alone.
+//   LargeBlockBytes       the bytes taken for a block, which tells whether it is of large pages.
 //   PreferLargePages      marks the whole large pages inside a block already allocated.
 //   LargePageAllocator    an allocator for arrays that grow large: a block of at least half a
 //                         large page is made whole large pages, aligned and marked before
@@ -15,20 +18,26 @@
 
 namespace dimline {
 
+inline constexpr size_t kLargePageBytes = size_t{2} << 20;
+
+// The bytes taken for a block of `bytes`: whole large pages from half a large page on; 0 when an
+// ordinary block is taken, as every block is where large pages are not built.
+size_t LargeBlockBytes(size_t bytes);
+// The room, in elements of `elementBytes`, worth reserving at once for an array of `capacity`
+// elements that is to hold `wanted`, more than its room: an array that outgrows a small block is
+// likely to grow on, so it takes at least a whole large page rather than being moved through ever
+// larger blocks of small pages. 0 where the array may grow as it would anyway.
+size_t LargeGrowthRoom(size_t capacity, size_t wanted, size_t elementBytes);
+
 void PreferLargePages(const void* data, size_t bytes);
 
 template <class T>
 struct LargePageAllocator {
   using value_type = T;
 
-  // The bytes of one large page, and the number of elements that fill one.
-  static constexpr size_t kPageBytes = size_t{2} << 20;
-  static constexpr size_t kPageElements = kPageBytes / sizeof(T);
-
-  // The bytes taken for a block of `bytes`; 0 when an ordinary block is taken.
-  static constexpr size_t BlockBytes(size_t bytes) {
-    if (bytes < kPageBytes / 2) return 0;
-    return (bytes + kPageBytes - 1) / kPageBytes * kPageBytes;
+  // LargeGrowthRoom for arrays of T.
+  static size_t GrowthRoom(size_t capacity, size_t wanted) {
+    return LargeGrowthRoom(capacity, wanted, sizeof(T));
   }
 
   LargePageAllocator() = default;
@@ -37,26 +46,26 @@ struct LargePageAllocator {
 
   // Room for the rounding up to whole large pages is kept below the largest object.
   static constexpr size_t max_size() noexcept {
-    return (static_cast<size_t>(PTRDIFF_MAX) - kPageBytes) / sizeof(T);
+    return (static_cast<size_t>(PTRDIFF_MAX) - kLargePageBytes) / sizeof(T);
   }
 
   T* allocate(size_t n) {
     if (n > max_size()) throw std::bad_array_new_length();
     const size_t bytes = n * sizeof(T);
-    const size_t large = BlockBytes(bytes);
+    const size_t large = LargeBlockBytes(bytes);
     if (large == 0) return static_cast<T*>(::operator new(bytes));
-    void* p = ::operator new (large, std::align_val_t{kPageBytes});
+    void* p = ::operator new (large, std::align_val_t{kLargePageBytes});
     PreferLargePages(p, large);
     return static_cast<T*>(p);
   }
 
   void deallocate(T* p, size_t n) noexcept {
     const size_t bytes = n * sizeof(T);
-    const size_t large = BlockBytes(bytes);
+    const size_t large = LargeBlockBytes(bytes);
     if (large == 0) {
       ::operator delete(p);
     } else {
-      ::operator delete (p, std::align_val_t{kPageBytes});
+      ::operator delete (p, std::align_val_t{kLargePageBytes});
     }
   }
 

@@ -12,7 +12,6 @@
 #include <cassert>
 #include <cstddef>
 #include <cstdint>
-#include <iterator>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -87,42 +86,6 @@ class LineBuffer {
     size_ = std::max(size_, ends_.size());
   }
   void Append(std::u16string_view line);
-
-  // The lines as UTF-16, for the standard algorithms.
-  class Iterator {
-   public:
-    using iterator_category = std::random_access_iterator_tag;
-    using value_type = std::u16string;
-    using difference_type = std::ptrdiff_t;
-    using pointer = void;
-    using reference = std::u16string;
-    Iterator() = default;
-    Iterator(const LineBuffer* b, size_t i) : b_(b), i_(i) {}
-    std::u16string operator*() const { return (*b_)[i_]; }
-    std::u16string operator[](difference_type n) const {
-      return (*b_)[i_ + static_cast<size_t>(n)];
-    }
-    Iterator& operator++() { return ++i_, *this; }
-    Iterator operator++(int) { return Iterator(b_, i_++); }
-    Iterator& operator--() { return --i_, *this; }
-    Iterator operator--(int) { return Iterator(b_, i_--); }
-    Iterator& operator+=(difference_type n) { return i_ += static_cast<size_t>(n), *this; }
-    Iterator& operator-=(difference_type n) { return i_ -= static_cast<size_t>(n), *this; }
-    friend Iterator operator+(Iterator it, difference_type n) { return it += n; }
-    friend Iterator operator+(difference_type n, Iterator it) { return it += n; }
-    friend Iterator operator-(Iterator it, difference_type n) { return it -= n; }
-    friend difference_type operator-(const Iterator& a, const Iterator& b) {
-      return static_cast<difference_type>(a.i_) - static_cast<difference_type>(b.i_);
-    }
-    friend bool operator==(const Iterator& a, const Iterator& b) { return a.i_ == b.i_; }
-    friend auto operator<=>(const Iterator& a, const Iterator& b) { return a.i_ <=> b.i_; }
-
-   private:
-    const LineBuffer* b_ = nullptr;
-    size_t i_ = 0;
-  };
-  Iterator begin() const { return Iterator(this, 0); }
-  Iterator end() const { return Iterator(this, size_); }
 
  private:
   // The end of each line's text, before its CR LF, with this bit set when the line holds a unit

@@ -1,15 +1,9 @@
 #include "io/line_tokens.h"
 
-#include <bit>
 #include <cstddef>
-#include <cstdint>
 
-#include "io/tricks.h"
-#include "io/word_scan.h"
+#include "io/blank_split.h"
 #include "util/text.h"
-#if defined(DIMLINE_SSE2)
-#include "io/blank_split_sse2.h"
-#endif
 
 namespace dimline {
 
@@ -27,21 +21,10 @@ constexpr PlainUnits kPlainUnits{};
 
 inline bool IsPlainUnit(char16_t c) { return c >= 0x80 || kPlainUnits.below0x80[c]; }
 
-// The end of the run of plain units that starts at i; bytes are looked at eight at a time, as a
-// line is mostly long runs of digits.
+// The end of the run of plain units that starts at i.
 template <class Char>
 size_t PlainRunEnd(const Char* data, size_t i, size_t len) {
-  if constexpr (sizeof(Char) == 1 && kWordTricks) {
-    using namespace word_scan;
-    while (len - i >= 8) {
-      const uint64_t word = LoadWord(data + i);
-      // The first flagged byte is the first unit that is not plain; only later ones can be
-      // flagged wrongly.
-      const uint64_t stops = HasByteBelow(word, 0x21) | HasByte(word, '"') | HasByte(word, '=');
-      if (stops != 0) return i + static_cast<size_t>(std::countr_zero(stops)) / 8;
-      i += 8;
-    }
-  }
+  i = blank_split::PlainWordsEnd(data, i, len);
   while (i < len && IsPlainUnit(UnitOf(data[i]))) ++i;
   return i;
 }
@@ -53,12 +36,10 @@ void BasicTempLineTokens<Char>::Split(View line) {
   size_t i = 0;
   size_t index = 0;
   size_t start = 0;
-#if defined(DIMLINE_SSE2)
-  if (blank_split::sse2::SplitBlocks<Char>(line, views_.data(), kMaxTempTokens, index, i, start)) {
+  if (blank_split::SplitBlocks<Char>(line, views_.data(), kMaxTempTokens, index, i, start)) {
     count_ = static_cast<int>(index) + 1;
     return;
   }
-#endif
   SplitFrom(line, i, index, start);
 }
 

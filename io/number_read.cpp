@@ -6,13 +6,9 @@
 #include <string>
 #include <system_error>
 
+#include "io/decimal_block.h"
 #include "io/powers_of_ten.h"
-#include "io/tricks.h"
-#include "io/word_scan.h"
 #include "util/text.h"
-#if defined(DIMLINE_SSE2)
-#include "io/decimal_lanes_sse2.h"
-#endif
 
 namespace dimline {
 namespace {
@@ -121,26 +117,11 @@ double FloatZeroOf(std::basic_string_view<Char> text) {
 
 constexpr uint64_t kMaxExactInteger = uint64_t{1} << 53;
 
-// Reads the decimal digits from p up to limit into `value`, a word at a time where the machine
-// allows: eight bytes or four UTF-16 units.
+// Reads the decimal digits from p up to limit into `value`, whole words first where the word
+// tricks are built.
 template <class Char>
 inline const Char* ReadDigits(const Char* p, const Char* limit, uint64_t& value) {
-  if constexpr (kWordTricks) {
-    constexpr ptrdiff_t kStep = sizeof(uint64_t) / sizeof(Char);
-    constexpr uint64_t kScale = sizeof(Char) == 1 ? 100000000 : 10000;
-    uint64_t chunk = 0;
-    while (limit - p >= kStep) {
-      bool whole = false;
-      if constexpr (sizeof(Char) == 1) {
-        whole = word_scan::EightDigits(p, chunk);
-      } else {
-        whole = word_scan::FourDigits(p, chunk);
-      }
-      if (!whole) break;
-      value = value * kScale + chunk;
-      p += kStep;
-    }
-  }
+  p = decimal_block::ReadDigitWords(p, limit, value);
   while (p != limit && UnitOf(*p) >= u'0' && UnitOf(*p) <= u'9') {
     value = value * 10 + static_cast<uint64_t>(UnitOf(*p++) - u'0');
   }
@@ -181,39 +162,24 @@ template <class Char>
   return negative ? -value : value;
 }
 
-// Reads the decimal [first, end) of at most 16 code units at the tail of the readable units
-// [token, end) as one block of lanes: in one SSE2 register where built, on two words otherwise.
-template <class Char>
-bool ReadShortDecimal(const Char* token, const Char* first, const Char* end, uint64_t& digits,
-                      int& fractionDigits) {
-  word_scan::DecimalBlock block;
-  if (!word_scan::LoadDecimalBlock(token, first, end, block)) return false;
-#if defined(DIMLINE_SSE2)
-  return decimal_lanes::ReadDecimalBlockSse2(block, digits, fractionDigits);
-#else
-  return word_scan::ReadDecimalBlockWords(block, digits, fractionDigits);
-#endif
-}
-
 // The decimals of the file have at most sixteen units after the sign ("-29065.7931047361"); such
-// a one is read as one block of lanes, with at most fifteen digits after a stop or sixteen
-// without, and the same division. Sixteen digits may exceed 2^53, but they stay below 2^63, where
-// converting the integer rounds to the nearest double as reading it does. The rest go to
-// LongTokenRealOf.
+// a one is read as one block of lanes where that trick is built, with at most fifteen digits
+// after a stop or sixteen without, and the same division. Sixteen digits may exceed 2^53, but
+// they stay below 2^63, where converting the integer rounds to the nearest double as reading it
+// does. The rest go to LongTokenRealOf.
 template <class Char>
 double TokenRealOf(std::basic_string_view<Char> token) {
-  if constexpr (kWordTricks) {
-    if (token.empty()) return 0;
-    const bool negative = UnitOf(token[0]) == u'-';
-    const Char* const first = token.data() + (negative ? 1 : 0);
-    const Char* const end = token.data() + token.size();
-    uint64_t digits = 0;
-    int fractionDigits = 0;
-    if (end - first <= 16 && ReadShortDecimal(token.data(), first, end, digits, fractionDigits)) {
-      const double value =
-          static_cast<double>(static_cast<int64_t>(digits)) / PowerOfTen(fractionDigits);
-      return negative ? -value : value;
-    }
+  if (token.empty()) return 0;
+  const bool negative = UnitOf(token[0]) == u'-';
+  const Char* const first = token.data() + (negative ? 1 : 0);
+  const Char* const end = token.data() + token.size();
+  uint64_t digits = 0;
+  int fractionDigits = 0;
+  if (end - first <= 16 &&
+      decimal_block::ReadShortDecimal(token.data(), first, end, digits, fractionDigits)) {
+    const double value =
+        static_cast<double>(static_cast<int64_t>(digits)) / PowerOfTen(fractionDigits);
+    return negative ? -value : value;
   }
   return LongTokenRealOf(token);
 }

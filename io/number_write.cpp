@@ -1,19 +1,14 @@
 #include "io/number_write.h"
 
 #include <algorithm>
-#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <limits>
 #include <string>
 
-#include "io/tricks.h"
+#include "io/real_writer.h"
 #include "util/number_format.h"
-#if defined(DIMLINE_SSE2) && defined(__SIZEOF_INT128__)
-#include "io/real_writer_sse2.h"
-#define DIMLINE_FLOAT_ROAD 1
-#endif
 
 namespace dimline {
 namespace {
@@ -25,34 +20,6 @@ Char* WriteIntAt(Char* out, int32_t value) {
   for (const char* c = buf; c != res.ptr; ++c) *out++ = static_cast<Char>(*c);
   return out;
 }
-
-// The digits of |value| in to_chars's scientific form ("d.ddde+XX") with `precision` digits after
-// the first, or the shortest that read back as the same double when `precision` is negative:
-// value = d.ddd × 10^exp.
-struct ScientificDigits {
-  char digits[24];
-  int count = 0;
-  int exp = 0;
-
-  ScientificDigits(double magnitude, int precision) {
-    char buf[48];
-    const std::to_chars_result res =
-        precision < 0
-            ? std::to_chars(buf, buf + sizeof buf, magnitude, std::chars_format::scientific)
-            : std::to_chars(buf, buf + sizeof buf, magnitude, std::chars_format::scientific,
-                            precision);
-    const char* p = buf;
-    for (; p != res.ptr && *p != 'e'; ++p) {
-      if (*p != '.') digits[count++] = *p;
-    }
-    if (p == res.ptr) return;
-    ++p;
-    const bool negative = *p == '-';
-    if (*p == '+' || *p == '-') ++p;
-    std::from_chars(p, res.ptr, exp);
-    if (negative) exp = -exp;
-  }
-};
 
 // The exact binary value of a double lies halfway between two 15-digit decimals only when its
 // full decimal expansion has exactly 16 significant digits, the last one a 5. to_chars rounds such
@@ -111,6 +78,17 @@ Char* WriteDigits(Char* p, bool negative, const char* digits, int count, int exp
   return p;
 }
 
+// Keeps the first 15 digits of d, one unit in the last of them added when `up`.
+void KeepFifteen(ScientificDigits& d, bool up) {
+  std::string first15(d.digits, 15);
+  if (up && IncrementDigits(first15)) {
+    first15.pop_back();
+    ++d.exp;
+  }
+  std::copy(first15.begin(), first15.end(), d.digits);
+  d.count = 15;
+}
+
 template <class Char>
 Char* WriteFloatGeneral(Char* out, double value);
 
@@ -118,15 +96,7 @@ Char* WriteFloatGeneral(Char* out, double value);
 // decimal separator here is fixed and never regional.
 template <class Char>
 Char* WriteFloatAt(Char* out, double value) {
-#if defined(DIMLINE_FLOAT_ROAD)
-  using namespace real_writer::sse2;
-  // Every number of a drawing lies where the rounding can be done on integers.
-  const uint64_t bits = std::bit_cast<uint64_t>(value);
-  constexpr uint64_t kSign = uint64_t{1} << 63;
-  if (Rounded15 r; RoundTo15(bits & ~kSign, r) && r.exp >= -4 && r.exp <= 14) {
-    return WriteRounded(out, (bits & kSign) != 0, r);
-  }
-#endif
+  if (real_writer::WriteCommonFloat(out, value)) return out;
   return WriteFloatGeneral(out, value);
 }
 
@@ -154,23 +124,11 @@ template <class Char>
     // shortest form is one (no other is closer to the value), so a halfway point between two
     // 15-digit decimals, which has 16 digits, lies between them only when the shortest form is
     // such a point itself. Otherwise both round to the same 15 digits, read off the shortest.
-    std::string first15(d.digits, 15);
-    if (d.digits[15] >= '5' && IncrementDigits(first15)) {
-      first15.pop_back();
-      ++d.exp;
-    }
-    std::copy(first15.begin(), first15.end(), d.digits);
-    d.count = 15;
+    KeepFifteen(d, d.digits[15] >= '5');
   } else if (d.count > 15 || magnitude < std::numeric_limits<double>::min()) {
     if (IsExactTieAt15(magnitude)) {
       d = ScientificDigits(magnitude, 15);
-      std::string first15(d.digits, 15);
-      if (IncrementDigits(first15)) {
-        first15.pop_back();
-        ++d.exp;
-      }
-      std::copy(first15.begin(), first15.end(), d.digits);
-      d.count = 15;
+      KeepFifteen(d, true);
     } else {
       d = ScientificDigits(magnitude, 14);
     }

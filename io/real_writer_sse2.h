@@ -1,7 +1,7 @@
 // The real writer's trick: a number of a drawing rounded to 15 significant digits on integers
 // and written sixteen units at once from an SSE2 register. Its twin is the general road of
 // io/number_write.cpp, which writes every number through to_chars. Included only where
-// DIMLINE_SSE2 is defined (io/tricks.h) and the compiler has 128-bit integers.
+// DIMLINE_SSE2_INT128 is defined (io/tricks.h), through io/real_writer.h.
 #pragma once
 
 #include <emmintrin.h>

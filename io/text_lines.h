@@ -44,7 +44,7 @@ class TextLines {
   // first, then the pieces are read again as Next hands out their lines (unless the first piece
   // held the whole text). UTF-16 text is read whole. `read` must live while lines are read; false
   // also when it fails, and Next ends early when it fails later.
-  static constexpr size_t kPieceBytes = LargePageAllocator<char>::kPageBytes;
+  static constexpr size_t kPieceBytes = kLargePageBytes;
   bool Open(const ReadBytesAt& read, size_t size, size_t pieceBytes = kPieceBytes);
   TextEncoding Encoding() const { return encoding_; }
   // At least the number of lines, counted while Open checks the bytes, for reserving room before

@@ -1,10 +1,11 @@
-// Word tricks: looking at eight bytes, or four UTF-16 units, at a time, for the answer-line
-// buffer, the blank splitter and the decimal reader. Each works on a 64-bit word loaded from
-// memory without alignment needs, in the order of a little-endian machine; the callers use them
-// only where kWordTricks (io/tricks.h) says so and keep a plain loop as their twin.
+// Word tricks: looking at eight bytes, or four UTF-16 units, at a time. The line buffer blanks
+// control bytes with them and the blank splitter passes over plain runs (io/blank_split.h), each
+// where kWordTricks (io/tricks.h) says so, beside a plain loop as its twin; the decimal reader
+// reads digit runs with them the same way and loads the block of a short decimal that its SSE2
+// trick reads (io/decimal_block.h). Each works on a 64-bit word loaded from memory without
+// alignment needs, in the order of a little-endian machine.
 #pragma once
 
-#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -30,16 +31,6 @@ inline uint64_t HasByte(uint64_t word, unsigned char b) {
 // Non-zero when one of the eight bytes of `word` is below `n` (at most 0x80); flags as HasByte.
 inline uint64_t HasByteBelow(uint64_t word, unsigned char n) {
   return (word - kOnes * n) & ~word & kHighBits;
-}
-
-// Non-zero when a byte of `word` is CR or LF.
-inline uint64_t HasLineEnd(uint64_t word) { return HasByte(word, '\r') | HasByte(word, '\n'); }
-
-// The number of bytes flagged in a mask from HasByte: at least the number of bytes that equal
-// the one looked for, counting a flag of a byte after a match that borrows too. Only the high bit
-// of a byte can be flagged, so one multiplication gathers the flags into the top byte.
-inline unsigned FlaggedBytes(uint64_t mask) {
-  return static_cast<unsigned>(((mask >> 7) * kOnes) >> 56);
 }
 
 // Reads eight ASCII decimal digits at p into `value` (the first in memory is the most significant);
@@ -77,61 +68,6 @@ struct DecimalBlock {
 };
 
 constexpr uint64_t kZeroDigits = 0x3030303030303030ULL;
-
-// The eight lanes of `lanes`, each 0..9 with the most significant in lane 0, as one number.
-inline uint64_t EightLanesValue(uint64_t lanes) {
-  // Pairs of lanes: lane 2k becomes 10·lane 2k + lane 2k+1 (at most 99, no carry between lanes).
-  const uint64_t pairs = lanes * 10 + (lanes >> 8);
-  constexpr uint64_t kEvenPairs = 0x000000FF000000FFULL;
-  // The pairs p0 p1 p2 p3 are in lanes 0, 2, 4, 6: the high half of two products is
-  // p0·10^6 + p1·10^4 + p2·100 + p3, and their low halves never carry.
-  return ((pairs & kEvenPairs) * (100 + (1000000ULL << 32)) +
-          ((pairs >> 16) & kEvenPairs) * (1 + (10000ULL << 32))) >>
-         32;
-}
-
-// The lanes of `word` that hold more than 9, each flagged by its high bit; exact in every lane.
-inline uint64_t LanesAboveNine(uint64_t word) {
-  constexpr uint64_t kLow7 = 0x7F7F7F7F7F7F7F7FULL;
-  return (((word & kLow7) + 0x7676767676767676ULL) | word) & kHighBits;
-}
-
-// Reads a block whose lanes are digits, all but at most one full stop: its digits as one integer
-// (at most sixteen of them) and how many follow the stop. False when another lane is not a digit.
-// A block of a stop alone reads as 0 digits and no fraction.
-inline bool ReadDecimalBlockWords(DecimalBlock block, uint64_t& digits, int& fractionDigits) {
-  uint64_t lo = block.lo;
-  uint64_t hi = block.hi;
-  const uint64_t badLo = LanesAboveNine(lo);
-  const uint64_t badHi = LanesAboveNine(hi);
-  int fraction = 0;
-  if ((badLo | badHi) != 0) {
-    // Exactly one lane may be other than a digit, the stop; the lanes in front of it move one lane
-    // up over it, and lane 0 takes a leading zero.
-    unsigned stop = 0;  // the stop's lane within its word
-    uint64_t word = 0;  // the word that holds the stop
-    if (badLo != 0) {
-      if (((badLo & (badLo - 1)) | badHi) != 0) return false;
-      stop = static_cast<unsigned>(std::countr_zero(badLo)) >> 3;
-      word = lo;
-      const uint64_t upToStop = (badLo << 1) - 1;  // all ones when the stop is in lane 7
-      lo ^= (lo ^ (lo << 8)) & upToStop;
-      fraction = 15 - static_cast<int>(stop);
-    } else {
-      if ((badHi & (badHi - 1)) != 0) return false;
-      stop = static_cast<unsigned>(std::countr_zero(badHi)) >> 3;
-      word = hi;
-      const uint64_t upToStop = (badHi << 1) - 1;
-      hi ^= (hi ^ ((hi << 8) | (lo >> 56))) & upToStop;
-      lo <<= 8;
-      fraction = 7 - static_cast<int>(stop);
-    }
-    if (((word >> (8 * stop)) & 0xFF) != ('.' ^ '0')) return false;
-  }
-  digits = EightLanesValue(lo) * 100000000 + EightLanesValue(hi);
-  fractionDigits = fraction;
-  return true;
-}
 
 // Four code units at p as four bytes in the same order (bits 0..31); the high bytes of UTF-16
 // units are collected in `wide`, which stays 0 while every unit is below 0x100.
@@ -190,16 +126,6 @@ inline bool LoadDecimalBlock(const Char* token, const Char* first, const Char* e
     block.lo = 0;
   }
   return wide == 0;
-}
-
-// Reads the decimal [first, end) of at most 16 code units at the tail of the readable units
-// [token, end) as one block of lanes.
-template <class Char>
-inline bool ReadShortDecimal(const Char* token, const Char* first, const Char* end,
-                             uint64_t& digits, int& fractionDigits) {
-  DecimalBlock block;
-  return LoadDecimalBlock(token, first, end, block) &&
-         ReadDecimalBlockWords(block, digits, fractionDigits);
 }
 
 }  // namespace dimline::word_scan

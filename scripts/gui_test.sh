@@ -46,7 +46,7 @@ cleanup() {
 trap cleanup EXIT
 
 # A virtual display of its own; Xvfb picks a free display number and reports it.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+Xvfb -displayfd 3 -screen 0 2048x1536x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
 xvfb_pid=$!
 for _ in $(seq 1 100); do
   [[ -s "$work/display" ]] && break
@@ -128,8 +128,9 @@ run_driver() {
   # note.
   if [[ $is_shot == 1 && -s "$shot" ]]; then
     echo "screenshot taken: $shot"
-    # The client area stands at the bottom of the picture, inside equal side borders.
-    local border=$(((width - $(scaled 493)) / 2))
+    # The client area, with the preview's panel, stands at the bottom of the picture, inside
+    # equal side borders.
+    local border=$(((width - $(scaled 793)) / 2))
     local client_top=$((height - $(scaled 407) - border)) colour
     most_common() { # most frequent colour of a region of the layout: WIDTH HEIGHT X Y
       convert "$shot" -crop "$(scaled "$1")x$(scaled "$2")+$(($(scaled "$3") + border))+$(($(scaled "$4") + client_top))" \
@@ -142,6 +143,9 @@ run_driver() {
     colour="$(most_common 140 200 316 12)"
     check "note background at $dpi dpi is light blue ($colour, expected 187,235,244)" \
       [ "$colour" == "187,235,244" ]
+    colour="$(most_common 260 300 515 40)"
+    check "preview background at $dpi dpi is white ($colour, expected 255,255,255)" \
+      [ "$colour" == "255,255,255" ]
   else
     fail "screenshot of the dialog at $dpi dpi"
   fi

@@ -1,6 +1,8 @@
 #include "test_support.h"
 
 #include <atomic>
+#include <bit>
+#include <charconv>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -53,6 +55,12 @@ std::string HostFile(std::initializer_list<std::u16string_view> lines) {
   std::string bytes;
   for (std::u16string_view line : lines) bytes += Utf16ToAnsi(line) + "\r\n";
   return bytes;
+}
+
+std::string HexBits(double value) {
+  char buf[24];
+  const auto res = std::to_chars(buf, buf + sizeof buf, std::bit_cast<uint64_t>(value), 16);
+  return std::string(buf, res.ptr);
 }
 
 }  // namespace dimline::test

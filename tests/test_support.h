@@ -30,6 +30,10 @@ std::u16string DataPath(std::string_view name);
 // An exchange file as the host writes it: the lines in the ANSI code page, each ending in CR LF.
 std::string HostFile(std::initializer_list<std::u16string_view> lines);
 
+// The bits of a double in hexadecimal, for comparing values bit for bit (the sign of a zero and
+// the payload of a NaN included) with a readable message.
+std::string HexBits(double value);
+
 // Random numbers from a seed, the same on every machine and every run: steps of a 64-bit linear
 // congruential generator, of which Next hands out the high 31 bits.
 class SeededRandom {

@@ -31,16 +31,22 @@ void ToolSession::Show() {
   settingsSaved_ = FileResult{};
 }
 
-std::optional<CheckFailure> ToolSession::Confirm(const OptionControls& controls) {
+std::optional<CheckFailure> CheckConfirmation(const OptionControls& controls, const TJGdata* JG) {
   std::optional<CheckFailure> failure = CheckOptions(controls);
   if (failure) return failure;
-  if (JG_ && !JG_->MojiCode) {
+  if (JG && !JG->MojiCode) {
     for (OptionControl field : {OptionControl::Prefix, OptionControl::Suffix}) {
       if (!AnsiCanHold(StoredValueOf(controls, field))) {
         return CheckFailure{field, std::u16string(kUnwritableCharacterMessage)};
       }
     }
   }
+  return std::nullopt;
+}
+
+std::optional<CheckFailure> ToolSession::Confirm(const OptionControls& controls) {
+  std::optional<CheckFailure> failure = CheckConfirmation(controls, JG_.get());
+  if (failure) return failure;
   controls_ = controls;
   OKflag_ = true;
   return std::nullopt;

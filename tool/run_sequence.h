@@ -28,6 +28,11 @@ inline constexpr std::u16string_view kUnwritableCharacterMessage =
 // The application title and the dialog's caption.
 inline constexpr std::u16string_view kAppTitle = u"k352－指定した寸法補助線に寸法線を追加作図";
 
+// The checks of the OK button, in their order: the option checks, then, for an answer written in
+// the ANSI code page, whether that code page can hold the prefix and the suffix. `JG` is the
+// drawing state read from the exchange file, or null when there is none.
+std::optional<CheckFailure> CheckConfirmation(const OptionControls& controls, const TJGdata* JG);
+
 class ToolSession {
  public:
   // programFolder ends in a path separator; DatFile is the settings file's full path.

@@ -40,6 +40,7 @@ void ApplySettingsLines(const std::vector<std::u16string>& lines, OptionControls
     const size_t line = static_cast<size_t>(info.settingsLine - 1);
     if (line < lines.size()) ApplyStoredValue(controls, info.control, lines[line]);
   }
+  if (lines.size() >= kPreviewLine) pos.isPreviewShown = lines[kPreviewLine - 1] != u"0";
 }
 
 std::vector<std::u16string> SettingsLines(const OptionControls& controls, const WindowPos& pos,
@@ -72,6 +73,7 @@ std::vector<std::u16string> SettingsLines(const OptionControls& controls, const 
   lines.push_back(FloatToText(point(2).y));
   lines.push_back(FloatToText(point(3).x));
   lines.push_back(FloatToText(point(3).y));
+  if (pos.isPreviewShown) lines.push_back(BoolToStr01(*pos.isPreviewShown));
   for (std::u16string& line : lines) BlankControlCharacters(line);
   return lines;
 }

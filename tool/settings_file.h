@@ -1,9 +1,11 @@
 // The settings file beside the executable: the options and the window position from one run to
 // the next, and, written only, a few values of the last run's drawing state. 34 lines without
-// keys; lines 1 to 22 are read back.
+// keys; lines 1 to 22 are read back, and line 35, when the file has one, says whether the dialog
+// shows its preview.
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,19 +18,31 @@ namespace dimline {
 inline constexpr int32_t kDefaultWindowPos = 50;
 inline constexpr size_t kSettingsLineCount = 34;
 
+// Line 35, behind the 34 lines that older versions write; they read no further than line 22.
+inline constexpr size_t kPreviewLine = 35;
+
 struct WindowPos {
+  WindowPos() = default;
+  WindowPos(int32_t left, int32_t top, std::optional<bool> previewShown = std::nullopt)
+      : Fmx(left), Fmy(top), isPreviewShown(previewShown) {}
+
   int32_t Fmx = kDefaultWindowPos;  // left edge of the window, pixels
   int32_t Fmy = kDefaultWindowPos;  // top edge
+  // Whether the dialog shows its preview, as line 35 holds it: nothing when the file has no line
+  // 35, which means shown, so that a run without the dialog writes none either; a line that is
+  // neither 0 nor 1 means shown.
+  std::optional<bool> isPreviewShown;
 
   bool operator==(const WindowPos&) const = default;
 };
 
 // Applies lines in order; reading stops at the first missing line, so the controls of a missing
-// line and of all later ones keep what they hold. Lines beyond the 22nd are ignored.
+// line and of all later ones keep what they hold. Lines 23 to 34 and beyond the 35th are ignored.
 void ApplySettingsLines(const std::vector<std::u16string>& lines, OptionControls& controls,
                         WindowPos& pos);
 
-// The 34 lines, from the window position, the controls and the drawing state after the run.
+// The 34 lines, from the window position, the controls and the drawing state after the run, and
+// line 35 when the position holds the preview's choice.
 // Lines 26 to 30 describe the selected line and hold 0 when the selection holds no line. A control
 // character in a field's text is written as a blank, so that every value stays on its own line.
 std::vector<std::u16string> SettingsLines(const OptionControls& controls, const WindowPos& pos,

@@ -16,6 +16,8 @@ constexpr int kRadioHeight = 20;
 // The client panel's raised edge is one pixel wide; the status label lies inside it.
 constexpr int kPanelEdge = 1;
 constexpr int kStatusHeight = 16;
+// The drawing stands this far inside the preview's panel.
+constexpr int kPreviewInset = 4;
 
 // clang-format off
 constexpr std::array kWidgets{
@@ -50,10 +52,15 @@ constexpr std::array kWidgets{
            true},
     Widget{kButton2, Button, 100, kClientPanelHeight + 4, 130, 35, u"キャンセル (&N)", 0, false,
            true},
+    Widget{kPreviewToggle, CheckBox, 242, kClientPanelHeight + 13, 121, 17, u"プレビュー (&P)", 0,
+           false, true},
     // Skipped by Tab.
     Widget{kMemo1, Memo, 312, 0, 177, 225, u"", 0, false, false},
     Widget{kRadioGroup1, RadioFrame, 8, 184, 145, 41, u"小数点以下の０表示", 0, false, false},
     Widget{kRadioGroup2, RadioFrame, 160, 184, 145, 41, u"寸法値の単位", 0, false, false},
+    Widget{kPreviewPanel, Preview, kClientWidth + kPreviewInset, kPreviewInset,
+           kPreviewWidth - 2 * kPreviewInset, kClientHeight - 2 * kPreviewInset, u"", 0, false,
+           false},
     Widget{kLabelM, StatusLabel, kPanelEdge, kClientPanelHeight - kPanelEdge - kStatusHeight,
            kClientWidth - 2 * kPanelEdge, kStatusHeight, u"", 0, false, false},
     Widget{kFirstLabel + 0, Label, 8, 8, 0, 0, u"始点", 0, false, false},

@@ -24,6 +24,9 @@ inline constexpr int kClientHeight = 407;
 // The bottom panel with the two buttons; the client panel fills the rest above it.
 inline constexpr int kButtonPanelHeight = 41;
 inline constexpr int kClientPanelHeight = kClientHeight - kButtonPanelHeight;
+// The preview stands in a panel of its own to the right of everything else, the whole height of
+// the client area; the window is this much wider while it shows.
+inline constexpr int kPreviewWidth = 300;
 
 // Colours as red, green, blue.
 struct Rgb {
@@ -68,6 +71,8 @@ enum ControlId : int {
   kRadioGroup2Button1,  // "ｍ"
   kMemo1 = 1041,
   kLabelM = 1042,
+  kPreviewToggle = 1051,  // the check box that shows or hides the preview
+  kPreviewPanel = 1052,
   kFirstLabel = 1101,  // the plain labels, numbered in table order
 };
 
@@ -83,6 +88,7 @@ enum class WidgetKind {
   Label,        // sized to its text
   SmallLabel,   // a label in the small fixed-pitch font
   StatusLabel,  // centred text, fixed size
+  Preview,      // the preview panel (ui/preview_panel.h)
 };
 
 // One child window. Places are in pixels of the window's client area at kLayoutDpi; a label's

@@ -5,6 +5,8 @@
 #include <imm.h>
 // clang-format on
 
+#include <algorithm>
+#include <memory>
 #include <string>
 #include <type_traits>
 #include <utility>
@@ -16,7 +18,9 @@
 #include "ui/dialog_layout.h"
 #include "ui/message_boxes.h"
 #include "ui/options_dialog.h"
+#include "ui/preview_panel.h"
 #include "ui/wide_text.h"
+#include "view/dimension_preview.h"
 
 namespace dimline {
 namespace {
@@ -145,7 +149,12 @@ bool StartsGroup(int id) { return id != kRadioGroup1Button1 && id != kRadioGroup
 
 class OptionsDialog final : public RunView {
  public:
-  explicit OptionsDialog(ToolSession& session) : session_(session) {}
+  explicit OptionsDialog(ToolSession& session)
+      : session_(session),
+        isPreviewShown_(session.pos().isPreviewShown.value_or(true)),
+        preview_(std::make_unique<DimensionPreview>(
+            session.exchangeRead() ? DimensionPreview::KeepBytes(session.exchangePath())
+                                   : std::nullopt)) {}
   ~OptionsDialog() override {
     if (hwnd_ != nullptr) DestroyWindow(hwnd_);
     for (HGDIOBJ object : {static_cast<HGDIOBJ>(formFont_), static_cast<HGDIOBJ>(smallFont_),
@@ -176,6 +185,8 @@ class OptionsDialog final : public RunView {
   LRESULT Handle(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 
   HWND Item(int id) const { return GetDlgItem(hwnd_, id); }
+  // The client area's width in the layout's pixels: today's, and the preview's beside it.
+  int ClientWidth() const { return kClientWidth + (isPreviewShown_ ? kPreviewWidth : 0); }
   // A length of the layout, in pixels at 96 dots per inch, at the window's resolution.
   int Scaled(int length) const { return MulDiv(length, dpi_, kLayoutDpi); }
   HFONT FontOf(const Widget& widget) const {
@@ -195,8 +206,15 @@ class OptionsDialog final : public RunView {
   void Button2Click();
   void FormClose();
   void PaintPanels();
+  void UpdatePreview();
+  void ShowPreview(bool isShown);
+  bool IsOptionControl(int id) const;
 
   ToolSession& session_;
+  bool isPreviewShown_;
+  std::unique_ptr<DimensionPreview> preview_;
+  // While the controls are filled at once, their notifications do not update the preview.
+  bool isFilling_ = false;
   HWND hwnd_ = nullptr;
   HFONT formFont_ = nullptr;
   HFONT smallFont_ = nullptr;
@@ -238,7 +256,7 @@ bool OptionsDialog::Create() {
   noteBrush_ = CreateSolidBrush(ToColorRef(kNoteColor));
 
   // The window learns its resolution once it stands on a screen; it is then sized for it.
-  const RECT frame = FrameAround(kClientWidth, kClientHeight, kLayoutDpi);
+  const RECT frame = FrameAround(ClientWidth(), kClientHeight, kLayoutDpi);
   const std::wstring caption = Wide(kAppTitle);
   hwnd_ = CreateWindowExW(kWindowExStyle, kWindowClass, caption.c_str(), kWindowStyle,
                           kDefaultWindowPos, kDefaultWindowPos, frame.right - frame.left,
@@ -284,7 +302,7 @@ void OptionsDialog::PlaceFrame(const RECT* suggested) {
                  SWP_NOZORDER | SWP_NOACTIVATE);
     return;
   }
-  const RECT frame = FrameAround(Scaled(kClientWidth), Scaled(kClientHeight), dpi_);
+  const RECT frame = FrameAround(Scaled(ClientWidth()), Scaled(kClientHeight), dpi_);
   SetWindowPos(hwnd_, nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top,
                SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
@@ -315,7 +333,8 @@ void OptionsDialog::CreateWidgets() {
   HINSTANCE instance = GetModuleHandleW(nullptr);
   HDC dc = GetDC(hwnd_);
   for (const Widget& widget : DialogWidgets()) {
-    DWORD style = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS;
+    DWORD style = WS_CHILD | WS_CLIPSIBLINGS;
+    if (widget.kind != WidgetKind::Preview || isPreviewShown_) style |= WS_VISIBLE;
     DWORD exStyle = 0;
     if (widget.isTabStop) style |= WS_TABSTOP;
     if (StartsGroup(widget.id)) style |= WS_GROUP;
@@ -369,6 +388,9 @@ void OptionsDialog::CreateWidgets() {
       case WidgetKind::StatusLabel:
         style |= SS_CENTER | SS_NOPREFIX;
         break;
+      case WidgetKind::Preview:
+        windowClass = PreviewPanelClass();
+        break;
     }
     const RECT place = PlaceOf(widget, dc);
     HWND control = CreateWindowExW(exStyle, windowClass, text.c_str(), style, place.left, place.top,
@@ -387,6 +409,7 @@ void OptionsDialog::CreateWidgets() {
   AddItems(Item(kComboBox4), PrecisionItems());
   AddItems(Item(kComboBox5), RoundingItems());
   PutControls(OptionControls{});
+  SendMessageW(Item(kPreviewToggle), BM_SETCHECK, isPreviewShown_ ? BST_CHECKED : BST_UNCHECKED, 0);
 }
 
 // Lays the dialog out again for another resolution. The old fonts are deleted only once no
@@ -396,6 +419,8 @@ void OptionsDialog::ChangeDpi(int dpi, const RECT* suggested) {
   UseDpi(dpi);
   PlaceFrame(suggested);
   LayOutWidgets();
+  // The panel then paints with the new font and pens before the old font goes.
+  UpdatePreview();
   for (HFONT font : oldFonts) {
     if (font != nullptr) DeleteObject(font);
   }
@@ -426,6 +451,7 @@ void OptionsDialog::FormShow(std::optional<OptionControl> focus) {
     SendMessageW(textStyles, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(wide.c_str()));
   }
   PutControls(session_.controls());
+  UpdatePreview();
   // The stored position is used as it is, even off the screen.
   SetWindowPos(hwnd_, nullptr, session_.pos().Fmx, session_.pos().Fmy, 0, 0,
                SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
@@ -454,6 +480,7 @@ int OptionsDialog::RunMessageLoop() {
 }
 
 void OptionsDialog::PutControls(const OptionControls& controls) {
+  isFilling_ = true;
   for (const OptionControlInfo& info : AllOptionControls()) {
     const int id = ControlIdOf(info.control);
     std::visit(
@@ -485,6 +512,7 @@ void OptionsDialog::PutControls(const OptionControls& controls) {
         },
         info.member);
   }
+  isFilling_ = false;
 }
 
 OptionControls OptionsDialog::TakeControls() const {
@@ -561,7 +589,7 @@ void OptionsDialog::FormClose() {
   WINDOWPLACEMENT placement{};
   placement.length = sizeof placement;
   if (IsIconic(hwnd_) && GetWindowPlacement(hwnd_, &placement)) frame = placement.rcNormalPosition;
-  session_.Close(*this, WindowPos{frame.left, frame.top});
+  session_.Close(*this, WindowPos{frame.left, frame.top, isPreviewShown_});
   DestroyWindow(hwnd_);
 }
 
@@ -572,7 +600,56 @@ void OptionsDialog::PaintPanels() {
   RECT buttonPanel{0, Scaled(kClientPanelHeight), Scaled(kClientWidth), Scaled(kClientHeight)};
   DrawEdge(dc, &clientPanel, BDR_RAISEDINNER, BF_RECT);
   DrawEdge(dc, &buttonPanel, BDR_RAISEDINNER, BF_RECT);
+  if (isPreviewShown_) {
+    RECT previewPanel{Scaled(kClientWidth), 0, Scaled(kClientWidth + kPreviewWidth),
+                      Scaled(kClientHeight)};
+    DrawEdge(dc, &previewPanel, BDR_RAISEDINNER, BF_RECT);
+  }
   EndPaint(hwnd_, &paint);
+}
+
+bool OptionsDialog::IsOptionControl(int id) const {
+  for (const OptionControlInfo& info : AllOptionControls()) {
+    const int first = ControlIdOf(info.control);
+    const int count = info.kind == ControlKind::Radio ? info.itemCount : 1;
+    if (id >= first && id < first + count) return true;
+  }
+  return false;
+}
+
+// Shows what OK would do with the controls as they stand. A hidden panel computes nothing; it
+// only takes the resolution and the font, which a change of resolution has just replaced.
+void OptionsDialog::UpdatePreview() {
+  if (isFilling_ || isClosing_) return;
+  HWND panel = Item(kPreviewPanel);
+  if (panel == nullptr) return;
+  PreviewResult result;
+  if (isPreviewShown_) result = preview_->Compute(TakeControls());
+  ShowInPreviewPanel(panel, std::move(result), dpi_, formFont_);
+}
+
+// The window grows or shrinks by the preview's width, keeping its left and top edges unless
+// growing would push it off the right of its screen.
+void OptionsDialog::ShowPreview(bool isShown) {
+  if (isShown == isPreviewShown_) return;
+  isPreviewShown_ = isShown;
+  const RECT frame = FrameAround(Scaled(ClientWidth()), Scaled(kClientHeight), dpi_);
+  const int width = frame.right - frame.left;
+  RECT window{};
+  GetWindowRect(hwnd_, &window);
+  int left = window.left;
+  MONITORINFO monitor{};
+  monitor.cbSize = sizeof monitor;
+  if (isShown && GetMonitorInfoW(MonitorFromWindow(hwnd_, MONITOR_DEFAULTTONEAREST), &monitor) &&
+      left + width > monitor.rcWork.right) {
+    left = std::max(static_cast<int>(monitor.rcWork.left),
+                    static_cast<int>(monitor.rcWork.right) - width);
+  }
+  SetWindowPos(hwnd_, nullptr, left, window.top, width, frame.bottom - frame.top,
+               SWP_NOZORDER | SWP_NOACTIVATE);
+  ShowWindow(Item(kPreviewPanel), isShown ? SW_SHOWNA : SW_HIDE);
+  UpdatePreview();
+  InvalidateRect(hwnd_, nullptr, TRUE);
 }
 
 LRESULT CALLBACK OptionsDialog::WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -600,6 +677,18 @@ LRESULT OptionsDialog::Handle(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
           Button2Click();
           return 0;
         }
+        if (LOWORD(wParam) == kPreviewToggle) {
+          ShowPreview(SendMessageW(Item(kPreviewToggle), BM_GETCHECK, 0, 0) == BST_CHECKED);
+          return 0;
+        }
+      }
+      // Every change of an option: a list's selection, a keystroke in a field, a check box or a
+      // radio button.
+      if ((HIWORD(wParam) == BN_CLICKED || HIWORD(wParam) == EN_CHANGE ||
+           HIWORD(wParam) == CBN_SELCHANGE) &&
+          IsOptionControl(LOWORD(wParam))) {
+        UpdatePreview();
+        return 0;
       }
       break;
     // Enter presses the OK button wherever the focus is, except on another button.

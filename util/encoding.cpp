@@ -4,11 +4,16 @@
 
 namespace dimline {
 
-// Rejects overlong forms, encoded surrogates, values above U+10FFFF and cut-off sequences, so
-// that a file in another encoding is never taken for UTF-8 by accident.
-std::optional<std::u16string> Utf8ToUtf16(std::string_view bytes) {
+namespace {
+
+// Reads UTF-8 into `out`. The strict reading rejects overlong forms, encoded surrogates, values
+// above U+10FFFF and cut-off sequences, so that a file in another encoding is never taken for
+// UTF-8 by accident. The reading of the program's own bytes (kOwnBytes) takes a surrogate's three
+// bytes as that unit, and a byte that starts no sequence that fits as the unit of its own value.
+template <bool kOwnBytes>
+bool ReadUtf8Of(std::string_view bytes, std::u16string& out) {
   // Never more units than bytes; written through a pointer because files can be large.
-  std::u16string out(bytes.size(), u'\0');
+  out.assign(bytes.size(), u'\0');
   char16_t* w = out.data();
   const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
   const size_t n = bytes.size();
@@ -20,9 +25,9 @@ std::optional<std::u16string> Utf8ToUtf16(std::string_view bytes) {
       ++i;
       continue;
     }
-    int extra;
-    uint32_t cp;
-    uint32_t minimum;
+    int extra = -1;
+    uint32_t cp = 0;
+    uint32_t minimum = 0;
     if (b0 >= 0xC2 && b0 <= 0xDF) {
       extra = 1;
       cp = b0 & 0x1Fu;
@@ -35,16 +40,20 @@ std::optional<std::u16string> Utf8ToUtf16(std::string_view bytes) {
       extra = 3;
       cp = b0 & 0x07u;
       minimum = 0x10000;
-    } else {
-      return std::nullopt;
     }
-    if (n - i <= static_cast<size_t>(extra)) return std::nullopt;
-    for (int k = 1; k <= extra; ++k) {
+    bool whole = extra >= 0 && n - i > static_cast<size_t>(extra);
+    for (int k = 1; whole && k <= extra; ++k) {
       const unsigned char b = p[i + static_cast<size_t>(k)];
-      if ((b & 0xC0) != 0x80) return std::nullopt;
+      whole = (b & 0xC0) == 0x80;
       cp = (cp << 6) | (b & 0x3Fu);
     }
-    if (cp < minimum || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return std::nullopt;
+    whole = whole && cp >= minimum && cp <= 0x10FFFF && (kOwnBytes || cp < 0xD800 || cp > 0xDFFF);
+    if (!whole) {
+      if constexpr (!kOwnBytes) return false;
+      *w++ = static_cast<char16_t>(b0);
+      ++i;
+      continue;
+    }
     if (cp >= 0x10000) {
       cp -= 0x10000;
       *w++ = static_cast<char16_t>(0xD800 + (cp >> 10));
@@ -55,6 +64,20 @@ std::optional<std::u16string> Utf8ToUtf16(std::string_view bytes) {
     i += static_cast<size_t>(extra) + 1;
   }
   out.resize(static_cast<size_t>(w - out.data()));
+  return true;
+}
+
+}  // namespace
+
+std::optional<std::u16string> Utf8ToUtf16(std::string_view bytes) {
+  std::u16string out;
+  if (!ReadUtf8Of<false>(bytes, out)) return std::nullopt;
+  return out;
+}
+
+std::u16string ReadUtf8KeepingSurrogates(std::string_view bytes) {
+  std::u16string out;
+  ReadUtf8Of<true>(bytes, out);
   return out;
 }
 

@@ -19,6 +19,9 @@ char* WriteUtf8(char* out, std::u16string_view text);
 // As WriteUtf8, but an unpaired surrogate becomes the three bytes of its own value, so that every
 // unit can be read back; for the program's own buffers, never for a file.
 char* WriteUtf8KeepingSurrogates(char* out, std::u16string_view text);
+// Reads back the units that WriteUtf8KeepingSurrogates wrote; a byte that starts no sequence that
+// fits is read as the unit of its own value, so the reading never fails.
+std::u16string ReadUtf8KeepingSurrogates(std::string_view bytes);
 
 // The system's ANSI code page: GetACP() on Windows, CP932 elsewhere. Decoding fails on bytes the
 // code page rejects; encoding replaces characters it cannot hold with '?'. A refusal of memory,

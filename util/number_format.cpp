@@ -9,37 +9,6 @@
 namespace dimline {
 namespace {
 
-// The significant digits of |value| and the power of ten of the first one: value = d.ddd × 10^exp.
-struct Digits {
-  std::string digits;
-  int exp = 0;
-};
-
-// Splits the output of to_chars in scientific form ("d.ddde+XX") into digits and exponent.
-Digits SplitScientific(const char* first, const char* last) {
-  Digits result;
-  const char* p = first;
-  for (; p != last && *p != 'e'; ++p) {
-    if (*p != '.') result.digits += *p;
-  }
-  if (p != last) {
-    ++p;
-    bool negative = false;
-    if (p != last && (*p == '+' || *p == '-')) negative = *p++ == '-';
-    int e = 0;
-    std::from_chars(p, last, e);
-    result.exp = negative ? -e : e;
-  }
-  return result;
-}
-
-Digits ToScientific(double magnitude, int significant) {
-  char buf[64];
-  auto res = std::to_chars(buf, buf + sizeof buf, magnitude, std::chars_format::scientific,
-                           significant - 1);
-  return SplitScientific(buf, res.ptr);
-}
-
 // Fixed notation shared by FormatFixed and FormatGrouped; `thousands` 0 means no grouping.
 std::u16string FormatFixedWith(int decimals, double value, char16_t decimalSep,
                                char16_t thousands) {
@@ -54,14 +23,15 @@ std::u16string FormatFixedWith(int decimals, double value, char16_t decimalSep,
   std::string scaled;
   if (value != 0) {
     // The host judges ties on 18 significant digits of the value, not on its exact binary value.
-    Digits d = ToScientific(std::fabs(value), 18);
+    const ScientificDigits d(std::fabs(value), 17);  // 18 significant digits
+    const std::string_view digits = d.View();
     int keep = d.exp + 1 + decimals;  // digits left of the rounding position
-    if (keep >= static_cast<int>(d.digits.size())) {
-      scaled = d.digits;
-      scaled.append(static_cast<size_t>(keep) - d.digits.size(), '0');
+    if (keep >= d.count) {
+      scaled = digits;
+      scaled.append(static_cast<size_t>(keep - d.count), '0');
     } else if (keep >= 0) {
-      scaled = d.digits.substr(0, static_cast<size_t>(keep));
-      if (d.digits[static_cast<size_t>(keep)] >= '5') IncrementDigits(scaled);
+      scaled = digits.substr(0, static_cast<size_t>(keep));
+      if (digits[static_cast<size_t>(keep)] >= '5') IncrementDigits(scaled);
     }
   }
   size_t firstNonZero = scaled.find_first_not_of('0');
@@ -85,6 +55,24 @@ std::u16string FormatFixedWith(int decimals, double value, char16_t decimalSep,
 }
 
 }  // namespace
+
+ScientificDigits::ScientificDigits(double magnitude, int precision) {
+  char buf[48];
+  const std::to_chars_result res =
+      precision < 0 ? std::to_chars(buf, buf + sizeof buf, magnitude, std::chars_format::scientific)
+                    : std::to_chars(buf, buf + sizeof buf, magnitude, std::chars_format::scientific,
+                                    precision);
+  const char* p = buf;
+  for (; p != res.ptr && *p != 'e'; ++p) {
+    if (*p != '.') digits[count++] = *p;
+  }
+  if (p == res.ptr) return;
+  ++p;
+  const bool negative = *p == '-';
+  if (*p == '+' || *p == '-') ++p;
+  std::from_chars(p, res.ptr, exp);
+  if (negative) exp = -exp;
+}
 
 bool IncrementDigits(std::string& digits) {
   for (size_t i = digits.size(); i-- > 0;) {

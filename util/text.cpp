@@ -118,9 +118,13 @@ std::u16string ToFullWidth(std::u16string_view text) {
   return out;
 }
 
+bool HasControlCharacter(std::u16string_view text) {
+  return std::any_of(text.begin(), text.end(), IsControlUnit);
+}
+
 void BlankControlCharacters(std::u16string& line) {
   for (char16_t& c : line) {
-    if (c < 0x20 || c == 0x7F) c = u' ';
+    if (IsControlUnit(c)) c = u' ';
   }
 }
 

@@ -33,8 +33,12 @@ bool IsHalfWidthUnit(char16_t unit);
 int SurrogateKind(std::u16string_view ch);
 int SurrogateKindOf(char16_t unit);
 
-// Turns every control character (U+0000 to U+001F, U+007F) into a blank, so that the text stays
-// one line of a file, with nothing in it that the line's reader could take for something else.
+// Whether the unit is a control character (U+0000 to U+001F, U+007F), which could break a line of
+// a file or be taken for something else by the line's reader.
+inline bool IsControlUnit(char16_t unit) { return unit < 0x20 || unit == 0x7F; }
+// Whether the text holds a control character.
+bool HasControlCharacter(std::u16string_view text);
+// Turns every control character into a blank, so that the text stays one line of a file.
 void BlankControlCharacters(std::u16string& line);
 
 // Half-width ASCII and katakana (voiced pairs included) turned into their full-width forms.

@@ -7,14 +7,12 @@
 #include "util/encoding.h"
 #include "util/geometry.h"
 #include "view/scene_limits.h"
+#include "view/tones.h"
 
 namespace dimline {
 
 namespace {
 
-constexpr int32_t kBeforeStroke = 0xc8c8c8;
-constexpr int32_t kBeforeFill = 0xd8d8d8;
-constexpr int32_t kBeforeText = 0x9a9a9a;
 constexpr char kFallbackFonts[] = "'Noto Sans CJK JP', 'IPAGothic', 'MS Gothic', sans-serif";
 
 // Writes a plain decimal with at most two decimals; false, with "0" written, for a number that
@@ -148,7 +146,7 @@ class Writer {
     out_ += "\" stroke-width=\"";
     // What lay there before is drawn wider, so that it shows beside what is drawn over it.
     const double width = std::clamp(pen.width * penPx_, 0.8, 4.0);
-    Num(out_, tone == Tone::Before ? width + 3 : width);
+    Num(out_, tone == Tone::Before ? width + kBeforeWidening : width);
     out_ += '"';
     if (!pen.dashes.empty()) {
       out_ += " stroke-dasharray=\"";

@@ -14,10 +14,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -77,7 +80,8 @@ bool WriteFileBytes(const std::wstring& path, std::string_view bytes) {
   return ok;
 }
 
-// The settings the dialog loads: the 22 lines it reads back, UTF-8 with BOM and CR LF.
+// The settings the dialog loads: the 22 lines it reads back, UTF-8 with BOM and CR LF, and line
+// 35 when the preview's choice is given.
 struct Settings {
   int fmx = 50, fmy = 50;
   int startMark = 0, endMark = 0, textKind = 0, precision = 3, rounding = 2;
@@ -85,6 +89,8 @@ struct Settings {
                overshoot = L"2", arrowLen = L"3", arrowAngle = L"15", reverseOverhang = L"2";
   int zeroShow = 0, unitKind = 0;
   bool comma = false, addUnit = false, fullWidth = false, dimObject = false;
+  // Line 35, whether the preview shows; a file of today's 34 lines when nothing.
+  std::optional<bool> isPreviewShown;
 
   std::string Bytes() const {
     const std::wstring lines[] = {std::to_wstring(fmx),
@@ -111,6 +117,11 @@ struct Settings {
                                   dimObject ? L"1" : L"0"};
     std::string bytes = "\xEF\xBB\xBF";
     for (const std::wstring& line : lines) bytes += Utf8(line) + "\r\n";
+    if (isPreviewShown) {
+      // Lines 23 to 34 are only written, never read.
+      for (int line = 23; line <= 34; ++line) bytes += "0\r\n";
+      bytes += *isPreviewShown ? "1\r\n" : "0\r\n";
+    }
     return bytes;
   }
 };
@@ -335,9 +346,13 @@ void PressAlt(HWND dialog, wchar_t letter) {
   PostMessageW(target, WM_SYSCHAR, letter, 1 | (1u << 29));
 }
 
+// A control's rectangle in the dialog's client area; empty when the control is not there.
 RECT ClientRectOf(HWND dialog, HWND control) {
   RECT rect{};
-  GetWindowRect(control, &rect);
+  if (!GetWindowRect(control, &rect)) {
+    ADD_FAILURE() << "no rectangle for the window " << GetDlgCtrlID(control);
+    return RECT{};
+  }
   MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&rect), 2);
   return rect;
 }
@@ -377,6 +392,39 @@ std::optional<MessageBoxSeen> AnswerMessageBox(const Child& child,
   return seen;
 }
 
+// The text the preview panel shows instead of a drawing: the message OK would show.
+std::wstring PreviewMessage(HWND dialog) { return TextOf(GetDlgItem(dialog, kPreviewPanel)); }
+
+// A check that fails, as the user meets it: its message, the control OK then gives the focus to,
+// and, when given, how the user mends it and what the preview shows then (empty: the drawing).
+struct FailingCheck {
+  std::wstring message;
+  int focusId;
+  std::function<void(HWND)> mend;
+  std::wstring afterMend;
+};
+
+// The preview shows the check's message already; OK shows it in a box, no second box follows and
+// the focus goes to the check's control; the preview keeps the message until the control is
+// mended. `seen` receives the box.
+void ExpectFailsThenMended(const Child& child, HWND dialog, const FailingCheck& check,
+                           MessageBoxSeen* seen = nullptr) {
+  SCOPED_TRACE(Utf8(check.message));
+  EXPECT_EQ(PreviewMessage(dialog), check.message);
+  ClickLater(dialog, kButton1);
+  const auto box = AnswerMessageBox(child);
+  ASSERT_TRUE(box.has_value());
+  EXPECT_EQ(box->text, check.message);
+  if (seen != nullptr) *seen = *box;
+  EXPECT_TRUE(WaitFocus(dialog, check.focusId));
+  EXPECT_TRUE(FindMessageBox(child, 1000) == nullptr);
+  EXPECT_TRUE(child.IsRunning());
+  EXPECT_EQ(PreviewMessage(dialog), check.message);
+  if (!check.mend) return;
+  check.mend(dialog);
+  EXPECT_EQ(PreviewMessage(dialog), check.afterMend);
+}
+
 // ---- Expectations ---------------------------------------------------------------------------
 
 struct Place {
@@ -399,6 +447,15 @@ const Place kPlaces[] = {
     {kMemo1, 312, 0, 177, 225},      {kButton1, 4, 370, 85, 35},
     {kButton2, 100, 370, 130, 35},
 };
+
+// The preview's controls: the toggle right of Cancel, the panel right of everything else.
+const Place kPreviewPlaces[] = {
+    {kPreviewToggle, 242, 379, 121, 17},
+    {kPreviewPanel, 497, 4, 292, 399},
+};
+// The client area's width with the preview and without it, as today.
+constexpr int kWideClientWidth = 793;
+constexpr int kTodaysClientWidth = 493;
 
 struct LabelAt {
   const wchar_t* text;
@@ -468,7 +525,8 @@ const int kTabOrder[] = {kComboBox1,
                          kEdit6,
                          kEdit9,
                          kButton1,
-                         kButton2};
+                         kButton2,
+                         kPreviewToggle};
 
 // ---- Tests ----------------------------------------------------------------------------------
 
@@ -511,11 +569,12 @@ class FirstStart : public ::testing::Test {
 
 TEST_F(FirstStart, WindowHasItsPlaceSizeCaptionIconAndFrame) {
   RECT frame{}, client{};
-  GetWindowRect(dialog, &frame);
-  GetClientRect(dialog, &client);
+  ASSERT_TRUE(GetWindowRect(dialog, &frame));
+  ASSERT_TRUE(GetClientRect(dialog, &client));
   EXPECT_EQ(frame.left, 50L);
   EXPECT_EQ(frame.top, 50L);
-  EXPECT_EQ(client.right - client.left, 493L);
+  // Today's client area and the preview's panel beside it.
+  EXPECT_EQ(client.right - client.left, kWideClientWidth);
   EXPECT_EQ(client.bottom - client.top, 407L);
   EXPECT_EQ(TextOf(dialog), kCaption);
   // The program carries an icon of its own (the title bar shows it in the screenshot).
@@ -528,18 +587,22 @@ TEST_F(FirstStart, WindowHasItsPlaceSizeCaptionIconAndFrame) {
   EXPECT_TRUE((GetWindowLongW(dialog, GWL_EXSTYLE) & WS_EX_APPWINDOW) != 0);
 }
 
-TEST_F(FirstStart, ControlsAndLabelsStandAtTheirPlaces) {
-  for (const Place& place : kPlaces) {
+// Each control stands exactly at its place.
+void ExpectAtPlaces(HWND dialog, std::span<const Place> places) {
+  for (const Place& place : places) {
+    SCOPED_TRACE("control " + std::to_string(place.id));
     HWND control = GetDlgItem(dialog, place.id);
-    EXPECT_NE(control, nullptr);
-    if (control == nullptr) continue;
+    ASSERT_NE(control, nullptr);
     const RECT r = ClientRectOf(dialog, control);
     const RECT expected{place.x, place.y, place.x + place.width, place.y + place.height};
-    if (!EqualRect(&r, &expected)) {
-      ADD_FAILURE() << "control " << place.id << " at " << ShowRect(r) << ", expected "
-                    << ShowRect(expected);
-    }
+    EXPECT_TRUE(EqualRect(&r, &expected))
+        << "at " << ShowRect(r) << ", expected " << ShowRect(expected);
   }
+}
+
+TEST_F(FirstStart, ControlsAndLabelsStandAtTheirPlaces) {
+  ExpectAtPlaces(dialog, kPlaces);
+  ExpectAtPlaces(dialog, kPreviewPlaces);
   // Labels by their text; the unit "図寸mm" stands at four places.
   std::vector<std::pair<std::wstring, RECT>> statics;
   for (HWND c = GetWindow(dialog, GW_CHILD); c != nullptr; c = GetWindow(c, GW_HWNDNEXT)) {
@@ -662,8 +725,14 @@ bool IsNear(LONG value, int expected) {
   return value >= expected - kScaleSlack && value <= expected + kScaleSlack;
 }
 
-// The dialog's font for a control, made the way the dialog makes it.
-HFONT MakeDialogFont(bool isSmall) {
+using FontHandle = std::unique_ptr<std::remove_pointer_t<HFONT>, decltype(&DeleteObject)>;
+
+// A font of the dialog's layout at the screen's resolution, made in this process: a font
+// belongs to the process that made it, so the program's own cannot be read from here (GetObject
+// refuses another process's handle, and under Wine WM_GETFONT gives no handle across processes).
+// ScaledFontsAreTheControlsOwn shows, from what the controls report of their own font, that they
+// draw in the one this stands for.
+FontHandle MakeDialogFont(bool isSmall) {
   LOGFONTW font{};
   font.lfHeight = -Scaled(isSmall ? kSmallFontHeight : kFormFontHeight);
   font.lfWeight = FW_NORMAL;
@@ -672,7 +741,24 @@ HFONT MakeDialogFont(bool isSmall) {
   for (size_t i = 0; i < name.size() && i < LF_FACESIZE - 1; ++i) {
     font.lfFaceName[i] = static_cast<wchar_t>(name[i]);
   }
-  return CreateFontIndirectW(&font);
+  return FontHandle(CreateFontIndirectW(&font), &DeleteObject);
+}
+
+bool IsSmallLabel(int id) {
+  for (const Widget& widget : DialogWidgets()) {
+    if (widget.id == id) return widget.kind == WidgetKind::SmallLabel;
+  }
+  return false;
+}
+
+int LineHeight(HFONT font) {
+  HDC dc = GetDC(nullptr);
+  HGDIOBJ previous = SelectObject(dc, font);
+  TEXTMETRICW metrics{};
+  EXPECT_TRUE(GetTextMetricsW(dc, &metrics));
+  SelectObject(dc, previous);
+  ReleaseDC(nullptr, dc);
+  return metrics.tmHeight;
 }
 
 // The size a text takes in a font, on one line; `isPrefixed` drops the '&' marking a key.
@@ -692,10 +778,12 @@ TEST_F(FirstStart, ScaledWindowAndControls) {
   Print("dialog at " + std::to_string(dpi) + " dpi seen " + std::to_string(openMs) +
         " ms after the program's start");
   RECT client{};
-  GetClientRect(dialog, &client);
-  EXPECT_PRED2(IsNear, client.right, Scaled(kClientWidth));
+  ASSERT_TRUE(GetClientRect(dialog, &client));
+  EXPECT_PRED2(IsNear, client.right, Scaled(kWideClientWidth));
   EXPECT_PRED2(IsNear, client.bottom, Scaled(kClientHeight));
-  for (const Place& place : kPlaces) {
+  std::vector<Place> places(std::begin(kPlaces), std::end(kPlaces));
+  places.insert(places.end(), std::begin(kPreviewPlaces), std::end(kPreviewPlaces));
+  for (const Place& place : places) {
     SCOPED_TRACE("control " + std::to_string(place.id));
     const RECT r = ClientRectOf(dialog, GetDlgItem(dialog, place.id));
     EXPECT_PRED2(IsNear, r.left, Scaled(place.x));
@@ -725,10 +813,10 @@ TEST_F(FirstStart, ScaledTextsFitTheirControls) {
   const int box = GetSystemMetrics(SM_CXMENUCHECK) + Scaled(4);
   const int listButton = GetSystemMetrics(SM_CXVSCROLL);
   const int edge = 2 * GetSystemMetrics(SM_CXEDGE);
-  const std::unique_ptr<std::remove_pointer_t<HFONT>, decltype(&DeleteObject)> formFont(
-      MakeDialogFont(false), &DeleteObject);
-  const std::unique_ptr<std::remove_pointer_t<HFONT>, decltype(&DeleteObject)> smallFont(
-      MakeDialogFont(true), &DeleteObject);
+  const FontHandle formFont = MakeDialogFont(false);
+  const FontHandle smallFont = MakeDialogFont(true);
+  ASSERT_NE(formFont, nullptr);
+  ASSERT_NE(smallFont, nullptr);
   int checked = 0;
   for (HWND c = GetWindow(dialog, GW_CHILD); c != nullptr; c = GetWindow(c, GW_HWNDNEXT)) {
     const std::wstring text = TextOf(c);
@@ -736,20 +824,21 @@ TEST_F(FirstStart, ScaledTextsFitTheirControls) {
     const LONG style = GetWindowLongW(c, GWL_STYLE);
     SCOPED_TRACE(Utf8(kind) + " " + std::to_string(GetDlgCtrlID(c)) + " \"" + Utf8(text) + "\"");
     RECT rect{};
-    GetClientRect(c, &rect);
+    ASSERT_TRUE(GetClientRect(c, &rect));
     const LONG width = rect.right;
     const LONG height = rect.bottom;
+    ++checked;
+    // The preview's panel wraps its message; it has no text of its own to fit.
+    if (GetDlgCtrlID(c) == kPreviewPanel) continue;
+    // The control's own font, as ScaledFontsAreTheControlsOwn finds it.
+    HFONT ownFont = IsSmallLabel(GetDlgCtrlID(c)) ? smallFont.get() : formFont.get();
     if (kind == L"Static") {
-      bool isSmall = false;
-      for (const Widget& widget : DialogWidgets()) {
-        if (widget.id == GetDlgCtrlID(c)) isSmall = widget.kind == WidgetKind::SmallLabel;
-      }
-      const SIZE size = TextSize(isSmall ? smallFont.get() : formFont.get(), text);
+      const SIZE size = TextSize(ownFont, text);
       EXPECT_LE(size.cx, width);
       EXPECT_LE(size.cy, height);
     } else if (kind == L"Button") {
       const LONG type = style & BS_TYPEMASK;
-      const SIZE size = TextSize(formFont.get(), text, true);
+      const SIZE size = TextSize(ownFont, text, true);
       if (type == BS_GROUPBOX) {
         EXPECT_LE(size.cx + 2 * Scaled(8), width);
       } else if (type == BS_AUTOCHECKBOX || type == BS_AUTORADIOBUTTON) {
@@ -762,7 +851,7 @@ TEST_F(FirstStart, ScaledTextsFitTheirControls) {
     } else if (kind == L"ComboBox") {
       for (const std::wstring& item : ItemsOf(c)) {
         SCOPED_TRACE(Utf8(item));
-        EXPECT_LE(TextSize(formFont.get(), item).cx + listButton + edge, width);
+        EXPECT_LE(TextSize(ownFont, item).cx + listButton + edge, width);
       }
     } else if (kind == L"Edit") {
       // Client rectangles leave out the edges and the note's scroll bar.
@@ -773,20 +862,62 @@ TEST_F(FirstStart, ScaledTextsFitTheirControls) {
         if (end == std::wstring::npos) end = text.size();
         const std::wstring line = text.substr(start, end - start);
         SCOPED_TRACE(Utf8(line));
-        EXPECT_LE(TextSize(formFont.get(), line).cx + edge, width);
+        EXPECT_LE(TextSize(ownFont, line).cx + edge, width);
         ++lines;
         start = end + 2;
       }
-      EXPECT_LE(TextSize(formFont.get(), L"0").cy, height);
+      EXPECT_LE(TextSize(ownFont, L"0").cy, height);
       if ((style & ES_MULTILINE) != 0) {
         EXPECT_EQ(lines, 16);
       }
     } else {
       ADD_FAILURE() << "a control of an unknown kind";
     }
-    ++checked;
   }
   EXPECT_EQ(checked, static_cast<int>(DialogWidgets().size()));
+}
+
+// The font the texts are measured in is the controls' own: the lists report the item height of
+// their font and the fields the place of each character in theirs, and both are the measuring
+// font's.
+TEST_F(FirstStart, ScaledFontsAreTheControlsOwn) {
+  const FontHandle formFont = MakeDialogFont(false);
+  ASSERT_NE(formFont, nullptr);
+  for (int id : {kComboBox1, kComboBox2, kComboBox3, kComboBox4, kComboBox5}) {
+    SCOPED_TRACE("list " + std::to_string(id));
+    EXPECT_EQ(SendMessageW(GetDlgItem(dialog, id), CB_GETITEMHEIGHT, 0, 0),
+              LRESULT{LineHeight(formFont.get())});
+  }
+  // The note's first line "◇追加寸法線の設定は": where each character starts, in the note's font.
+  HWND memo = GetDlgItem(dialog, kMemo1);
+  const std::wstring firstLine = L"◇追加寸法線の設定は";
+  const LRESULT origin = SendMessageW(memo, EM_POSFROMCHAR, 0, 0);
+  ASSERT_NE(origin, -1);
+  for (size_t i = 1; i < firstLine.size(); ++i) {
+    SCOPED_TRACE("character " + std::to_string(i));
+    const LRESULT at = SendMessageW(memo, EM_POSFROMCHAR, static_cast<WPARAM>(i), 0);
+    ASSERT_NE(at, -1);
+    const int advance = static_cast<short>(LOWORD(at)) - static_cast<short>(LOWORD(origin));
+    EXPECT_PRED2(IsNear, advance, TextSize(formFont.get(), firstLine.substr(0, i)).cx);
+  }
+  const struct {
+    int id;
+    const wchar_t* text;
+  } fields[] = {{kEdit2, L"接頭 W=1,234"}, {kEdit4, L"0.125"}, {kEdit9, L"12345678"}};
+  for (const auto& field : fields) {
+    SCOPED_TRACE("field " + std::to_string(field.id));
+    HWND edit = GetDlgItem(dialog, field.id);
+    SetTextOf(edit, field.text);
+    const std::wstring text = field.text;
+    const LRESULT start = SendMessageW(edit, EM_POSFROMCHAR, 0, 0);
+    ASSERT_NE(start, -1);
+    for (size_t i = 1; i < text.size(); ++i) {
+      const LRESULT at = SendMessageW(edit, EM_POSFROMCHAR, static_cast<WPARAM>(i), 0);
+      ASSERT_NE(at, -1);
+      const int advance = static_cast<short>(LOWORD(at)) - static_cast<short>(LOWORD(start));
+      EXPECT_PRED2(IsNear, advance, TextSize(formFont.get(), text.substr(0, i)).cx);
+    }
+  }
 }
 
 // The caption shows whole beside the icon and the title bar's buttons, in the caption font of the
@@ -811,16 +942,23 @@ TEST_F(FirstStart, ScaledCaptionIsWhole) {
 // The note's lines are not wider than the note: it needs no horizontal scroll bar.
 TEST_F(FirstStart, ScaledNoteHasNoHorizontalScrollBar) {
   HWND memo = GetDlgItem(dialog, kMemo1);
-  SCROLLBARINFO bar{};
-  bar.cbSize = sizeof bar;
-  if (GetScrollBarInfo(memo, OBJID_HSCROLL, &bar)) {
-    EXPECT_TRUE((bar.rgstate[0] & STATE_SYSTEM_INVISIBLE) != 0);
-  }
-  SCROLLINFO info{};
-  info.cbSize = sizeof info;
-  info.fMask = SIF_ALL;
-  if (GetScrollInfo(memo, SB_HORZ, &info)) {
-    EXPECT_LE(info.nMax - info.nMin + 1, static_cast<int>(info.nPage)) << "it scrolls sideways";
+  ASSERT_NE(memo, nullptr);
+  // A window without the style has no horizontal scroll bar (the bar's own state cannot be read
+  // from another process under Wine).
+  EXPECT_TRUE((GetWindowLongW(memo, GWL_STYLE) & WS_HSCROLL) == 0);
+  // Each line ends inside the note: nothing lies beyond its right edge to scroll to.
+  RECT client{};
+  ASSERT_TRUE(GetClientRect(memo, &client));
+  const LRESULT lines = SendMessageW(memo, EM_GETLINECOUNT, 0, 0);
+  ASSERT_EQ(lines, LRESULT{16});
+  for (LRESULT line = 0; line + 1 < lines; ++line) {
+    SCOPED_TRACE("line " + std::to_string(line + 1));
+    const LRESULT start = SendMessageW(memo, EM_LINEINDEX, static_cast<WPARAM>(line), 0);
+    ASSERT_GE(start, 0);
+    const LRESULT length = SendMessageW(memo, EM_LINELENGTH, static_cast<WPARAM>(start), 0);
+    const LRESULT end = SendMessageW(memo, EM_POSFROMCHAR, static_cast<WPARAM>(start + length), 0);
+    ASSERT_NE(end, -1);
+    EXPECT_LE(static_cast<short>(LOWORD(end)), client.right) << "it scrolls sideways";
   }
 }
 
@@ -850,23 +988,25 @@ TEST_F(FirstStart, TypingStopsAtTheLimit) {
 // No text style is selected, so OK reports it and puts the focus on the list; leaving then writes
 // nothing.
 TEST_F(FirstStart, OkWithoutATextStyleSaysSoAndKeepsTheDialog) {
-  ClickLater(dialog, kButton1);
-  const auto box = AnswerMessageBox(*child_);
-  EXPECT_TRUE(box.has_value());
-  if (box) {
-    EXPECT_EQ(box->text, std::wstring(L"寸法値の文字種類を指定して下さい"));
-    EXPECT_EQ(box->caption, kCaption);
-    EXPECT_TRUE(!box->hasIcon);
-    EXPECT_EQ(box->buttons, 1);
-  }
-  EXPECT_TRUE(WaitFocus(dialog, kComboBox3));
-  EXPECT_TRUE(child_->IsRunning());
+  MessageBoxSeen box;
+  ASSERT_NO_FATAL_FAILURE(ExpectFailsThenMended(
+      *child_, dialog, {L"寸法値の文字種類を指定して下さい", kComboBox3, nullptr, L""}, &box));
+  EXPECT_EQ(box.caption, kCaption);
+  EXPECT_TRUE(!box.hasIcon);
+  EXPECT_EQ(box.buttons, 1);
   EXPECT_TRUE(IsWindowVisible(dialog));
 
   PressKey(dialog, VK_ESCAPE);
   EXPECT_EQ(child_->WaitExit().value_or(999), DWORD{0});
   EXPECT_TRUE(ReadFileBytes(scratch.Jwc()) == exampleBytes);
   EXPECT_TRUE(!ReadFileBytes(scratch.Dat()).has_value());
+}
+
+// The settings file the dialog writes beside the one the batch run writes from the same file
+// without line 35: the dialog adds the preview's choice, shown.
+std::optional<std::string> WithPreviewShown(std::optional<std::string> dat) {
+  if (dat) *dat += "1\r\n";
+  return dat;
 }
 
 // Sets a few options in the dialog; the same options for the batch run follow.
@@ -898,7 +1038,7 @@ TEST(Dialog, ConfirmedRunWritesWhatBatchWrites) {
   EXPECT_TRUE(written != exampleBytes);
   EXPECT_TRUE(written == ReadFileBytes(reference.Jwc()));
   EXPECT_TRUE(ReadFileBytes(scratch.Dat()).has_value());
-  EXPECT_TRUE(ReadFileBytes(scratch.Dat()) == ReadFileBytes(reference.Dat()));
+  EXPECT_TRUE(ReadFileBytes(scratch.Dat()) == WithPreviewShown(ReadFileBytes(reference.Dat())));
 }
 
 TEST(Dialog, EnterPressesOk) {
@@ -922,10 +1062,8 @@ TEST(Dialog, AltYPressesOk) {
   EXPECT_TRUE(WaitFocus(dialog, kComboBox1));
   PressAlt(dialog, L'y');
   const auto box = AnswerMessageBox(child, 10000);
-  EXPECT_TRUE(box.has_value());
-  if (box) {
-    EXPECT_EQ(box->text, std::wstring(L"寸法値の文字種類を指定して下さい"));
-  }
+  ASSERT_TRUE(box.has_value());
+  EXPECT_EQ(box->text, std::wstring(L"寸法値の文字種類を指定して下さい"));
   Click(dialog, kButton2);
   EXPECT_EQ(child.WaitExit().value_or(999), DWORD{0});
 }
@@ -938,23 +1076,13 @@ TEST(Dialog, OnlyTheEarlierOfTwoFailingChecksIsShown) {
   // The arrow's length is checked before its angle.
   SetTextOf(GetDlgItem(dialog, kEdit8), L"180");  // ArrowAngle
   SetTextOf(GetDlgItem(dialog, kEdit7), L"0");    // ArrowLen
-  ClickLater(dialog, kButton1);
-  auto box = AnswerMessageBox(child);
-  EXPECT_TRUE(box.has_value());
-  if (box) {
-    EXPECT_EQ(box->text, std::wstring(L"矢印の長さを入力して下さい"));
-  }
-  EXPECT_TRUE(WaitFocus(dialog, kEdit7));
-  EXPECT_TRUE(FindMessageBox(child, 1000) == nullptr);
   // Mended, the next failing check speaks.
-  SetTextOf(GetDlgItem(dialog, kEdit7), L"1000");
-  ClickLater(dialog, kButton1);
-  box = AnswerMessageBox(child);
-  EXPECT_TRUE(box.has_value());
-  if (box) {
-    EXPECT_EQ(box->text, std::wstring(L"矢印の角度を入力して下さい"));
-  }
-  EXPECT_TRUE(WaitFocus(dialog, kEdit8));
+  ASSERT_NO_FATAL_FAILURE(ExpectFailsThenMended(
+      child, dialog,
+      {L"矢印の長さを入力して下さい", kEdit7,
+       [](HWND d) { SetTextOf(GetDlgItem(d, kEdit7), L"1000"); }, L"矢印の角度を入力して下さい"}));
+  ASSERT_NO_FATAL_FAILURE(
+      ExpectFailsThenMended(child, dialog, {L"矢印の角度を入力して下さい", kEdit8, nullptr, L""}));
   ClickLater(dialog, kButton2);
   EXPECT_EQ(child.WaitExit().value_or(999), DWORD{0});
   EXPECT_TRUE(ReadFileBytes(scratch.Jwc()) == exampleBytes);
@@ -982,7 +1110,7 @@ TEST(Dialog, EveryWayOfClosingWithoutOkChangesNothing) {
       OPEN_DIALOG(child, dialog)
       EXPECT_TRUE(WaitFocus(dialog, kComboBox1));
       SetSomeOptions(dialog);
-      SetWindowPos(dialog, nullptr, 300, 200, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+      EXPECT_TRUE(SetWindowPos(dialog, nullptr, 300, 200, 0, 0, SWP_NOSIZE | SWP_NOZORDER));
       way.close(dialog);
       EXPECT_EQ(child.WaitExit().value_or(999), DWORD{0});
     }
@@ -1006,7 +1134,7 @@ TEST(Dialog, WindowPositionAndOptionsRestored) {
   {
     OPEN_DIALOG(child, dialog)
     RECT frame{};
-    GetWindowRect(dialog, &frame);
+    ASSERT_TRUE(GetWindowRect(dialog, &frame));
     EXPECT_EQ(frame.left, 123L);
     EXPECT_EQ(frame.top, 87L);
     EXPECT_EQ(Selection(GetDlgItem(dialog, kComboBox3)), 2);
@@ -1017,17 +1145,15 @@ TEST(Dialog, WindowPositionAndOptionsRestored) {
     EXPECT_TRUE(IsChecked(dialog, kRadioGroup2Button1) && !IsChecked(dialog, kRadioGroup2Button0));
     EXPECT_TRUE(IsChecked(dialog, kCheckBox4));
     // Moved by the user and confirmed, the window's new place is stored.
-    SetWindowPos(dialog, nullptr, 210, 140, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    EXPECT_TRUE(SetWindowPos(dialog, nullptr, 210, 140, 0, 0, SWP_NOSIZE | SWP_NOZORDER));
     ClickLater(dialog, kButton1);
     EXPECT_EQ(child.WaitExit().value_or(999), DWORD{0});
   }
   const auto dat = ReadFileBytes(scratch.Dat());
-  EXPECT_TRUE(dat.has_value());
-  if (dat) {
-    EXPECT_EQ(dat->substr(0, 13), std::string("\xEF\xBB\xBF"
-                                              "210\r\n140\r\n"));
-    EXPECT_TRUE(dat->find("\r\n前 \r\n") != std::string::npos);
-  }
+  ASSERT_TRUE(dat.has_value());
+  EXPECT_EQ(dat->substr(0, 13), std::string("\xEF\xBB\xBF"
+                                            "210\r\n140\r\n"));
+  EXPECT_TRUE(dat->find("\r\n前 \r\n") != std::string::npos);
 }
 
 // Confirmed while minimised, the window's place on the screen is stored, not where the system
@@ -1045,11 +1171,9 @@ TEST(Dialog, MinimisedWindowStoresItsPlace) {
     EXPECT_EQ(child.WaitExit().value_or(999), DWORD{0});
   }
   const auto dat = ReadFileBytes(scratch.Dat());
-  EXPECT_TRUE(dat.has_value());
-  if (dat) {
-    EXPECT_EQ(dat->substr(0, 13), std::string("\xEF\xBB\xBF"
-                                              "150\r\n120\r\n"));
-  }
+  ASSERT_TRUE(dat.has_value());
+  EXPECT_EQ(dat->substr(0, 13), std::string("\xEF\xBB\xBF"
+                                            "150\r\n120\r\n"));
 }
 
 TEST(Dialog, RepeatRunsWithoutTheDialog) {
@@ -1077,11 +1201,9 @@ TEST(Dialog, RepeatWithAFailingCheckOpensTheDialog) {
   {
     Child child(scratch, L"--repeat");
     const auto box = AnswerMessageBox(child);
-    EXPECT_TRUE(box.has_value());
-    if (box) {
-      EXPECT_EQ(box->text, std::wstring(L"矢印の長さを入力して下さい"));
-      EXPECT_EQ(box->caption, kCaption);
-    }
+    ASSERT_TRUE(box.has_value());
+    EXPECT_EQ(box->text, std::wstring(L"矢印の長さを入力して下さい"));
+    EXPECT_EQ(box->caption, kCaption);
     HWND dialog = FindDialog(child);
     ASSERT_NE(dialog, nullptr);
     EXPECT_TRUE(WaitFocus(dialog, kEdit7));
@@ -1092,7 +1214,7 @@ TEST(Dialog, RepeatWithAFailingCheckOpensTheDialog) {
   }
   EXPECT_EQ(RunBatch(reference, L"--set ArrowLen=4").value_or(999), DWORD{0});
   EXPECT_TRUE(ReadFileBytes(scratch.Jwc()) == ReadFileBytes(reference.Jwc()));
-  EXPECT_TRUE(ReadFileBytes(scratch.Dat()) == ReadFileBytes(reference.Dat()));
+  EXPECT_TRUE(ReadFileBytes(scratch.Dat()) == WithPreviewShown(ReadFileBytes(reference.Dat())));
 }
 
 // The example with the selected line's attribute lines removed: a line without the dimension
@@ -1114,21 +1236,19 @@ TEST(Dialog, RefusalShowsItsMessageAndWritesNothing) {
     OPEN_DIALOG(child, dialog)
     ClickLater(dialog, kButton1);
     const auto box = AnswerMessageBox(child);
-    EXPECT_TRUE(box.has_value());
-    if (box) {
-      EXPECT_EQ(box->text, std::wstring(L"指定した線分に寸法属性がありません"
-                                        L"（寸法補助線ではない可能性が高い）ので作図出来ません"));
-      EXPECT_EQ(box->caption, std::wstring(L"確認"));
-      EXPECT_TRUE(box->hasIcon);
-      EXPECT_EQ(box->buttons, 1);
-    }
+    ASSERT_TRUE(box.has_value());
+    EXPECT_EQ(box->text, std::wstring(L"指定した線分に寸法属性がありません"
+                                      L"（寸法補助線ではない可能性が高い）ので作図出来ません"));
+    EXPECT_EQ(box->caption, std::wstring(L"確認"));
+    EXPECT_TRUE(box->hasIcon);
+    EXPECT_EQ(box->buttons, 1);
     EXPECT_EQ(child.WaitExit().value_or(999), DWORD{0});
   }
   EXPECT_EQ(RunBatch(reference, L"").value_or(999), DWORD{3});
   EXPECT_TRUE(ReadFileBytes(scratch.Jwc()) == jwc);
   // The settings are saved as after any confirmed run.
   EXPECT_TRUE(ReadFileBytes(scratch.Dat()) != settings.Bytes());
-  EXPECT_TRUE(ReadFileBytes(scratch.Dat()) == ReadFileBytes(reference.Dat()));
+  EXPECT_TRUE(ReadFileBytes(scratch.Dat()) == WithPreviewShown(ReadFileBytes(reference.Dat())));
 }
 
 TEST(Dialog, RepeatRefusalShowsItsMessage) {
@@ -1137,11 +1257,9 @@ TEST(Dialog, RepeatRefusalShowsItsMessage) {
   const Scratch scratch = MakeScratch(L"repeat_refusal", settings, jwc);
   Child child(scratch, L"--repeat");
   const auto box = AnswerMessageBox(child);
-  EXPECT_TRUE(box.has_value());
-  if (box) {
-    EXPECT_EQ(box->text, std::wstring(L"指定した線分に寸法属性がありません"
-                                      L"（寸法補助線ではない可能性が高い）ので作図出来ません"));
-  }
+  ASSERT_TRUE(box.has_value());
+  EXPECT_EQ(box->text, std::wstring(L"指定した線分に寸法属性がありません"
+                                    L"（寸法補助線ではない可能性が高い）ので作図出来ません"));
   EXPECT_EQ(child.WaitExit().value_or(999), DWORD{0});
   EXPECT_TRUE(ReadFileBytes(scratch.Jwc()) == jwc);
 }
@@ -1161,17 +1279,15 @@ TEST(Dialog, NumbersNotFiniteRefuseWithAMessage) {
     OPEN_DIALOG(child, dialog)
     ClickLater(dialog, kButton1);
     const auto box = AnswerMessageBox(child);
-    EXPECT_TRUE(box.has_value());
-    if (box) {
-      EXPECT_EQ(box->text, std::wstring(L"座標を計算出来ませんので作図出来ません"));
-      EXPECT_EQ(box->caption, std::wstring(L"確認"));
-    }
+    ASSERT_TRUE(box.has_value());
+    EXPECT_EQ(box->text, std::wstring(L"座標を計算出来ませんので作図出来ません"));
+    EXPECT_EQ(box->caption, std::wstring(L"確認"));
     EXPECT_EQ(child.WaitExit().value_or(999), DWORD{0});
   }
   EXPECT_EQ(RunBatch(reference, L"").value_or(999), DWORD{3});
   EXPECT_TRUE(ReadFileBytes(scratch.Jwc()) == jwc);
   EXPECT_TRUE(ReadFileBytes(scratch.Dat()) != settings.Bytes());
-  EXPECT_TRUE(ReadFileBytes(scratch.Dat()) == ReadFileBytes(reference.Dat()));
+  EXPECT_TRUE(ReadFileBytes(scratch.Dat()) == WithPreviewShown(ReadFileBytes(reference.Dat())));
 }
 
 TEST(Dialog, UnreadableExchangeFileRefusesWithItsOwnMessage) {
@@ -1184,17 +1300,15 @@ TEST(Dialog, UnreadableExchangeFileRefusesWithItsOwnMessage) {
     OPEN_DIALOG(child, dialog)
     ClickLater(dialog, kButton1);
     const auto box = AnswerMessageBox(child);
-    EXPECT_TRUE(box.has_value());
-    if (box) {
-      EXPECT_EQ(box->text, std::wstring(L"JWC_TEMP.TXT を読み込めませんので作図出来ません"));
-      EXPECT_EQ(box->caption, std::wstring(L"確認"));
-    }
+    ASSERT_TRUE(box.has_value());
+    EXPECT_EQ(box->text, std::wstring(L"JWC_TEMP.TXT を読み込めませんので作図出来ません"));
+    EXPECT_EQ(box->caption, std::wstring(L"確認"));
     EXPECT_EQ(child.WaitExit().value_or(999), DWORD{0});
   }
   EXPECT_EQ(RunBatch(reference, L"").value_or(999), DWORD{1});
   EXPECT_TRUE(!ReadFileBytes(scratch.Jwc()).has_value());
   EXPECT_TRUE(ReadFileBytes(scratch.Dat()) != settings.Bytes());
-  EXPECT_TRUE(ReadFileBytes(scratch.Dat()) == ReadFileBytes(reference.Dat()));
+  EXPECT_TRUE(ReadFileBytes(scratch.Dat()) == WithPreviewShown(ReadFileBytes(reference.Dat())));
 }
 
 TEST(Dialog, CharactersTheCodePageCannotHoldFailTheCheck) {
@@ -1203,25 +1317,197 @@ TEST(Dialog, CharactersTheCodePageCannotHoldFailTheCheck) {
   const Scratch scratch = MakeScratch(L"unwritable", settings);
   OPEN_DIALOG(child, dialog)
   SetTextOf(GetDlgItem(dialog, kEdit2), L"\U00020BB7");
-  ClickLater(dialog, kButton1);
-  auto box = AnswerMessageBox(child);
-  EXPECT_TRUE(box.has_value());
-  if (box) {
-    EXPECT_EQ(box->text, std::wstring(L"接頭文字・接尾文字に作図出来ない文字が含まれています"));
-  }
-  EXPECT_TRUE(WaitFocus(dialog, kEdit2));
-  // The prefix mended, the suffix speaks.
-  SetTextOf(GetDlgItem(dialog, kEdit2), L"L=");
-  ClickLater(dialog, kButton1);
-  box = AnswerMessageBox(child);
-  EXPECT_TRUE(box.has_value());
-  if (box) {
-    EXPECT_EQ(box->text, std::wstring(L"接頭文字・接尾文字に作図出来ない文字が含まれています"));
-  }
-  EXPECT_TRUE(WaitFocus(dialog, kEdit3));
+  const std::wstring unwritable = L"接頭文字・接尾文字に作図出来ない文字が含まれています";
+  // The prefix mended, the suffix speaks; the suffix mended, the preview draws.
+  ASSERT_NO_FATAL_FAILURE(ExpectFailsThenMended(
+      child, dialog,
+      {unwritable, kEdit2, [](HWND d) { SetTextOf(GetDlgItem(d, kEdit2), L"L="); }, unwritable}));
+  ASSERT_NO_FATAL_FAILURE(ExpectFailsThenMended(
+      child, dialog,
+      {unwritable, kEdit3, [](HWND d) { SetTextOf(GetDlgItem(d, kEdit3), L"寸"); }, L""}));
   ClickLater(dialog, kButton2);
   EXPECT_EQ(child.WaitExit().value_or(999), DWORD{0});
   EXPECT_TRUE(ReadFileBytes(scratch.Jwc()) == exampleBytes);
+  EXPECT_TRUE(ReadFileBytes(scratch.Dat()) == settings.Bytes());
+}
+
+// ---- The preview ------------------------------------------------------------------------------
+
+// The preview panel's pixels as the screen shows them, once it has painted what it holds.
+std::vector<uint32_t> PanelPixels(HWND dialog) {
+  HWND panel = GetDlgItem(dialog, kPreviewPanel);
+  EXPECT_NE(panel, nullptr);
+  EXPECT_TRUE(RedrawWindow(panel, nullptr, nullptr, RDW_UPDATENOW));
+  Sleep(300);
+  RECT r{};
+  EXPECT_TRUE(GetWindowRect(panel, &r));
+  const int width = r.right - r.left;
+  const int height = r.bottom - r.top;
+  std::vector<uint32_t> pixels;
+  if (width <= 0 || height <= 0) {
+    ADD_FAILURE() << "the panel has no area";
+    return pixels;
+  }
+  HDC screen = GetDC(nullptr);
+  HDC memory = CreateCompatibleDC(screen);
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof info.bmiHeader;
+  info.bmiHeader.biWidth = width;
+  info.bmiHeader.biHeight = -height;
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  info.bmiHeader.biCompression = BI_RGB;
+  void* bits = nullptr;
+  HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  EXPECT_NE(bitmap, nullptr);
+  if (bitmap != nullptr && bits != nullptr) {
+    HGDIOBJ previous = SelectObject(memory, bitmap);
+    EXPECT_TRUE(BitBlt(memory, 0, 0, width, height, screen, r.left, r.top, SRCCOPY));
+    GdiFlush();
+    const auto* first = static_cast<const uint32_t*>(bits);
+    pixels.assign(first, first + static_cast<size_t>(width) * static_cast<size_t>(height));
+    SelectObject(memory, previous);
+    DeleteObject(bitmap);
+  }
+  DeleteDC(memory);
+  ReleaseDC(nullptr, screen);
+  return pixels;
+}
+
+size_t ColourCount(const std::vector<uint32_t>& pixels) {
+  std::vector<uint32_t> colours(pixels);
+  std::sort(colours.begin(), colours.end());
+  return static_cast<size_t>(std::unique(colours.begin(), colours.end()) - colours.begin());
+}
+
+// The panel draws the dimension and follows each change: another start mark or precision
+// changes its pixels, and going back gives the first picture again.
+TEST(Preview, PanelDrawsAndFollowsEveryChange) {
+  Settings settings;
+  settings.textKind = 3;
+  // Trailing zeros shown, so that the example's 3000 reads otherwise at each precision.
+  settings.zeroShow = 1;
+  const Scratch scratch = MakeScratch(L"preview_draws", settings);
+  OPEN_DIALOG(child, dialog)
+  ASSERT_TRUE(WaitFocus(dialog, kComboBox1));
+  EXPECT_EQ(PreviewMessage(dialog), std::wstring());
+  const std::vector<uint32_t> first = PanelPixels(dialog);
+  EXPECT_GT(ColourCount(first), size_t{2}) << "the panel shows no drawing";
+  Select(dialog, kComboBox1, 7);
+  const std::vector<uint32_t> filledCircle = PanelPixels(dialog);
+  EXPECT_TRUE(filledCircle != first) << "end mark 7 looks like end mark 0";
+  Select(dialog, kComboBox1, 0);
+  EXPECT_TRUE(PanelPixels(dialog) == first);
+  Select(dialog, kComboBox4, 0);
+  EXPECT_TRUE(PanelPixels(dialog) != first) << "precision 0 looks like precision 3";
+  Select(dialog, kComboBox4, 3);
+  EXPECT_TRUE(PanelPixels(dialog) == first);
+  PressKey(dialog, VK_ESCAPE);
+  EXPECT_EQ(child.WaitExit().value_or(999), DWORD{0});
+}
+
+// Typing a value that fails a check shows its message in the panel, key by key, and the drawing
+// comes back when the value is mended; OK still shows the message in its box.
+TEST(Preview, FailingValueShowsItsMessageUntilMended) {
+  Settings settings;
+  const Scratch scratch = MakeScratch(L"preview_message", settings);
+  OPEN_DIALOG(child, dialog)
+  HWND arrowAngle = GetDlgItem(dialog, kEdit8);
+  SetTextOf(arrowAngle, L"");
+  Type(arrowAngle, L"18");
+  EXPECT_EQ(PreviewMessage(dialog), std::wstring());
+  Type(arrowAngle, L"0");
+  ASSERT_NO_FATAL_FAILURE(
+      ExpectFailsThenMended(child, dialog,
+                            {L"矢印の角度を入力して下さい", kEdit8,
+                             [](HWND d) { Type(GetDlgItem(d, kEdit8), L"45"); }, L""}));
+  // OK selected the whole field, so the keys typed over it.
+  EXPECT_EQ(TextOf(arrowAngle), std::wstring(L"45"));
+  PressKey(dialog, VK_ESCAPE);
+  EXPECT_EQ(child.WaitExit().value_or(999), DWORD{0});
+}
+
+// Waits until the client area is `width` pixels wide.
+bool WaitClientWidth(HWND dialog, LONG width) {
+  return Poll(
+             [&]() -> HWND {
+               RECT client{};
+               return GetClientRect(dialog, &client) && client.right == width ? dialog : nullptr;
+             },
+             5000) != nullptr;
+}
+
+// Off, the window is today's: its client area and every rectangle, the left and top edges kept.
+// The choice is stored with OK and the next start opens as it was left; on again, the window
+// grows to the right.
+TEST(Preview, ToggleOffGivesTodaysWindowAndTheChoiceSurvivesARestart) {
+  Settings settings;
+  settings.fmx = 120;
+  settings.fmy = 90;
+  const Scratch scratch = MakeScratch(L"preview_toggle", settings);
+  const Scratch reference = MakeScratch(L"preview_toggle_batch", settings);
+  {
+    OPEN_DIALOG(child, dialog)
+    EXPECT_TRUE(IsChecked(dialog, kPreviewToggle));
+    Click(dialog, kPreviewToggle);
+    EXPECT_TRUE(!IsChecked(dialog, kPreviewToggle));
+    ASSERT_TRUE(WaitClientWidth(dialog, kTodaysClientWidth));
+    RECT frame{}, client{};
+    ASSERT_TRUE(GetWindowRect(dialog, &frame));
+    ASSERT_TRUE(GetClientRect(dialog, &client));
+    EXPECT_EQ(frame.left, 120L);
+    EXPECT_EQ(frame.top, 90L);
+    EXPECT_EQ(client.bottom, 407L);
+    ExpectAtPlaces(dialog, kPlaces);
+    ExpectAtPlaces(dialog, std::span<const Place>(kPreviewPlaces, 1));
+    EXPECT_TRUE(!IsWindowVisible(GetDlgItem(dialog, kPreviewPanel)));
+    ClickLater(dialog, kButton1);
+    EXPECT_EQ(child.WaitExit().value_or(999), DWORD{0});
+  }
+  // The answer is OK's whatever the preview shows, and line 35 holds the choice.
+  EXPECT_EQ(RunBatch(reference, L"").value_or(999), DWORD{0});
+  EXPECT_TRUE(ReadFileBytes(scratch.Jwc()) == ReadFileBytes(reference.Jwc()));
+  const auto dat = ReadFileBytes(scratch.Dat());
+  ASSERT_TRUE(dat.has_value());
+  const auto referenceDat = ReadFileBytes(reference.Dat());
+  ASSERT_TRUE(referenceDat.has_value());
+  EXPECT_EQ(*dat, *referenceDat + "0\r\n");
+  {
+    OPEN_DIALOG(child, dialog)
+    RECT client{};
+    ASSERT_TRUE(GetClientRect(dialog, &client));
+    EXPECT_EQ(client.right, kTodaysClientWidth);
+    EXPECT_TRUE(!IsChecked(dialog, kPreviewToggle));
+    Click(dialog, kPreviewToggle);
+    ASSERT_TRUE(WaitClientWidth(dialog, kWideClientWidth));
+    RECT frame{};
+    ASSERT_TRUE(GetWindowRect(dialog, &frame));
+    EXPECT_EQ(frame.left, 120L);
+    EXPECT_EQ(frame.top, 90L);
+    ExpectAtPlaces(dialog, kPlaces);
+    ExpectAtPlaces(dialog, kPreviewPlaces);
+    EXPECT_TRUE(IsWindowVisible(GetDlgItem(dialog, kPreviewPanel)));
+    PressKey(dialog, VK_ESCAPE);
+    EXPECT_EQ(child.WaitExit().value_or(999), DWORD{0});
+  }
+}
+
+// Alt+P presses the toggle wherever the focus is; Tab reaches it after Cancel.
+TEST(Preview, AltPPressesTheToggle) {
+  Settings settings;
+  settings.isPreviewShown = true;
+  const Scratch scratch = MakeScratch(L"preview_alt_p", settings);
+  OPEN_DIALOG(child, dialog)
+  ASSERT_TRUE(WaitFocus(dialog, kComboBox1));
+  PressAlt(dialog, L'p');
+  EXPECT_TRUE(WaitClientWidth(dialog, kTodaysClientWidth));
+  EXPECT_TRUE(!IsChecked(dialog, kPreviewToggle));
+  PressAlt(dialog, L'p');
+  EXPECT_TRUE(WaitClientWidth(dialog, kWideClientWidth));
+  EXPECT_TRUE(IsChecked(dialog, kPreviewToggle));
+  // Pressing the toggle is no confirmation: Escape leaves the settings file as it was.
+  PressKey(dialog, VK_ESCAPE);
+  EXPECT_EQ(child.WaitExit().value_or(999), DWORD{0});
   EXPECT_TRUE(ReadFileBytes(scratch.Dat()) == settings.Bytes());
 }
 
@@ -1240,7 +1526,10 @@ bool HoldForScreenshot() {
   WaitFocus(dialog, kComboBox1);
   Sleep(500);
   RECT frame{};
-  GetWindowRect(dialog, &frame);
+  if (!GetWindowRect(dialog, &frame)) {
+    Print("screenshot: the dialog has no rectangle");
+    return false;
+  }
   const std::wstring done = shotDir + L"\\done.txt";
   DeleteFileW(done.c_str());
   const std::string rect = std::to_string(frame.left) + " " + std::to_string(frame.top) + " " +

@@ -12,7 +12,11 @@ namespace {
 
 using Lines = std::vector<std::u16string>;
 
-Lines AllLines(const LineBuffer& b) { return Lines(b.begin(), b.end()); }
+Lines AllLines(const LineBuffer& b) {
+  Lines lines;
+  for (size_t i = 0; i < b.size(); ++i) lines.push_back(b[i]);
+  return lines;
+}
 
 // What goes in as one line comes out as that line, with its control characters blanked, and
 // marked plain exactly when every unit is below 0x80.

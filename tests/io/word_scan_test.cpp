@@ -1,5 +1,6 @@
 #include "io/word_scan.h"
 
+#include "io/decimal_block.h"
 #include "io/tricks.h"
 #include "test_support.h"
 #if defined(DIMLINE_SSE2)
@@ -79,22 +80,6 @@ TEST(WordScanTest, HasByteBelowFlagsTheFirstLowByteAndNoneBefore) {
     if constexpr (kWordTricks) {
       EXPECT_EQ(std::countr_zero(mask) / 8, c.first);
     }
-  }
-}
-
-// The count of flagged bytes never falls below the number of CR and LF bytes.
-TEST(WordScanTest, FlaggedLineEndsAreNeverTooFew) {
-  test::SeededRandom random(99);
-  const char units[] = {'\r', '\n', '\x0C', '\x0E', '\x0B', 'a', '\x8D', '\x8A'};
-  for (int i = 0; i < 100000; ++i) {
-    char eight[8];
-    unsigned ends = 0;
-    for (char& c : eight) {
-      c = units[random.Next() % sizeof units];
-      ends += c == '\r' || c == '\n';
-    }
-    EXPECT_GE(FlaggedBytes(HasLineEnd(LoadWord(eight))), ends);
-    EXPECT_EQ(HasLineEnd(LoadWord(eight)) != 0, ends != 0);
   }
 }
 
@@ -178,20 +163,8 @@ BlockReading ReadByDigits(std::string_view units) {
   return r;
 }
 
-// The readings of a block: on two words, and in one SSE2 register where built.
-struct BlockReader {
-  const char* name;
-  bool (*read)(DecimalBlock, uint64_t&, int&);
-};
-constexpr BlockReader kBlockReaders[] = {
-    {"words", ReadDecimalBlockWords},
 #if defined(DIMLINE_SSE2)
-    {"SSE2", decimal_lanes::ReadDecimalBlockSse2},
-#endif
-};
-
 TEST(WordScanTest, ReadsADecimalBlockWithAtMostOneStop) {
-  if constexpr (!kWordTricks) GTEST_SKIP() << "the word reading needs a little-endian machine";
   struct {
     std::string_view units;
     bool plain;
@@ -226,16 +199,15 @@ TEST(WordScanTest, ReadsADecimalBlockWithAtMostOneStop) {
       {"\xB1.5", false, 0, 0},  // 0xB1 XOR '0' is 0x81: its low bits alone would read as 1
       {"\xAE", false, 0, 0},    // 0xAE XOR '0' is 0x9E, the stop's lane with the high bit
   };
-  for (const BlockReader& reader : kBlockReaders) {
-    for (const auto& c : cases) {
-      SCOPED_TRACE(testing::Message() << reader.name << " \"" << c.units << "\"");
-      uint64_t digits = 77;
-      int fractionDigits = 77;
-      EXPECT_EQ(reader.read(BlockOf(c.units), digits, fractionDigits), c.plain);
-      if (c.plain) {
-        EXPECT_EQ(digits, c.digits);
-        EXPECT_EQ(fractionDigits, c.fractionDigits);
-      }
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "\"" << c.units << "\"");
+    uint64_t digits = 77;
+    int fractionDigits = 77;
+    EXPECT_EQ(decimal_lanes::ReadDecimalBlockSse2(BlockOf(c.units), digits, fractionDigits),
+              c.plain);
+    if (c.plain) {
+      EXPECT_EQ(digits, c.digits);
+      EXPECT_EQ(fractionDigits, c.fractionDigits);
     }
   }
 }
@@ -243,7 +215,6 @@ TEST(WordScanTest, ReadsADecimalBlockWithAtMostOneStop) {
 // Every string of up to sixteen units drawn from digits, stops and the units next to them agrees
 // with the digit-by-digit reading.
 TEST(WordScanTest, ReadsDecimalBlocksAsDigitByDigit) {
-  if constexpr (!kWordTricks) GTEST_SKIP() << "the word reading needs a little-endian machine";
   static constexpr std::string_view kUnits =
       "0123456789012345678901234567890123456789..../:\xAE\xB1";
   test::SeededRandom random(2024);
@@ -254,19 +225,19 @@ TEST(WordScanTest, ReadsDecimalBlocksAsDigitByDigit) {
       units += kUnits[random.Next() % kUnits.size()];
     }
     const BlockReading expected = ReadByDigits(units);
-    for (const BlockReader& reader : kBlockReaders) {
-      uint64_t digits = 0;
-      int fractionDigits = 0;
-      ASSERT_EQ(reader.read(BlockOf(std::string_view(units)), digits, fractionDigits),
-                expected.plain)
-          << reader.name << " " << units;
-      if (expected.plain) {
-        ASSERT_EQ(digits, expected.digits) << reader.name << " " << units;
-        ASSERT_EQ(fractionDigits, expected.fractionDigits) << reader.name << " " << units;
-      }
+    uint64_t digits = 0;
+    int fractionDigits = 0;
+    ASSERT_EQ(decimal_lanes::ReadDecimalBlockSse2(BlockOf(std::string_view(units)), digits,
+                                                  fractionDigits),
+              expected.plain)
+        << units;
+    if (expected.plain) {
+      ASSERT_EQ(digits, expected.digits) << units;
+      ASSERT_EQ(fractionDigits, expected.fractionDigits) << units;
     }
   }
 }
+#endif
 
 // LoadDecimalBlock reads only the units of the view it is given; each view is copied into a heap
 // block of exactly its size, so a read past either end shows under the address sanitizer.
@@ -360,9 +331,9 @@ void ExpectShortDecimalsReadAsDigitByDigit(Read readShortDecimal) {
 }
 
 TEST(WordScanTest, ReadsShortDecimalsAsDigitByDigit) {
-  if constexpr (!kWordTricks) GTEST_SKIP() << "the word reading needs a little-endian machine";
-  ExpectShortDecimalsReadAsDigitByDigit<char>(ReadShortDecimal<char>);
-  ExpectShortDecimalsReadAsDigitByDigit<char16_t>(ReadShortDecimal<char16_t>);
+  if constexpr (!kSse2Tricks) GTEST_SKIP() << "short decimals are read as blocks on SSE2 only";
+  ExpectShortDecimalsReadAsDigitByDigit<char>(decimal_block::ReadShortDecimal<char>);
+  ExpectShortDecimalsReadAsDigitByDigit<char16_t>(decimal_block::ReadShortDecimal<char16_t>);
 }
 
 #if defined(DIMLINE_SSE2)

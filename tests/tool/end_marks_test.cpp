@@ -3,6 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
+#include <vector>
+
+#include "drawing_support.h"
 
 namespace dimline {
 namespace {
@@ -164,7 +168,7 @@ TEST(EndMarks, SendsStartCompletelyBeforeEnd) {
   const EndMarksPlan plan = PlanEndMarks({0, 0}, {0.5, 0}, 1, o);
   ASSERT_TRUE(plan.isReversed);
   SendEndMarks(JG, plan);
-  std::vector<std::u16string> lines(JG.t_Mem.begin(), JG.t_Mem.begin() + JG.t_MemN);
+  const std::vector<std::u16string> lines = test::SentLines(JG);
   ASSERT_EQ(lines.size(), 10u);
   // The angles carry the rounding of the degree factor, so only the fixed parts are compared.
   auto startsWith = [](const std::u16string& line, std::u16string_view head) {

@@ -58,6 +58,26 @@ TEST(Utf8ToUtf16Test, RejectsInvalidAndTruncatedSequences) {
   }
 }
 
+// The program's own bytes read back as the units written, lone surrogates included; a byte that
+// starts no sequence that fits reads as the unit of its own value.
+TEST(ReadUtf8KeepingSurrogatesTest, ReadsBackEveryUnitWritten) {
+  const std::u16string units = u"a\xDC00\xD800\U0001F600\u00E9\u07FF\u0800\uFFFF\x7F\xD83D";
+  std::string bytes(units.size() * kMaxUtf8PerUnit, '\0');
+  bytes.resize(static_cast<size_t>(WriteUtf8KeepingSurrogates(bytes.data(), units) - bytes.data()));
+  EXPECT_EQ(ReadUtf8KeepingSurrogates(bytes), units);
+  const struct {
+    std::string_view bytes;
+    std::u16string_view units;
+  } cases[] = {
+      {"\xED\xA0\x80", u"\xD800"},     {"\x80", u"\x80"}, {"a\xE5\xAF", u"a\xE5\xAF"},
+      {"\xC3\xC3\xA9", u"\xC3\u00E9"}, {"\xFF", u"\xFF"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.bytes.size() << " bytes");
+    EXPECT_EQ(ReadUtf8KeepingSurrogates(c.bytes), c.units);
+  }
+}
+
 TEST(Utf16ToUtf8Test, EncodesPairsAndReplacesLoneSurrogates) {
   struct {
     std::u16string_view text;

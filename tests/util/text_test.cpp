@@ -64,6 +64,27 @@ TEST(StripBlanksTest, DropsSpacesIdeographicSpacesAndControls) {
   EXPECT_EQ(StripBlanks(u"寸 法\x7F"), u"寸法\x7F");
 }
 
+// The one control-character rule: U+0000 to U+001F and U+007F, not the C1 range above ASCII; the
+// finding and the blanking follow it alike.
+TEST(ControlCharacterTest, TheSameUnitsAreFoundAndBlanked) {
+  const struct {
+    char16_t unit;
+    bool isControl;
+  } cases[] = {
+      {0x00, true}, {0x09, true},  {0x1F, true},  {0x20, false},   {0x7E, false},
+      {0x7F, true}, {0x80, false}, {0x9F, false}, {0x3000, false}, {0xFFFF, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "unit " << int{c.unit});
+    const std::u16string text = std::u16string(u"a") + c.unit + u"b";
+    EXPECT_EQ(IsControlUnit(c.unit), c.isControl);
+    EXPECT_EQ(HasControlCharacter(text), c.isControl);
+    std::u16string blanked = text;
+    BlankControlCharacters(blanked);
+    EXPECT_EQ(blanked, c.isControl ? u"a b" : text);
+  }
+}
+
 TEST(IsAllBlanksTest, TrueExactlyWhenStripBlanksLeavesNothing) {
   for (std::u16string_view text : {u"", u" ", u" \u3000\t\r\n\x01", u" 1", u"\u3000寸", u"\x7F",
                                    u"!", u"\u3001", u"\x1F\x20\x21"}) {

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "drawing_support.h"
 #include "host/jg_data.h"
 #include "io/number_write.h"
 #include "test_support.h"
@@ -583,8 +584,7 @@ std::vector<std::string> RunCase(const Case& c, const test::ScratchDir& dir, int
   if (throughFiles) {
     if (!answer.OpenTempFile(exchangePath)) return {"the answer was not read"};
   } else {
-    ReadLines(answer, std::vector<std::u16string>(JG.t_Mem.begin(), JG.t_Mem.begin() + JG.t_MemN),
-              false, exchangePath);
+    ReadLines(answer, test::SentLines(JG), false, exchangePath);
   }
   Scene scene;
   AddEntities(scene, answer, settings, Tone::Drawn);

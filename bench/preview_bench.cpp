@@ -1,0 +1,143 @@
+// Times the dialog's preview from an option change to the finished panel bitmap: OK's checks, the
+// generation into the preview's own drawing state, reading the answer back, the scene, and the
+// GDI painting into a memory bitmap of the panel's size. At 96 and 192 dots per inch, on the
+// example and on a selection at an awkward angle with a long value text. Each change switches the
+// start mark between a line arrow and a filled circle; the figures are the median and the slowest
+// of the changes, in milliseconds of wall time. Windows only (GDI); under Wine on Linux.
+//
+// Usage: preview_bench [EXCHANGE_FILE [changes]]   (default examples/JWC_TEMP.TXT, 200)
+#include <windows.h>
+
+#include <algorithm>
+#include <charconv>
+#include <chrono>
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "ui/dialog_layout.h"
+#include "ui/preview_render.h"
+#include "view/dimension_preview.h"
+
+namespace {
+
+using dimline::DimensionPreview;
+using dimline::OptionControls;
+
+void Print(std::string_view text) { std::fwrite(text.data(), 1, text.size(), stdout); }
+
+std::string Milliseconds(double ms) {
+  char buffer[32];
+  const auto end = std::to_chars(buffer, buffer + sizeof buffer, ms, std::chars_format::fixed, 3);
+  return std::string(buffer, end.ptr);
+}
+
+std::string Whole(long long n) {
+  char buffer[24];
+  const auto end = std::to_chars(buffer, buffer + sizeof buffer, n);
+  return std::string(buffer, end.ptr);
+}
+
+// A selected line at 37.3 degrees off the axes in a group of its own scale, the points off its
+// grid.
+std::string AwkwardSelection() {
+  return "hs 100 100 37.5 1 1 1 1 1 1 1 1 1 1 1 1 1\r\n"
+         "hcw 2 2.5 3 3.5 4 5 6 7 8 10\r\nhch 2 2.5 3 3.5 4 5 6 7 8 10\r\n"
+         "hcd 0 0 0.5 0.5 0.5 1 1 1 1 1\r\nlg0\r\nly1\r\nlc2\r\nlt1\r\ncn7\r\n"
+         "hp2 2870.123456 -1233.987654\r\nhp3 -912.3456789 3987.654321\r\nlg2\r\nly3\r\nz3\r\n"
+         "-151.2345 83.7777 1270.98765 1961.3579\r\n";
+}
+
+OptionControls LongValueText() {
+  OptionControls controls;
+  controls.textKind = 10;
+  controls.precision = 8;
+  controls.zeroShow = 1;
+  controls.unitKind = 0;
+  controls.comma = true;
+  controls.addUnit = true;
+  controls.fullWidth = true;
+  controls.prefix = u"全長 L = ";
+  controls.suffix = u"（参考寸法・現場確認のこと）";
+  controls.endMark = 9;
+  return controls;
+}
+
+OptionControls ExampleOptions() {
+  OptionControls controls;
+  controls.textKind = 3;
+  return controls;
+}
+
+void Measure(const char* name, const std::string& host, OptionControls controls, int dpi,
+             int changes) {
+  const DimensionPreview preview(host);
+  const int width = MulDiv(dimline::kPreviewWidth - 8, dpi, dimline::kLayoutDpi);
+  const int height = MulDiv(dimline::kClientHeight - 8, dpi, dimline::kLayoutDpi);
+  HDC screen = GetDC(nullptr);
+  HDC memory = CreateCompatibleDC(screen);
+  HBITMAP bitmap = CreateCompatibleBitmap(screen, width, height);
+  HGDIOBJ previous = SelectObject(memory, bitmap);
+  LOGFONTW font{};
+  font.lfHeight = -MulDiv(dimline::kFormFontHeight, dpi, dimline::kLayoutDpi);
+  HFONT messageFont = CreateFontIndirectW(&font);
+
+  std::vector<double> model;
+  std::vector<double> total;
+  for (int change = 0; change < changes; ++change) {
+    controls.startMark = change % 2 == 0 ? 0 : 7;
+    const auto start = std::chrono::steady_clock::now();
+    const dimline::PreviewResult result = preview.Compute(controls);
+    const auto computed = std::chrono::steady_clock::now();
+    dimline::PaintPreview(memory, width, height, dpi, result, messageFont);
+    GdiFlush();
+    const auto painted = std::chrono::steady_clock::now();
+    if (!result.scene) {
+      Print(std::string("  ") + name + ": no drawing\n");
+      break;
+    }
+    model.push_back(std::chrono::duration<double, std::milli>(computed - start).count());
+    total.push_back(std::chrono::duration<double, std::milli>(painted - start).count());
+  }
+  if (!total.empty()) {
+    auto median = [](std::vector<double> v) {
+      std::sort(v.begin(), v.end());
+      return v[v.size() / 2];
+    };
+    Print(std::string("  ") + name + " at " + Whole(dpi) + " dpi (" + Whole(width) + " x " +
+          Whole(height) + " pixels): " + Milliseconds(median(total)) + " ms median, " +
+          Milliseconds(*std::max_element(total.begin(), total.end())) +
+          " ms slowest, of which the model " + Milliseconds(median(model)) + " ms median\n");
+  }
+  DeleteObject(messageFont);
+  SelectObject(memory, previous);
+  DeleteObject(bitmap);
+  DeleteDC(memory);
+  ReleaseDC(nullptr, screen);
+}
+
+}  // namespace
+
+int wmain(int argc, wchar_t** argv) {
+  // The bitmap's pixels are the screen's, not scaled by the system.
+  SetProcessDPIAware();
+  const std::wstring path = argc > 1 ? argv[1] : L"examples\\JWC_TEMP.TXT";
+  int changes = 200;
+  if (argc > 2) changes = std::max(2, _wtoi(argv[2]));
+  const std::optional<std::string> example =
+      DimensionPreview::KeepBytes(std::u16string(path.begin(), path.end()));
+  if (!example) {
+    Print("preview_bench: cannot read the exchange file\n");
+    return 1;
+  }
+  Print("From an option change to the finished panel bitmap (" + Whole(changes) +
+        " changes each):\n");
+  for (int dpi : {96, 192}) {
+    Measure("the example", *example, ExampleOptions(), dpi, changes);
+    Measure("an awkward angle, a long value text", AwkwardSelection(), LongValueText(), dpi,
+            changes);
+  }
+  return 0;
+}

@@ -1,0 +1,135 @@
+// Line 35 of the settings file: whether the dialog shows its preview.
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "io/text_files.h"
+#include "test_support.h"
+#include "tool/run_sequence.h"
+#include "tool/settings_file.h"
+
+namespace dimline {
+namespace {
+
+using test::ReadBytes;
+using test::ScratchDir;
+using test::WriteBytes;
+
+// The 34 lines of a run with a few options changed, as any version writes them.
+std::vector<std::u16string> ThirtyFourLines() {
+  OptionControls controls;
+  controls.textKind = 4;
+  controls.prefix = u"L=";
+  return SettingsLines(controls, WindowPos{120, 80}, TJGdata{});
+}
+
+TEST(PreviewChoice, IsWrittenAsLine35BehindTheLinesOfToday) {
+  const std::vector<std::u16string> today = ThirtyFourLines();
+  ASSERT_EQ(today.size(), kSettingsLineCount);
+  const struct {
+    std::optional<bool> choice;
+    std::vector<std::u16string> tail;
+  } cases[] = {{std::nullopt, {}}, {false, {u"0"}}, {true, {u"1"}}};
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.choice ? (*row.choice ? "shown" : "hidden") : "none");
+    OptionControls controls;
+    controls.textKind = 4;
+    controls.prefix = u"L=";
+    WindowPos pos{120, 80};
+    pos.isPreviewShown = row.choice;
+    std::vector<std::u16string> expected = today;
+    expected.insert(expected.end(), row.tail.begin(), row.tail.end());
+    EXPECT_EQ(SettingsLines(controls, pos, TJGdata{}), expected);
+
+    // Read back, the choice and everything else come back as they were.
+    ScratchDir dir;
+    const std::u16string path = dir.Path(u"dimline.dat");
+    ASSERT_TRUE(SaveDatFile(path, controls, pos, TJGdata{}));
+    OptionControls loaded;
+    WindowPos loadedPos;
+    ASSERT_TRUE(OpenDatFile(path, loaded, loadedPos));
+    EXPECT_EQ(loaded, controls);
+    EXPECT_EQ(loadedPos, pos);
+  }
+}
+
+// Files of older versions (22 or 34 lines) read as before and leave the choice open, which means
+// shown; a line 35 that is neither 0 nor 1 means shown; lines beyond it are ignored.
+TEST(PreviewChoice, IsReadFromLine35Only) {
+  const std::vector<std::u16string> full = ThirtyFourLines();
+  const std::vector<std::u16string> first22(full.begin(), full.begin() + 22);
+  auto with = [&full](std::vector<std::u16string> tail) {
+    std::vector<std::u16string> lines = full;
+    lines.insert(lines.end(), tail.begin(), tail.end());
+    return lines;
+  };
+  const struct {
+    const char* name;
+    std::vector<std::u16string> lines;
+    std::optional<bool> choice;
+  } cases[] = {
+      {"22 lines", first22, std::nullopt},
+      {"34 lines", full, std::nullopt},
+      {"hidden", with({u"0"}), false},
+      {"shown", with({u"1"}), true},
+      {"a number neither 0 nor 1", with({u"2"}), true},
+      {"a word", with({u"off"}), true},
+      {"an empty line", with({u""}), true},
+      {"0 with a blank", with({u"0 "}), true},
+      {"a line 36 besides", with({u"0", u"1"}), false},
+  };
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.name);
+    OptionControls controls;
+    WindowPos pos;
+    ApplySettingsLines(row.lines, controls, pos);
+    EXPECT_EQ(pos.isPreviewShown, row.choice);
+    EXPECT_EQ(pos.Fmx, 120);
+    EXPECT_EQ(controls.textKind, 4);
+    EXPECT_EQ(controls.prefix, u"L=");
+  }
+}
+
+class KeepingView : public RunView {
+ public:
+  void ShowStatus(std::u16string_view) override {}
+  void ShowMessage(std::u16string_view) override {}
+};
+
+// A run without the dialog (the batch run, a repeat) writes line 35 back as the file held it,
+// and none when it held none, so that lines 1 to 34 stay all it writes for older files.
+TEST(PreviewChoice, ARunWithoutTheDialogKeepsWhatTheFileHolds) {
+  const std::string example = ReadBytes(test::DataPath("../../examples/JWC_TEMP.TXT"));
+  const struct {
+    const char* name;
+    std::vector<std::u16string> tail;
+    size_t lineCount;
+    std::u16string line35;
+  } cases[] = {
+      {"no line 35", {}, 34, u""}, {"hidden", {u"0"}, 35, u"0"}, {"shown", {u"1"}, 35, u"1"}};
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.name);
+    ScratchDir dir;
+    WriteBytes(dir.Path(u"JWC_TEMP.TXT"), example);
+    std::vector<std::u16string> lines = ThirtyFourLines();
+    lines.insert(lines.end(), row.tail.begin(), row.tail.end());
+    ASSERT_TRUE(WriteTextLinesAtomic(dir.Path(u"dimline.dat"), lines, true));
+
+    ToolSession session(dir.Path(u""), dir.Path(u"dimline.dat"));
+    session.Show();
+    ASSERT_FALSE(session.Confirm(session.controls()).has_value());
+    KeepingView view;
+    ASSERT_EQ(session.Close(view, session.pos()), GenerationOutcome::Written);
+    const std::optional<TextFile> saved = ReadTextLines(dir.Path(u"dimline.dat"));
+    ASSERT_TRUE(saved.has_value());
+    ASSERT_EQ(saved->lines.size(), row.lineCount);
+    if (row.lineCount > 34) {
+      EXPECT_EQ(saved->lines[34], row.line35);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace dimline

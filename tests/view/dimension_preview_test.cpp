@@ -1,0 +1,207 @@
+#include "view/dimension_preview.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "cli/batch.h"
+#include "cli/view_command.h"
+#include "test_support.h"
+#include "tool/option_controls.h"
+#include "util/encoding.h"
+#include "view/svg_writer.h"
+
+namespace dimline {
+namespace {
+
+using test::DataPath;
+using test::HostFile;
+using test::ReadBytes;
+using test::ScratchDir;
+using test::WriteBytes;
+
+std::string ExampleBytes() { return ReadBytes(DataPath("../../examples/JWC_TEMP.TXT")); }
+
+// The example as a host that writes UTF-8 writes it: the answer is then UTF-8 too.
+std::string ExampleInUtf8() {
+  return "\xEF\xBB\xBF" + Utf16ToUtf8(AnsiToUtf16(ExampleBytes()).value_or(u""));
+}
+
+// Options as NAME=VALUE, the way --set spells them.
+using Sets = std::vector<std::u16string>;
+
+OptionControls ControlsOf(const Sets& sets) {
+  OptionControls controls;
+  for (const std::u16string& set : sets) {
+    const size_t equals = set.find(u'=');
+    const std::optional<OptionControl> option = FindOptionByName(set.substr(0, equals));
+    EXPECT_TRUE(option.has_value());
+    if (option) ApplyStoredValue(controls, *option, set.substr(equals + 1));
+  }
+  return controls;
+}
+
+// What OK would write and draw is what the batch run writes and jwcview draws of it over the
+// host's file, for the example in either encoding and a range of options.
+TEST(DimensionPreview, DrawsWhatJwcviewDrawsOfTheBatchRunsAnswer) {
+  const struct {
+    const char* name;
+    std::string host;
+    Sets sets;
+  } cases[] = {
+      {"the host's current style", ExampleBytes(), {u"TextKind=0"}},
+      {"a dimension object", ExampleBytes(), {u"TextKind=3", u"DimObject=1"}},
+      {"markers and no decimals",
+       ExampleBytes(),
+       {u"TextKind=5", u"StartMark=7", u"EndMark=3", u"Precision=0", u"MarkScale=2"}},
+      {"a long value text",
+       ExampleBytes(),
+       {u"TextKind=10", u"Precision=4", u"ZeroShow=1", u"UnitKind=1", u"AddUnit=1", u"Comma=1",
+        u"FullWidth=1", u"Prefix=L =", u"Suffix=(typ.)"}},
+      {"reversed arrows",
+       ExampleBytes(),
+       {u"TextKind=1", u"ArrowLen=40", u"ArrowAngle=60", u"ReverseOverhang=5", u"TextGap=-3",
+        u"PointGap=0", u"Overshoot=10"}},
+      {"UTF-8", ExampleInUtf8(), {u"TextKind=2", u"Suffix=寸法", u"EndMark=11"}},
+  };
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.name);
+    ScratchDir dir;
+    WriteBytes(dir.Path(u"JWC_TEMP.TXT"), row.host);
+    WriteBytes(dir.Path(u"host.txt"), row.host);
+    std::vector<std::u16string> args{u"--batch"};
+    for (const std::u16string& set : row.sets) {
+      args.push_back(u"--set");
+      args.push_back(set);
+    }
+    ASSERT_EQ(RunBatch(args, dir.Path(u"dimline")).status, 0);
+    const CommandResult drawn =
+        RunJwcView({dir.Path(u"JWC_TEMP.TXT"), u"--before", dir.Path(u"host.txt")});
+    ASSERT_EQ(drawn.status, 0);
+
+    const DimensionPreview preview(row.host);
+    const OptionControls controls = ControlsOf(row.sets);
+    EXPECT_EQ(preview.AnswerBytes(controls), ReadBytes(dir.Path(u"JWC_TEMP.TXT")));
+    const PreviewResult result = preview.Compute(controls);
+    EXPECT_EQ(result.message, u"");
+    ASSERT_TRUE(result.scene.has_value());
+    EXPECT_EQ(SceneToSvg(*result.scene), drawn.out);
+  }
+}
+
+// The preview's state is its own: computing again, after other options, gives the same picture.
+TEST(DimensionPreview, LeavesNoTraceFromOneChangeToTheNext) {
+  const DimensionPreview preview(ExampleBytes());
+  const OptionControls first = ControlsOf({u"TextKind=3", u"Overshoot=50"});
+  const std::string before = SceneToSvg(*preview.Compute(first).scene);
+  ASSERT_TRUE(preview.Compute(ControlsOf({u"TextKind=3", u"Overshoot=0"})).scene.has_value());
+  EXPECT_EQ(SceneToSvg(*preview.Compute(first).scene), before);
+}
+
+// Where OK stops with a message, the preview holds that message and no picture: each check in
+// OK's order (the earlier of two failing checks), the prefix or suffix the answer's code page
+// cannot hold, and each refusal of the selection.
+TEST(DimensionPreview, ShowsTheMessageOkWouldShow) {
+  const std::string example = ExampleBytes();
+  const std::string noAttribute =
+      HostFile({u"hs 1", u"lg0", u"hp2 50 0", u"hp3 25 120", u"0 0 0 100"});
+  const std::string zeroLength =
+      HostFile({u"hs 1", u"lg0", u"hp2 0 50", u"hp3 25 120", u"z3", u"0 0 0 100"});
+  const std::string noLine = HostFile({u"lg0", u"hp2 50 0", u"hp3 25 120", u"ci 0 0 5"});
+  const std::string scalesOfZero = HostFile({u"hs 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0", u"lg0",
+                                             u"hp2 50 0", u"hp3 25 120", u"z3", u"0 0 0 100"});
+  const std::u16string kUnreadable = u"JWC_TEMP.TXT を読み込めませんので作図出来ません";
+  const struct {
+    const char* name;
+    std::optional<std::string> host;
+    Sets sets;
+    std::u16string message;
+    // For a state that no stored value gives: a radio group without a chosen button.
+    void (*adjust)(OptionControls&) = nullptr;
+  } cases[] = {
+      {"start mark",
+       example,
+       {u"TextKind=3", u"StartMark=12"},
+       u"始点側の端点・矢印を指定して下さい"},
+      {"end mark", example, {u"TextKind=3", u"EndMark=12"}, u"終点側の端点・矢印を指定して下さい"},
+      {"mark scale",
+       example,
+       {u"TextKind=3", u"MarkScale=0"},
+       u"端点（点マーカ）の倍率を指定して下さい"},
+      {"arrow length", example, {u"TextKind=3", u"ArrowLen=1000.5"}, u"矢印の長さを入力して下さい"},
+      {"arrow angle", example, {u"TextKind=3", u"ArrowAngle=180"}, u"矢印の角度を入力して下さい"},
+      {"no text style", example, {}, u"寸法値の文字種類を指定して下さい"},
+      {"precision", example, {u"TextKind=3", u"Precision=9"}, u"寸法値の精度を指定して下さい"},
+      {"rounding", example, {u"TextKind=3", u"Rounding=3"}, u"寸法値の丸め方法を指定して下さい"},
+      {"zero show",
+       example,
+       {u"TextKind=3"},
+       u"寸法値の小数点以下０表示を無しか有りか指定して下さい",
+       [](OptionControls& c) { c.zeroShow = -1; }},
+      {"unit kind",
+       example,
+       {u"TextKind=3"},
+       u"寸法値の単位をmmかｍか指定して下さい",
+       [](OptionControls& c) { c.unitKind = -1; }},
+      {"point gap",
+       example,
+       {u"TextKind=3", u"PointGap=-0.1"},
+       u"計測点と寸法補助線の距離\u3000を入力して下さい"},
+      {"overshoot",
+       example,
+       {u"TextKind=3", u"Overshoot=-1"},
+       u"寸法補助線のはみ出し距離\u3000を入力して下さい"},
+      {"reverse overhang",
+       example,
+       {u"TextKind=3", u"ReverseOverhang=-2"},
+       u"逆矢印の寸法はみだし距離\u3000を入力して下さい"},
+      {"the earlier of two",
+       example,
+       {u"TextKind=3", u"ArrowAngle=0", u"ArrowLen=0"},
+       u"矢印の長さを入力して下さい"},
+      {"a character the code page cannot hold",
+       example,
+       {u"TextKind=3", u"Suffix=\U0001F600"},
+       u"接頭文字・接尾文字に作図出来ない文字が含まれています"},
+      {"a check before the unreadable file", std::nullopt, {}, u"寸法値の文字種類を指定して下さい"},
+      {"an unreadable file", std::nullopt, {u"TextKind=3"}, kUnreadable},
+      {"bytes the code page rejects",
+       ReadBytes(DataPath("reader/invalid_cp932.txt")),
+       {u"TextKind=3"},
+       kUnreadable},
+      {"no line", noLine, {u"TextKind=3"}, u"寸法補助線が選択されていませんので作図出来ません"},
+      {"no dimension attribute",
+       noAttribute,
+       {u"TextKind=3"},
+       u"指定した線分に寸法属性がありません（寸法補助線ではない可能性が高い）ので作図出来ません"},
+      {"a length of 0", zeroLength, {u"TextKind=3"}, u"寸法が「0」になりますので作図出来ません"},
+      {"numbers not finite",
+       scalesOfZero,
+       {u"TextKind=3"},
+       u"座標を計算出来ませんので作図出来ません"},
+  };
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.name);
+    const DimensionPreview preview(row.host);
+    OptionControls controls = ControlsOf(row.sets);
+    if (row.adjust != nullptr) row.adjust(controls);
+    const PreviewResult result = preview.Compute(controls);
+    EXPECT_EQ(result.message, row.message);
+    EXPECT_FALSE(result.scene.has_value());
+    EXPECT_FALSE(preview.AnswerBytes(controls).has_value());
+  }
+}
+
+// A UTF-8 answer holds any character, so the code page's check does not apply to it.
+TEST(DimensionPreview, AUtf8AnswerHoldsWhatTheCodePageCannot) {
+  const DimensionPreview preview(ExampleInUtf8());
+  const PreviewResult result = preview.Compute(ControlsOf({u"TextKind=3", u"Suffix=\U0001F600"}));
+  EXPECT_EQ(result.message, u"");
+  EXPECT_TRUE(result.scene.has_value());
+}
+
+}  // namespace
+}  // namespace dimline

@@ -1,0 +1,68 @@
+#include "view/panel_fit.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace dimline {
+namespace {
+
+// A scene holding one line from (x1, y1) to (x2, y2), at 1:paper.
+Scene LineScene(double x1, double y1, double x2, double y2, double paper) {
+  Scene scene;
+  scene.paper = paper;
+  scene.lines.push_back(
+      ScenePolyline{{{x1, y1}, {x2, y2}}, false, ScenePen{0, 0.18 * paper, {}}, Tone::Drawn, {}});
+  return scene;
+}
+
+// Whatever the scene's shape and the panel's, the drawing stands whole inside the panel, centred,
+// with the same scale along both axes, and the tighter axis uses most of its room.
+TEST(PanelFit, FitsTheDrawingCentredWithItsAspect) {
+  const struct {
+    const char* name;
+    Scene scene;
+    int width, height, dpi;
+  } cases[] = {
+      {"tall at 96", LineScene(0, 0, 3000, 6000, 100), 292, 399, 96},
+      {"wide at 192", LineScene(-50, 10, 950, 20, 1), 584, 798, 192},
+      {"a point", LineScene(7, 7, 7, 7, 50), 292, 399, 120},
+  };
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.name);
+    const PanelFit fit = FitToPanel(row.scene, row.width, row.height, row.dpi);
+    const ScenePoint a = row.scene.lines[0].points[0];
+    const ScenePoint b = row.scene.lines[0].points[1];
+    const double left = fit.PixelX(std::min(a.x, b.x)), right = fit.PixelX(std::max(a.x, b.x));
+    const double top = fit.PixelY(std::max(a.y, b.y)), bottom = fit.PixelY(std::min(a.y, b.y));
+    EXPECT_GT(left, 0);
+    EXPECT_GT(top, 0);
+    EXPECT_LT(right, row.width);
+    EXPECT_LT(bottom, row.height);
+    EXPECT_NEAR((left + right) / 2, row.width / 2.0, 1e-6);
+    EXPECT_NEAR((top + bottom) / 2, row.height / 2.0, 1e-6);
+    // y points down on the panel.
+    EXPECT_LE(fit.PixelY(1), fit.PixelY(0));
+    if (row.scene.lines[0].points[0].x != row.scene.lines[0].points[1].x) {
+      const double used = std::max((right - left) / row.width, (bottom - top) / row.height);
+      EXPECT_GT(used, 0.7);
+    }
+  }
+}
+
+// Pens keep their look at every resolution: the same width in inches, at least a pixel, and what
+// lay there before wider than what is drawn over it.
+TEST(PanelFit, PensFollowTheResolution) {
+  const Scene scene = LineScene(0, 0, 3000, 6000, 100);
+  const PanelFit at96 = FitToPanel(scene, 292, 399, 96);
+  const PanelFit at192 = FitToPanel(scene, 584, 798, 192);
+  const ScenePen thin{0, 0.18 * 100, {}};
+  const ScenePen wide{0, 0.7 * 100, {}};
+  EXPECT_GE(at96.StrokePixels(thin, Tone::Drawn), 1);
+  EXPECT_EQ(at192.StrokePixels(wide, Tone::Drawn), 2 * at96.StrokePixels(wide, Tone::Drawn));
+  EXPECT_GT(at96.StrokePixels(wide, Tone::Drawn), at96.StrokePixels(thin, Tone::Drawn));
+  EXPECT_GT(at96.StrokePixels(thin, Tone::Before), at96.StrokePixels(thin, Tone::Drawn));
+}
+
+}  // namespace
+}  // namespace dimline
