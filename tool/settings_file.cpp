@@ -96,6 +96,9 @@ bool HoldsNulIn8BitText(size_t size, const ReadBytesAt& read) {
   return false;
 }
 
+// The lines read of a settings file, the last one the preview's; what follows is never read.
+constexpr size_t kSettingsLinesRead = kPreviewLine;
+
 // Pieces of the settings file read at a time: the file is a few hundred bytes.
 constexpr size_t kSettingsPieceBytes = size_t{1} << 16;
 
@@ -110,7 +113,7 @@ FileResult ReadDatFile(const std::u16string& DatFile, OptionControls& controls, 
     isText = true;
     // Only the lines a settings file holds are kept, however many line ends follow them.
     std::u16string_view line;
-    while (lines.size() < kSettingsLineCount && text.Next(line)) lines.emplace_back(line);
+    while (lines.size() < kSettingsLinesRead && text.Next(line)) lines.emplace_back(line);
   });
   if (result.missing) return FileResult{true, true, {}};
   if (result.notRegular) return NotASettingsFile();
