@@ -1,9 +1,4 @@
 // The program's start on Linux and other POSIX systems: the batch run only.
-#include "cli/arguments.h"
-#include "cli/batch.h"
-#include "util/files.h"
+#include "cli/program_entry.h"
 
-int main(int argc, char** argv) {
-  return dimline::WriteCommandResult(
-      dimline::RunDimlineCommand(dimline::ProgramArguments(argc, argv), dimline::ExecutablePath()));
-}
+int main(int argc, char** argv) { return dimline::DimlineMain(argc, argv); }

@@ -1,18 +1,23 @@
 // The Windows program: without arguments the options dialog, with --repeat the stored options
 // confirmed at once, with --batch the run without a window (messages on standard error or the
-// parent's console).
+// parent's console); cli/ chooses which (ChooseDimlineRun).
 // <windows.h> comes first: the other Windows headers build on it.
 // clang-format off
 #include <windows.h>
 #include <commctrl.h>
 // clang-format on
 
+#include <cstring>
+#include <new>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "cli/arguments.h"
 #include "cli/batch.h"
+#include "cli/exit_status.h"
+#include "cli/program_entry.h"
 #include "tool/run_sequence.h"
 #include "ui/options_dialog.h"
 #include "util/encoding.h"
@@ -20,7 +25,8 @@
 
 namespace {
 
-constexpr std::u16string_view kRepeatFlag = u"--repeat";
+// The last handler's words in a message box; the error output gets kDimlineNoMemory.
+constexpr const wchar_t* kNoMemoryText = L"dimline: not enough memory";
 
 // A GUI program has no console of its own: messages go to the standard error handle when the
 // caller redirected it, otherwise to the console of the program that started this one, if any.
@@ -40,6 +46,20 @@ class ErrorOutput final {
     const std::string bytes = dimline::Utf16ToUtf8(text);
     DWORD written = 0;
     WriteFile(handle, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
+  }
+
+  // Writes ASCII text without allocating.
+  void WriteFixed(const char* text) {
+    HANDLE handle = ErrorHandle();
+    if (handle == nullptr || handle == INVALID_HANDLE_VALUE) return;
+    const auto length = static_cast<DWORD>(std::strlen(text));
+    DWORD written = 0;
+    DWORD mode = 0;
+    if (GetConsoleMode(handle, &mode)) {
+      WriteConsoleA(handle, text, length, &written, nullptr);
+    } else {
+      WriteFile(handle, text, length, &written, nullptr);
+    }
   }
 
   ~ErrorOutput() {
@@ -72,22 +92,39 @@ int Finish(const dimline::CommandResult& result) {
   return result.status;
 }
 
-}  // namespace
-
-int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
-  const std::vector<std::u16string> args =
-      dimline::ProgramArguments(0, nullptr).value_or(std::vector<std::u16string>{});
-  const std::u16string executable = dimline::ExecutablePath();
-  if (dimline::HasBatchFlag(args)) return Finish(dimline::RunBatch(args, executable));
-  const bool isRepeat = args.size() == 1 && args[0] == kRepeatFlag;
-  if (!args.empty() && !isRepeat) {
-    return Finish(dimline::CommandResult{dimline::kExitUsage, {}, dimline::UsageText()});
-  }
-
+// The dialog, or the stored options confirmed at once.
+int RunWindow(bool isRepeat) {
   INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES};
   InitCommonControlsEx(&controls);
-  const dimline::ProgramFiles files = dimline::DefaultProgramFiles(executable);
+  const dimline::ProgramFiles files = dimline::DefaultProgramFiles(dimline::ExecutablePath());
   dimline::ToolSession session(files.folder, files.datFile);
   session.Show();
   return isRepeat ? dimline::RepeatLastOptions(session) : dimline::RunOptionsDialog(session);
+}
+
+}  // namespace
+
+// Memory refused where no handler of the run answered it ends the run with a fixed message,
+// written without allocating where that run shows its messages: a message box for the dialog and
+// the repeat, the error output for the command line.
+int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
+  bool isWindowRun = false;
+  try {
+    const auto args = dimline::ProgramArguments(0, nullptr);
+    const dimline::DimlineRun run = dimline::ChooseDimlineRun(args);
+    if (run == dimline::DimlineRun::Command) {
+      return Finish(dimline::RunDimlineCommand(args, dimline::ExecutablePath()));
+    }
+    isWindowRun = true;
+    return RunWindow(run == dimline::DimlineRun::Repeat);
+  } catch (const std::bad_alloc&) {
+  } catch (const std::length_error&) {
+  }
+  if (isWindowRun) {
+    MessageBoxW(nullptr, kNoMemoryText, reinterpret_cast<const wchar_t*>(dimline::kAppTitle.data()),
+                MB_OK | MB_ICONERROR | MB_TASKMODAL | MB_SETFOREGROUND);
+  } else {
+    ErrorOutput().WriteFixed(dimline::kDimlineNoMemory);
+  }
+  return dimline::kExitFileFailed;
 }

@@ -194,12 +194,24 @@ std::u16string UsageText() {
 
 namespace {
 
-// The run once the arguments are known.
+// Where the run was, for the words of a refusal of memory that leaves it.
+enum class Stage { Reading, Answering, Closed };
+
+// Room for the messages of a closed run besides its paths, reserved before it closes.
+constexpr size_t kMessageRoom = 512;
+
+// The run once the arguments are known. Once the session has closed, every message is put into
+// room reserved before, so that no refusal of memory can turn a written answer into a failure.
 void RunSession(const BatchArgs& parsed, const std::u16string& folder,
-                const std::u16string& datFile, CommandResult& result) {
+                const std::u16string& datFile, CommandResult& result, Stage& stage) {
   std::u16string& err = result.err;
   ToolSession session(folder, datFile);
   session.Show();
+  if (session.settingsRead().outOfMemory) {
+    err = NoMemoryMessage(u"dimline", datFile);
+    result.status = kExitFileFailed;
+    return;
+  }
   if (session.settingsRead().notText) {
     err = u"dimline: " + datFile + u" is not a settings file; it was left as it is\n";
     result.status = kExitFileFailed;
@@ -211,6 +223,7 @@ void RunSession(const BatchArgs& parsed, const std::u16string& folder,
     result.status = kExitFileFailed;
     return;
   }
+  stage = Stage::Answering;
   OptionControls controls = session.controls();
   for (const SetValue& set : parsed.sets) ApplyStoredValue(controls, set.control, set.value);
 
@@ -221,17 +234,31 @@ void RunSession(const BatchArgs& parsed, const std::u16string& folder,
     result.status = kExitCheckFailed;
     return;
   }
+  const std::u16string& exchangePath = session.exchangePath();
+  err.reserve(err.size() + kMessageRoom + 2 * (exchangePath.size() + datFile.size()) +
+              session.exchangeRead().reason.size());
   const std::optional<GenerationOutcome> outcome = session.Close(view, session.pos());
+  stage = Stage::Closed;
   switch (outcome.value_or(GenerationOutcome::WriteFailed)) {
     case GenerationOutcome::Written:
       result.status = kExitWritten;
       break;
     case GenerationOutcome::WriteFailed:
-      err += u"dimline: could not write " + session.exchangePath() + u"\n";
+      if (session.exchangeWritten().outOfMemory) {
+        AppendMessage(err, {u"dimline: not enough memory to write ", exchangePath, u"\n"});
+      } else {
+        AppendMessage(err, {u"dimline: could not write ", exchangePath, u": ",
+                            ReasonOf(session.exchangeWritten()), u"\n"});
+      }
       result.status = kExitFileFailed;
       break;
     case GenerationOutcome::ReadFailed:
-      err += ReadFailedMessage(u"dimline", session.exchangePath(), session.exchangeRead());
+      if (session.exchangeRead().outOfMemory) {
+        AppendMessage(err, {u"dimline: not enough memory to read ", exchangePath, u"\n"});
+      } else {
+        AppendMessage(err, {u"dimline: cannot read ", exchangePath, u": ",
+                            session.exchangeRead().reason, u"\n"});
+      }
       result.status = kExitFileFailed;
       break;
     case GenerationOutcome::Refused:
@@ -239,8 +266,8 @@ void RunSession(const BatchArgs& parsed, const std::u16string& folder,
       break;
   }
   if (!session.settingsSaved()) {
-    err += u"dimline: could not save the options to " + datFile + u": " +
-           session.settingsSaved().reason + u"\n";
+    AppendMessage(err, {u"dimline: could not save the options to ", datFile, u": ",
+                        ReasonOf(session.settingsSaved()), u"\n"});
   }
 }
 
@@ -267,12 +294,17 @@ CommandResult RunBatch(const std::vector<std::u16string>& args,
     return result;
   }
 
-  // A refusal of memory after the exchange file was read ends the run as one while reading it:
-  // the exchange file stays as the host wrote it.
+  // Memory refused before the session closed leaves the exchange file as the host wrote it; the
+  // message says whether the run was reading it or making its answer. The session answers a
+  // refusal while it closes itself, and what follows needs no memory.
+  Stage stage = Stage::Reading;
   try {
-    RunSession(*parsed, folder, datFile, result);
+    RunSession(*parsed, folder, datFile, result, stage);
   } catch (const std::bad_alloc&) {
-    err += NoMemoryMessage(u"dimline", folder + std::u16string(kExchangeFileName));
+    if (stage == Stage::Closed) return result;
+    const std::u16string exchangePath = folder + std::u16string(kExchangeFileName);
+    err += stage == Stage::Reading ? NoMemoryMessage(u"dimline", exchangePath)
+                                   : NoMemoryToWriteMessage(u"dimline", exchangePath);
     result.status = kExitFileFailed;
   }
   return result;

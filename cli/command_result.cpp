@@ -6,10 +6,26 @@
 
 namespace dimline {
 
-int WriteCommandResult(const CommandResult& result) {
+namespace {
+
+// Writes UTF-16 text as UTF-8 through a buffer on the stack, a surrogate pair never cut in two.
+void WriteUtf8To(std::FILE* to, std::u16string_view text) noexcept {
+  constexpr size_t kUnits = 256;
+  char bytes[kUnits * kMaxUtf8PerUnit + kMaxUtf8PerUnit];
+  while (!text.empty()) {
+    size_t n = text.size() < kUnits ? text.size() : kUnits;
+    if (n < text.size() && text[n - 1] >= 0xD800 && text[n - 1] <= 0xDBFF) --n;
+    const char* end = WriteUtf8(bytes, text.substr(0, n));
+    std::fwrite(bytes, 1, static_cast<size_t>(end - bytes), to);
+    text.remove_prefix(n);
+  }
+}
+
+}  // namespace
+
+int WriteCommandResult(const CommandResult& result) noexcept {
   if (!result.err.empty()) {
-    const std::string err = Utf16ToUtf8(result.err);
-    std::fwrite(err.data(), 1, err.size(), stderr);
+    WriteUtf8To(stderr, result.err);
     std::fflush(stderr);
   }
   std::fwrite(result.out.data(), 1, result.out.size(), stdout);
@@ -21,10 +37,23 @@ std::u16string NoMemoryMessage(std::u16string_view program, const std::u16string
   return std::u16string(program) + u": not enough memory to read " + path + u"\n";
 }
 
+std::u16string NoMemoryToWriteMessage(std::u16string_view program, const std::u16string& path) {
+  return std::u16string(program) + u": not enough memory to write " + path + u"\n";
+}
+
 std::u16string ReadFailedMessage(std::u16string_view program, const std::u16string& path,
                                  const FileResult& result) {
   if (result.outOfMemory) return NoMemoryMessage(program, path);
   return std::u16string(program) + u": cannot read " + path + u": " + result.reason + u"\n";
+}
+
+void AppendMessage(std::u16string& text, std::initializer_list<std::u16string_view> pieces) {
+  for (std::u16string_view piece : pieces) text += piece;
+}
+
+std::u16string_view ReasonOf(const FileResult& result) {
+  if (result.outOfMemory) return u"not enough memory";
+  return result.reason;
 }
 
 }  // namespace dimline

@@ -2,6 +2,7 @@
 // starting the program: its exit status and what it writes to standard output and error.
 #pragma once
 
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -18,13 +19,20 @@ struct CommandResult {
 
 // Writes the result's outputs, standard error first, the error as UTF-8. Returns the exit status:
 // the result's, or 1 when standard output could not be written after a run that succeeded.
-int WriteCommandResult(const CommandResult& result);
+// Nothing is allocated, so a run that ends short of memory still says what it did.
+int WriteCommandResult(const CommandResult& result) noexcept;
 
-// The programs' words for a file they could not read, with a line end:
-// "PROGRAM: not enough memory to read PATH" when the system refused the memory, else
-// "PROGRAM: cannot read PATH: REASON".
+// The programs' words for a file they could not read or write, with a line end:
+// "PROGRAM: not enough memory to read PATH" (or "to write PATH") when the system refused the
+// memory, else "PROGRAM: cannot read PATH: REASON".
 std::u16string NoMemoryMessage(std::u16string_view program, const std::u16string& path);
+std::u16string NoMemoryToWriteMessage(std::u16string_view program, const std::u16string& path);
 std::u16string ReadFailedMessage(std::u16string_view program, const std::u16string& path,
                                  const FileResult& result);
+// Appends the message to `text` piece by piece, so that room reserved for it spares allocating.
+void AppendMessage(std::u16string& text, std::initializer_list<std::u16string_view> pieces);
+// The reason a result gives, "not enough memory" for a refusal of memory even when the result
+// had no memory left for its words.
+std::u16string_view ReasonOf(const FileResult& result);
 
 }  // namespace dimline

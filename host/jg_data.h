@@ -238,8 +238,10 @@ class TJGdata {
   // which draws nothing, when none was sent): UTF-8 with its byte-order mark when the host's file
   // was UTF-8, the ANSI code page otherwise ('?' for a character it cannot hold). The file is
   // replaced atomically, from a temporary file beside it; true when it was written, false when
-  // not, and the file then keeps what it held. The buffer stays as it was.
+  // not, and the file then keeps what it held, and `result` says why (a refusal of memory
+  // included: nothing is thrown). The buffer stays as it was.
   bool SaveTempFile(const std::u16string& fn);
+  bool SaveTempFile(const std::u16string& fn, FileResult& result);
 
   // --- Entity commands: one entity each, in the attributes in force; coordinates are drawing
   // units as given, angles degrees, nothing is scaled. A degenerate entity (points within 1e-10

@@ -863,9 +863,13 @@ bool OpenExchangeFile(TJGdata& d, const std::u16string& fn, FileResult& result,
   }
   if (result.outOfMemory) {
     // What was stored before the refusal is given back, so that the run can go on as after any
-    // file it could not read.
-    d.DataFree();
-    d.DataInit();
+    // file it could not read. The tables of fixed size keep their room, so that starting afresh
+    // needs no memory; should it need some, the refusal is already reported.
+    try {
+      d.DataInit();
+    } catch (const std::bad_alloc&) {
+    } catch (const std::length_error&) {
+    }
     return false;
   }
   if (result && !parsed) result = FileResult::NotText();

@@ -1,6 +1,8 @@
 // The command writer: the output buffer, the header and attribute commands with their record of
 // what is in force, the colour and line-type mappings, and the writing of the exchange file.
 #include <cstdint>
+#include <new>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 
@@ -263,11 +265,24 @@ std::u16string TJGdata::SentLine(int32_t i) const {
 // The host's file is replaced only by a complete new one: on any failure it keeps what the host
 // wrote, whose first line "hq" tells the host to draw nothing, and false is returned.
 bool TJGdata::SaveTempFile(const std::u16string& fn) {
-  if (t_MemN <= 0) {
-    const std::u16string quit(u"hq");
-    return WriteTextLinesAtomic(fn, &quit, 1, MojiCode).ok;
+  FileResult result;
+  return SaveTempFile(fn, result);
+}
+
+bool TJGdata::SaveTempFile(const std::u16string& fn, FileResult& result) {
+  try {
+    if (t_MemN <= 0) {
+      const std::u16string quit(u"hq");
+      result = WriteTextLinesAtomic(fn, &quit, 1, MojiCode);
+    } else {
+      result = WriteTextLinesAtomic(fn, t_Mem, static_cast<size_t>(t_MemN), MojiCode);
+    }
+  } catch (const std::bad_alloc&) {
+    result = FileResult::OutOfMemory();
+  } catch (const std::length_error&) {
+    result = FileResult::OutOfMemory();
   }
-  return WriteTextLinesAtomic(fn, t_Mem, static_cast<size_t>(t_MemN), MojiCode).ok;
+  return result.ok;
 }
 
 }  // namespace dimline

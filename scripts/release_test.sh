@@ -154,4 +154,31 @@ check "dimline_repeat.bat runs under cmd and ends" [ "$repeat_status" == 0 ]
 check "the repeat run writes what the batch run wrote" \
   cmp -s "$work/repeat/JWC_TEMP.TXT" "$work/batch/JWC_TEMP.TXT"
 
+# The repeat under a limit of the address space (Wine itself needs about 1.75 GB to start), on a
+# settings file whose options are followed by 100 million line ends: once kept one string per
+# line end and ended in std::terminate. Its options are read within the limit and the run ends as
+# the one above did, with no message and no temporary file.
+cp -r "$dir" "$work/limited"
+cp "$root/examples/JWC_TEMP.TXT" "$work/limited/JWC_TEMP.TXT"
+{
+  head -n 22 "$work/batch/dimline.dat"
+  head -c 100000000 /dev/zero | tr '\0' '\n'
+} >"$work/limited/dimline.dat"
+limited_status=0
+(cd "$work/limited" && ulimit -v 2600000 &&
+  timeout 300 bash "$root/scripts/wine-run.sh" dimline.exe --repeat </dev/null \
+    >"$work/limited.log" 2>&1) || limited_status=$?
+cat "$work/limited.log"
+check "dimline.exe --repeat within 2.6 GB on a settings file of 100 million line ends exits 0" \
+  [ "$limited_status" == 0 ]
+check "... and writes what the batch run wrote" \
+  cmp -s "$work/limited/JWC_TEMP.TXT" "$work/batch/JWC_TEMP.TXT"
+limited_saved() {
+  [[ "$(tr -cd '\n' <"$work/limited/dimline.dat" | wc -c)" == 34 ]] &&
+    cmp -s <(head -n 22 "$work/limited/dimline.dat") <(head -n 22 "$work/batch/dimline.dat")
+}
+check "... saves its settings whole" limited_saved
+check "... says nothing and leaves no temporary file" \
+  [ ! -s "$work/limited.log" -a -z "$(ls "$work/limited" | grep -F .tmp)" ]
+
 finish

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Runs every test of the project, after installing what they need (scripts/setup.sh):
 #   format   the C++ files against .clang-format (scripts/format.sh; --fix reformats them)
-#   release  native build (Release, warnings as errors) and its unit tests, each case a ctest test
+#   release  native build (Release, warnings as errors) and its unit tests, each case a ctest test,
+#            with every allocation of four runs refused in turn (tests/alloc: the refusal points
+#            tried are counted in the step's line)
 #   portable the same tests with every speed trick of io/ left out (the `portable` preset), so
 #            that the plain twins run the whole product
 #   asan     the same tests built with AddressSanitizer and UndefinedBehaviorSanitizer
@@ -103,8 +105,16 @@ run_preset() {
   if ((status != 0 && failed == 0)); then
     failed=1
   fi
+  # The allocation-refusal tests (tests/alloc) say how many refusal points they tried.
+  local points note=""
+  points="$(grep -oE '(^|>)[a-z -]+: [0-9]+ refusal points tried' "$junit" 2>/dev/null |
+    grep -oE '[0-9]+' | awk '{ n += $1 } END { print n + 0 }')"
+  if ((points > 0)); then
+    note=", $points refusal points"
+    echo "$preset: $points allocation refusal points tried"
+  fi
   record "$preset" $((SECONDS - begin)) "$passed" "$failed" \
-    "(build ${build_seconds}s, tests ${test_seconds}s)"
+    "(build ${build_seconds}s, tests ${test_seconds}s$note)"
 }
 
 # Runs one of the project's test scripts when it exists.

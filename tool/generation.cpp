@@ -249,10 +249,17 @@ std::optional<Refusal> GenerateAnswer(TJGdata& JG, const OptionControls& control
 
 GenerationOutcome RunGaibuProc(TJGdata& JG, const OptionControls& controls,
                                const std::u16string& exchangePath, RunView& view) {
+  FileResult written;
+  return RunGaibuProc(JG, controls, exchangePath, view, written);
+}
+
+GenerationOutcome RunGaibuProc(TJGdata& JG, const OptionControls& controls,
+                               const std::u16string& exchangePath, RunView& view,
+                               FileResult& written) {
   if (GenerateAnswer(JG, controls, view)) return GenerationOutcome::Refused;
   view.ShowStatus(u"ファイル生成中です");
-  return JG.SaveTempFile(exchangePath) ? GenerationOutcome::Written
-                                       : GenerationOutcome::WriteFailed;
+  return JG.SaveTempFile(exchangePath, written) ? GenerationOutcome::Written
+                                                : GenerationOutcome::WriteFailed;
 }
 
 }  // namespace dimline

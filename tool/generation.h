@@ -70,8 +70,12 @@ enum class GenerationOutcome {
 // into JG's output.
 std::optional<Refusal> GenerateAnswer(TJGdata& JG, const OptionControls& controls, RunView& view);
 
-// GenerateAnswer, then, unless it refused, saves the exchange file `exchangePath`.
+// GenerateAnswer, then, unless it refused, saves the exchange file `exchangePath`; `written`
+// says why saving failed.
 GenerationOutcome RunGaibuProc(TJGdata& JG, const OptionControls& controls,
                                const std::u16string& exchangePath, RunView& view);
+GenerationOutcome RunGaibuProc(TJGdata& JG, const OptionControls& controls,
+                               const std::u16string& exchangePath, RunView& view,
+                               FileResult& written);
 
 }  // namespace dimline

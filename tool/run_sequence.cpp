@@ -1,5 +1,7 @@
 #include "tool/run_sequence.h"
 
+#include <new>
+#include <stdexcept>
 #include <utility>
 
 #include "tool/option_controls.h"
@@ -21,6 +23,7 @@ void ToolSession::Show() {
   // A missing or unreadable exchange file leaves the drawing state at its initial values; the
   // dialog opens all the same, and OK is refused.
   JG_->OpenTempFile(exchangePath_, exchangeRead_);
+  exchangeWritten_ = FileResult{};
   JG_->S_Init();
   textStyleItems_ = TextStyleItems(*JG_);
   controls_ = OptionControls{};
@@ -53,15 +56,27 @@ std::optional<GenerationOutcome> ToolSession::Close(RunView& view, const WindowP
   std::optional<GenerationOutcome> outcome;
   if (OKflag_ && JG_) {
     if (exchangeRead_) {
-      outcome = RunGaibuProc(*JG_, controls_, exchangePath_, view);
+      try {
+        outcome = RunGaibuProc(*JG_, controls_, exchangePath_, view, exchangeWritten_);
+      } catch (const std::bad_alloc&) {
+        exchangeWritten_ = FileResult::OutOfMemory();
+        outcome = GenerationOutcome::WriteFailed;
+      } catch (const std::length_error&) {
+        exchangeWritten_ = FileResult::OutOfMemory();
+        outcome = GenerationOutcome::WriteFailed;
+      }
     } else {
       view.ShowMessage(kUnreadableExchangeMessage);
       outcome = GenerationOutcome::ReadFailed;
     }
     pos_ = windowPos;
     // A file that is no settings file was named by mistake and keeps what it holds.
-    settingsSaved_ =
-        settingsRead_.notText ? settingsRead_ : SaveDatFile(DatFile_, controls_, pos_, *JG_);
+    try {
+      settingsSaved_ =
+          settingsRead_.notText ? settingsRead_ : SaveDatFile(DatFile_, controls_, pos_, *JG_);
+    } catch (const std::bad_alloc&) {
+      settingsSaved_ = FileResult::OutOfMemory();
+    }
   }
   JG_.reset();
   return outcome;

@@ -51,9 +51,10 @@ class ToolSession {
   const WindowPos& pos() const { return pos_; }
   const std::u16string& exchangePath() const { return exchangePath_; }
   const std::u16string& datFile() const { return DatFile_; }
-  // How reading the exchange file and the settings file went in Show, and saving the settings
-  // in Close (ok until then).
+  // How reading the exchange file and the settings file went in Show, and writing the answer
+  // and saving the settings in Close (ok until then; a refusal of memory included).
   const FileResult& exchangeRead() const { return exchangeRead_; }
+  const FileResult& exchangeWritten() const { return exchangeWritten_; }
   const FileResult& settingsRead() const { return settingsRead_; }
   const FileResult& settingsSaved() const { return settingsSaved_; }
   // The drawing state between Show and Close; null otherwise.
@@ -70,7 +71,9 @@ class ToolSession {
 
   // Every way of closing the dialog. After a confirmed run: the generation (or, when the
   // exchange file could not be read, a refusal saying so), then the window position is kept and
-  // the settings file saved, whether or not the generation refused.
+  // the settings file saved, whether or not the generation refused. Memory refused while the
+  // answer is made or written is a failed write (the exchange file keeps what it held), and one
+  // while the settings are saved a failed save: nothing is thrown from here on.
   // JG is freed in every case. Returns the generation's outcome, nothing when not confirmed.
   std::optional<GenerationOutcome> Close(RunView& view, const WindowPos& windowPos);
 
@@ -84,6 +87,7 @@ class ToolSession {
   std::vector<std::u16string> textStyleItems_;
   std::unique_ptr<TJGdata> JG_;
   FileResult exchangeRead_;
+  FileResult exchangeWritten_;
   FileResult settingsRead_;
   FileResult settingsSaved_;
 };

@@ -1,8 +1,16 @@
 #include "tool/settings_file.h"
 
+#include <algorithm>
+#include <memory>
+#include <new>
+#include <optional>
+#include <stdexcept>
+#include <string_view>
+
 #include "io/number_read.h"
 #include "io/number_write.h"
 #include "io/text_files.h"
+#include "io/text_lines.h"
 #include "tool/layer_scale.h"
 #include "tool/option_controls.h"
 #include "util/file_system.h"
@@ -70,29 +78,74 @@ std::vector<std::u16string> SettingsLines(const OptionControls& controls, const 
   return lines;
 }
 
-FileResult OpenDatFile(const std::u16string& DatFile, OptionControls& controls, WindowPos& pos) {
-  pos = WindowPos{};
-  if (DatFile.empty()) return FileResult{true, true, {}};
-  std::optional<TextFile> file;
+namespace {
+
+// Whether 8-bit text holds a NUL anywhere: no settings file does, so such a file is something
+// else named by mistake. UTF-16 text (a byte-order mark) holds NUL bytes in its characters.
+bool HoldsNulIn8BitText(size_t size, const ReadBytesAt& read) {
+  constexpr size_t kBlock = size_t{1} << 16;
+  const std::unique_ptr<char[]> block = std::make_unique_for_overwrite<char[]>(kBlock);
+  for (size_t at = 0; at < size;) {
+    const std::optional<size_t> got = read(at, block.get(), std::min(kBlock, size - at));
+    if (!got || *got == 0) return false;
+    const std::string_view bytes(block.get(), *got);
+    if (at == 0 && (bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF"))) return false;
+    if (bytes.find('\0') != std::string_view::npos) return true;
+    at += *got;
+  }
+  return false;
+}
+
+// The lines read of a settings file, the last one the preview's; what follows is never read.
+constexpr size_t kSettingsLinesRead = kPreviewLine;
+
+// Pieces of the settings file read at a time: the file is a few hundred bytes.
+constexpr size_t kSettingsPieceBytes = size_t{1} << 16;
+
+FileResult ReadDatFile(const std::u16string& DatFile, OptionControls& controls, WindowPos& pos) {
+  std::vector<std::u16string> lines;
   bool hasNul = false;
-  FileResult result = ReadFileBytes(DatFile, [&file, &hasNul](std::string_view bytes) {
-    // A NUL ends the text of a file, but no settings file holds one in 8-bit text: such a file
-    // is something else named by mistake.
-    const bool isUtf16 = bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF");
-    hasNul = !isUtf16 && bytes.find('\0') != std::string_view::npos;
-    if (!hasNul) file = DecodeTextBytes(bytes);
+  bool isText = false;
+  FileResult result = ReadFileAt(DatFile, [&](size_t size, const ReadBytesAt& read) {
+    hasNul = HoldsNulIn8BitText(size, read);
+    TextLines text;
+    if (hasNul || !text.Open(read, size, kSettingsPieceBytes)) return;
+    isText = true;
+    // Only the lines a settings file holds are kept, however many line ends follow them.
+    std::u16string_view line;
+    while (lines.size() < kSettingsLinesRead && text.Next(line)) lines.emplace_back(line);
   });
   if (result.missing) return FileResult{true, true, {}};
   if (result.notRegular) return NotASettingsFile();
   if (!result) return result;
-  if (!file) return NotASettingsFile();
-  ApplySettingsLines(file->lines, controls, pos);
+  if (hasNul || !isText) return NotASettingsFile();
+  ApplySettingsLines(lines, controls, pos);
   return result;
+}
+
+}  // namespace
+
+FileResult OpenDatFile(const std::u16string& DatFile, OptionControls& controls, WindowPos& pos) {
+  pos = WindowPos{};
+  if (DatFile.empty()) return FileResult{true, true, {}};
+  try {
+    return ReadDatFile(DatFile, controls, pos);
+  } catch (const std::bad_alloc&) {
+    return FileResult::OutOfMemory();
+  } catch (const std::length_error&) {
+    return FileResult::OutOfMemory();
+  }
 }
 
 FileResult SaveDatFile(const std::u16string& DatFile, const OptionControls& controls,
                        const WindowPos& pos, const TJGdata& JG) {
-  return WriteTextLinesAtomic(DatFile, SettingsLines(controls, pos, JG), true);
+  try {
+    return WriteTextLinesAtomic(DatFile, SettingsLines(controls, pos, JG), true);
+  } catch (const std::bad_alloc&) {
+    return FileResult::OutOfMemory();
+  } catch (const std::length_error&) {
+    return FileResult::OutOfMemory();
+  }
 }
 
 }  // namespace dimline

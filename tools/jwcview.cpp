@@ -3,13 +3,6 @@
 // --before, the host's file lies underneath and gives the scales and text styles that an answer
 // does not carry. Without -o the picture goes to standard output.
 // Exit status: 0 written, 1 a file could not be read or written, 64 usage.
-#include "cli/arguments.h"
-#include "cli/view_command.h"
+#include "cli/program_entry.h"
 
-int main(int argc, char** argv) {
-  const auto args = dimline::ProgramArguments(argc, argv);
-  if (!args)
-    return dimline::WriteCommandResult(
-        dimline::ArgumentsNotText(u"jwcview", dimline::ViewUsageText()));
-  return dimline::WriteCommandResult(dimline::RunJwcView(*args));
-}
+int main(int argc, char** argv) { return dimline::JwcViewMain(argc, argv); }

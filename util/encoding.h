@@ -18,7 +18,8 @@ constexpr size_t kMaxUtf8PerUnit = 3;
 char* WriteUtf8(char* out, std::u16string_view text);
 
 // The system's ANSI code page: GetACP() on Windows, CP932 elsewhere. Decoding fails on bytes the
-// code page rejects; encoding replaces characters it cannot hold with '?'.
+// code page rejects; encoding replaces characters it cannot hold with '?'. A refusal of memory,
+// the converter's included, is thrown as std::bad_alloc and never taken for bytes it rejects.
 std::optional<std::u16string> AnsiToUtf16(std::string_view bytes);
 std::string Utf16ToAnsi(std::u16string_view text);
 // Whether the ANSI code page holds every character of the text as itself: no character would

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <new>
 #include <string>
 
 #include "util/encoding.h"
@@ -14,17 +15,27 @@ namespace {
 // One iconv descriptor, closed with its owner.
 class Converter {
  public:
-  Converter(const char* to, const char* from) : cd_(iconv_open(to, from)) {}
+  Converter(const char* to, const char* from) : to_(to), from_(from) {}
   ~Converter() {
     if (ok()) iconv_close(cd_);
   }
   Converter(const Converter&) = delete;
   Converter& operator=(const Converter&) = delete;
-  bool ok() const { return cd_ != reinterpret_cast<iconv_t>(-1); }
-  iconv_t get() const { return cd_; }
+  bool ok() const { return cd_ != kClosed; }
+  // Opens the descriptor when it is not open yet. The system knows both encodings, so a
+  // descriptor it cannot open is a refusal of memory: it is thrown as one, and the next use
+  // tries again instead of taking the text for bytes its encoding rejects.
+  iconv_t get() {
+    if (!ok()) cd_ = iconv_open(to_, from_);
+    if (!ok()) throw std::bad_alloc();
+    return cd_;
+  }
 
  private:
-  iconv_t cd_;
+  static inline const iconv_t kClosed = reinterpret_cast<iconv_t>(-1);
+  const char* to_;
+  const char* from_;
+  iconv_t cd_ = kClosed;
 };
 
 // Opening a converter costs far more than converting a line, and files are decoded line by
@@ -49,8 +60,7 @@ constexpr uint16_t kNoBytes = 0xFFFE;
 constexpr uint16_t kNotHeld = 0xFFFF;
 
 uint16_t EncodeToCp932(const char16_t* units, size_t len) {
-  Converter& converter = EncoderToCp932();
-  if (!converter.ok()) return kNotHeld;
+  const iconv_t cd = EncoderToCp932().get();
   char in16[4];
   for (size_t k = 0; k < len; ++k) {
     in16[2 * k] = static_cast<char>(units[k] & 0xFF);
@@ -61,9 +71,8 @@ uint16_t EncodeToCp932(const char16_t* units, size_t len) {
   size_t inLeft = len * 2;
   char* outPtr = encoded;
   size_t outLeft = sizeof encoded;
-  iconv(converter.get(), nullptr, nullptr, nullptr, nullptr);
-  if (iconv(converter.get(), &in, &inLeft, &outPtr, &outLeft) == static_cast<size_t>(-1) ||
-      inLeft != 0) {
+  iconv(cd, nullptr, nullptr, nullptr, nullptr);
+  if (iconv(cd, &in, &inLeft, &outPtr, &outLeft) == static_cast<size_t>(-1) || inLeft != 0) {
     return kNotHeld;
   }
   const auto* b = reinterpret_cast<const unsigned char*>(encoded);
@@ -112,9 +121,8 @@ std::optional<std::u16string> AnsiToUtf16(std::string_view bytes) {
     const size_t start = i;
     while (i < n && p[i] >= 0x80) i += IsLeadByte(p[i]) ? 2 : 1;
     if (i > n) i = n;  // a lead byte at the end lacks its second byte; iconv rejects it
-    Converter& converter = DecoderFromCp932();
-    if (!converter.ok()) return std::nullopt;
-    iconv(converter.get(), nullptr, nullptr, nullptr, nullptr);
+    const iconv_t cd = DecoderFromCp932().get();
+    iconv(cd, nullptr, nullptr, nullptr, nullptr);
     char* in = const_cast<char*>(bytes.data() + start);
     size_t inLeft = i - start;
     size_t units = 0;
@@ -122,7 +130,7 @@ std::optional<std::u16string> AnsiToUtf16(std::string_view bytes) {
       char piece[512];  // UTF-16LE bytes
       char* outPtr = piece;
       size_t outLeft = sizeof piece;
-      const size_t r = iconv(converter.get(), &in, &inLeft, &outPtr, &outLeft);
+      const size_t r = iconv(cd, &in, &inLeft, &outPtr, &outLeft);
       if (r == static_cast<size_t>(-1) && errno != E2BIG) return std::nullopt;
       const size_t produced = sizeof piece - outLeft;
       if (produced == 0) return std::nullopt;  // no progress: nothing more can be decoded

@@ -18,9 +18,16 @@ struct FileResult {
   static FileResult Failed(std::u16string reason, bool missing = false) {
     return FileResult{false, missing, std::move(reason)};
   }
-  static FileResult OutOfMemory() {
-    FileResult r = Failed(u"not enough memory");
+  // Made where memory has just been refused: without the memory for its words the reason
+  // stays empty, and the flag still says why.
+  static FileResult OutOfMemory() noexcept {
+    FileResult r;
+    r.ok = false;
     r.outOfMemory = true;
+    try {
+      r.reason = u"not enough memory";
+    } catch (...) {
+    }
     return r;
   }
   static FileResult NotRegular() {

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <memory>
 #include <new>
+#include <stdexcept>
 #include <string>
 #include <utility>
 
@@ -225,11 +226,30 @@ FileResult ReadFileBytes(const std::u16string& path,
   return FileResult{};
 }
 
+namespace {
+
+// Removes the temporary file on every way out of ReplaceFileWith that did not rename it,
+// a refusal of memory while its content was produced included.
+class TempFileGuard {
+ public:
+  explicit TempFileGuard(const std::string& name) : name_(name) {}
+  ~TempFileGuard() {
+    if (!isKept_) ::unlink(name_.c_str());
+  }
+  TempFileGuard(const TempFileGuard&) = delete;
+  TempFileGuard& operator=(const TempFileGuard&) = delete;
+  void Keep() { isKept_ = true; }
+
+ private:
+  const std::string& name_;
+  bool isKept_ = false;
+};
+
 // rename() replaces a read-only file without complaint, while Windows refuses; a target without
 // any write permission is refused here too, so both platforms behave alike (also for root, whom
 // access() would let through).
-FileResult ReplaceFileWith(const std::u16string& path,
-                           const std::function<bool(const PieceWriter& write)>& produce) {
+FileResult ReplaceFileWithin(const std::u16string& path,
+                             const std::function<bool(const PieceWriter& write)>& produce) {
   const std::string target = ResolveLink(Native(path));
   struct stat st;
   const bool exists = ::stat(target.c_str(), &st) == 0;
@@ -240,6 +260,9 @@ FileResult ReplaceFileWith(const std::u16string& path,
     if (::access(target.c_str(), W_OK) != 0) return SystemFailure(errno);
   }
   RemoveLeftovers(target);
+  // Taken before the rename, after which nothing may fail for want of memory: the file is
+  // replaced by then.
+  const std::string folder = SplitFolder(target).first;
 
   static unsigned counter = 0;
   std::string temp;
@@ -250,6 +273,7 @@ FileResult ReplaceFileWith(const std::u16string& path,
     if (rawFd < 0 && errno != EEXIST) return SystemFailure(errno);
   }
   if (rawFd < 0) return SystemFailure(EEXIST);
+  TempFileGuard guard(temp);
   Fd fd(rawFd);
   int error = 0;
   auto step = [&error](bool done) {
@@ -262,12 +286,25 @@ FileResult ReplaceFileWith(const std::u16string& path,
   if (ok) ok = step(::fsync(fd.get()) == 0);
   ok = step(fd.Close()) && ok;
   if (ok) ok = step(::rename(temp.c_str(), target.c_str()) == 0);
-  if (!ok) {
-    ::unlink(temp.c_str());
-    return SystemFailure(error);
-  }
-  if (!SyncFolder(SplitFolder(target).first)) return SystemFailure(errno);
+  if (!ok) return SystemFailure(error);
+  guard.Keep();
+  // The file is replaced whether or not its folder's entry can be flushed; a folder that refuses
+  // leaves it as safe as its file system makes it.
+  SyncFolder(folder);
   return FileResult{};
+}
+
+}  // namespace
+
+FileResult ReplaceFileWith(const std::u16string& path,
+                           const std::function<bool(const PieceWriter& write)>& produce) {
+  try {
+    return ReplaceFileWithin(path, produce);
+  } catch (const std::bad_alloc&) {
+    return FileResult::OutOfMemory();
+  } catch (const std::length_error&) {
+    return FileResult::OutOfMemory();
+  }
 }
 
 std::u16string RunningExecutablePath() {

@@ -1,6 +1,8 @@
 #include <windows.h>
 
+#include <new>
 #include <optional>
+#include <stdexcept>
 #include <string>
 
 #include "util/file_system.h"
@@ -196,8 +198,31 @@ FileResult ReadFileBytes(const std::u16string& path,
   return FileResult{};
 }
 
-FileResult ReplaceFileWith(const std::u16string& path,
-                           const std::function<bool(const PieceWriter& write)>& produce) {
+namespace {
+
+// Removes the temporary file on every way out of ReplaceFileWith that did not rename it,
+// a refusal of memory while its content was produced included. The handle is closed first,
+// since an open file cannot be deleted.
+class TempFileGuard {
+ public:
+  TempFileGuard(const std::u16string& name, Handle& handle) : name_(name), handle_(handle) {}
+  ~TempFileGuard() {
+    if (isKept_) return;
+    handle_.Close();
+    DeleteFileW(Wide(name_));
+  }
+  TempFileGuard(const TempFileGuard&) = delete;
+  TempFileGuard& operator=(const TempFileGuard&) = delete;
+  void Keep() { isKept_ = true; }
+
+ private:
+  const std::u16string& name_;
+  Handle& handle_;
+  bool isKept_ = false;
+};
+
+FileResult ReplaceFileWithin(const std::u16string& path,
+                             const std::function<bool(const PieceWriter& write)>& produce) {
   const std::u16string target = ResolveLink(path);
   const DWORD attr = GetFileAttributesW(Wide(target));
   if (attr != INVALID_FILE_ATTRIBUTES && (attr & FILE_ATTRIBUTE_DIRECTORY) != 0) {
@@ -221,6 +246,7 @@ FileResult ReplaceFileWith(const std::u16string& path,
   }
   if (raw == INVALID_HANDLE_VALUE) return SystemFailure(ERROR_FILE_EXISTS);
   Handle h(raw);
+  TempFileGuard guard(temp, h);
   DWORD error = 0;
   auto step = [&error](bool done) {
     if (!done && error == 0) error = GetLastError() != 0 ? GetLastError() : ERROR_WRITE_FAULT;
@@ -245,11 +271,22 @@ FileResult ReplaceFileWith(const std::u16string& path,
     ok = step(MoveFileExW(Wide(temp), Wide(target),
                           MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0);
   }
-  if (!ok) {
-    DeleteFileW(Wide(temp));
-    return SystemFailure(error);
-  }
+  if (!ok) return SystemFailure(error);
+  guard.Keep();
   return FileResult{};
+}
+
+}  // namespace
+
+FileResult ReplaceFileWith(const std::u16string& path,
+                           const std::function<bool(const PieceWriter& write)>& produce) {
+  try {
+    return ReplaceFileWithin(path, produce);
+  } catch (const std::bad_alloc&) {
+    return FileResult::OutOfMemory();
+  } catch (const std::length_error&) {
+    return FileResult::OutOfMemory();
+  }
 }
 
 std::u16string RunningExecutablePath() {

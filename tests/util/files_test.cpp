@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <iterator>
+#include <new>
 #include <optional>
 #include <string>
 #include <vector>
@@ -384,6 +385,21 @@ TEST_F(WriteTextLinesAtomicTest, ReportsWhyItFailed) {
   FileResult folder = WriteTextLinesAtomic(path_, Lines{u"a"}, false);
   EXPECT_FALSE(folder);
   EXPECT_EQ(folder.reason, u"it is a folder");
+}
+
+// A refusal of memory while the content was produced once left the temporary file behind and
+// escaped as std::bad_alloc.
+TEST_F(WriteTextLinesAtomicTest, ARefusalWhileWritingLeavesTheTargetAndNoTemporaryFile) {
+  WriteBytes(path_, "host");
+  const FileResult refused = ReplaceFileWith(path_, [](const PieceWriter& write) -> bool {
+    if (!write("half of an answer")) return false;
+    throw std::bad_alloc();
+  });
+  EXPECT_FALSE(refused);
+  EXPECT_TRUE(refused.outOfMemory);
+  EXPECT_EQ(refused.reason, u"not enough memory");
+  EXPECT_EQ(ReadBytes(path_), "host");
+  EXPECT_EQ(FolderEntries(dir_), (Lines{u"JWC_TEMP.TXT"}));
 }
 
 TEST(ReadFileBytesTest, ReportsWhyAFileCannotBeRead) {
