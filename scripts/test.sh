@@ -107,8 +107,9 @@ run_preset() {
   fi
   # The allocation-refusal tests (tests/alloc) say how many refusal points they tried.
   local points note=""
-  points="$(grep -oE '(^|>)[a-z -]+: [0-9]+ refusal points tried' "$junit" 2>/dev/null |
-    grep -oE '[0-9]+' | awk '{ n += $1 } END { print n + 0 }')"
+  # A preset without them (asan, win64) finds no such line, which must not end the run.
+  points="$({ grep -oE '(^|>)[a-z -]+: [0-9]+ refusal points tried' "$junit" 2>/dev/null || true; } |
+    grep -oE '[0-9]+' | awk '{ n += $1 } END { print n + 0 }' || true)"
   if ((points > 0)); then
     note=", $points refusal points"
     echo "$preset: $points allocation refusal points tried"
