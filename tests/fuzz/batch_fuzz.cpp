@@ -2,8 +2,9 @@
 // settings file and --set arguments, each part after a line "|||". The run must end with a
 // documented status; unless it wrote the answer, the host's file keeps its bytes; an answer is in
 // the encoding the host used, starts with "hd", reads back, and holds no number that is not
-// finite and no control character; the settings file reads back as 34 lines, unless it was no
-// settings file and kept its bytes; and nothing is left beside the two files.
+// finite and no control character; the settings file reads back as 34 lines, or 35 ending in the
+// preview's "0" or "1" when the file held that line, unless it was no settings file and kept its
+// bytes; and nothing is left beside the two files.
 #include <dirent.h>
 #include <stdlib.h>
 #include <unistd.h>
@@ -134,7 +135,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // A file that is no settings file ends the run with 1 and keeps its bytes.
     const bool leftAsIs =
         status == 1 && parts.size() > 1 && IsNoSettingsFile(parts[1]) && Read(dat) == parts[1];
-    Require(leftAsIs || (saved && saved->lines.size() == 34));
+    const bool keptPreviewLine = saved && saved->lines.size() == 35 &&
+                                 (saved->lines[34] == u"0" || saved->lines[34] == u"1");
+    Require(leftAsIs || (saved && saved->lines.size() == 34) || keptPreviewLine);
   }
   DIR* dir = ::opendir(Folder().c_str());
   Require(dir != nullptr);

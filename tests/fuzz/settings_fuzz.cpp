@@ -1,5 +1,6 @@
 // libFuzzer target for the settings file: any bytes are loaded over the initial options, the 34
-// lines are written as the settings file would be and read back. After the first load has made
+// lines (35 when the bytes held the preview's line) are written as the settings file would be and
+// read back. After the first load has made
 // the options the loader's own, writing and reading again must give the same lines and options:
 // no value may leave its line, change on the way, or shift the values after it.
 #include <cstddef>
@@ -43,7 +44,7 @@ Loaded Load(std::string_view bytes, const dimline::TJGdata& JG) {
   std::optional<dimline::TextFile> file = dimline::DecodeTextBytes(bytes);
   if (file) dimline::ApplySettingsLines(file->lines, out.controls, out.pos);
   out.lines = dimline::SettingsLines(out.controls, out.pos, JG);
-  Require(out.lines.size() == dimline::kSettingsLineCount);
+  Require(out.lines.size() == dimline::kSettingsLineCount + (out.pos.isPreviewShown ? 1 : 0));
   for (const std::u16string& line : out.lines) {
     for (char16_t c : line) Require(c >= 0x20 && c != 0x7F);
   }
