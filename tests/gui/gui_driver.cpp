@@ -34,6 +34,7 @@ using namespace dimline;
 const std::wstring kCaption = L"k352－指定した寸法補助線に寸法線を追加作図";
 constexpr DWORD kWindowTimeoutMs = 30000;
 constexpr DWORD kExitTimeoutMs = 30000;
+constexpr int kStartAttempts = 3;
 
 // ---- Output ------------------------------------------------------------------------------
 
@@ -165,9 +166,25 @@ class Child {
       startup.dwFlags = STARTF_USESTDHANDLES;
       startup.hStdInput = startup.hStdOutput = startup.hStdError = nul;
     }
-    isStarted_ = CreateProcessW(scratch.Exe().c_str(), commandLine.data(), nullptr, nullptr,
-                                isQuiet, 0, nullptr, scratch.dir.c_str(), &startup, &info_);
+    // Wine now and then refuses to start a process under load; the test is about the program,
+    // so a refused start is tried again, and one that stays refused names its reason.
+    DWORD error = 0;
+    for (int attempt = 0; attempt < kStartAttempts && !isStarted_; ++attempt) {
+      if (attempt > 0) Sleep(200);
+      isStarted_ = CreateProcessW(scratch.Exe().c_str(), commandLine.data(), nullptr, nullptr,
+                                  isQuiet, 0, nullptr, scratch.dir.c_str(), &startup, &info_);
+      if (!isStarted_) error = GetLastError();
+    }
     if (nul != INVALID_HANDLE_VALUE) CloseHandle(nul);
+    if (!isStarted_) {
+      ADD_FAILURE() << "could not start " << Utf8(commandLine) << ": error " << error
+                    << (GetFileAttributesW(scratch.Exe().c_str()) == INVALID_FILE_ATTRIBUTES
+                            ? " (the program is not there)"
+                            : "");
+    } else if (error != 0) {
+      std::printf("note: %s started after a refused start (error %lu)\n", Utf8(commandLine).c_str(),
+                  static_cast<unsigned long>(error));
+    }
   }
   ~Child() {
     if (!isStarted_) return;
