@@ -143,10 +143,15 @@ Scratch MakeScratch(const std::wstring& name, const std::optional<Settings>& set
                     std::optional<std::string> jwcBytes = std::nullopt) {
   Scratch scratch{workDir + L"\\" + name};
   CreateDirectoryW(scratch.dir.c_str(), nullptr);
-  CopyFileW(dimlineExe.c_str(), scratch.Exe().c_str(), FALSE);
-  WriteFileBytes(scratch.Jwc(), jwcBytes ? *jwcBytes : exampleBytes);
+  if (!CopyFileW(dimlineExe.c_str(), scratch.Exe().c_str(), FALSE)) {
+    ADD_FAILURE() << "could not copy the program into " << Utf8(scratch.dir) << ": error "
+                  << GetLastError();
+  }
+  EXPECT_TRUE(WriteFileBytes(scratch.Jwc(), jwcBytes ? *jwcBytes : exampleBytes));
   DeleteFileW(scratch.Dat().c_str());
-  if (settings) WriteFileBytes(scratch.Dat(), settings->Bytes());
+  if (settings) {
+    EXPECT_TRUE(WriteFileBytes(scratch.Dat(), settings->Bytes()));
+  }
   return scratch;
 }
 
