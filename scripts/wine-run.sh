@@ -90,4 +90,20 @@ if [[ $# -eq 0 ]]; then
   echo "usage: wine-run.sh PROGRAM.exe [ARGS...] | --init" >&2
   exit 2
 fi
+# Listing a test program's tests does not fail in the program; now and then it fails in Wine, which
+# ends the run with status 1 and prints nothing. ctest lists every test program before it runs
+# one, so a failed listing is tried again, and printed only once it succeeds.
+if [[ " $* " == *" --gtest_list_tests "* ]]; then
+  for attempt in 1 2 3; do
+    status=0
+    listing="$("$wine" "$@")" || status=$?
+    if ((status == 0)); then
+      break
+    fi
+    echo "wine-run.sh: listing the tests of $1 ended with status $status (attempt $attempt of 3)" >&2
+    sleep 2
+  done
+  printf '%s\n' "$listing"
+  exit "$status"
+fi
 exec "$wine" "$@"
