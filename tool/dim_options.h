@@ -18,6 +18,7 @@ struct OptionControls {
   int32_t rounding = 2;               // ComboBox5, 0..2
   int32_t zeroShow = 0;               // RadioGroup1, 0..1
   int32_t unitKind = 0;               // RadioGroup2, 0..1
+  int32_t valuePlace = 0;             // ComboBox6, 0..2: where the value goes (value_place.h)
   std::u16string markScale = u"1";    // Edit1
   std::u16string prefix;              // Edit2
   std::u16string suffix;              // Edit3
@@ -57,6 +58,7 @@ struct DimOptions {
   double PointGap = 0;
   double Overshoot = 0;
   double ReverseOverhang = 0;
+  int32_t ValuePlace = 0;  // 0 centred, 1 or 2 beside the measured point or the selected line
 };
 
 // Numeric fields through StrToFloatZero, so a field that holds no number counts as 0.

@@ -63,17 +63,29 @@ double MarkBaseSize(int32_t mark, double arrowLen, double arrowAngle) {
   return MarkerRoom(mark);
 }
 
+double MarkSize(int32_t mark, double s, const DimOptions& options) {
+  double size = MarkBaseSize(mark, options.ArrowLen, options.ArrowAngle);
+  if (mark > 0) size = size * options.MarkScale;
+  return size * s;
+}
+
+bool MarksDoNotFit(double startSize, double endSize, double len) {
+  return startSize + endSize > len;
+}
+
 EndMarksPlan PlanEndMarks(PlanePoint D1, PlanePoint D2, double s, const DimOptions& options) {
-  EndMarksPlan plan;
-  auto sizeOf = [&options, s](int32_t mark) {
-    double size = MarkBaseSize(mark, options.ArrowLen, options.ArrowAngle);
-    if (mark > 0) size = size * options.MarkScale;
-    return size * s;
-  };
-  plan.startSize = sizeOf(options.StartMark);
-  plan.endSize = sizeOf(options.EndMark);
   const double len = PointDistance(D1.x, D1.y, D2.x, D2.y);
-  plan.isReversed = plan.startSize + plan.endSize > len;
+  return PlanEndMarks(D1, D2, s, options,
+                      MarksDoNotFit(MarkSize(options.StartMark, s, options),
+                                    MarkSize(options.EndMark, s, options), len));
+}
+
+EndMarksPlan PlanEndMarks(PlanePoint D1, PlanePoint D2, double s, const DimOptions& options,
+                          bool isReversed) {
+  EndMarksPlan plan;
+  plan.startSize = MarkSize(options.StartMark, s, options);
+  plan.endSize = MarkSize(options.EndMark, s, options);
+  plan.isReversed = isReversed;
   const double turn = plan.isReversed ? 180 : 0;
   plan.start = PlanOne(D1, D2, options.StartMark, turn, plan.isReversed, s, options);
   plan.end = PlanOne(D2, D1, options.EndMark, turn, plan.isReversed, s, options);

@@ -17,11 +17,16 @@ namespace dimline {
 // and the layer-group scale: a line arrow's length along the line, or the marker's room
 // (MarkerRoom, draw_rules.h).
 double MarkBaseSize(int32_t mark, double arrowLen, double arrowAngle);
+// The room of one mark in drawing units: its base size, a marker's times MarkScale, times s.
+double MarkSize(int32_t mark, double s, const DimOptions& options);
+// The marks are reversed when their rooms together exceed the dimension's length.
+bool MarksDoNotFit(double startSize, double endSize, double len);
 
 // One end's mark.
 struct EndMarkPlan {
   double a = 0;  // the mark's angle in degrees; without reversal it points outward through the end
-  std::optional<LineSegment> overhang;  // the dimension line run on beyond a reversed mark
+  // The dimension line run on beyond a reversed mark, or under a value placed beyond this end.
+  std::optional<LineSegment> overhang;
   bool isArrow = false;
   std::array<LineSegment, 2> arrowLines{};  // tip first, when isArrow
   // The marker, when not an arrow: at the end point, scaled by MarkScale, turned to a, code.
@@ -37,7 +42,10 @@ struct EndMarksPlan {
 };
 
 // s is the scale of the current layer group; options.ReverseOverhang is already multiplied by s.
+// The marks are reversed when they do not fit (MarksDoNotFit), or as `isReversed` says.
 EndMarksPlan PlanEndMarks(PlanePoint D1, PlanePoint D2, double s, const DimOptions& options);
+EndMarksPlan PlanEndMarks(PlanePoint D1, PlanePoint D2, double s, const DimOptions& options,
+                          bool isReversed);
 
 // Sends the start mark completely, then the end mark, each line and marker preceded by the
 // dimension attribute.

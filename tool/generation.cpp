@@ -173,9 +173,10 @@ std::variant<DimensionPlan, Refusal> PlanDimension(const TJGdata& JG, const DimO
   plan.text = DimValueText(PointDistance(D1.x, D1.y, D2.x, D2.y), o);
   plan.style = ChooseTextStyle(o, JG);
 
-  // The text is centred on the middle of the dimension line, TextGap off it, and never reads
-  // from right to left or upside down.
+  // The text is centred on the middle of the dimension line, or on its place beyond an end,
+  // TextGap off the line, and never reads from right to left or upside down.
   plan.textWidth = EstimateTextWidth(plan.text, plan.style.W, plan.style.G);
+  plan.placement = PlaceValue(D1, D2, len, s, o, plan.textWidth * s);
   double alpha = NormalizeDeg(theta);
   if (alpha >= 180) alpha = alpha - 180;
   if (alpha > kTextTurnLimit) alpha = alpha + 180;
@@ -183,12 +184,21 @@ std::variant<DimensionPlan, Refusal> PlanDimension(const TJGdata& JG, const DimO
   double ox = 0;
   double oy = 0;
   RotatePoint(-plan.textWidth * s / 2, o.TextGap, 0, 0, alpha, ox, oy);
-  plan.T = PlanePoint{(D1.x + D2.x) / 2 + ox, (D1.y + D2.y) / 2 + oy};
+  if (plan.placement.isOutside) {
+    plan.T = PlanePoint{plan.placement.centre.x + ox, plan.placement.centre.y + oy};
+  } else {
+    plan.T = PlanePoint{(D1.x + D2.x) / 2 + ox, (D1.y + D2.y) / 2 + oy};
+  }
   const double alphaRad = Radians(alpha);
   plan.dirX = 10 * Cos(alphaRad);
   plan.dirY = 10 * Sin(alphaRad);
 
-  plan.marks = PlanEndMarks(D1, D2, s, o);
+  plan.marks = PlanEndMarks(D1, D2, s, o, plan.placement.isReversed);
+  // The line under a value beyond an end is sent where that end's overhang would be, in its place.
+  if (plan.placement.isOutside) {
+    EndMarkPlan& at = plan.placement.isAtD2 ? plan.marks.end : plan.marks.start;
+    at.overhang = plan.placement.extension;
+  }
   if (!IsFinite(plan)) return Refusal::NotFinite;
   return plan;
 }

@@ -14,6 +14,7 @@
 #include "tool/dim_options.h"
 #include "tool/end_marks.h"
 #include "tool/run_view.h"
+#include "tool/value_place.h"
 #include "tool/value_text.h"
 
 namespace dimline {
@@ -47,6 +48,7 @@ struct DimensionPlan {
   TextStyle style;
   double textWidth = 0;       // estimated, millimetres on paper
   double alpha = 0;           // text direction in degrees
+  ValuePlacement placement;   // whether the value stands in the middle or beyond an end
   PlanePoint T;               // start point of the text
   double dirX = 0, dirY = 0;  // direction vector of the text
   EndMarksPlan marks;

@@ -53,6 +53,8 @@ std::optional<CheckFailure> CheckOptions(const OptionControls& c) {
   if (!(StrToFloatZero(c.reverseOverhang) >= 0)) {
     return fail(OptionControl::ReverseOverhang, u"逆矢印の寸法はみだし距離\u3000を入力して下さい");
   }
+  if (!IsSelected(c.valuePlace, OptionControl::ValuePlace))
+    return fail(OptionControl::ValuePlace, u"寸法値の位置を指定して下さい");
   return std::nullopt;
 }
 

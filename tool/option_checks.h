@@ -17,7 +17,7 @@ struct CheckFailure {
   bool operator==(const CheckFailure&) const = default;
 };
 
-// Runs the thirteen checks in their fixed order and returns the first failure, or nothing when
+// Runs the fourteen checks in their fixed order and returns the first failure, or nothing when
 // every option may be used. Numeric fields are read with StrToFloatZero, so a field that holds no
 // number counts as 0.
 std::optional<CheckFailure> CheckOptions(const OptionControls& controls);

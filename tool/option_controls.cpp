@@ -16,42 +16,46 @@ using C = OptionControls;
 using D = DimOptions;
 using enum ControlKind;
 using enum OptionControl;
+using enum OutsideIndex;
 
 // clang-format off
 constexpr std::array<OptionControlInfo, kOptionCount> kControls{{
-    // option, --set name, kind, member of OptionControls, of DimOptions, settings line, items
-    {StartMark,       u"StartMark",       List,  &C::startMark,        &D::StartMark,        3,  kMarks},
-    {EndMark,         u"EndMark",         List,  &C::endMark,          &D::EndMark,          4,  kMarks},
-    {MarkScale,       u"MarkScale",       Field, &C::markScale,        &D::MarkScale,        8,  0},
-    {ArrowLen,        u"ArrowLen",        Field, &C::arrowLen,         &D::ArrowLen,         14, 0},
-    {ArrowAngle,      u"ArrowAngle",      Field, &C::arrowAngle,       &D::ArrowAngle,       15, 0},
-    {TextKind,        u"TextKind",        List,  &C::textKind,         &D::TextKind,         5,  11},
-    {Prefix,          u"Prefix",          Field, &C::prefix,           &D::Prefix,           9,  0},
-    {Suffix,          u"Suffix",          Field, &C::suffix,           &D::Suffix,           10, 0},
-    {Precision,       u"Precision",       List,  &C::precision,        &D::Precision,        6,  9},
-    {Rounding,        u"Rounding",        List,  &C::rounding,         &D::Rounding,         7,  3},
-    {ZeroShow,        u"ZeroShow",        Radio, &C::zeroShow,         &D::ZeroShow,         17, 2},
-    {UnitKind,        u"UnitKind",        Radio, &C::unitKind,         &D::UnitKind,         18, 2},
-    {Comma,           u"Comma",           Check, &C::comma,            &D::Comma,            19, 0},
-    {AddUnit,         u"AddUnit",         Check, &C::addUnit,          &D::AddUnit,          20, 0},
-    {FullWidth,       u"FullWidth",       Check, &C::fullWidth,        &D::FullWidth,        21, 0},
-    {DimObject,       u"DimObject",       Check, &C::dimObject,        &D::DimObject,        22, 0},
-    {TextGap,         u"TextGap",         Field, &C::textGap,          &D::TextGap,          11, 0},
-    {PointGap,        u"PointGap",        Field, &C::pointGap,         &D::PointGap,         12, 0},
-    {Overshoot,       u"Overshoot",       Field, &C::overshoot,        &D::Overshoot,        13, 0},
-    {ReverseOverhang, u"ReverseOverhang", Field, &C::reverseOverhang,  &D::ReverseOverhang,  16, 0},
+    // option, --set name, kind, member of OptionControls, of DimOptions, settings line, items, an
+    // index outside the items
+    {StartMark,       u"StartMark",       List,  &C::startMark,        &D::StartMark,        3,  kMarks, Kept},
+    {EndMark,         u"EndMark",         List,  &C::endMark,          &D::EndMark,          4,  kMarks, Kept},
+    {MarkScale,       u"MarkScale",       Field, &C::markScale,        &D::MarkScale,        8,  0, Kept},
+    {ArrowLen,        u"ArrowLen",        Field, &C::arrowLen,         &D::ArrowLen,         14, 0, Kept},
+    {ArrowAngle,      u"ArrowAngle",      Field, &C::arrowAngle,       &D::ArrowAngle,       15, 0, Kept},
+    {TextKind,        u"TextKind",        List,  &C::textKind,         &D::TextKind,         5,  11, Kept},
+    {Prefix,          u"Prefix",          Field, &C::prefix,           &D::Prefix,           9,  0, Kept},
+    {Suffix,          u"Suffix",          Field, &C::suffix,           &D::Suffix,           10, 0, Kept},
+    {Precision,       u"Precision",       List,  &C::precision,        &D::Precision,        6,  9, Kept},
+    {Rounding,        u"Rounding",        List,  &C::rounding,         &D::Rounding,         7,  3, Kept},
+    {ZeroShow,        u"ZeroShow",        Radio, &C::zeroShow,         &D::ZeroShow,         17, 2, Kept},
+    {UnitKind,        u"UnitKind",        Radio, &C::unitKind,         &D::UnitKind,         18, 2, Kept},
+    {Comma,           u"Comma",           Check, &C::comma,            &D::Comma,            19, 0, Kept},
+    {AddUnit,         u"AddUnit",         Check, &C::addUnit,          &D::AddUnit,          20, 0, Kept},
+    {FullWidth,       u"FullWidth",       Check, &C::fullWidth,        &D::FullWidth,        21, 0, Kept},
+    {DimObject,       u"DimObject",       Check, &C::dimObject,        &D::DimObject,        22, 0, Kept},
+    {TextGap,         u"TextGap",         Field, &C::textGap,          &D::TextGap,          11, 0, Kept},
+    {PointGap,        u"PointGap",        Field, &C::pointGap,         &D::PointGap,         12, 0, Kept},
+    {Overshoot,       u"Overshoot",       Field, &C::overshoot,        &D::Overshoot,        13, 0, Kept},
+    {ReverseOverhang, u"ReverseOverhang", Field, &C::reverseOverhang,  &D::ReverseOverhang,  16, 0, Kept},
+    {ValuePlace,      u"ValuePlace",      List,  &C::valuePlace,       &D::ValuePlace,       36, 3, First},
 }};
 // clang-format on
 
 // Each row sits at its control's index, its members fit its kind and each other, and no two rows
-// share a settings line.
+// share a settings line. Lines 3 to 22 hold the options every version reads; an option added
+// later lies behind the preview's line 35 and reads an index outside its items as its first.
 constexpr bool IsConsistent() {
   for (size_t i = 0; i < kControls.size(); ++i) {
     const OptionControlInfo& row = kControls[i];
     if (static_cast<size_t>(row.control) != i) return false;
-    if (row.settingsLine < 3 || row.settingsLine > static_cast<int32_t>(2 + kOptionCount)) {
-      return false;
-    }
+    const bool isAdded = row.settingsLine > 35;
+    if (row.settingsLine < 3 || (row.settingsLine > 22 && !isAdded)) return false;
+    if (isAdded != (row.outside == First)) return false;
     const size_t memberKind = row.member.index();
     if ((row.kind == List || row.kind == Radio) != (memberKind == 0)) return false;
     if ((row.kind == Field) != (memberKind == 1)) return false;
@@ -78,6 +82,8 @@ constexpr std::array<std::u16string_view, 9> kPrecisionItems{
 constexpr std::array<std::u16string_view, 3> kRoundingItems{u"切り捨て", u"切り上げ", u"四捨五入"};
 constexpr std::array<std::u16string_view, 2> kZeroShowButtons{u"無", u"有"};
 constexpr std::array<std::u16string_view, 2> kUnitKindButtons{u"mm", u"ｍ"};
+constexpr std::array<std::u16string_view, 3> kValuePlaceItems{
+    u"中央", u"収まらない時は外側（計測点側）", u"収まらない時は外側（指定線側）"};
 
 }  // namespace
 
@@ -99,6 +105,7 @@ std::span<const std::u16string_view> PrecisionItems() { return kPrecisionItems; 
 std::span<const std::u16string_view> RoundingItems() { return kRoundingItems; }
 std::span<const std::u16string_view> ZeroShowButtons() { return kZeroShowButtons; }
 std::span<const std::u16string_view> UnitKindButtons() { return kUnitKindButtons; }
+std::span<const std::u16string_view> ValuePlaceItems() { return kValuePlaceItems; }
 
 std::u16string StoredValueOf(const OptionControls& controls, OptionControl control) {
   return std::visit(
@@ -124,6 +131,7 @@ void ApplyStoredValue(OptionControls& controls, OptionControl control, std::u16s
         using Value = std::decay_t<decltype(value)>;
         if constexpr (std::is_same_v<Value, int32_t>) {
           int32_t v = StrToIntZero(text);
+          if (info.outside == First && (v < 0 || v >= info.itemCount)) v = 0;
           if (v < 0) v = 0;
           if (v >= info.itemCount) v = info.kind == ControlKind::List ? -1 : info.itemCount - 1;
           value = v;
@@ -134,6 +142,18 @@ void ApplyStoredValue(OptionControls& controls, OptionControl control, std::u16s
         }
       },
       info.member);
+}
+
+void ApplySetValue(OptionControls& controls, OptionControl control, std::u16string_view text) {
+  const OptionControlInfo& info = InfoOf(control);
+  if (info.outside == First) {
+    const int32_t v = StrToIntZero(text);
+    if (v < 0 || v >= info.itemCount) {
+      controls.*std::get<int32_t OptionControls::*>(info.member) = -1;
+      return;
+    }
+  }
+  ApplyStoredValue(controls, control, text);
 }
 
 }  // namespace dimline

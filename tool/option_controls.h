@@ -1,4 +1,4 @@
-// The twenty options of a run as one table: for each option the name --set spells, the kind of
+// The options of a run as one table: for each option the name --set spells, the kind of
 // control that holds it, its member in OptionControls and in DimOptions, its line in the settings
 // file and how many items its list or radio group has. The accessors, the settings file, the
 // batch run's --set and the dialog's copy in and out all loop over this table.
@@ -40,11 +40,18 @@ enum class OptionControl {
   PointGap,
   Overshoot,
   ReverseOverhang,
+  ValuePlace,
 };
-inline constexpr size_t kOptionCount = 20;
+inline constexpr size_t kOptionCount = 21;
 
 // A list or a radio group holds an item index, a field its text, a check box a bool.
 enum class ControlKind { List, Radio, Field, Check };
+
+// What a stored index outside the items of a list or radio group becomes.
+enum class OutsideIndex {
+  Kept,   // below 0 the first item; beyond the last no selection (a list) or the last button
+  First,  // the first item, whichever side it lies on: the option was added behind the 34 lines
+};
 
 using ControlMember = std::variant<int32_t OptionControls::*, std::u16string OptionControls::*,
                                    bool OptionControls::*>;
@@ -59,9 +66,10 @@ struct OptionControlInfo {
   DimOptionMember option;  // where DimOptions holds the value the generation uses
   int32_t settingsLine;    // 1-based line of the settings file holding the value
   int32_t itemCount;       // items of a list or buttons of a radio group; 0 otherwise
+  OutsideIndex outside;    // how a stored index outside the items is read
 };
 
-// All twenty options, in the order of DimOptions' fields; row i is OptionControl i.
+// All the options, in the order of DimOptions' fields; row i is OptionControl i.
 std::span<const OptionControlInfo, kOptionCount> AllOptionControls();
 const OptionControlInfo& InfoOf(OptionControl control);
 // The option of that DimOptions field name (exact, case-sensitive).
@@ -74,6 +82,7 @@ std::span<const std::u16string_view> PrecisionItems();   // ComboBox4, 9 items
 std::span<const std::u16string_view> RoundingItems();    // ComboBox5, 3 items
 std::span<const std::u16string_view> ZeroShowButtons();  // RadioGroup1, 2 buttons
 std::span<const std::u16string_view> UnitKindButtons();  // RadioGroup2, 2 buttons
+std::span<const std::u16string_view> ValuePlaceItems();  // ComboBox6, 3 items
 
 // The value of one control as the settings file stores it: an item index (-1 for none), the
 // field's text as typed, "1" or "0" for a check box.
@@ -82,6 +91,11 @@ std::u16string StoredValueOf(const OptionControls& controls, OptionControl contr
 // last item becomes -1 (no selection), a radio index beyond the last button the last button. A
 // field takes the text unchanged. A check box is ticked when the text's integer is not 0, so a
 // text that is no integer clears it.
+// An index outside the items of a row read as OutsideIndex::First becomes its first item.
 void ApplyStoredValue(OptionControls& controls, OptionControl control, std::u16string_view text);
+// Sets one control from the value of --set: as ApplyStoredValue, except that a row read as
+// OutsideIndex::First takes only an index of its items; any other leaves it without a selection,
+// which the checks then report as they report a list given an index beyond its items.
+void ApplySetValue(OptionControls& controls, OptionControl control, std::u16string_view text);
 
 }  // namespace dimline

@@ -54,6 +54,8 @@ TEST(CheckOptions, EachControlReportsItsOwnMessage) {
        u"寸法補助線のはみ出し距離\u3000を入力して下さい"},
       {"reverse overhang", [](OptionControls& c) { c.reverseOverhang = u"-0.1"; },
        OptionControl::ReverseOverhang, u"逆矢印の寸法はみだし距離\u3000を入力して下さい"},
+      {"value place", [](OptionControls& c) { c.valuePlace = 3; }, OptionControl::ValuePlace,
+       u"寸法値の位置を指定して下さい"},
   };
   for (const Case& row : cases) {
     SCOPED_TRACE(row.name);

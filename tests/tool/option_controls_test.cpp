@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <vector>
+
+#include "io/number_write.h"
+#include "tool/settings_file.h"
 #include "util/encoding.h"
 
 namespace dimline {
@@ -50,15 +55,53 @@ TEST(OptionTable, NamesFindTheirOptionExactly) {
   }
 }
 
-// Lines 3 to 22 of the settings file each hold one option.
-TEST(OptionTable, SettingsLinesCoverThreeToTwentyTwoOnce) {
-  std::array<int, kOptionCount> seen{};
+// Lines 3 to 22 of the settings file each hold one of the first twenty options; ValuePlace,
+// added later, lies on line 36 behind the preview's line and reads any other index as its first.
+TEST(OptionTable, SettingsLinesCoverThreeToTwentyTwoOnceAndThenLine36) {
+  std::array<int, 20> seen{};
   for (const OptionControlInfo& info : AllOptionControls()) {
+    if (info.control == OptionControl::ValuePlace) {
+      EXPECT_EQ(info.settingsLine, static_cast<int32_t>(kValuePlaceLine));
+      EXPECT_EQ(info.outside, OutsideIndex::First);
+      continue;
+    }
+    EXPECT_EQ(info.outside, OutsideIndex::Kept);
     ASSERT_GE(info.settingsLine, 3);
     ASSERT_LE(info.settingsLine, 22);
     ++seen[static_cast<size_t>(info.settingsLine - 3)];
   }
   for (int count : seen) EXPECT_EQ(count, 1);
+}
+
+// The settings file reads a ValuePlace that is no item as 0; --set leaves the list without a
+// selection, which the checks report. The other lists keep their reading both ways.
+TEST(OptionTable, AnIndexOutsideTheItemsFromTheFileAndFromSet) {
+  const struct {
+    OptionControl control;
+    const char16_t* text;
+    int32_t stored, set;
+  } cases[] = {
+      {OptionControl::ValuePlace, u"0", 0, 0},   {OptionControl::ValuePlace, u"2", 2, 2},
+      {OptionControl::ValuePlace, u"3", 0, -1},  {OptionControl::ValuePlace, u"-1", 0, -1},
+      {OptionControl::ValuePlace, u"one", 0, 0}, {OptionControl::ValuePlace, u"1 ", 0, 0},
+      {OptionControl::StartMark, u"12", -1, -1}, {OptionControl::StartMark, u"-1", 0, 0},
+      {OptionControl::Precision, u"9", -1, -1},
+  };
+  for (const auto& row : cases) {
+    SCOPED_TRACE(Utf16ToUtf8(InfoOf(row.control).optionName) + "=" + Utf16ToUtf8(row.text));
+    OptionControls stored;
+    ApplyStoredValue(stored, row.control, row.text);
+    EXPECT_EQ(StoredValueOf(stored, row.control), IntToText(row.stored));
+    OptionControls set;
+    ApplySetValue(set, row.control, row.text);
+    EXPECT_EQ(StoredValueOf(set, row.control), IntToText(row.set));
+  }
+}
+
+TEST(OptionTable, ValuePlaceItems) {
+  const std::vector<std::u16string_view> items(ValuePlaceItems().begin(), ValuePlaceItems().end());
+  EXPECT_EQ(items, (std::vector<std::u16string_view>{u"中央", u"収まらない時は外側（計測点側）",
+                                                     u"収まらない時は外側（指定線側）"}));
 }
 
 }  // namespace

@@ -1,0 +1,295 @@
+#include "tool/value_place.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "drawing_support.h"
+#include "io/number_read.h"
+#include "tool/generation.h"
+#include "util/encoding.h"
+#include "util/regional.h"
+
+namespace dimline {
+namespace {
+
+// The two settings of the worked cases. M: scale 1, text 3 wide without spacing, line arrows
+// 3 mm at 15 degrees at both ends. A: scale 100, text 2.5 wide, "●" at both ends.
+struct Marks {
+  double s;
+  double W, G;  // the text style's character width and spacing
+  int32_t mark;
+};
+constexpr Marks kM{1, 3, 0, 0};
+constexpr Marks kA{100, 2.5, 0, 7};
+constexpr Marks kA50{50, 2.5, 0.5, 7};
+
+// A line arrow's room, 3 cos 15 degrees.
+const double kArrow = 3 * std::cos(15.0 / 180 * kPi);
+
+// A dimension of the length `len` in drawing units: horizontal from D1 = (0, 50) to D2 = (len,
+// 50) on a vertical selected line, or, on a horizontal one, vertical from (50, 0) up to (50, len).
+std::unique_ptr<TJGdata> Drawing(const Marks& setup, double len, bool isLineHorizontal) {
+  auto JG = std::make_unique<TJGdata>();
+  JG->CurLGrp = 0;
+  JG->LGrpScale[0] = setup.s;
+  JG->Mojisyu[1] = TJwwMojisyu{setup.W, setup.W, setup.G, 1};
+  JG->EntLineN = 1;
+  JG->EntLine.resize(1000);
+  TJwwEntLine& L = JG->EntLine[0];
+  L.att.Attr = 4;
+  if (isLineHorizontal) {
+    L.x2 = 100;
+    JG->IPoints[2] = TJwwIndPoint{true, 0, len, 0};
+    JG->IPoints[3] = TJwwIndPoint{true, 50, len / 2, 0};
+  } else {
+    L.y2 = 100;
+    JG->IPoints[2] = TJwwIndPoint{true, len, 0, 0};
+    JG->IPoints[3] = TJwwIndPoint{true, len / 2, 50, 0};
+  }
+  JG->EntN = 1;
+  JG->EntNo.resize(1000);
+  JG->EntNo[0] = TJwwEntNo{1, 0};
+  JG->S_Init();
+  return JG;
+}
+
+OptionControls Controls(const Marks& setup, int32_t valuePlace, bool isFullWidth = false) {
+  OptionControls c;
+  c.textKind = 1;
+  c.precision = 0;
+  c.startMark = setup.mark;
+  c.endMark = setup.mark;
+  c.fullWidth = isFullWidth;
+  c.valuePlace = valuePlace;
+  return c;  // TextGap 0.5, ReverseOverhang 2, MarkScale 1
+}
+
+DimensionPlan Plan(const TJGdata& JG, const OptionControls& controls) {
+  std::variant<DimensionPlan, Refusal> planned = PlanDimension(JG, TakeDimOptions(controls));
+  EXPECT_TRUE(std::holds_alternative<DimensionPlan>(planned));
+  return std::holds_alternative<DimensionPlan>(planned) ? std::get<DimensionPlan>(planned)
+                                                        : DimensionPlan{};
+}
+
+test::Lines Answer(const Marks& setup, double len, bool isLineHorizontal,
+                   const OptionControls& controls) {
+  auto JG = Drawing(setup, len, isLineHorizontal);
+  class Quiet : public RunView {
+    void ShowStatus(std::u16string_view) override {}
+    void ShowMessage(std::u16string_view) override {}
+  } view;
+  EXPECT_EQ(GenerateAnswer(*JG, controls, view), std::nullopt);
+  return test::SentLines(*JG);
+}
+
+// The numbers of a command line of numbers only.
+std::vector<double> Numbers(std::u16string_view line) {
+  std::vector<double> numbers;
+  for (size_t i = 0; i <= line.size();) {
+    size_t j = line.find(u' ', i);
+    if (j == std::u16string_view::npos) j = line.size();
+    numbers.push_back(StrToFloatZero(line.substr(i, j - i)));
+    i = j + 1;
+  }
+  return numbers;
+}
+
+double Length(const LineSegment& l) { return std::hypot(l.x2 - l.x1, l.y2 - l.y1); }
+
+enum class Expect { Today, Reversed, Outside };
+
+// The worked cases, ValuePlace 1 unless the row says 2. Outside: the value's middle lies `centre`
+// beyond its end along the dimension line, the line under it reaches `reach`, and the other end
+// keeps an overhang of `otherOverhang` (0: none).
+TEST(ValuePlace, WorkedCases) {
+  SetUserSeparators(NumberSeparators{u'.', u','});
+  const struct {
+    const char* name;
+    Marks setup;
+    double len;
+    std::u16string text;
+    Expect expect;
+    int32_t choice = 1;
+    bool isFullWidth = false;
+    bool isLineHorizontal = false;
+    double centre = 0, reach = 0, otherOverhang = 0;
+    bool isReversed = false;
+  } cases[] = {
+      {"1: M, 20 fits", kM, 20, u"20", Expect::Today},
+      {"2: M, 9 fits", kM, 9, u"9", Expect::Today},
+      {"3: M, 8 fits once the arrows turn", kM, 8, u"8", Expect::Reversed},
+      {"4: M, 4 reversed as before", kM, 4, u"4", Expect::Today},
+      {"5: M, 2.5 a tie", kM, 2.5, u"3", Expect::Today},
+      {"6: M, 2 beyond D2", kM, 2, u"2", Expect::Outside, 1, false, false, 0.5 + kArrow + 0.75,
+       0.5 + kArrow + 1.5, 2, true},
+      {"7: M, 2 beyond D1", kM, 2, u"2", Expect::Outside, 2, false, false, 0.5 + kArrow + 0.75,
+       0.5 + kArrow + 1.5, 2, true},
+      {"8: A, 910 fits", kA, 910, u"910", Expect::Today},
+      {"9: A, 455 beyond D2, dots not turned", kA, 455, u"455", Expect::Outside, 1, false, false,
+       300, 487.5, 0, false},
+      {"10: A, full-width 910 beyond D2", kA, 910, u"９１０", Expect::Outside, 1, true, false,
+       487.5, 862.5, 0, false},
+      {"11: A at 1:50, 455 fits", kA50, 455, u"455", Expect::Today},
+      {"12: case 6 on a horizontal line", kM, 2, u"2", Expect::Outside, 1, false, true,
+       0.5 + kArrow + 0.75, 0.5 + kArrow + 1.5, 2, true},
+  };
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.name);
+    const double s = row.setup.s;
+    const double tol = 1e-9 * s;
+    auto JG = Drawing(row.setup, row.len, row.isLineHorizontal);
+    const OptionControls today = Controls(row.setup, 0, row.isFullWidth);
+    const OptionControls chosen = Controls(row.setup, row.choice, row.isFullWidth);
+    const DimensionPlan p0 = Plan(*JG, today);
+    const DimensionPlan p = Plan(*JG, chosen);
+    ASSERT_NEAR(p.len, row.len, tol);
+    EXPECT_EQ(Utf16ToUtf8(p.text), Utf16ToUtf8(row.text));
+
+    if (row.expect == Expect::Today) {
+      EXPECT_FALSE(p.placement.isOutside);
+      EXPECT_EQ(Answer(row.setup, row.len, row.isLineHorizontal, chosen),
+                Answer(row.setup, row.len, row.isLineHorizontal, today));
+      continue;
+    }
+    if (row.expect == Expect::Reversed) {
+      EXPECT_FALSE(p0.marks.isReversed);
+      EXPECT_TRUE(p.marks.isReversed);
+      EXPECT_FALSE(p.placement.isOutside);
+      EXPECT_EQ(p.T.x, p0.T.x);
+      EXPECT_EQ(p.T.y, p0.T.y);
+      for (const EndMarkPlan* m : {&p.marks.start, &p.marks.end}) {
+        ASSERT_TRUE(m->overhang.has_value());
+        EXPECT_NEAR(Length(*m->overhang), 2 * s, tol);
+      }
+      EXPECT_NEAR(std::fmod(p.marks.end.a - p0.marks.end.a + 360, 360), 180, 1e-9);
+      continue;
+    }
+
+    // Beyond D2 along u for 1, beyond D1 against it for 2.
+    ASSERT_TRUE(p.placement.isOutside);
+    const bool isAtD2 = row.choice == 1;
+    EXPECT_EQ(p.placement.isAtD2, isAtD2);
+    EXPECT_EQ(p.marks.isReversed, row.isReversed);
+    const double ux = (p.D2.x - p.D1.x) / p.len;
+    const double uy = (p.D2.y - p.D1.y) / p.len;
+    const PlanePoint P = isAtD2 ? p.D2 : p.D1;
+    const double sign = isAtD2 ? 1 : -1;
+    EXPECT_NEAR(p.placement.centre.x, P.x + sign * row.centre * ux, tol);
+    EXPECT_NEAR(p.placement.centre.y, P.y + sign * row.centre * uy, tol);
+    // The text keeps today's direction and offset from its middle.
+    EXPECT_EQ(p.alpha, p0.alpha);
+    const double midX = (p.D1.x + p.D2.x) / 2;
+    const double midY = (p.D1.y + p.D2.y) / 2;
+    EXPECT_NEAR(p.T.x - p.placement.centre.x, p0.T.x - midX, tol);
+    EXPECT_NEAR(p.T.y - p.placement.centre.y, p0.T.y - midY, tol);
+    // The line under the value, in place of the overhang at its end.
+    const EndMarkPlan& at = isAtD2 ? p.marks.end : p.marks.start;
+    const EndMarkPlan& other = isAtD2 ? p.marks.start : p.marks.end;
+    ASSERT_TRUE(at.overhang.has_value());
+    EXPECT_NEAR(at.overhang->x1, P.x, tol);
+    EXPECT_NEAR(at.overhang->y1, P.y, tol);
+    EXPECT_NEAR(at.overhang->x2, P.x + sign * row.reach * ux, tol);
+    EXPECT_NEAR(at.overhang->y2, P.y + sign * row.reach * uy, tol);
+    ASSERT_EQ(other.overhang.has_value(), row.otherOverhang > 0);
+    if (other.overhang) {
+      EXPECT_NEAR(Length(*other.overhang), row.otherOverhang * s, tol);
+    }
+  }
+}
+
+// The value of case 12 stands past D2 above the vertical dimension line and reads upward.
+TEST(ValuePlace, OnAVerticalDimensionTheValueReadsUpwardPastItsEnd) {
+  auto JG = Drawing(kM, 2, true);
+  const DimensionPlan p = Plan(*JG, Controls(kM, 1));
+  ASSERT_TRUE(p.placement.isOutside);
+  EXPECT_NEAR(p.D1.x, 50, 1e-9);
+  EXPECT_NEAR(p.D1.y, 0, 1e-9);
+  EXPECT_NEAR(p.D2.y, 2, 1e-9);
+  EXPECT_NEAR(p.alpha, 90, 1e-9);
+  EXPECT_NEAR(p.dirX, 0, 1e-9);
+  EXPECT_NEAR(p.dirY, 10, 1e-9);
+  // Its start: the middle half its width (1.5 / 2) back along the text, TextGap to its left.
+  EXPECT_NEAR(p.placement.centre.y, 2 + 0.5 + kArrow + 0.75, 1e-9);
+  EXPECT_NEAR(p.T.x, 50 - 0.5, 1e-9);
+  EXPECT_NEAR(p.T.y, p.placement.centre.y - 0.75, 1e-9);
+}
+
+// The commands of case 6: the overhang at D1, then the arrow; the line under the value in place
+// of D2's overhang, then D2's arrow; with the dimension object, the same lines beside it.
+TEST(ValuePlace, TheLineUnderTheValueIsSentInPlaceOfTheOverhang) {
+  SetUserSeparators(NumberSeparators{u'.', u','});
+  for (bool isObject : {false, true}) {
+    SCOPED_TRACE(isObject ? "dimension object" : "line and text");
+    OptionControls today = Controls(kM, 0);
+    today.dimObject = isObject;
+    OptionControls chosen = today;
+    chosen.valuePlace = 1;
+    const test::Lines before = Answer(kM, 2, false, today);
+    const test::Lines after = Answer(kM, 2, false, chosen);
+    ASSERT_EQ(before.size(), after.size());
+    // The marks are the last twelve lines: at each end the overhang and two strokes, each after
+    // its attribute line.
+    const size_t marks = after.size() - 12;
+    std::vector<size_t> differing;
+    for (size_t i = 0; i < after.size(); ++i) {
+      if (before[i] != after[i]) differing.push_back(i);
+    }
+    // Only the value's start and D2's overhang change.
+    ASSERT_EQ(differing.size(), 2u);
+    EXPECT_LT(differing[0], marks);
+    EXPECT_TRUE(after[differing[0]].starts_with(u"cs ")) << Utf16ToUtf8(after[differing[0]]);
+    EXPECT_EQ(differing[1], marks + 7);
+    EXPECT_EQ(after[marks + 6], u"z3");
+    const std::vector<double> line = Numbers(after[marks + 7]);
+    const std::vector<double> expected{2, 50, 2 + 0.5 + kArrow + 1.5, 50};
+    ASSERT_EQ(line.size(), expected.size());
+    for (size_t k = 0; k < line.size(); ++k) EXPECT_NEAR(line[k], expected[k], 1e-9) << k;
+  }
+}
+
+// A mark's room: directional marks have their tip at the end, the others their middle.
+TEST(ValuePlace, DirectionalMarks) {
+  for (int32_t mark = 0; mark < 12; ++mark) {
+    SCOPED_TRACE(mark);
+    const bool isDirectional = mark == 0 || mark == 1 || mark == 6 || mark == 9 || mark == 11;
+    EXPECT_EQ(IsDirectionalMark(mark), isDirectional);
+  }
+}
+
+// Two centred marks that already do not fit keep their reversal when the value goes outside;
+// one directional mark among centred ones turns both.
+TEST(ValuePlace, ReversalOfMarksBesideAnOutsideValue) {
+  const struct {
+    const char* name;
+    int32_t start, end;
+    double len;
+    bool isReversed;
+  } cases[] = {
+      {"dots that fit stay", 7, 7, 3, false},
+      {"dots that do not fit stay reversed", 7, 7, 2, true},
+      {"an arrow beside a dot turns both", 0, 7, 3.5, true},
+  };
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.name);
+    DimOptions o;
+    o.StartMark = row.start;
+    o.EndMark = row.end;
+    o.MarkScale = 1;
+    o.ArrowLen = 3;
+    o.ArrowAngle = 15;
+    o.TextGap = 0.5;
+    o.ValuePlace = 2;
+    const ValuePlacement placement = PlaceValue({0, 0}, {row.len, 0}, row.len, 1, o, 3);
+    EXPECT_TRUE(placement.isOutside);
+    EXPECT_FALSE(placement.isAtD2);
+    EXPECT_EQ(placement.isReversed, row.isReversed);
+  }
+}
+
+}  // namespace
+}  // namespace dimline
