@@ -225,7 +225,7 @@ void RunSession(const BatchArgs& parsed, const std::u16string& folder,
   }
   stage = Stage::Answering;
   OptionControls controls = session.controls();
-  for (const SetValue& set : parsed.sets) ApplyStoredValue(controls, set.control, set.value);
+  for (const SetValue& set : parsed.sets) ApplySetValue(controls, set.control, set.value);
 
   BatchView view(err);
   if (std::optional<CheckFailure> failure = session.Confirm(controls)) {

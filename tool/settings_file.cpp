@@ -13,6 +13,7 @@
 #include "io/text_lines.h"
 #include "tool/layer_scale.h"
 #include "tool/option_controls.h"
+#include "tool/value_place.h"
 #include "util/file_system.h"
 #include "util/files.h"
 #include "util/text.h"
@@ -20,6 +21,9 @@
 namespace dimline {
 
 namespace {
+
+// Lines 1 to 22: the window position and the options every version reads back.
+constexpr size_t kReadBackLineCount = 22;
 
 FileResult NotASettingsFile() {
   FileResult result = FileResult::Failed(u"it is not a settings file");
@@ -41,6 +45,7 @@ void ApplySettingsLines(const std::vector<std::u16string>& lines, OptionControls
     if (line < lines.size()) ApplyStoredValue(controls, info.control, lines[line]);
   }
   if (lines.size() >= kPreviewLine) pos.isPreviewShown = lines[kPreviewLine - 1] != u"0";
+  pos.hasValuePlaceLine = lines.size() >= kValuePlaceLine;
 }
 
 std::vector<std::u16string> SettingsLines(const OptionControls& controls, const WindowPos& pos,
@@ -49,9 +54,10 @@ std::vector<std::u16string> SettingsLines(const OptionControls& controls, const 
   lines.reserve(kSettingsLineCount);
   lines.push_back(IntToText(pos.Fmx));
   lines.push_back(IntToText(pos.Fmy));
-  lines.resize(2 + kOptionCount);
+  lines.resize(kReadBackLineCount);
   for (const OptionControlInfo& info : AllOptionControls()) {
-    lines[static_cast<size_t>(info.settingsLine - 1)] = StoredValueOf(controls, info.control);
+    const size_t line = static_cast<size_t>(info.settingsLine - 1);
+    if (line < kReadBackLineCount) lines[line] = StoredValueOf(controls, info.control);
   }
   lines.push_back(IntToText(JG.CurLGrp));
   lines.push_back(FloatToText(LayerGroupScale(JG, JG.CurLGrp)));
@@ -73,7 +79,11 @@ std::vector<std::u16string> SettingsLines(const OptionControls& controls, const 
   lines.push_back(FloatToText(point(2).y));
   lines.push_back(FloatToText(point(3).x));
   lines.push_back(FloatToText(point(3).y));
-  if (pos.isPreviewShown) lines.push_back(BoolToStr01(*pos.isPreviewShown));
+  const bool writesValuePlace = controls.valuePlace != kValueCentred || pos.hasValuePlaceLine;
+  if (pos.isPreviewShown || writesValuePlace) {
+    lines.push_back(BoolToStr01(pos.isPreviewShown.value_or(true)));
+  }
+  if (writesValuePlace) lines.push_back(StoredValueOf(controls, OptionControl::ValuePlace));
   for (std::u16string& line : lines) BlankControlCharacters(line);
   return lines;
 }
@@ -96,8 +106,8 @@ bool HoldsNulIn8BitText(size_t size, const ReadBytesAt& read) {
   return false;
 }
 
-// The lines read of a settings file, the last one the preview's; what follows is never read.
-constexpr size_t kSettingsLinesRead = kPreviewLine;
+// The lines read of a settings file, the last one ValuePlace's; what follows is never read.
+constexpr size_t kSettingsLinesRead = kValuePlaceLine;
 
 // Pieces of the settings file read at a time: the file is a few hundred bytes.
 constexpr size_t kSettingsPieceBytes = size_t{1} << 16;

@@ -1,7 +1,7 @@
 // The settings file beside the executable: the options and the window position from one run to
 // the next, and, written only, a few values of the last run's drawing state. 34 lines without
-// keys; lines 1 to 22 are read back, and line 35, when the file has one, says whether the dialog
-// shows its preview.
+// keys; lines 1 to 22 are read back, line 35, when the file has one, says whether the dialog
+// shows its preview, and line 36, when it has one, where the value text goes (ValuePlace).
 #pragma once
 
 #include <cstdint>
@@ -20,6 +20,8 @@ inline constexpr size_t kSettingsLineCount = 34;
 
 // Line 35, behind the 34 lines that older versions write; they read no further than line 22.
 inline constexpr size_t kPreviewLine = 35;
+// Line 36, ValuePlace's: "0", "1" or "2"; a file without it, or another text, means 0.
+inline constexpr size_t kValuePlaceLine = 36;
 
 struct WindowPos {
   WindowPos() = default;
@@ -32,17 +34,21 @@ struct WindowPos {
   // 35, which means shown, so that a run without the dialog writes none either; a line that is
   // neither 0 nor 1 means shown.
   std::optional<bool> isPreviewShown;
+  // The file held line 36, so that it is written again even when it says 0; a file without it
+  // gains it only for a value other than 0.
+  bool hasValuePlaceLine = false;
 
   bool operator==(const WindowPos&) const = default;
 };
 
 // Applies lines in order; reading stops at the first missing line, so the controls of a missing
-// line and of all later ones keep what they hold. Lines 23 to 34 and beyond the 35th are ignored.
+// line and of all later ones keep what they hold. Lines 23 to 34 and beyond the 36th are ignored.
 void ApplySettingsLines(const std::vector<std::u16string>& lines, OptionControls& controls,
                         WindowPos& pos);
 
-// The 34 lines, from the window position, the controls and the drawing state after the run, and
-// line 35 when the position holds the preview's choice.
+// The 34 lines, from the window position, the controls and the drawing state after the run;
+// line 35 when the position holds the preview's choice or line 36 follows, "1" (shown) when it
+// holds none; line 36 when ValuePlace is not 0 or the file read held it.
 // Lines 26 to 30 describe the selected line and hold 0 when the selection holds no line. A control
 // character in a field's text is written as a blank, so that every value stays on its own line.
 std::vector<std::u16string> SettingsLines(const OptionControls& controls, const WindowPos& pos,
@@ -53,7 +59,7 @@ std::vector<std::u16string> SettingsLines(const OptionControls& controls, const 
 // its bytes cannot be read (a folder, no permission); a missing file is ok with `missing` set.
 // A file that is no settings file (not a regular file, a NUL byte in 8-bit text, bytes its
 // encoding rejects) fails with `notText` set: it must not be saved over. Only the first
-// lines up to the preview's are kept. Memory refused while reading fails with `outOfMemory` set.
+// lines up to ValuePlace's are kept. Memory refused while reading fails with `outOfMemory` set.
 FileResult OpenDatFile(const std::u16string& DatFile, OptionControls& controls, WindowPos& pos);
 
 // Replaces the file atomically as UTF-8 with a byte-order mark. A failed write leaves the

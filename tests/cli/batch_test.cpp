@@ -162,6 +162,8 @@ TEST_F(Batch, FailedChecksWriteNothing) {
       {{u"TextKind=0", u"PointGap=-1"}, u"計測点と寸法補助線の距離\u3000を入力して下さい\n"},
       {{u"TextKind=0", u"ReverseOverhang=-0.5", u"Overshoot=-1"},
        u"寸法補助線のはみ出し距離\u3000を入力して下さい\n"},
+      {{u"TextKind=0", u"ValuePlace=3"}, u"寸法値の位置を指定して下さい\n"},
+      {{u"TextKind=0", u"ValuePlace=-1"}, u"寸法値の位置を指定して下さい\n"},
   };
   for (const auto& row : cases) {
     SCOPED_TRACE(Utf16ToUtf8(row.message));
@@ -245,10 +247,10 @@ TEST_F(Batch, DefaultFilesStandBesideTheProgram) {
 TEST_F(Batch, UsageNamesEveryOption) {
   const std::u16string usage = UsageText();
   for (std::u16string_view name :
-       {u"StartMark", u"EndMark",  u"MarkScale", u"ArrowLen",  u"ArrowAngle",
-        u"TextKind",  u"Prefix",   u"Suffix",    u"Precision", u"Rounding",
-        u"ZeroShow",  u"UnitKind", u"Comma",     u"AddUnit",   u"FullWidth",
-        u"DimObject", u"TextGap",  u"PointGap",  u"Overshoot", u"ReverseOverhang"}) {
+       {u"StartMark", u"EndMark",         u"MarkScale", u"ArrowLen",  u"ArrowAngle", u"TextKind",
+        u"Prefix",    u"Suffix",          u"Precision", u"Rounding",  u"ZeroShow",   u"UnitKind",
+        u"Comma",     u"AddUnit",         u"FullWidth", u"DimObject", u"TextGap",    u"PointGap",
+        u"Overshoot", u"ReverseOverhang", u"ValuePlace"}) {
     EXPECT_NE(usage.find(u" " + std::u16string(name)), std::u16string::npos) << Utf16ToUtf8(name);
   }
   EXPECT_EQ(usage.back(), u'\n');
@@ -266,6 +268,37 @@ TEST_F(Batch, SetValuesFollowTheSettingsFileRules) {
   EXPECT_EQ(StoredLine(*dat, u"Comma"), u"1");         // ticked
   EXPECT_EQ(StoredLine(*dat, u"Suffix"), u" (typ.)");  // as typed
   EXPECT_EQ(StoredLine(*dat, u"ArrowLen"), u"3.0");
+}
+
+// --set ValuePlace is kept as line 36; a settings file without line 35 gains it as "1", the
+// preview shown, so that line 36 stays the 36th. A file without line 36 keeps its 34 lines while
+// ValuePlace stays 0.
+TEST_F(Batch, SetValuePlaceIsStoredAsLine36) {
+  const struct {
+    const char* name;
+    std::vector<std::u16string> sets;
+    std::vector<std::u16string> tail;  // the lines after the 34th
+  } cases[] = {
+      {"0 keeps 34 lines", {u"ValuePlace=0"}, {}},
+      {"1", {u"ValuePlace=1"}, {u"1", u"1"}},
+      {"2", {u"ValuePlace=2"}, {u"1", u"2"}},
+  };
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.name);
+    ScratchDir scratch;
+    WriteBytes(scratch.Path(u"JWC_TEMP.TXT"), kSelection);
+    std::vector<std::u16string> args{u"--batch", u"--set", u"TextKind=0"};
+    for (const std::u16string& set : row.sets) {
+      args.push_back(u"--set");
+      args.push_back(set);
+    }
+    ASSERT_EQ(RunBatch(args, scratch.Path(u"dimline")).status, kExitWritten);
+    std::optional<TextFile> dat = ReadTextLines(scratch.Path(u"dimline.dat"));
+    ASSERT_TRUE(dat);
+    ASSERT_EQ(dat->lines.size(), 34 + row.tail.size());
+    const std::vector<std::u16string> tail(dat->lines.begin() + 34, dat->lines.end());
+    EXPECT_EQ(tail, row.tail);
+  }
 }
 
 TEST_F(Batch, AnExchangeFileInUtf8IsAnsweredInUtf8) {

@@ -1,6 +1,6 @@
 // libFuzzer target for the settings file: any bytes are loaded over the initial options, the 34
-// lines (35 when the bytes held the preview's line) are written as the settings file would be and
-// read back. After the first load has made
+// lines (35 when the bytes held the preview's line, 36 when they held ValuePlace's or it is not 0)
+// are written as the settings file would be and read back. After the first load has made
 // the options the loader's own, writing and reading again must give the same lines and options:
 // no value may leave its line, change on the way, or shift the values after it.
 #include <cstddef>
@@ -44,7 +44,9 @@ Loaded Load(std::string_view bytes, const dimline::TJGdata& JG) {
   std::optional<dimline::TextFile> file = dimline::DecodeTextBytes(bytes);
   if (file) dimline::ApplySettingsLines(file->lines, out.controls, out.pos);
   out.lines = dimline::SettingsLines(out.controls, out.pos, JG);
-  Require(out.lines.size() == dimline::kSettingsLineCount + (out.pos.isPreviewShown ? 1 : 0));
+  const bool hasValuePlaceLine = out.pos.hasValuePlaceLine || out.controls.valuePlace != 0;
+  const size_t behind = hasValuePlaceLine ? 2 : out.pos.isPreviewShown ? 1 : 0;
+  Require(out.lines.size() == dimline::kSettingsLineCount + behind);
   for (const std::u16string& line : out.lines) {
     for (char16_t c : line) Require(c >= 0x20 && c != 0x7F);
   }

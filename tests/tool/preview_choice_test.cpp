@@ -1,4 +1,5 @@
-// Line 35 of the settings file: whether the dialog shows its preview.
+// Lines 35 and 36 of the settings file, behind the 34 that every version writes: whether the
+// dialog shows its preview, and where the value text goes (ValuePlace).
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -128,6 +129,114 @@ TEST(PreviewChoice, ARunWithoutTheDialogKeepsWhatTheFileHolds) {
     if (row.lineCount > 34) {
       EXPECT_EQ(saved->lines[34], row.line35);
     }
+  }
+}
+
+// Line 36 reads "0", "1" or "2"; a file without it or with another text means 0. Lines beyond
+// it are ignored.
+TEST(ValuePlaceLine, IsReadFromLine36Only) {
+  const std::vector<std::u16string> full = ThirtyFourLines();
+  auto with = [&full](std::vector<std::u16string> tail) {
+    std::vector<std::u16string> lines = full;
+    lines.insert(lines.end(), tail.begin(), tail.end());
+    return lines;
+  };
+  const struct {
+    const char* name;
+    std::vector<std::u16string> lines;
+    int32_t valuePlace;
+    bool hasLine;
+  } cases[] = {
+      {"34 lines", full, 0, false},
+      {"35 lines", with({u"0"}), 0, false},
+      {"0", with({u"1", u"0"}), 0, true},
+      {"1", with({u"0", u"1"}), 1, true},
+      {"2", with({u"1", u"2"}), 2, true},
+      {"3", with({u"1", u"3"}), 0, true},
+      {"-1", with({u"1", u"-1"}), 0, true},
+      {"a word", with({u"1", u"outside"}), 0, true},
+      {"an empty line", with({u"1", u""}), 0, true},
+      {"1 with a blank", with({u"1", u"1 "}), 0, true},
+      {"a line 37 besides", with({u"1", u"2", u"1"}), 2, true},
+  };
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.name);
+    OptionControls controls;
+    WindowPos pos;
+    ApplySettingsLines(row.lines, controls, pos);
+    EXPECT_EQ(controls.valuePlace, row.valuePlace);
+    EXPECT_EQ(pos.hasValuePlaceLine, row.hasLine);
+    EXPECT_EQ(controls.textKind, 4);
+  }
+}
+
+// Line 36 is written for a value other than 0 and whenever the file held it; line 35 then comes
+// before it, "1" (shown) when the file held none.
+TEST(ValuePlaceLine, IsWrittenBehindLine35) {
+  const struct {
+    const char* name;
+    int32_t valuePlace;
+    std::optional<bool> choice;
+    bool hasLine;
+    std::vector<std::u16string> tail;
+  } cases[] = {
+      {"0, no line 35", 0, std::nullopt, false, {}},
+      {"0, line 35", 0, false, false, {u"0"}},
+      {"1, no line 35", 1, std::nullopt, false, {u"1", u"1"}},
+      {"2, hidden", 2, false, false, {u"0", u"2"}},
+      {"0 where the file held line 36", 0, std::nullopt, true, {u"1", u"0"}},
+      {"0 kept", 0, true, true, {u"1", u"0"}},
+  };
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.name);
+    OptionControls controls;
+    controls.textKind = 4;
+    controls.prefix = u"L=";
+    controls.valuePlace = row.valuePlace;
+    WindowPos pos{120, 80, row.choice};
+    pos.hasValuePlaceLine = row.hasLine;
+    std::vector<std::u16string> expected = ThirtyFourLines();
+    expected.insert(expected.end(), row.tail.begin(), row.tail.end());
+    EXPECT_EQ(SettingsLines(controls, pos, TJGdata{}), expected);
+  }
+}
+
+// A run without the dialog saves a file it read with the same bytes when its lines stay as
+// they were: the second of two runs on the host's same file writes exactly what the first did.
+TEST(ValuePlaceLine, ARunWithoutTheDialogKeepsTheFilesBytes) {
+  const std::string example = ReadBytes(test::DataPath("../../examples/JWC_TEMP.TXT"));
+  const struct {
+    const char* name;
+    std::vector<std::u16string> tail;
+    int32_t valuePlace;
+  } cases[] = {
+      {"34 lines", {}, 0},
+      {"35 lines", {u"0"}, 0},
+      {"36 lines, 0", {u"0", u"0"}, 0},
+      {"36 lines, 2", {u"1", u"2"}, 2},
+  };
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.name);
+    ScratchDir dir;
+    std::vector<std::u16string> lines = ThirtyFourLines();
+    lines.insert(lines.end(), row.tail.begin(), row.tail.end());
+    ASSERT_TRUE(WriteTextLinesAtomic(dir.Path(u"dimline.dat"), lines, true));
+    std::string saved[2];
+    for (std::string& bytes : saved) {
+      WriteBytes(dir.Path(u"JWC_TEMP.TXT"), example);
+      ToolSession session(dir.Path(u""), dir.Path(u"dimline.dat"));
+      session.Show();
+      EXPECT_EQ(session.controls().valuePlace, row.valuePlace);
+      ASSERT_FALSE(session.Confirm(session.controls()).has_value());
+      KeepingView view;
+      ASSERT_EQ(session.Close(view, session.pos()), GenerationOutcome::Written);
+      bytes = ReadBytes(dir.Path(u"dimline.dat"));
+    }
+    EXPECT_EQ(saved[1], saved[0]);
+    const std::optional<TextFile> read = ReadTextLines(dir.Path(u"dimline.dat"));
+    ASSERT_TRUE(read.has_value());
+    const std::vector<std::u16string> tail(read->lines.begin() + 34, read->lines.end());
+    EXPECT_EQ(tail, row.tail);
   }
 }
 
