@@ -30,6 +30,16 @@ std::string ExampleInUtf8() {
   return "\xEF\xBB\xBF" + Utf16ToUtf8(AnsiToUtf16(ExampleBytes()).value_or(u""));
 }
 
+// The example with the measured point moved, so that the dimension measures `length` at 1:100.
+std::string ShortExample(std::string_view length) {
+  std::string bytes = ExampleBytes();
+  const std::string from = "hp2 3000 0";
+  const size_t at = bytes.find(from);
+  EXPECT_NE(at, std::string::npos);
+  if (at != std::string::npos) bytes.replace(at, from.size(), "hp2 " + std::string(length) + " 0");
+  return bytes;
+}
+
 // Options as NAME=VALUE, the way --set spells them.
 using Sets = std::vector<std::u16string>;
 
@@ -51,6 +61,8 @@ TEST(DimensionPreview, DrawsWhatJwcviewDrawsOfTheBatchRunsAnswer) {
     const char* name;
     std::string host;
     Sets sets;
+    // ValuePlace moves the value or turns the marks: the answer is not that of ValuePlace 0.
+    bool isPlaced = false;
   } cases[] = {
       {"the host's current style", ExampleBytes(), {u"TextKind=0"}},
       {"a dimension object", ExampleBytes(), {u"TextKind=3", u"DimObject=1"}},
@@ -66,6 +78,23 @@ TEST(DimensionPreview, DrawsWhatJwcviewDrawsOfTheBatchRunsAnswer) {
        {u"TextKind=1", u"ArrowLen=40", u"ArrowAngle=60", u"ReverseOverhang=5", u"TextGap=-3",
         u"PointGap=0", u"Overshoot=10"}},
       {"UTF-8", ExampleInUtf8(), {u"TextKind=2", u"Suffix=寸法", u"EndMark=11"}},
+      {"a short dimension's value beyond the measured point",
+       ShortExample("300"),
+       {u"TextKind=3", u"ValuePlace=1"},
+       true},
+      {"a short dimension object's value beyond the selected line",
+       ShortExample("300"),
+       {u"TextKind=3", u"ValuePlace=2", u"DimObject=1", u"Suffix=(typ.)"},
+       true},
+      {"dots that stay, the value beyond the measured point",
+       ShortExample("455"),
+       {u"TextKind=2", u"StartMark=7", u"EndMark=7", u"ValuePlace=1", u"Precision=0"},
+       true},
+      {"arrows turned to make room for the value",
+       ShortExample("900"),
+       {u"TextKind=1", u"ValuePlace=2"},
+       true},
+      {"a value that fits stays", ShortExample("3000"), {u"TextKind=3", u"ValuePlace=1"}},
   };
   for (const auto& row : cases) {
     SCOPED_TRACE(row.name);
@@ -85,6 +114,9 @@ TEST(DimensionPreview, DrawsWhatJwcviewDrawsOfTheBatchRunsAnswer) {
     const DimensionPreview preview(row.host);
     const OptionControls controls = ControlsOf(row.sets);
     EXPECT_EQ(preview.AnswerBytes(controls), ReadBytes(dir.Path(u"JWC_TEMP.TXT")));
+    OptionControls centred = controls;
+    centred.valuePlace = 0;
+    EXPECT_EQ(preview.AnswerBytes(centred) != preview.AnswerBytes(controls), row.isPlaced);
     const PreviewResult result = preview.Compute(controls);
     EXPECT_EQ(result.message, u"");
     ASSERT_TRUE(result.scene.has_value());
@@ -158,6 +190,11 @@ TEST(DimensionPreview, ShowsTheMessageOkWouldShow) {
        example,
        {u"TextKind=3", u"ReverseOverhang=-2"},
        u"逆矢印の寸法はみだし距離\u3000を入力して下さい"},
+      {"value place",
+       example,
+       {u"TextKind=3"},
+       u"寸法値の位置を指定して下さい",
+       [](OptionControls& c) { c.valuePlace = 3; }},
       {"the earlier of two",
        example,
        {u"TextKind=3", u"ArrowAngle=0", u"ArrowLen=0"},
