@@ -18,6 +18,14 @@ constexpr int kPanelEdge = 1;
 constexpr int kStatusHeight = 16;
 // The drawing stands this far inside the preview's panel.
 constexpr int kPreviewInset = 4;
+// Under the picture, the list of the value's place with its label above it, as the text style's
+// label stands above its list: one row of the column is too narrow for the label beside the
+// list's longest item.
+constexpr int kListHeight = 24;
+constexpr int kValuePlaceListTop = kClientHeight - kPreviewInset - kListHeight;
+constexpr int kValuePlaceLabelTop = kValuePlaceListTop - 17;
+constexpr int kPreviewColumnLeft = kClientWidth + kPreviewInset;
+constexpr int kPreviewColumnWidth = kPreviewWidth - 2 * kPreviewInset;
 
 // clang-format off
 constexpr std::array kWidgets{
@@ -54,13 +62,16 @@ constexpr std::array kWidgets{
            true},
     Widget{kPreviewToggle, CheckBox, 242, kClientPanelHeight + 13, 121, 17, u"プレビュー (&P)", 0,
            false, true},
+    Widget{kValuePlaceLabel, KeyLabel, kPreviewColumnLeft, kValuePlaceLabelTop, 0, 0,
+           u"寸法値の位置 (&L)", 0, false, false},
+    Widget{kComboBox6, DropList, kPreviewColumnLeft, kValuePlaceListTop, kPreviewColumnWidth,
+           kListHeight, u"", 0, true, true},
     // Skipped by Tab.
     Widget{kMemo1, Memo, 312, 0, 177, 225, u"", 0, false, false},
     Widget{kRadioGroup1, RadioFrame, 8, 184, 145, 41, u"小数点以下の０表示", 0, false, false},
     Widget{kRadioGroup2, RadioFrame, 160, 184, 145, 41, u"寸法値の単位", 0, false, false},
-    Widget{kPreviewPanel, Preview, kClientWidth + kPreviewInset, kPreviewInset,
-           kPreviewWidth - 2 * kPreviewInset, kClientHeight - 2 * kPreviewInset, u"", 0, false,
-           false},
+    Widget{kPreviewPanel, Preview, kPreviewColumnLeft, kPreviewInset, kPreviewColumnWidth,
+           kValuePlaceLabelTop - kPreviewInset - kPreviewInset, u"", 0, false, false},
     Widget{kLabelM, StatusLabel, kPanelEdge, kClientPanelHeight - kPanelEdge - kStatusHeight,
            kClientWidth - 2 * kPanelEdge, kStatusHeight, u"", 0, false, false},
     Widget{kFirstLabel + 0, Label, 8, 8, 0, 0, u"始点", 0, false, false},

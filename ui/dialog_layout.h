@@ -50,6 +50,7 @@ enum ControlId : int {
   kComboBox3,
   kComboBox4,
   kComboBox5,
+  kComboBox6,  // where the value goes (ValuePlace), under the preview
   kEdit1 = 1011,
   kEdit2,
   kEdit3,
@@ -73,7 +74,8 @@ enum ControlId : int {
   kLabelM = 1042,
   kPreviewToggle = 1051,  // the check box that shows or hides the preview
   kPreviewPanel = 1052,
-  kFirstLabel = 1101,  // the plain labels, numbered in table order
+  kValuePlaceLabel = 1053,  // "寸法値の位置" with its access key, just before its list
+  kFirstLabel = 1101,       // the plain labels, numbered in table order
 };
 
 enum class WidgetKind {
@@ -86,6 +88,7 @@ enum class WidgetKind {
   DefaultButton,
   Memo,         // the read-only note
   Label,        // sized to its text
+  KeyLabel,     // a label whose '&' marks the access key of the control that follows it
   SmallLabel,   // a label in the small fixed-pitch font
   StatusLabel,  // centred text, fixed size
   Preview,      // the preview panel (ui/preview_panel.h)
@@ -104,8 +107,12 @@ struct Widget {
   bool isTabStop;
 };
 
-// Every child window: first the Tab stops in Tab order, then everything the Tab key skips.
+// Every child window: first the Tab stops in Tab order, each after the label that gives it an
+// access key, then everything the Tab key skips.
 std::span<const Widget> DialogWidgets();
+
+// The preview's column, right of the form: it shows and hides with the preview.
+inline bool IsInPreviewColumn(const Widget& widget) { return widget.x >= kClientWidth; }
 
 // The sixteen lines of the note Memo1.
 std::span<const std::u16string_view> NoteLines();
@@ -133,6 +140,7 @@ inline constexpr std::array<int, kOptionCount> kOptionControlIds{
     kEdit5,               // PointGap
     kEdit6,               // Overshoot
     kEdit9,               // ReverseOverhang
+    kComboBox6,           // ValuePlace
 };
 
 // A missing row would leave an option on id 0; two rows on one id would copy two options into

@@ -312,7 +312,8 @@ void OptionsDialog::PlaceFrame(const RECT* suggested) {
 RECT OptionsDialog::PlaceOf(const Widget& widget, HDC dc) const {
   int width = Scaled(widget.width);
   int height = Scaled(widget.height);
-  if (widget.kind == WidgetKind::Label || widget.kind == WidgetKind::SmallLabel) {
+  if (widget.kind == WidgetKind::Label || widget.kind == WidgetKind::SmallLabel ||
+      widget.kind == WidgetKind::KeyLabel) {
     const std::wstring text = Wide(widget.text);
     HGDIOBJ previous = SelectObject(dc, FontOf(widget));
     SIZE size{};
@@ -334,7 +335,7 @@ void OptionsDialog::CreateWidgets() {
   HDC dc = GetDC(hwnd_);
   for (const Widget& widget : DialogWidgets()) {
     DWORD style = WS_CHILD | WS_CLIPSIBLINGS;
-    if (widget.kind != WidgetKind::Preview || isPreviewShown_) style |= WS_VISIBLE;
+    if (!IsInPreviewColumn(widget) || isPreviewShown_) style |= WS_VISIBLE;
     DWORD exStyle = 0;
     if (widget.isTabStop) style |= WS_TABSTOP;
     if (StartsGroup(widget.id)) style |= WS_GROUP;
@@ -385,6 +386,9 @@ void OptionsDialog::CreateWidgets() {
       case WidgetKind::SmallLabel:
         style |= SS_LEFT | SS_NOPREFIX;
         break;
+      case WidgetKind::KeyLabel:
+        style |= SS_LEFT;
+        break;
       case WidgetKind::StatusLabel:
         style |= SS_CENTER | SS_NOPREFIX;
         break;
@@ -408,6 +412,7 @@ void OptionsDialog::CreateWidgets() {
   AddItems(Item(kComboBox2), EndMarkItems());
   AddItems(Item(kComboBox4), PrecisionItems());
   AddItems(Item(kComboBox5), RoundingItems());
+  AddItems(Item(kComboBox6), ValuePlaceItems());
   PutControls(OptionControls{});
   SendMessageW(Item(kPreviewToggle), BM_SETCHECK, isPreviewShown_ ? BST_CHECKED : BST_UNCHECKED, 0);
 }
@@ -589,7 +594,11 @@ void OptionsDialog::FormClose() {
   WINDOWPLACEMENT placement{};
   placement.length = sizeof placement;
   if (IsIconic(hwnd_) && GetWindowPlacement(hwnd_, &placement)) frame = placement.rcNormalPosition;
-  session_.Close(*this, WindowPos{frame.left, frame.top, isPreviewShown_});
+  WindowPos pos = session_.pos();
+  pos.Fmx = frame.left;
+  pos.Fmy = frame.top;
+  pos.isPreviewShown = isPreviewShown_;
+  session_.Close(*this, pos);
   DestroyWindow(hwnd_);
 }
 
@@ -647,7 +656,9 @@ void OptionsDialog::ShowPreview(bool isShown) {
   }
   SetWindowPos(hwnd_, nullptr, left, window.top, width, frame.bottom - frame.top,
                SWP_NOZORDER | SWP_NOACTIVATE);
-  ShowWindow(Item(kPreviewPanel), isShown ? SW_SHOWNA : SW_HIDE);
+  for (const Widget& widget : DialogWidgets()) {
+    if (IsInPreviewColumn(widget)) ShowWindow(Item(widget.id), isShown ? SW_SHOWNA : SW_HIDE);
+  }
   UpdatePreview();
   InvalidateRect(hwnd_, nullptr, TRUE);
 }
@@ -691,6 +702,16 @@ LRESULT OptionsDialog::Handle(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
         return 0;
       }
       break;
+    // The dialog manager moves the focus with this message, as a dialog's own procedure does: to
+    // a given control, or to the next or previous Tab stop. An access key on a label gives the
+    // focus to the label and then to the Tab stop after it.
+    case WM_NEXTDLGCTL: {
+      HWND target = LOWORD(lParam) != 0
+                        ? reinterpret_cast<HWND>(wParam)
+                        : GetNextDlgTabItem(hwnd_, GetFocus(), wParam != 0 ? TRUE : FALSE);
+      if (target != nullptr) SetFocus(target);
+      return 0;
+    }
     // Enter presses the OK button wherever the focus is, except on another button.
     case DM_GETDEFID:
       return MAKELRESULT(kButton1, DC_HASDEFID);

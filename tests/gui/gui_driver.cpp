@@ -81,8 +81,8 @@ bool WriteFileBytes(const std::wstring& path, std::string_view bytes) {
   return ok;
 }
 
-// The settings the dialog loads: the 22 lines it reads back, UTF-8 with BOM and CR LF, and line
-// 35 when the preview's choice is given.
+// The settings the dialog loads: the 22 lines it reads back, UTF-8 with BOM and CR LF, and lines
+// 35 and 36 when the preview's choice or the value's place is given.
 struct Settings {
   int fmx = 50, fmy = 50;
   int startMark = 0, endMark = 0, textKind = 0, precision = 3, rounding = 2;
@@ -92,6 +92,8 @@ struct Settings {
   bool comma = false, addUnit = false, fullWidth = false, dimObject = false;
   // Line 35, whether the preview shows; a file of today's 34 lines when nothing.
   std::optional<bool> isPreviewShown;
+  // Line 36, ValuePlace, behind line 35 ("1" when isPreviewShown holds nothing).
+  std::optional<int> valuePlace;
 
   std::string Bytes() const {
     const std::wstring lines[] = {std::to_wstring(fmx),
@@ -118,11 +120,12 @@ struct Settings {
                                   dimObject ? L"1" : L"0"};
     std::string bytes = "\xEF\xBB\xBF";
     for (const std::wstring& line : lines) bytes += Utf8(line) + "\r\n";
-    if (isPreviewShown) {
+    if (isPreviewShown || valuePlace) {
       // Lines 23 to 34 are only written, never read.
       for (int line = 23; line <= 34; ++line) bytes += "0\r\n";
-      bytes += *isPreviewShown ? "1\r\n" : "0\r\n";
+      bytes += isPreviewShown.value_or(true) ? "1\r\n" : "0\r\n";
     }
+    if (valuePlace) bytes += std::to_string(*valuePlace) + "\r\n";
     return bytes;
   }
 };
@@ -470,10 +473,12 @@ const Place kPlaces[] = {
     {kButton2, 100, 370, 130, 35},
 };
 
-// The preview's controls: the toggle right of Cancel, the panel right of everything else.
+// The preview's controls: the toggle right of Cancel, the panel right of everything else, and
+// the list of the value's place under it.
 const Place kPreviewPlaces[] = {
     {kPreviewToggle, 242, 379, 121, 17},
-    {kPreviewPanel, 497, 4, 292, 399},
+    {kPreviewPanel, 497, 4, 292, 354},
+    {kComboBox6, 497, 379, 292, 24},
 };
 // The client area's width with the preview and without it, as today.
 constexpr int kWideClientWidth = 793;
@@ -502,6 +507,7 @@ const LabelAt kLabels[] = {
     {L"計測点と寸法補助線の距離", 8, 280},
     {L"寸法補助線のはみ出し距離", 8, 304},
     {L"逆矢印の寸法はみだし距離", 8, 328},
+    {L"寸法値の位置 (&L)", 497, 362},
 };
 
 const int kUnitLabelTops[] = {69, 256, 280, 304, 328};
@@ -512,6 +518,8 @@ const std::vector<std::wstring> kPrecisions = {L"1",        L"0.1",       L"0.01
                                                L"0.001",    L"0.0001",    L"0.00001",
                                                L"0.000001", L"0.0000001", L"0.00000001"};
 const std::vector<std::wstring> kRoundings = {L"切り捨て", L"切り上げ", L"四捨五入"};
+const std::vector<std::wstring> kValuePlaces = {L"中央", L"収まらない時は外側（計測点側）",
+                                                L"収まらない時は外側（指定線側）"};
 // The example's text styles (hcw, hch, hcd) and its current style 3.
 const std::vector<std::wstring> kExampleTextStyles = {
     L"現在の文字種(No3)",   L"No1: W2 H2 D0",   L"No2: W2.5 H2.5 D0", L"No3: W3 H3 D0.5",
@@ -548,7 +556,8 @@ const int kTabOrder[] = {kComboBox1,
                          kEdit9,
                          kButton1,
                          kButton2,
-                         kPreviewToggle};
+                         kPreviewToggle,
+                         kComboBox6};
 
 // ---- Tests ----------------------------------------------------------------------------------
 
@@ -680,9 +689,11 @@ TEST_F(FirstStart, ButtonsFramesAndBoxesCarryTheirCaptions) {
 
 // The lists: no edit part, their items, the initial selections.
 TEST_F(FirstStart, ListsHoldTheirItemsAndInitialSelections) {
-  for (int id : {kComboBox1, kComboBox2, kComboBox3, kComboBox4, kComboBox5}) {
+  for (int id : {kComboBox1, kComboBox2, kComboBox3, kComboBox4, kComboBox5, kComboBox6}) {
     EXPECT_EQ(GetWindowLongW(GetDlgItem(dialog, id), GWL_STYLE) & 3L, long{CBS_DROPDOWNLIST});
   }
+  EXPECT_TRUE(ItemsOf(GetDlgItem(dialog, kComboBox6)) == kValuePlaces);
+  EXPECT_EQ(Selection(GetDlgItem(dialog, kComboBox6)), 0);
   EXPECT_TRUE(ItemsOf(GetDlgItem(dialog, kComboBox1)) == kEndMarks);
   EXPECT_TRUE(ItemsOf(GetDlgItem(dialog, kComboBox2)) == kEndMarks);
   EXPECT_TRUE(ItemsOf(GetDlgItem(dialog, kComboBox3)) == kExampleTextStyles);
@@ -905,7 +916,7 @@ TEST_F(FirstStart, ScaledTextsFitTheirControls) {
 TEST_F(FirstStart, ScaledFontsAreTheControlsOwn) {
   const FontHandle formFont = MakeDialogFont(false);
   ASSERT_NE(formFont, nullptr);
-  for (int id : {kComboBox1, kComboBox2, kComboBox3, kComboBox4, kComboBox5}) {
+  for (int id : {kComboBox1, kComboBox2, kComboBox3, kComboBox4, kComboBox5, kComboBox6}) {
     SCOPED_TRACE("list " + std::to_string(id));
     EXPECT_EQ(SendMessageW(GetDlgItem(dialog, id), CB_GETITEMHEIGHT, 0, 0),
               LRESULT{LineHeight(formFont.get())});
@@ -1531,6 +1542,79 @@ TEST(Preview, AltPPressesTheToggle) {
   PressKey(dialog, VK_ESCAPE);
   EXPECT_EQ(child.WaitExit().value_or(999), DWORD{0});
   EXPECT_TRUE(ReadFileBytes(scratch.Dat()) == settings.Bytes());
+}
+
+// The example with the measured point 300 from the selected line at 1:100: the value does not
+// fit between the extension lines.
+std::string ShortDimension() {
+  std::string bytes = exampleBytes;
+  const std::string from = "hp2 3000 0";
+  const size_t at = bytes.find(from);
+  if (at != std::string::npos) bytes.replace(at, from.size(), "hp2 300 0");
+  return bytes;
+}
+
+// The value's place: its list under the picture, Alt+L and Tab after the toggle reach it, and
+// each choice redraws the panel at once. OK draws and stores the choice, as the batch run does.
+TEST(Preview, ValuePlaceMovesTheValueLive) {
+  Settings settings;
+  settings.textKind = 3;
+  const Scratch scratch = MakeScratch(L"value_place", settings, ShortDimension());
+  Settings outside = settings;
+  outside.valuePlace = 1;
+  const Scratch reference = MakeScratch(L"value_place_batch", outside, ShortDimension());
+  OPEN_DIALOG(child, dialog)
+  ASSERT_TRUE(WaitFocus(dialog, kComboBox1));
+  PressAlt(dialog, L'l');
+  EXPECT_TRUE(WaitFocus(dialog, kComboBox6)) << "Alt+L gave the focus to " << FocusId(dialog);
+  const std::vector<uint32_t> centred = PanelPixels(dialog);
+  EXPECT_GT(ColourCount(centred), size_t{2}) << "the panel shows no drawing";
+  Select(dialog, kComboBox6, 1);
+  const std::vector<uint32_t> atMeasuredPoint = PanelPixels(dialog);
+  EXPECT_TRUE(atMeasuredPoint != centred) << "the value stays between the extension lines";
+  Select(dialog, kComboBox6, 2);
+  const std::vector<uint32_t> atSelectedLine = PanelPixels(dialog);
+  EXPECT_TRUE(atSelectedLine != centred && atSelectedLine != atMeasuredPoint);
+  Select(dialog, kComboBox6, 0);
+  EXPECT_TRUE(PanelPixels(dialog) == centred);
+  Select(dialog, kComboBox6, 1);
+  ClickLater(dialog, kButton1);
+  EXPECT_EQ(child.WaitExit().value_or(999), DWORD{0});
+  EXPECT_EQ(RunBatch(reference, L"").value_or(999), DWORD{0});
+  EXPECT_TRUE(ReadFileBytes(scratch.Jwc()) == ReadFileBytes(reference.Jwc()));
+  EXPECT_TRUE(ReadFileBytes(scratch.Jwc()) != ShortDimension());
+  const auto dat = ReadFileBytes(scratch.Dat());
+  ASSERT_TRUE(dat.has_value());
+  EXPECT_TRUE(dat->ends_with("\r\n1\r\n1\r\n")) << "lines 35 and 36 of " << *dat;
+}
+
+// With the preview off the list hides with it and its key does nothing; the stored choice still
+// draws the value outside on OK.
+TEST(Preview, ValuePlaceWithoutThePreviewStillApplies) {
+  Settings settings;
+  settings.textKind = 3;
+  settings.isPreviewShown = false;
+  settings.valuePlace = 2;
+  const Scratch scratch = MakeScratch(L"value_place_hidden", settings, ShortDimension());
+  const Scratch reference = MakeScratch(L"value_place_hidden_batch", settings, ShortDimension());
+  OPEN_DIALOG(child, dialog)
+  ASSERT_TRUE(WaitFocus(dialog, kComboBox1));
+  RECT client{};
+  ASSERT_TRUE(GetClientRect(dialog, &client));
+  EXPECT_EQ(client.right, kTodaysClientWidth);
+  EXPECT_TRUE(!IsWindowVisible(GetDlgItem(dialog, kComboBox6)));
+  EXPECT_TRUE(!IsWindowVisible(GetDlgItem(dialog, kValuePlaceLabel)));
+  EXPECT_EQ(Selection(GetDlgItem(dialog, kComboBox6)), 2);
+  PressAlt(dialog, L'l');
+  Sleep(300);
+  EXPECT_EQ(FocusId(dialog), kComboBox1);
+  ClickLater(dialog, kButton1);
+  EXPECT_EQ(child.WaitExit().value_or(999), DWORD{0});
+  EXPECT_EQ(RunBatch(reference, L"").value_or(999), DWORD{0});
+  EXPECT_TRUE(ReadFileBytes(scratch.Jwc()) == ReadFileBytes(reference.Jwc()));
+  const auto dat = ReadFileBytes(scratch.Dat());
+  ASSERT_TRUE(dat.has_value());
+  EXPECT_TRUE(dat->ends_with("\r\n0\r\n2\r\n")) << "lines 35 and 36 of " << *dat;
 }
 
 // Holds the dialog open, filled, while scripts/gui_test.sh takes its picture: a step of the run
