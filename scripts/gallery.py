@@ -40,6 +40,9 @@ HEAD = [
 # A vertical extension line, measured 3000 to the right, the dimension line 500 above its top.
 BASE = {"line": (0, 0, 0, 2000), "p2": (3000, 0), "p3": (1500, 2500), "scales": "100"}
 
+# A short dimension: measured 300 to the right, where the value does not fit between the lines.
+SHORT = {"line": (0, 0, 0, 600), "p2": (300, 0), "p3": (150, 900)}
+
 # name, Japanese caption, English caption, geometry over BASE, options of dimline --batch.
 GALLERY = [
     ("arrow", "線矢印（長さ 3、角度 15°）", "Line arrow, length 3, angle 15°",
@@ -61,6 +64,15 @@ GALLERY = [
     ("flipped_marker", "反転した点マーカ ▲、延長なし", "Flipped point markers ▲, no overhang line",
      {"line": (0, 0, 0, 600), "p2": (450, 0), "p3": (225, 900)},
      {"StartMark": 6, "EndMark": 6, "ReverseOverhang": 0}),
+    ("value_place_centre", "寸法値の位置：中央（300 の短い寸法）",
+     "Value place: in the middle (a short dimension of 300)",
+     SHORT, {"ValuePlace": 0}),
+    ("value_place_measured", "寸法値の位置：収まらない時は外側（計測点側）",
+     "Value place: outside when it does not fit, beside the measured point",
+     SHORT, {"ValuePlace": 1}),
+    ("value_place_line", "寸法値の位置：収まらない時は外側（指定線側）",
+     "Value place: outside when it does not fit, beside the selected line",
+     SHORT, {"ValuePlace": 2}),
     ("dim_object", "寸法図形として作図（線と値が一つの図形）", "Drawn as one dimension object (line and value together)",
      {}, {"DimObject": 1}),
     ("value_precision", "精度 0.01、切り捨て、0 を表示", "Precision 0.01, truncated, zeros shown",
