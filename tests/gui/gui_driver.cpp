@@ -158,6 +158,16 @@ Scratch MakeScratch(const std::wstring& name, const std::optional<Settings>& set
   return scratch;
 }
 
+// The example with the measured point 300 from the selected line at 1:100: the value does not
+// fit between the extension lines.
+std::string ShortDimension() {
+  std::string bytes = exampleBytes;
+  const std::string from = "hp2 3000 0";
+  const size_t at = bytes.find(from);
+  if (at != std::string::npos) bytes.replace(at, from.size(), "hp2 300 0");
+  return bytes;
+}
+
 class Child {
  public:
   // A quiet child writes its messages nowhere.
@@ -1209,21 +1219,42 @@ TEST(Dialog, MinimisedWindowStoresItsPlace) {
                                             "150\r\n120\r\n"));
 }
 
+// The repeat draws with the stored options as the batch run does, the value's place included.
 TEST(Dialog, RepeatRunsWithoutTheDialog) {
   Settings settings;
   settings.textKind = 1;
   settings.suffix = L"mm";
-  const Scratch scratch = MakeScratch(L"repeat", settings);
-  const Scratch reference = MakeScratch(L"repeat_batch", settings);
-  {
-    Child child(scratch, L"--repeat");
-    EXPECT_EQ(child.WaitExit().value_or(999), DWORD{0});
-    EXPECT_TRUE(FindDialog(child, 0) == nullptr);
+  Settings outside = settings;
+  outside.valuePlace = 2;
+  const struct {
+    const wchar_t* name;
+    Settings settings;
+    std::string jwc;
+  } cases[] = {
+      {L"repeat", settings, exampleBytes},
+      {L"repeat_value_place", outside, ShortDimension()},
+  };
+  std::optional<std::string> placed;
+  for (const auto& row : cases) {
+    SCOPED_TRACE(Utf8(row.name));
+    const Scratch scratch = MakeScratch(row.name, row.settings, row.jwc);
+    const Scratch reference =
+        MakeScratch(std::wstring(row.name) + L"_batch", row.settings, row.jwc);
+    {
+      Child child(scratch, L"--repeat");
+      EXPECT_EQ(child.WaitExit().value_or(999), DWORD{0});
+      EXPECT_TRUE(FindDialog(child, 0) == nullptr);
+    }
+    EXPECT_EQ(RunBatch(reference, L"").value_or(999), DWORD{0});
+    EXPECT_TRUE(ReadFileBytes(scratch.Jwc()) != row.jwc);
+    EXPECT_TRUE(ReadFileBytes(scratch.Jwc()) == ReadFileBytes(reference.Jwc()));
+    EXPECT_TRUE(ReadFileBytes(scratch.Dat()) == ReadFileBytes(reference.Dat()));
+    placed = ReadFileBytes(scratch.Jwc());
   }
-  EXPECT_EQ(RunBatch(reference, L"").value_or(999), DWORD{0});
-  EXPECT_TRUE(ReadFileBytes(scratch.Jwc()) != exampleBytes);
-  EXPECT_TRUE(ReadFileBytes(scratch.Jwc()) == ReadFileBytes(reference.Jwc()));
-  EXPECT_TRUE(ReadFileBytes(scratch.Dat()) == ReadFileBytes(reference.Dat()));
+  // The stored place moved the value: the short dimension drawn in the middle differs.
+  const Scratch centred = MakeScratch(L"repeat_value_place_centred", settings, ShortDimension());
+  EXPECT_EQ(RunBatch(centred, L"").value_or(999), DWORD{0});
+  EXPECT_TRUE(ReadFileBytes(centred.Jwc()) != placed);
 }
 
 TEST(Dialog, RepeatWithAFailingCheckOpensTheDialog) {
@@ -1542,16 +1573,6 @@ TEST(Preview, AltPPressesTheToggle) {
   PressKey(dialog, VK_ESCAPE);
   EXPECT_EQ(child.WaitExit().value_or(999), DWORD{0});
   EXPECT_TRUE(ReadFileBytes(scratch.Dat()) == settings.Bytes());
-}
-
-// The example with the measured point 300 from the selected line at 1:100: the value does not
-// fit between the extension lines.
-std::string ShortDimension() {
-  std::string bytes = exampleBytes;
-  const std::string from = "hp2 3000 0";
-  const size_t at = bytes.find(from);
-  if (at != std::string::npos) bytes.replace(at, from.size(), "hp2 300 0");
-  return bytes;
 }
 
 // The value's place: its list under the picture, Alt+L and Tab after the toggle reach it, and
