@@ -158,15 +158,17 @@ Scratch MakeScratch(const std::wstring& name, const std::optional<Settings>& set
   return scratch;
 }
 
-// The example with the measured point 300 from the selected line at 1:100: the value does not
-// fit between the extension lines.
-std::string ShortDimension() {
+// The example with the first `from` in it replaced by `to`.
+std::string ExampleWith(const std::string& from, const std::string& to) {
   std::string bytes = exampleBytes;
-  const std::string from = "hp2 3000 0";
   const size_t at = bytes.find(from);
-  if (at != std::string::npos) bytes.replace(at, from.size(), "hp2 300 0");
+  if (at != std::string::npos) bytes.replace(at, from.size(), to);
   return bytes;
 }
+
+// The example with the measured point 300 from the selected line at 1:100: the value does not
+// fit between the extension lines.
+std::string ShortDimension() { return ExampleWith("hp2 3000 0", "hp2 300 0"); }
 
 class Child {
  public:
@@ -1283,13 +1285,7 @@ TEST(Dialog, RepeatWithAFailingCheckOpensTheDialog) {
 
 // The example with the selected line's attribute lines removed: a line without the dimension
 // attribute.
-std::string WithoutDimensionAttribute() {
-  std::string bytes = exampleBytes;
-  const std::string attribute = "\r\nz3\r\n";
-  const size_t at = bytes.find(attribute);
-  if (at != std::string::npos) bytes.replace(at, attribute.size(), "\r\n");
-  return bytes;
-}
+std::string WithoutDimensionAttribute() { return ExampleWith("\r\nz3\r\n", "\r\n"); }
 
 TEST(Dialog, RefusalShowsItsMessageAndWritesNothing) {
   Settings settings;

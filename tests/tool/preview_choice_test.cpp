@@ -26,6 +26,13 @@ std::vector<std::u16string> ThirtyFourLines() {
   return SettingsLines(controls, WindowPos{120, 80}, TJGdata{});
 }
 
+// Those lines and the lines that follow them.
+std::vector<std::u16string> ThirtyFourLinesAnd(const std::vector<std::u16string>& tail) {
+  std::vector<std::u16string> lines = ThirtyFourLines();
+  lines.insert(lines.end(), tail.begin(), tail.end());
+  return lines;
+}
+
 TEST(PreviewChoice, IsWrittenAsLine35BehindTheLinesOfToday) {
   const std::vector<std::u16string> today = ThirtyFourLines();
   ASSERT_EQ(today.size(), kSettingsLineCount);
@@ -61,11 +68,7 @@ TEST(PreviewChoice, IsWrittenAsLine35BehindTheLinesOfToday) {
 TEST(PreviewChoice, IsReadFromLine35Only) {
   const std::vector<std::u16string> full = ThirtyFourLines();
   const std::vector<std::u16string> first22(full.begin(), full.begin() + 22);
-  auto with = [&full](std::vector<std::u16string> tail) {
-    std::vector<std::u16string> lines = full;
-    lines.insert(lines.end(), tail.begin(), tail.end());
-    return lines;
-  };
+  const auto with = ThirtyFourLinesAnd;
   const struct {
     const char* name;
     std::vector<std::u16string> lines;
@@ -114,9 +117,7 @@ TEST(PreviewChoice, ARunWithoutTheDialogKeepsWhatTheFileHolds) {
     SCOPED_TRACE(row.name);
     ScratchDir dir;
     WriteBytes(dir.Path(u"JWC_TEMP.TXT"), example);
-    std::vector<std::u16string> lines = ThirtyFourLines();
-    lines.insert(lines.end(), row.tail.begin(), row.tail.end());
-    ASSERT_TRUE(WriteTextLinesAtomic(dir.Path(u"dimline.dat"), lines, true));
+    ASSERT_TRUE(WriteTextLinesAtomic(dir.Path(u"dimline.dat"), ThirtyFourLinesAnd(row.tail), true));
 
     ToolSession session(dir.Path(u""), dir.Path(u"dimline.dat"));
     session.Show();
@@ -136,11 +137,7 @@ TEST(PreviewChoice, ARunWithoutTheDialogKeepsWhatTheFileHolds) {
 // it are ignored.
 TEST(ValuePlaceLine, IsReadFromLine36Only) {
   const std::vector<std::u16string> full = ThirtyFourLines();
-  auto with = [&full](std::vector<std::u16string> tail) {
-    std::vector<std::u16string> lines = full;
-    lines.insert(lines.end(), tail.begin(), tail.end());
-    return lines;
-  };
+  const auto with = ThirtyFourLinesAnd;
   const struct {
     const char* name;
     std::vector<std::u16string> lines;
@@ -195,9 +192,7 @@ TEST(ValuePlaceLine, IsWrittenBehindLine35) {
     controls.valuePlace = row.valuePlace;
     WindowPos pos{120, 80, row.choice};
     pos.hasValuePlaceLine = row.hasLine;
-    std::vector<std::u16string> expected = ThirtyFourLines();
-    expected.insert(expected.end(), row.tail.begin(), row.tail.end());
-    EXPECT_EQ(SettingsLines(controls, pos, TJGdata{}), expected);
+    EXPECT_EQ(SettingsLines(controls, pos, TJGdata{}), ThirtyFourLinesAnd(row.tail));
   }
 }
 
@@ -218,9 +213,7 @@ TEST(ValuePlaceLine, ARunWithoutTheDialogKeepsTheFilesBytes) {
   for (const auto& row : cases) {
     SCOPED_TRACE(row.name);
     ScratchDir dir;
-    std::vector<std::u16string> lines = ThirtyFourLines();
-    lines.insert(lines.end(), row.tail.begin(), row.tail.end());
-    ASSERT_TRUE(WriteTextLinesAtomic(dir.Path(u"dimline.dat"), lines, true));
+    ASSERT_TRUE(WriteTextLinesAtomic(dir.Path(u"dimline.dat"), ThirtyFourLinesAnd(row.tail), true));
     std::string saved[2];
     for (std::string& bytes : saved) {
       WriteBytes(dir.Path(u"JWC_TEMP.TXT"), example);
