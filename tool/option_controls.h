@@ -1,7 +1,8 @@
 // The options of a run as one table: for each option the name --set spells, the kind of
 // control that holds it, its member in OptionControls and in DimOptions, its line in the settings
-// file and how many items its list or radio group has. The accessors, the settings file, the
-// batch run's --set and the dialog's copy in and out all loop over this table.
+// file, how many items its list or radio group has and how an index outside them is read. The
+// accessors, the settings file, the batch run's --set and the dialog's copy in and out all loop
+// over this table.
 #pragma once
 
 #include <array>
