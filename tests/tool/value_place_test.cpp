@@ -101,7 +101,9 @@ std::vector<double> Numbers(std::u16string_view line) {
 
 double Length(const LineSegment& l) { return std::hypot(l.x2 - l.x1, l.y2 - l.y1); }
 
-enum class Expect { Today, Reversed, Outside };
+// What a row draws: the answer of ValuePlace 0 byte for byte, the marks reversed to make room
+// for the value in the middle, or the value beyond an end.
+enum class Expect { AsCentred, Reversed, Outside };
 
 // The worked cases, ValuePlace 1 unless the row says 2. Outside: the value's middle lies `centre`
 // beyond its end along the dimension line, the line under it reaches `reach`, and the other end
@@ -120,21 +122,21 @@ TEST(ValuePlace, WorkedCases) {
     double centre = 0, reach = 0, otherOverhang = 0;
     bool isReversed = false;
   } cases[] = {
-      {"1: M, 20 fits", kM, 20, u"20", Expect::Today},
-      {"2: M, 9 fits", kM, 9, u"9", Expect::Today},
+      {"1: M, 20 fits", kM, 20, u"20", Expect::AsCentred},
+      {"2: M, 9 fits", kM, 9, u"9", Expect::AsCentred},
       {"3: M, 8 fits once the arrows turn", kM, 8, u"8", Expect::Reversed},
-      {"4: M, 4 reversed as before", kM, 4, u"4", Expect::Today},
-      {"5: M, 2.5 a tie", kM, 2.5, u"3", Expect::Today},
+      {"4: M, 4 reversed as before", kM, 4, u"4", Expect::AsCentred},
+      {"5: M, 2.5 a tie", kM, 2.5, u"3", Expect::AsCentred},
       {"6: M, 2 beyond D2", kM, 2, u"2", Expect::Outside, 1, false, false, 0.5 + kArrow + 0.75,
        0.5 + kArrow + 1.5, 2, true},
       {"7: M, 2 beyond D1", kM, 2, u"2", Expect::Outside, 2, false, false, 0.5 + kArrow + 0.75,
        0.5 + kArrow + 1.5, 2, true},
-      {"8: A, 910 fits", kA, 910, u"910", Expect::Today},
+      {"8: A, 910 fits", kA, 910, u"910", Expect::AsCentred},
       {"9: A, 455 beyond D2, dots not turned", kA, 455, u"455", Expect::Outside, 1, false, false,
        300, 487.5, 0, false},
       {"10: A, full-width 910 beyond D2", kA, 910, u"９１０", Expect::Outside, 1, true, false,
        487.5, 862.5, 0, false},
-      {"11: A at 1:50, 455 fits", kA50, 455, u"455", Expect::Today},
+      {"11: A at 1:50, 455 fits", kA50, 455, u"455", Expect::AsCentred},
       {"12: case 6 on a horizontal line", kM, 2, u"2", Expect::Outside, 1, false, true,
        0.5 + kArrow + 0.75, 0.5 + kArrow + 1.5, 2, true},
   };
@@ -143,17 +145,17 @@ TEST(ValuePlace, WorkedCases) {
     const double s = row.setup.s;
     const double tol = 1e-9 * s;
     auto JG = Drawing(row.setup, row.len, row.isLineHorizontal);
-    const OptionControls today = Controls(row.setup, 0, row.isFullWidth);
+    const OptionControls centred = Controls(row.setup, 0, row.isFullWidth);
     const OptionControls chosen = Controls(row.setup, row.choice, row.isFullWidth);
-    const DimensionPlan p0 = Plan(*JG, today);
+    const DimensionPlan p0 = Plan(*JG, centred);
     const DimensionPlan p = Plan(*JG, chosen);
     ASSERT_NEAR(p.len, row.len, tol);
     EXPECT_EQ(Utf16ToUtf8(p.text), Utf16ToUtf8(row.text));
 
-    if (row.expect == Expect::Today) {
+    if (row.expect == Expect::AsCentred) {
       EXPECT_FALSE(p.placement.isOutside);
       EXPECT_EQ(Answer(row.setup, row.len, row.isLineHorizontal, chosen),
-                Answer(row.setup, row.len, row.isLineHorizontal, today));
+                Answer(row.setup, row.len, row.isLineHorizontal, centred));
       continue;
     }
     if (row.expect == Expect::Reversed) {
@@ -181,7 +183,7 @@ TEST(ValuePlace, WorkedCases) {
     const double sign = isAtD2 ? 1 : -1;
     EXPECT_NEAR(p.placement.centre.x, P.x + sign * row.centre * ux, tol);
     EXPECT_NEAR(p.placement.centre.y, P.y + sign * row.centre * uy, tol);
-    // The text keeps today's direction and offset from its middle.
+    // The text keeps its direction and its start's offset from its middle.
     EXPECT_EQ(p.alpha, p0.alpha);
     const double midX = (p.D1.x + p.D2.x) / 2;
     const double midY = (p.D1.y + p.D2.y) / 2;
@@ -225,11 +227,11 @@ TEST(ValuePlace, TheLineUnderTheValueIsSentInPlaceOfTheOverhang) {
   SetUserSeparators(NumberSeparators{u'.', u','});
   for (bool isObject : {false, true}) {
     SCOPED_TRACE(isObject ? "dimension object" : "line and text");
-    OptionControls today = Controls(kM, 0);
-    today.dimObject = isObject;
-    OptionControls chosen = today;
+    OptionControls centred = Controls(kM, 0);
+    centred.dimObject = isObject;
+    OptionControls chosen = centred;
     chosen.valuePlace = 1;
-    const test::Lines before = Answer(kM, 2, false, today);
+    const test::Lines before = Answer(kM, 2, false, centred);
     const test::Lines after = Answer(kM, 2, false, chosen);
     ASSERT_EQ(before.size(), after.size());
     // The marks are the last twelve lines: at each end the overhang and two strokes, each after
