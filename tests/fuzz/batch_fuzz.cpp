@@ -3,8 +3,8 @@
 // documented status; unless it wrote the answer, the host's file keeps its bytes; an answer is in
 // the encoding the host used, starts with "hd", reads back, and holds no number that is not
 // finite and no control character; the settings file reads back as 34 lines, or 35 ending in the
-// preview's "0" or "1" when the file held that line, unless it was no settings file and kept its
-// bytes; and nothing is left beside the two files.
+// preview's "0" or "1", or 36 with ValuePlace's "0", "1" or "2" after it, unless it was no
+// settings file and kept its bytes; and nothing is left beside the two files.
 #include <dirent.h>
 #include <stdlib.h>
 #include <unistd.h>
@@ -135,9 +135,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // A file that is no settings file ends the run with 1 and keeps its bytes.
     const bool leftAsIs =
         status == 1 && parts.size() > 1 && IsNoSettingsFile(parts[1]) && Read(dat) == parts[1];
-    const bool keptPreviewLine = saved && saved->lines.size() == 35 &&
-                                 (saved->lines[34] == u"0" || saved->lines[34] == u"1");
-    Require(leftAsIs || (saved && saved->lines.size() == 34) || keptPreviewLine);
+    const size_t count = saved ? saved->lines.size() : 0;
+    const bool keptPreviewLine =
+        (count == 35 || count == 36) && (saved->lines[34] == u"0" || saved->lines[34] == u"1");
+    const bool keptValuePlaceLine = count == 36 && saved->lines[35].size() == 1 &&
+                                    saved->lines[35][0] >= u'0' && saved->lines[35][0] <= u'2';
+    Require(leftAsIs || count == 34 || (keptPreviewLine && (count == 35 || keptValuePlaceLine)));
   }
   DIR* dir = ::opendir(Folder().c_str());
   Require(dir != nullptr);
