@@ -1,108 +1,129 @@
 #include "view/dimension_preview.h"
 
+#include <algorithm>
+#include <cmath>
+#include <iterator>
 #include <new>
-#include <string_view>
 #include <utility>
 
-#include "host/jg_internals.h"
-#include "tool/generation.h"
-#include "tool/option_checks.h"
-#include "tool/run_sequence.h"
-#include "tool/run_view.h"
-#include "util/encoding.h"
-#include "util/file_system.h"
-#include "util/text.h"
+#include "host/answer_file.h"
+#include "io/number_write.h"
 #include "view/compose_view.h"
+#include "view/scene.h"
+#include "view/scene_limits.h"
 
 namespace dimline {
 
 namespace {
 
-// The generation's view while nothing is on screen: no status, and the message it would show
-// kept.
-class KeptMessageView final : public RunView {
- public:
-  void ShowStatus(std::u16string_view) override {}
-  void ShowMessage(std::u16string_view text) override { message = text; }
+// The margin around the dimension, as a share of its longer side and in millimetres of paper at
+// least, so that marks and the value never touch the panel's edge.
+constexpr double kFrameMargin = 0.12;
+constexpr double kFrameMarginPaper = 1.5;
 
-  std::u16string message;
-};
-
-// The lines sent, as SaveTempFile writes them: each followed by CR LF, in UTF-8 with its
-// byte-order mark when the host's file was UTF-8, in the ANSI code page otherwise.
-std::string EncodedAnswer(const TJGdata& JG) {
-  std::u16string text;
-  if (JG.SentLineN() <= 0) {
-    text = u"hq\r\n";
-  } else {
-    for (int32_t i = 0; i < JG.SentLineN(); ++i) {
-      text += JG.SentLine(i);
-      text += u"\r\n";
-    }
+void Widen(SceneBounds& all, bool& any, const SceneBounds& b) {
+  if (!any) {
+    all = b;
+    any = true;
+    return;
   }
-  if (JG.MojiCode) return "\xEF\xBB\xBF" + Utf16ToUtf8(text);
-  return Utf16ToAnsi(text);
+  all.minX = std::min(all.minX, b.minX);
+  all.minY = std::min(all.minY, b.minY);
+  all.maxX = std::max(all.maxX, b.maxX);
+  all.maxY = std::max(all.maxY, b.maxY);
 }
 
-// An answer that begins with "hd" replaces the host's selection, which then shows in grey.
-bool BeginsWithHd(const TJGdata& JG) {
-  return JG.SentLineN() > 0 && StripBlanks(JG.SentLine(0)) == u"hd";
+// A primitive the view adds (kind 0) is an indicated point or its label.
+template <class Primitive>
+bool IsGuide(const Primitive& p) {
+  return p.source.kind == 0;
+}
+
+// The scale of the indicated points' layer group, in which the dimension is drawn.
+double DimensionScale(const TJGdata& host) {
+  const double own = host.LGrpScale[static_cast<size_t>(std::clamp(host.CurLGrp, 0, 15))];
+  return std::abs(own) > 1e-10 ? own : 1;
 }
 
 }  // namespace
 
-DimensionPreview::DimensionPreview(std::optional<std::string> hostBytes)
-    : hostBytes_(std::move(hostBytes)), host_(std::make_unique<TJGdata>()) {
-  // Bytes the reader refuses are an exchange file that could not be read.
-  if (hostBytes_ && !ParseTempText(*host_, *hostBytes_)) {
-    hostBytes_.reset();
-    host_ = std::make_unique<TJGdata>();
+bool DimensionBounds(const Scene& answer, int extensionLines, SceneBounds& bounds) {
+  bool any = false;
+  SceneBounds b;
+  for (const ScenePolyline& l : answer.lines) {
+    if (IsGuide(l) || (l.source.kind == 1 && l.source.index < extensionLines)) continue;
+    if (BoundsOf(l, b)) Widen(bounds, any, b);
+  }
+  for (const SceneArc& a : answer.arcs)
+    if (!IsGuide(a) && BoundsOf(a, b)) Widen(bounds, any, b);
+  for (const ScenePolygon& g : answer.polygons)
+    if (!IsGuide(g) && BoundsOf(g, b)) Widen(bounds, any, b);
+  for (const SceneText& t : answer.texts)
+    if (!IsGuide(t) && BoundsOf(t, b)) Widen(bounds, any, b);
+  for (const SceneMarker& m : answer.markers)
+    if (!IsGuide(m) && BoundsOf(m, b)) Widen(bounds, any, b);
+  return any;
+}
+
+Scene WholeScene(const PreviewResult& result) {
+  Scene scene = result.before ? *result.before : Scene{};
+  if (!result.scene) return scene;
+  const Scene& answer = *result.scene;
+  scene.lines.insert(scene.lines.end(), answer.lines.begin(), answer.lines.end());
+  scene.arcs.insert(scene.arcs.end(), answer.arcs.begin(), answer.arcs.end());
+  scene.polygons.insert(scene.polygons.end(), answer.polygons.begin(), answer.polygons.end());
+  scene.texts.insert(scene.texts.end(), answer.texts.begin(), answer.texts.end());
+  scene.markers.insert(scene.markers.end(), answer.markers.begin(), answer.markers.end());
+  scene.paper = answer.paper;
+  scene.leftOut += answer.leftOut;
+  Scene bar = ScaleBarBelow(scene);
+  if (LeaveOutUndrawable(bar).Total() == 0) {
+    scene.lines.insert(scene.lines.end(), bar.lines.begin(), bar.lines.end());
+    scene.texts.insert(scene.texts.end(), bar.texts.begin(), bar.texts.end());
+  }
+  return scene;
+}
+
+DimensionPreview::DimensionPreview(const TJGdata* host) : host_(host) {
+  if (host_) {
+    scaleNote_ = u"用紙上 10mm\u3000縮尺 1/";
+    AppendFloat(scaleNote_, DimensionScale(*host_));
   }
 }
 
 DimensionPreview::~DimensionPreview() = default;
 
-std::optional<std::string> DimensionPreview::KeepBytes(const std::u16string& exchangePath) {
-  std::optional<std::string> bytes;
-  if (exchangePath.empty()) return bytes;
-  const FileResult result =
-      ReadFileBytes(exchangePath, [&bytes](std::string_view content) { bytes.emplace(content); });
-  if (!result) bytes.reset();
-  return bytes;
-}
-
-DimensionPreview::Answer DimensionPreview::Generate(const OptionControls& controls) const {
-  // A fresh drawing state stands for the one read when the dialog opened, when the file could
-  // not be read, as OK then checks against it.
-  if (std::optional<CheckFailure> failure = CheckConfirmation(controls, host_.get())) {
-    return Answer{std::nullopt, std::move(failure->message)};
-  }
-  if (!hostBytes_) return Answer{std::nullopt, std::u16string(kUnreadableExchangeMessage)};
-  TJGdata JG;
-  ParseTempText(JG, *hostBytes_);
-  JG.S_Init();
-  KeptMessageView view;
-  if (GenerateAnswer(JG, controls, view)) return Answer{std::nullopt, std::move(view.message)};
-  return Answer{EncodedAnswer(JG), {}, BeginsWithHd(JG)};
-}
-
-std::optional<std::string> DimensionPreview::AnswerBytes(const OptionControls& controls) const {
-  return Generate(controls).bytes;
-}
-
-PreviewResult DimensionPreview::Compute(const OptionControls& controls) const {
+PreviewResult DimensionPreview::Compose(std::string_view answerBytes, int extensionLines) const {
   PreviewResult result;
   try {
-    Answer answer = Generate(controls);
-    if (!answer.bytes) {
-      result.message = std::move(answer.message);
-      return result;
-    }
     TJGdata drawing;
-    ParseTempText(drawing, *answer.bytes);
-    result.scene = ComposeView(drawing, host_.get(), answer.replacesSelection);
+    FileResult read;
+    bool replacesSelection = false;
+    if (!OpenAnswerText(drawing, answerBytes, read, replacesSelection)) return result;
+    if (host_) {
+      std::shared_ptr<const Scene>& before = replacesSelection ? replaced_ : kept_;
+      if (!before) before = std::make_shared<const Scene>(ComposeBefore(*host_, replacesSelection));
+      result.before = before;
+    }
+    result.scene = ComposeAnswer(drawing, host_);
+    const Scene& answer = *result.scene;
+    const double paper = SheetOf(answer).paper;
+    SceneBounds box;
+    if (DimensionBounds(answer, extensionLines, box)) {
+      const double margin =
+          std::max(kFrameMargin * std::max(box.maxX - box.minX, box.maxY - box.minY),
+                   kFrameMarginPaper * std::abs(paper));
+      result.frame.paper = paper;
+      result.frame.left = box.minX - margin;
+      result.frame.top = box.maxY + margin;
+      result.frame.width = box.maxX - box.minX + 2 * margin;
+      result.frame.height = box.maxY - box.minY + 2 * margin;
+    } else {
+      result.frame = SheetOf(answer);
+    }
+    result.scaleNote = scaleNote_;
   } catch (const std::bad_alloc&) {
-    // A selection too large for the memory left shows an empty panel; OK reports it as today.
+    // A selection too large for the memory left shows an empty panel; OK reports it as usual.
     result = PreviewResult{};
   }
   return result;

@@ -11,6 +11,8 @@
 #include "cli/view_command.h"
 #include "test_support.h"
 #include "tool/option_controls.h"
+#include "tool/pending_answer.h"
+#include "ui/preview_of.h"
 #include "util/encoding.h"
 #include "view/svg_writer.h"
 
@@ -43,6 +45,28 @@ OptionControls ControlsOf(const Sets& sets) {
   }
   return controls;
 }
+
+// The preview as the dialog makes it: the host's bytes read once, as the session reads its file,
+// and each change answered from that one reading.
+class Preview {
+ public:
+  explicit Preview(const std::optional<std::string>& bytes)
+      : isRead_(bytes && JG_.OpenTempText(*bytes)), view_(isRead_ ? &JG_ : nullptr) {
+    JG_.S_Init();
+  }
+
+  PreviewResult Compute(const OptionControls& controls) {
+    return PreviewOf(view_, AnswerOkWouldWrite(JG_, isRead_, controls));
+  }
+  std::optional<std::string> AnswerBytes(const OptionControls& controls) {
+    return AnswerOkWouldWrite(JG_, isRead_, controls).bytes;
+  }
+
+ private:
+  TJGdata JG_;
+  bool isRead_;
+  DimensionPreview view_;
+};
 
 // What OK would write and draw is what the batch run writes and jwcview draws of it over the
 // host's file, for the example in either encoding and a range of options.
@@ -82,23 +106,26 @@ TEST(DimensionPreview, DrawsWhatJwcviewDrawsOfTheBatchRunsAnswer) {
         RunJwcView({dir.Path(u"JWC_TEMP.TXT"), u"--before", dir.Path(u"host.txt")});
     ASSERT_EQ(drawn.status, 0);
 
-    const DimensionPreview preview(row.host);
+    Preview preview(row.host);
     const OptionControls controls = ControlsOf(row.sets);
     EXPECT_EQ(preview.AnswerBytes(controls), ReadBytes(dir.Path(u"JWC_TEMP.TXT")));
     const PreviewResult result = preview.Compute(controls);
     EXPECT_EQ(result.message, u"");
     ASSERT_TRUE(result.scene.has_value());
-    EXPECT_EQ(SceneToSvg(*result.scene), drawn.out);
+    EXPECT_EQ(SceneToSvg(WholeScene(result)), drawn.out);
   }
 }
 
 // The preview's state is its own: computing again, after other options, gives the same picture.
 TEST(DimensionPreview, LeavesNoTraceFromOneChangeToTheNext) {
-  const DimensionPreview preview(ExampleBytes());
+  Preview preview(ExampleBytes());
   const OptionControls first = ControlsOf({u"TextKind=3", u"Overshoot=50"});
-  const std::string before = SceneToSvg(*preview.Compute(first).scene);
+  const std::string before = SceneToSvg(WholeScene(preview.Compute(first)));
+  const std::optional<std::string> bytes = preview.AnswerBytes(first);
   ASSERT_TRUE(preview.Compute(ControlsOf({u"TextKind=3", u"Overshoot=0"})).scene.has_value());
-  EXPECT_EQ(SceneToSvg(*preview.Compute(first).scene), before);
+  ASSERT_TRUE(preview.Compute(ControlsOf({u"TextKind=3", u"DimObject=1"})).scene.has_value());
+  EXPECT_EQ(SceneToSvg(WholeScene(preview.Compute(first))), before);
+  EXPECT_EQ(preview.AnswerBytes(first), bytes);
 }
 
 // Where OK stops with a message, the preview holds that message and no picture: each check in
@@ -185,7 +212,7 @@ TEST(DimensionPreview, ShowsTheMessageOkWouldShow) {
   };
   for (const auto& row : cases) {
     SCOPED_TRACE(row.name);
-    const DimensionPreview preview(row.host);
+    Preview preview(row.host);
     OptionControls controls = ControlsOf(row.sets);
     if (row.adjust != nullptr) row.adjust(controls);
     const PreviewResult result = preview.Compute(controls);
@@ -197,7 +224,7 @@ TEST(DimensionPreview, ShowsTheMessageOkWouldShow) {
 
 // A UTF-8 answer holds any character, so the code page's check does not apply to it.
 TEST(DimensionPreview, AUtf8AnswerHoldsWhatTheCodePageCannot) {
-  const DimensionPreview preview(ExampleInUtf8());
+  Preview preview(ExampleInUtf8());
   const PreviewResult result = preview.Compute(ControlsOf({u"TextKind=3", u"Suffix=\U0001F600"}));
   EXPECT_EQ(result.message, u"");
   EXPECT_TRUE(result.scene.has_value());
