@@ -307,13 +307,14 @@ void PaintPreview(void* dcHandle, int width, int height, int dpi, const PreviewR
 
   // Everything is cut at the frame: what reaches beyond the dimension's sheet is not shown.
   const int saved = SaveDC(dc);
-  const POINT corner = PixelOf(fit, {result.frame.left, result.frame.top});
-  const POINT far = PixelOf(
+  const POINT topLeft = PixelOf(fit, {result.frame.left, result.frame.top});
+  const POINT bottomRight = PixelOf(
       fit, {result.frame.left + result.frame.width, result.frame.top - result.frame.height});
-  IntersectClipRect(dc, std::max<LONG>(corner.x, 0), std::max<LONG>(corner.y, 0),
-                    std::min<LONG>(far.x, width), std::min<LONG>(far.y, pictureHeight));
+  IntersectClipRect(dc, std::max<LONG>(topLeft.x, 0), std::max<LONG>(topLeft.y, 0),
+                    std::min<LONG>(bottomRight.x, width),
+                    std::min<LONG>(bottomRight.y, pictureHeight));
   Painter painter(dc, fit);
-  const Scene& answer = *result.scene;
+  const Scene& answer = result.enlarged ? *result.enlarged : *result.scene;
   painter.Guides(answer);
   for (const SceneText& t : answer.texts)
     if (t.tone == Tone::Drawn) painter.ClearBehind(t);

@@ -45,7 +45,88 @@ double DimensionScale(const TJGdata& host) {
   return std::abs(own) > 1e-10 ? own : 1;
 }
 
+bool IsExtensionLine(const ScenePolyline& l, int extensionLines) {
+  return l.source.kind == 1 && l.source.index < extensionLines;
+}
+
+double Distance(ScenePoint a, ScenePoint b) { return std::hypot(a.x - b.x, a.y - b.y); }
+
+// Enlarges primitives by a factor about a point.
+struct Enlarger {
+  ScenePoint at;
+  double factor;
+
+  ScenePoint operator()(ScenePoint p) const {
+    return {at.x + (p.x - at.x) * factor, at.y + (p.y - at.y) * factor};
+  }
+  void Points(std::vector<ScenePoint>& points) const {
+    for (ScenePoint& p : points) p = (*this)(p);
+  }
+  void Arc(SceneArc& a) const {
+    a.centre = (*this)(a.centre);
+    a.rx *= factor;
+    a.ry *= factor;
+  }
+};
+
+// The middle of the primitive's box.
+template <class Primitive>
+ScenePoint MiddleOf(const Primitive& p) {
+  SceneBounds b;
+  if (!BoundsOf(p, b)) return {};
+  return {(b.minX + b.maxX) / 2, (b.minY + b.maxY) / 2};
+}
+
 }  // namespace
+
+Scene EnlargeMarks(const Scene& answer, int extensionLines, double factor) {
+  Scene out = answer;
+  // The dimension line: the longest line of the answer that is not an extension line.
+  const ScenePolyline* dimensionLine = nullptr;
+  double longest = -1;
+  for (const ScenePolyline& l : out.lines) {
+    if (IsGuide(l) || IsExtensionLine(l, extensionLines) || l.points.size() != 2) continue;
+    const double length = Distance(l.points[0], l.points[1]);
+    if (length > longest) {
+      longest = length;
+      dimensionLine = &l;
+    }
+  }
+  if (dimensionLine == nullptr) return out;
+  const ScenePoint ends[2] = {dimensionLine->points[0], dimensionLine->points[1]};
+  auto about = [&](ScenePoint middle) {
+    const ScenePoint end =
+        Distance(middle, ends[0]) <= Distance(middle, ends[1]) ? ends[0] : ends[1];
+    return Enlarger{end, factor};
+  };
+  for (ScenePolyline& l : out.lines) {
+    if (&l == dimensionLine || IsGuide(l) || IsExtensionLine(l, extensionLines)) continue;
+    about(MiddleOf(l)).Points(l.points);
+  }
+  for (SceneArc& a : out.arcs)
+    if (!IsGuide(a)) about(MiddleOf(a)).Arc(a);
+  for (ScenePolygon& g : out.polygons)
+    if (!IsGuide(g)) about(MiddleOf(g)).Points(g.points);
+  for (SceneMarker& m : out.markers) {
+    if (IsGuide(m)) continue;
+    const Enlarger e = about(m.at);
+    m.at = e(m.at);
+    m.unit *= factor;
+    for (ScenePolyline& l : m.shape.lines) e.Points(l.points);
+    for (ScenePolygon& g : m.shape.fills) e.Points(g.points);
+    for (SceneArc& a : m.shape.arcs) e.Arc(a);
+  }
+  // The value grows about its middle, keeping its direction.
+  for (SceneText& t : out.texts) {
+    if (IsGuide(t)) continue;
+    const Enlarger e{MiddleOf(t), factor};
+    t.origin = e(t.origin);
+    t.width *= factor;
+    t.height *= factor;
+    t.spacing *= factor;
+  }
+  return out;
+}
 
 bool DimensionBounds(const Scene& answer, int extensionLines, SceneBounds& bounds) {
   bool any = false;
@@ -109,7 +190,19 @@ PreviewResult DimensionPreview::Compose(std::string_view answerBytes, int extens
     const Scene& answer = *result.scene;
     const double paper = SheetOf(answer).paper;
     SceneBounds box;
-    if (DimensionBounds(answer, extensionLines, box)) {
+    bool isFramed = DimensionBounds(answer, extensionLines, box);
+    // A value too small beside a long dimension line is enlarged with the marks, and the frame
+    // taken again around them.
+    double valueHeight = 0;
+    for (const SceneText& t : answer.texts)
+      if (!IsGuide(t)) valueHeight = std::max(valueHeight, t.height);
+    const double longer = std::max(box.maxX - box.minX, box.maxY - box.minY);
+    if (isFramed && valueHeight > 0 && valueHeight < kLeastValueShare * longer) {
+      result.enlarged =
+          EnlargeMarks(answer, extensionLines, kLeastValueShare * longer / valueHeight);
+      isFramed = DimensionBounds(*result.enlarged, extensionLines, box);
+    }
+    if (isFramed) {
       const double margin =
           std::max(kFrameMargin * std::max(box.maxX - box.minX, box.maxY - box.minY),
                    kFrameMarginPaper * std::abs(paper));

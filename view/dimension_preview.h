@@ -22,6 +22,10 @@ struct PreviewResult {
   std::shared_ptr<const Scene> before;
   // The answer's entities, then the indicated points (view/compose_view.h).
   std::optional<Scene> scene;
+  // The answer as the panel shows it when its value and marks would be too small to see beside
+  // a long dimension line: the value and the marks enlarged about the line's ends. Nothing when
+  // they are shown at their size.
+  std::optional<Scene> enlarged;
   // The sheet the panel shows: the dimension with a margin. Extension lines, the host's lines
   // and the indicated points are cut at its edges.
   SheetFrame frame;
@@ -55,6 +59,14 @@ class DimensionPreview {
   mutable std::shared_ptr<const Scene> kept_, replaced_;
   std::u16string scaleNote_;
 };
+
+// The share of the frame's longer side that the value's height takes at least in the panel.
+inline constexpr double kLeastValueShare = 0.06;
+
+// The answer with its value text and its marks (every primitive but the extension lines, the
+// indicated points and the dimension line, the longest line left) enlarged by `factor`: the
+// value about its middle, each mark about the end of the dimension line nearer to it.
+Scene EnlargeMarks(const Scene& answer, int extensionLines, double factor);
 
 // The box of the dimension in `answer`: every primitive of the answer but its first
 // `extensionLines` lines and the indicated points; false when nothing is left.

@@ -1353,6 +1353,58 @@ TEST(Dialog, CharactersTheCodePageCannotHoldFailTheCheck) {
   EXPECT_TRUE(ReadFileBytes(scratch.Dat()) == settings.Bytes());
 }
 
+// ---- The window on the screen -----------------------------------------------------------------
+
+// The dialog stands wholly inside the work area of the monitor nearest it.
+void ExpectWhollyOnScreen(HWND dialog) {
+  RECT frame{};
+  ASSERT_TRUE(GetWindowRect(dialog, &frame));
+  MONITORINFO monitor{};
+  monitor.cbSize = sizeof monitor;
+  ASSERT_TRUE(GetMonitorInfoW(MonitorFromWindow(dialog, MONITOR_DEFAULTTONEAREST), &monitor));
+  const RECT& work = monitor.rcWork;
+  EXPECT_TRUE(frame.left >= work.left && frame.top >= work.top && frame.right <= work.right &&
+              frame.bottom <= work.bottom)
+      << "the window at " << ShowRect(frame) << " is not wholly inside the work area "
+      << ShowRect(work);
+}
+
+// A stored place off the screen, or one that leaves OK and Cancel below its edge, opens the
+// window wholly on the screen, at its size; OK then stores the place the window has.
+TEST(OnScreen, StoredPlacesOffTheScreenAreBroughtOnIt) {
+  const POINT places[] = {{3000, 2000}, {1300, 800}};
+  for (const POINT stored : places) {
+    SCOPED_TRACE("stored at " + std::to_string(stored.x) + ", " + std::to_string(stored.y));
+    Settings settings;
+    settings.fmx = stored.x;
+    settings.fmy = stored.y;
+    settings.textKind = 3;
+    const Scratch scratch = MakeScratch(L"on_screen_" + std::to_wstring(stored.x), settings);
+    OPEN_DIALOG(child, dialog)
+    ExpectWhollyOnScreen(dialog);
+    RECT frame{}, client{};
+    ASSERT_TRUE(GetWindowRect(dialog, &frame));
+    ASSERT_TRUE(GetClientRect(dialog, &client));
+    EXPECT_PRED2(IsNear, client.right - client.left, Scaled(kWideClientWidth));
+    ClickLater(dialog, kButton1);
+    EXPECT_EQ(child.WaitExit().value_or(999), DWORD{0});
+    const auto dat = ReadFileBytes(scratch.Dat());
+    ASSERT_TRUE(dat.has_value());
+    const std::string place =
+        std::to_string(frame.left) + "\r\n" + std::to_string(frame.top) + "\r\n";
+    EXPECT_EQ(dat->substr(3, place.size()), place);
+  }
+}
+
+// The first start's place, at any resolution, leaves the whole window on the screen.
+TEST(OnScreen, FirstStartIsWhollyOnTheScreen) {
+  const Scratch scratch = MakeScratch(L"on_screen_first", std::nullopt);
+  OPEN_DIALOG(child, dialog)
+  ExpectWhollyOnScreen(dialog);
+  PressKey(dialog, VK_ESCAPE);
+  EXPECT_EQ(child.WaitExit().value_or(999), DWORD{0});
+}
+
 // ---- The preview ------------------------------------------------------------------------------
 
 // The preview panel's pixels as the screen shows them, once it has painted what it holds.
