@@ -318,9 +318,7 @@ void PaintPreview(void* dcHandle, int width, int height, int dpi, const PreviewR
   painter.Guides(answer);
   for (const SceneText& t : answer.texts)
     if (t.tone == Tone::Drawn) painter.ClearBehind(t);
-  if (result.before) {
-    for (Tone tone : {Tone::Before, Tone::Drawn}) painter.Layer(*result.before, tone);
-  }
+  for (Tone tone : {Tone::Before, Tone::Drawn}) painter.Layer(result.beforeInFrame, tone);
   painter.Answer(answer);
   RestoreDC(dc, saved);
 

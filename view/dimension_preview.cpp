@@ -77,6 +77,34 @@ ScenePoint MiddleOf(const Primitive& p) {
   return {(b.minX + b.maxX) / 2, (b.minY + b.maxY) / 2};
 }
 
+// The boxes of the primitives, in their order; a primitive without one gets an inverted box,
+// which meets no frame.
+template <class Primitive>
+std::vector<SceneBounds> BoxesOf(const std::vector<Primitive>& primitives) {
+  std::vector<SceneBounds> boxes;
+  boxes.reserve(primitives.size());
+  for (const Primitive& p : primitives) {
+    SceneBounds b;
+    if (!BoundsOf(p, b)) b = {1, 1, 0, 0};
+    boxes.push_back(b);
+  }
+  return boxes;
+}
+
+bool Meets(const SceneBounds& b, const SheetFrame& frame) {
+  return b.minX <= frame.left + frame.width && b.maxX >= frame.left && b.minY <= frame.top &&
+         b.maxY >= frame.top - frame.height;
+}
+
+// The primitives whose boxes meet the frame, appended to `to`.
+template <class Primitive>
+void InFrame(std::vector<Primitive>& to, const std::vector<Primitive>& from,
+             const std::vector<SceneBounds>& boxes, const SheetFrame& frame) {
+  for (size_t i = 0; i < from.size(); ++i) {
+    if (Meets(boxes[i], frame)) to.push_back(from[i]);
+  }
+}
+
 }  // namespace
 
 Scene EnlargeMarks(const Scene& answer, int extensionLines, double factor) {
@@ -174,6 +202,21 @@ DimensionPreview::DimensionPreview(const TJGdata* host) : host_(host) {
 
 DimensionPreview::~DimensionPreview() = default;
 
+const DimensionPreview::HostPicture& DimensionPreview::Host(bool replacesSelection) const {
+  std::optional<HostPicture>& picture = replacesSelection ? replaced_ : kept_;
+  if (!picture) {
+    auto scene = std::make_shared<const Scene>(ComposeBefore(*host_, replacesSelection));
+    HostPicture made{scene,
+                     BoxesOf(scene->lines),
+                     BoxesOf(scene->arcs),
+                     BoxesOf(scene->polygons),
+                     BoxesOf(scene->texts),
+                     BoxesOf(scene->markers)};
+    picture = std::move(made);
+  }
+  return *picture;
+}
+
 PreviewResult DimensionPreview::Compose(std::string_view answerBytes, int extensionLines) const {
   PreviewResult result;
   try {
@@ -181,11 +224,8 @@ PreviewResult DimensionPreview::Compose(std::string_view answerBytes, int extens
     FileResult read;
     bool replacesSelection = false;
     if (!OpenAnswerText(drawing, answerBytes, read, replacesSelection)) return result;
-    if (host_) {
-      std::shared_ptr<const Scene>& before = replacesSelection ? replaced_ : kept_;
-      if (!before) before = std::make_shared<const Scene>(ComposeBefore(*host_, replacesSelection));
-      result.before = before;
-    }
+    const HostPicture* host = host_ ? &Host(replacesSelection) : nullptr;
+    if (host) result.before = host->scene;
     result.scene = ComposeAnswer(drawing, host_);
     const Scene& answer = *result.scene;
     const double paper = SheetOf(answer).paper;
@@ -213,6 +253,15 @@ PreviewResult DimensionPreview::Compose(std::string_view answerBytes, int extens
       result.frame.height = box.maxY - box.minY + 2 * margin;
     } else {
       result.frame = SheetOf(answer);
+    }
+    if (host) {
+      const Scene& before = *host->scene;
+      InFrame(result.beforeInFrame.lines, before.lines, host->lines, result.frame);
+      InFrame(result.beforeInFrame.arcs, before.arcs, host->arcs, result.frame);
+      InFrame(result.beforeInFrame.polygons, before.polygons, host->polygons, result.frame);
+      InFrame(result.beforeInFrame.texts, before.texts, host->texts, result.frame);
+      InFrame(result.beforeInFrame.markers, before.markers, host->markers, result.frame);
+      result.beforeInFrame.paper = before.paper;
     }
     result.scaleNote = scaleNote_;
   } catch (const std::bad_alloc&) {

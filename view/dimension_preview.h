@@ -18,8 +18,10 @@ namespace dimline {
 
 // What the panel shows: the picture, or the message OK would show.
 struct PreviewResult {
-  // The host's entities, beneath the answer; shared by every change.
+  // The host's entities, beneath the answer, composed once and shared by every change.
   std::shared_ptr<const Scene> before;
+  // Those of them that reach into the frame, which is all the panel draws.
+  Scene beforeInFrame;
   // The answer's entities, then the indicated points (view/compose_view.h).
   std::optional<Scene> scene;
   // The answer as the panel shows it when its value and marks would be too small to see beside
@@ -53,10 +55,17 @@ class DimensionPreview {
   PreviewResult Compose(std::string_view answerBytes, int extensionLines) const;
 
  private:
+  // The host's entities in one tone with the box of each, in the scene's order.
+  struct HostPicture {
+    std::shared_ptr<const Scene> scene;
+    std::vector<SceneBounds> lines, arcs, polygons, texts, markers;
+  };
+  const HostPicture& Host(bool replacesSelection) const;
+
   const TJGdata* host_;
   // The host's entities in the tone of an answer that keeps the selection and of one that
   // replaces it, each composed on first use.
-  mutable std::shared_ptr<const Scene> kept_, replaced_;
+  mutable std::optional<HostPicture> kept_, replaced_;
   std::u16string scaleNote_;
 };
 

@@ -244,7 +244,7 @@ TEST(DimensionPreview, FramesTheDimension) {
   } cases[] = {
       {"300 mm at 1:100",
        HostFile({u"hs 100 100 100 100 100 100 100 100 100 100 100 100 100 100 100 100", u"lg0",
-                 u"hp2 300 0", u"hp3 150 600", u"z3", u"0 0 0 2000"}),
+                 u"hp2 300 0", u"hp3 150 600", u"z3", u"0 0 0 2000", u"ci 90000 90000 50"}),
        {u"TextKind=2", u"Precision=0"},
        12.5},
       {"3 m at 1:1",
@@ -276,6 +276,11 @@ TEST(DimensionPreview, FramesTheDimension) {
     const ScenePolyline& selected = result.scene->lines[0];
     if (row.minTextPixels > 12) {
       EXPECT_LT(fit.PixelY(selected.points[1].y), 0);
+      // The host's circle far off is not among what the panel draws.
+      ASSERT_TRUE(result.before != nullptr);
+      EXPECT_EQ(result.before->arcs.size(), 1u);
+      EXPECT_TRUE(result.beforeInFrame.arcs.empty());
+      EXPECT_EQ(result.beforeInFrame.lines.size(), 1u);
     }
     EXPECT_EQ(result.scaleNote, row.minTextPixels > 12 ? u"用紙上 10mm\u3000縮尺 1/100"
                                                        : u"用紙上 10mm\u3000縮尺 1/1");
