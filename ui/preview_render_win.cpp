@@ -35,6 +35,11 @@ POINT PixelOf(const PanelFit& fit, ScenePoint p) {
 class Painter {
  public:
   Painter(HDC dc, const PanelFit& fit) : dc_(dc), fit_(fit) {}
+  ~Painter() {
+    for (const MadePen& made : pens_) DeleteObject(made.pen);
+  }
+  Painter(const Painter&) = delete;
+  Painter& operator=(const Painter&) = delete;
 
   void Polyline(const ScenePolyline& line) {
     std::vector<POINT> points;
@@ -42,11 +47,9 @@ class Painter {
     for (ScenePoint p : line.points) points.push_back(PixelOf(fit_, p));
     if (line.isClosed && !points.empty()) points.push_back(points.front());
     if (points.size() < 2) return;
-    HPEN pen = MakePen(line.pen, line.tone);
-    HGDIOBJ previous = SelectObject(dc_, pen);
+    HGDIOBJ previous = SelectObject(dc_, PenOf(line.pen, line.tone));
     ::Polyline(dc_, points.data(), static_cast<int>(points.size()));
     SelectObject(dc_, previous);
-    DeleteObject(pen);
   }
 
   void Polygon(const ScenePolygon& polygon) {
@@ -185,10 +188,18 @@ class Painter {
   }
 
  private:
-  HPEN MakePen(const ScenePen& pen, Tone tone) const {
-    LOGBRUSH brush{BS_SOLID, ColorOf(tone == Tone::Before ? kBeforeStroke : pen.rgb), 0};
+  // A pen made once for each colour, width and dash pattern in pixels, kept while the painter
+  // paints: a large drawing holds many lines of a few pens.
+  struct MadePen {
+    COLORREF color;
+    DWORD width;
+    std::vector<DWORD> dashes;
+    HPEN pen;
+  };
+
+  HPEN PenOf(const ScenePen& pen, Tone tone) {
+    const COLORREF color = ColorOf(tone == Tone::Before ? kBeforeStroke : pen.rgb);
     const DWORD width = static_cast<DWORD>(fit_.StrokePixels(pen, tone));
-    DWORD style = PS_GEOMETRIC | PS_ENDCAP_ROUND | PS_JOIN_ROUND;
     std::vector<DWORD> dashes;
     for (double d : pen.dashes) {
       const double pixels = std::clamp(d * fit_.penPx * fit_.dpiScale, 1.0, kFarPixel);
@@ -196,15 +207,25 @@ class Painter {
     }
     // GDI takes at most 16 entries of a dash pattern.
     if (dashes.size() > 16) dashes.resize(16);
+    for (const MadePen& made : pens_) {
+      if (made.color == color && made.width == width && made.dashes == dashes) return made.pen;
+    }
+    LOGBRUSH brush{BS_SOLID, color, 0};
+    DWORD style = PS_GEOMETRIC | PS_ENDCAP_ROUND | PS_JOIN_ROUND;
+    HPEN made = nullptr;
     if (dashes.size() >= 2) {
       style |= PS_USERSTYLE;
-      return ExtCreatePen(style, width, &brush, static_cast<DWORD>(dashes.size()), dashes.data());
+      made = ExtCreatePen(style, width, &brush, static_cast<DWORD>(dashes.size()), dashes.data());
+    } else {
+      made = ExtCreatePen(style | PS_SOLID, width, &brush, 0, nullptr);
     }
-    return ExtCreatePen(style | PS_SOLID, width, &brush, 0, nullptr);
+    pens_.push_back(MadePen{color, width, std::move(dashes), made});
+    return made;
   }
 
   HDC dc_;
   const PanelFit& fit_;
+  std::vector<MadePen> pens_;
 };
 
 // The lines of the band below the picture: the scale note, then a sentence for each field that

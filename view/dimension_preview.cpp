@@ -105,6 +105,19 @@ void InFrame(std::vector<Primitive>& to, const std::vector<Primitive>& from,
   }
 }
 
+void InTone(Scene& scene, Tone tone) {
+  for (auto& p : scene.lines) p.tone = tone;
+  for (auto& p : scene.arcs) p.tone = tone;
+  for (auto& p : scene.polygons) p.tone = tone;
+  for (auto& p : scene.texts) p.tone = tone;
+  for (SceneMarker& m : scene.markers) {
+    m.tone = tone;
+    for (auto& p : m.shape.lines) p.tone = tone;
+    for (auto& p : m.shape.fills) p.tone = tone;
+    for (auto& p : m.shape.arcs) p.tone = tone;
+  }
+}
+
 }  // namespace
 
 Scene EnlargeMarks(const Scene& answer, int extensionLines, double factor) {
@@ -176,6 +189,7 @@ bool DimensionBounds(const Scene& answer, int extensionLines, SceneBounds& bound
 
 Scene WholeScene(const PreviewResult& result) {
   Scene scene = result.before ? *result.before : Scene{};
+  if (result.replacesSelection) InTone(scene, Tone::Before);
   if (!result.scene) return scene;
   const Scene& answer = *result.scene;
   scene.lines.insert(scene.lines.end(), answer.lines.begin(), answer.lines.end());
@@ -193,8 +207,16 @@ Scene WholeScene(const PreviewResult& result) {
   return scene;
 }
 
-DimensionPreview::DimensionPreview(const TJGdata* host) : host_(host) {
+DimensionPreview::DimensionPreview(const TJGdata* host)
+    : host_(host), readBack_(std::make_unique<TJGdata>()) {
   if (host_) {
+    auto scene = std::make_shared<const Scene>(ComposeBefore(*host_, false));
+    hostPicture_ = HostPicture{scene,
+                               BoxesOf(scene->lines),
+                               BoxesOf(scene->arcs),
+                               BoxesOf(scene->polygons),
+                               BoxesOf(scene->texts),
+                               BoxesOf(scene->markers)};
     scaleNote_ = u"用紙上 10mm\u3000縮尺 1/";
     AppendFloat(scaleNote_, DimensionScale(*host_));
   }
@@ -202,30 +224,17 @@ DimensionPreview::DimensionPreview(const TJGdata* host) : host_(host) {
 
 DimensionPreview::~DimensionPreview() = default;
 
-const DimensionPreview::HostPicture& DimensionPreview::Host(bool replacesSelection) const {
-  std::optional<HostPicture>& picture = replacesSelection ? replaced_ : kept_;
-  if (!picture) {
-    auto scene = std::make_shared<const Scene>(ComposeBefore(*host_, replacesSelection));
-    HostPicture made{scene,
-                     BoxesOf(scene->lines),
-                     BoxesOf(scene->arcs),
-                     BoxesOf(scene->polygons),
-                     BoxesOf(scene->texts),
-                     BoxesOf(scene->markers)};
-    picture = std::move(made);
-  }
-  return *picture;
-}
-
 PreviewResult DimensionPreview::Compose(std::string_view answerBytes, int extensionLines) const {
   PreviewResult result;
   try {
-    TJGdata drawing;
+    TJGdata& drawing = *readBack_;
+    drawing.DataInit();
     FileResult read;
     bool replacesSelection = false;
     if (!OpenAnswerText(drawing, answerBytes, read, replacesSelection)) return result;
-    const HostPicture* host = host_ ? &Host(replacesSelection) : nullptr;
+    const HostPicture* host = host_ ? &hostPicture_ : nullptr;
     if (host) result.before = host->scene;
+    result.replacesSelection = replacesSelection;
     result.scene = ComposeAnswer(drawing, host_);
     const Scene& answer = *result.scene;
     const double paper = SheetOf(answer).paper;
@@ -262,6 +271,7 @@ PreviewResult DimensionPreview::Compose(std::string_view answerBytes, int extens
       InFrame(result.beforeInFrame.texts, before.texts, host->texts, result.frame);
       InFrame(result.beforeInFrame.markers, before.markers, host->markers, result.frame);
       result.beforeInFrame.paper = before.paper;
+      if (replacesSelection) InTone(result.beforeInFrame, Tone::Before);
     }
     result.scaleNote = scaleNote_;
   } catch (const std::bad_alloc&) {

@@ -18,8 +18,10 @@ namespace dimline {
 
 // What the panel shows: the picture, or the message OK would show.
 struct PreviewResult {
-  // The host's entities, beneath the answer, composed once and shared by every change.
+  // The host's entities, beneath the answer, composed once (as drawn) and shared by every
+  // change; grey when the answer replaces the selection.
   std::shared_ptr<const Scene> before;
+  bool replacesSelection = false;
   // Those of them that reach into the frame, which is all the panel draws.
   Scene beforeInFrame;
   // The answer's entities, then the indicated points (view/compose_view.h).
@@ -60,12 +62,10 @@ class DimensionPreview {
     std::shared_ptr<const Scene> scene;
     std::vector<SceneBounds> lines, arcs, polygons, texts, markers;
   };
-  const HostPicture& Host(bool replacesSelection) const;
-
   const TJGdata* host_;
-  // The host's entities in the tone of an answer that keeps the selection and of one that
-  // replaces it, each composed on first use.
-  mutable std::optional<HostPicture> kept_, replaced_;
+  // The answer read back, cleared before each reading so that its tables keep their room.
+  std::unique_ptr<TJGdata> readBack_;
+  HostPicture hostPicture_;
   std::u16string scaleNote_;
 };
 
