@@ -39,9 +39,18 @@ class PieceBuffer {
   // nullptr when that fails. Commit then takes the bytes written there up to `end`.
   char* Room(size_t n) {
     if (capacity_ - used_ >= n) return buffer_.get() + used_;
+    // The buffer starts small, for the answers of a few lines, and grows to a whole piece,
+    // keeping what it holds, before it first hands anything on.
+    if (capacity_ < kPiece && used_ + n <= kPiece) {
+      auto grown = std::make_unique_for_overwrite<char[]>(kPiece);
+      std::memcpy(grown.get(), buffer_.get(), used_);
+      buffer_ = std::move(grown);
+      capacity_ = kPiece;
+      return buffer_.get() + used_;
+    }
     if (!Flush()) return nullptr;
-    if (capacity_ < n) {
-      capacity_ = n;
+    if (capacity_ < n || capacity_ < kPiece) {
+      capacity_ = std::max(n, kPiece);
       buffer_ = std::make_unique_for_overwrite<char[]>(capacity_);
     }
     return buffer_.get();
@@ -63,9 +72,10 @@ class PieceBuffer {
 
  private:
   static constexpr size_t kPiece = size_t{1} << 20;
+  static constexpr size_t kFirstRoom = size_t{16} << 10;
   const PieceWriter& write_;
-  size_t capacity_ = kPiece;
-  std::unique_ptr<char[]> buffer_ = std::make_unique_for_overwrite<char[]>(kPiece);
+  size_t capacity_ = kFirstRoom;
+  std::unique_ptr<char[]> buffer_ = std::make_unique_for_overwrite<char[]>(kFirstRoom);
   size_t used_ = 0;
 };
 

@@ -207,8 +207,7 @@ Scene WholeScene(const PreviewResult& result) {
   return scene;
 }
 
-DimensionPreview::DimensionPreview(const TJGdata* host)
-    : host_(host), readBack_(std::make_unique<TJGdata>()) {
+DimensionPreview::DimensionPreview(const TJGdata* host) : host_(host) {
   if (host_) {
     auto scene = std::make_shared<const Scene>(ComposeBefore(*host_, false));
     hostPicture_ = HostPicture{scene,
@@ -227,8 +226,7 @@ DimensionPreview::~DimensionPreview() = default;
 PreviewResult DimensionPreview::Compose(std::string_view answerBytes, int extensionLines) const {
   PreviewResult result;
   try {
-    TJGdata& drawing = *readBack_;
-    drawing.DataInit();
+    TJGdata drawing;
     FileResult read;
     bool replacesSelection = false;
     if (!OpenAnswerText(drawing, answerBytes, read, replacesSelection)) return result;

@@ -63,8 +63,6 @@ class DimensionPreview {
     std::vector<SceneBounds> lines, arcs, polygons, texts, markers;
   };
   const TJGdata* host_;
-  // The answer read back, cleared before each reading so that its tables keep their room.
-  std::unique_ptr<TJGdata> readBack_;
   HostPicture hostPicture_;
   std::u16string scaleNote_;
 };
