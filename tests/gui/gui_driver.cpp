@@ -1401,6 +1401,14 @@ TEST(OnScreen, FirstStartIsWhollyOnTheScreen) {
   const Scratch scratch = MakeScratch(L"on_screen_first", std::nullopt);
   OPEN_DIALOG(child, dialog)
   ExpectWhollyOnScreen(dialog);
+  RECT frame{};
+  MONITORINFO monitor{};
+  monitor.cbSize = sizeof monitor;
+  if (GetWindowRect(dialog, &frame) &&
+      GetMonitorInfoW(MonitorFromWindow(dialog, MONITOR_DEFAULTTONEAREST), &monitor)) {
+    std::printf("the window at %s in the work area %s\n", ShowRect(frame).c_str(),
+                ShowRect(monitor.rcWork).c_str());
+  }
   PressKey(dialog, VK_ESCAPE);
   EXPECT_EQ(child.WaitExit().value_or(999), DWORD{0});
 }
@@ -1478,6 +1486,37 @@ TEST(Preview, PanelDrawsAndFollowsEveryChange) {
   EXPECT_TRUE(PanelPixels(dialog) == first);
   PressKey(dialog, VK_ESCAPE);
   EXPECT_EQ(child.WaitExit().value_or(999), DWORD{0});
+}
+
+// A gap that holds no number is drawn as 0, with a note below the picture: the panel differs
+// from the one with the gap 0 only by that note, goes back when the gap reads 0 again, and OK
+// writes what it writes with 0.
+TEST(Preview, AGapThatHoldsNoNumberIsNamedBelowThePicture) {
+  Settings settings;
+  settings.textKind = 3;
+  settings.pointGap = L"0";
+  const Scratch scratch = MakeScratch(L"preview_gap_note", settings);
+  const Scratch reference = MakeScratch(L"preview_gap_batch", settings);
+  {
+    OPEN_DIALOG(child, dialog)
+    ASSERT_TRUE(WaitFocus(dialog, kComboBox1));
+    const std::vector<uint32_t> zero = PanelPixels(dialog);
+    HWND pointGap = GetDlgItem(dialog, kEdit5);
+    SetTextOf(pointGap, L"");
+    Type(pointGap, L"abc");
+    EXPECT_EQ(PreviewMessage(dialog), std::wstring());
+    const std::vector<uint32_t> letters = PanelPixels(dialog);
+    EXPECT_TRUE(letters != zero) << "the note of a gap that holds no number is not shown";
+    SetTextOf(pointGap, L"");
+    Type(pointGap, L"0");
+    EXPECT_TRUE(PanelPixels(dialog) == zero);
+    SetTextOf(pointGap, L"");
+    Type(pointGap, L"abc");
+    ClickLater(dialog, kButton1);
+    EXPECT_EQ(child.WaitExit().value_or(999), DWORD{0});
+  }
+  EXPECT_EQ(RunBatch(reference, L"").value_or(999), DWORD{0});
+  EXPECT_TRUE(ReadFileBytes(scratch.Jwc()) == ReadFileBytes(reference.Jwc()));
 }
 
 // Typing a value that fails a check shows its message in the panel, key by key, and the drawing
