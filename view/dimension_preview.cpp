@@ -208,7 +208,10 @@ Scene WholeScene(const PreviewResult& result) {
 }
 
 DimensionPreview::DimensionPreview(const TJGdata* host) : host_(host) {
-  if (host_) {
+  if (!host_) return;
+  scaleNote_ = u"用紙上 10mm\u3000縮尺 1/";
+  AppendFloat(scaleNote_, DimensionScale(*host_));
+  try {
     auto scene = std::make_shared<const Scene>(ComposeBefore(*host_, false));
     hostPicture_ = HostPicture{scene,
                                BoxesOf(scene->lines),
@@ -216,8 +219,9 @@ DimensionPreview::DimensionPreview(const TJGdata* host) : host_(host) {
                                BoxesOf(scene->polygons),
                                BoxesOf(scene->texts),
                                BoxesOf(scene->markers)};
-    scaleNote_ = u"用紙上 10mm\u3000縮尺 1/";
-    AppendFloat(scaleNote_, DimensionScale(*host_));
+  } catch (const std::bad_alloc&) {
+    // A host's file too large for the memory left is drawn without its entities.
+    hostPicture_ = HostPicture{};
   }
 }
 
@@ -230,7 +234,7 @@ PreviewResult DimensionPreview::Compose(std::string_view answerBytes, int extens
     FileResult read;
     bool replacesSelection = false;
     if (!OpenAnswerText(drawing, answerBytes, read, replacesSelection)) return result;
-    const HostPicture* host = host_ ? &hostPicture_ : nullptr;
+    const HostPicture* host = hostPicture_.scene ? &hostPicture_ : nullptr;
     if (host) result.before = host->scene;
     result.replacesSelection = replacesSelection;
     result.scene = ComposeAnswer(drawing, host_);
