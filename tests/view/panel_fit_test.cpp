@@ -68,5 +68,36 @@ TEST(PanelFit, PensFollowTheResolution) {
   EXPECT_GT(at96.StrokePixels(thin, Tone::Before), at96.StrokePixels(thin, Tone::Drawn));
 }
 
+// jwcview's picture and the panel frame a scene on the same sheet: the drawing's middle at the
+// sheet's, a margin of 6 % of the longer side (4 mm of paper at least), and a paper the sheet
+// cannot use (not finite, or beyond its numbers) taken as 1:1 by both, so that the same points
+// stand at the same places, scaled.
+TEST(PanelFit, TheSheetIsJwcviewsSheet) {
+  const struct {
+    const char* name;
+    Scene scene;
+    SheetFrame expected;
+  } cases[] = {
+      {"a square at 1:1", LineScene(0, 0, 100, 100, 1), {-6, 106, 112, 112, 1}},
+      {"a short line at 1:100", LineScene(0, 0, 300, 0, 100), {-400, 400, 1100, 900, 100}},
+      {"a paper beyond the sheet's numbers",
+       LineScene(0, 0, 100, 100, 1e300),
+       {-6, 106, 112, 112, 1}},
+  };
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.name);
+    const SheetFrame sheet = SheetOf(row.scene);
+    EXPECT_DOUBLE_EQ(sheet.left, row.expected.left);
+    EXPECT_DOUBLE_EQ(sheet.top, row.expected.top);
+    EXPECT_DOUBLE_EQ(sheet.width, row.expected.width);
+    EXPECT_DOUBLE_EQ(sheet.height, row.expected.height);
+    EXPECT_DOUBLE_EQ(sheet.paper, row.expected.paper);
+    // The panel shows the sheet's middle at its own.
+    const PanelFit fit = FitToPanel(row.scene, 292, 399, 96);
+    EXPECT_NEAR(fit.PixelX(sheet.CentreX()), 146, 1e-9);
+    EXPECT_NEAR(fit.PixelY(sheet.CentreY()), 199.5, 1e-9);
+  }
+}
+
 }  // namespace
 }  // namespace dimline
