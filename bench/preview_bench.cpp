@@ -1,6 +1,7 @@
 // Times the dialog's preview from an option change to the finished panel bitmap: OK's checks, the
-// generation into the preview's own drawing state, reading the answer back, the scene, and the
-// GDI painting into a memory bitmap of the panel's size. At 96 and 192 dots per inch, on the
+// generation into the drawing state read once and taken back, the answer's bytes, reading them
+// back, the answer's scene over the host's (composed once), and the GDI painting into a memory
+// bitmap of the panel's size. At 96 and 192 dots per inch, on the
 // example and on a selection at an awkward angle with a long value text. Each change switches the
 // start mark between a line arrow and a filled circle; the figures are the median and the slowest
 // of the changes, in milliseconds of wall time. Windows only (GDI); under Wine on Linux.
@@ -17,8 +18,12 @@
 #include <string_view>
 #include <vector>
 
+#include "tool/pending_answer.h"
 #include "ui/dialog_layout.h"
+#include "ui/preview_of.h"
 #include "ui/preview_render.h"
+#include "util/encoding.h"
+#include "util/file_system.h"
 #include "view/dimension_preview.h"
 
 namespace {
@@ -73,7 +78,13 @@ OptionControls ExampleOptions() {
 
 void Measure(const char* name, const std::string& host, OptionControls controls, int dpi,
              int changes) {
-  const DimensionPreview preview(host);
+  dimline::TJGdata JG;
+  if (!JG.OpenTempText(host)) {
+    Print(std::string("  ") + name + ": cannot be read\n");
+    return;
+  }
+  JG.S_Init();
+  const DimensionPreview preview(&JG);
   const int width = MulDiv(dimline::kPreviewWidth - 8, dpi, dimline::kLayoutDpi);
   const int height = MulDiv(dimline::kClientHeight - 8, dpi, dimline::kLayoutDpi);
   HDC screen = GetDC(nullptr);
@@ -89,13 +100,15 @@ void Measure(const char* name, const std::string& host, OptionControls controls,
   for (int change = 0; change < changes; ++change) {
     controls.startMark = change % 2 == 0 ? 0 : 7;
     const auto start = std::chrono::steady_clock::now();
-    const dimline::PreviewResult result = preview.Compute(controls);
+    const dimline::PreviewResult result =
+        dimline::PreviewOf(preview, dimline::AnswerOkWouldWrite(JG, true, controls));
     const auto computed = std::chrono::steady_clock::now();
     dimline::PaintPreview(memory, width, height, dpi, result, messageFont);
     GdiFlush();
     const auto painted = std::chrono::steady_clock::now();
     if (!result.scene) {
-      Print(std::string("  ") + name + ": no drawing\n");
+      Print(std::string("  ") + name + ": no drawing (" + dimline::Utf16ToUtf8(result.message) +
+            ")\n");
       break;
     }
     model.push_back(std::chrono::duration<double, std::milli>(computed - start).count());
@@ -126,9 +139,11 @@ int wmain(int argc, wchar_t** argv) {
   const std::wstring path = argc > 1 ? argv[1] : L"examples\\JWC_TEMP.TXT";
   int changes = 200;
   if (argc > 2) changes = std::max(2, _wtoi(argv[2]));
-  const std::optional<std::string> example =
-      DimensionPreview::KeepBytes(std::u16string(path.begin(), path.end()));
-  if (!example) {
+  std::optional<std::string> example;
+  const dimline::FileResult read =
+      dimline::ReadFileBytes(std::u16string(path.begin(), path.end()),
+                             [&example](std::string_view bytes) { example.emplace(bytes); });
+  if (!read || !example) {
     Print("preview_bench: cannot read the exchange file\n");
     return 1;
   }

@@ -156,6 +156,11 @@ class TJGdata {
   // an unknown line is skipped and a number that cannot be read counts as 0.
   bool OpenTempFile(const std::u16string& fn);
   bool OpenTempFile(const std::u16string& fn, FileResult& result);
+  // The same for the content of an exchange file held in memory: `content` is read as
+  // OpenTempFile reads the file's bytes; false when its encoding rejects it, or memory is
+  // refused, and `result` then says why.
+  bool OpenTempText(std::string_view content);
+  bool OpenTempText(std::string_view content, FileResult& result);
 
   // --- Command writer. Each command appends one line to t_Mem; SaveTempFile writes them. An
   // attribute command goes out only while its kind has no value in force or the value differs

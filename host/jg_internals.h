@@ -3,8 +3,8 @@
 //   TJGdataAccess             the output buffer and its count themselves, for the re-sending's
 //                             reserve and tests.
 //   kDefaultFont              the writer's initial font record.
-//   ParseTempText/-Line       the reader fed from memory, for tests and fuzzing; inline, so that
-//                             only the programs that call them hold them.
+//   ParseTempLine             the reader fed one line, for tests and fuzzing; inline, so that
+//                             only the programs that call it hold it.
 #pragma once
 
 #include <cstdint>
@@ -22,6 +22,7 @@ struct TJGdataAccess {
   static LineBuffer& Mem(TJGdata& d) { return d.t_Mem; }
   static const LineBuffer& Mem(const TJGdata& d) { return d.t_Mem; }
   static int32_t& MemN(TJGdata& d) { return d.t_MemN; }
+  static int32_t MemN(const TJGdata& d) { return d.t_MemN; }
 };
 
 // The reader's own steps (host/jg_reader.cpp), which OpenTempFile takes: every line of an opened
@@ -36,14 +37,6 @@ void ParseExchangeLine(TJGdata& d, TempLineTokens& tokens, std::u16string_view l
 // The writer's initial font record, "<ＭＳ ゴシック>".
 extern const std::u16string_view kDefaultFont;
 
-// Parses the content of an exchange file as OpenTempFile does once it has read it; false when
-// the file's encoding rejects its bytes.
-inline bool ParseTempText(TJGdata& d, std::string_view content) {
-  TextLines lines;
-  if (!lines.Open(content)) return false;
-  detail::ReadExchangeLines(d, lines, content.size());
-  return true;
-}
 // Parses one line as the reader does.
 inline void ParseTempLine(TJGdata& d, std::u16string_view line) {
   thread_local TempLineTokens tokens;

@@ -841,18 +841,14 @@ bool TJGdata::OpenTempFile(const std::u16string& fn) {
 
 namespace {
 
-bool OpenExchangeFile(TJGdata& d, const std::u16string& fn, FileResult& result,
-                      bool* replacesSelection) {
+// Reads the exchange file's content, which `readAll` hands to a function taking its TextLines
+// and its size, returning the result of reading the bytes.
+template <class ReadAll>
+bool ReadExchange(TJGdata& d, FileResult& result, bool* replacesSelection, const ReadAll& readAll) {
   d.MojiCode = false;
-  if (fn.empty()) {
-    result = FileResult::Failed(u"no file name", true);
-    return false;
-  }
   bool parsed = false;
   try {
-    result = ReadFileAt(fn, [&d, &parsed, replacesSelection](size_t size, const ReadBytesAt& read) {
-      TextLines lines;
-      if (!lines.Open(read, size)) return;
+    result = readAll([&d, &parsed, replacesSelection](TextLines& lines, size_t size) {
       detail::ReadExchangeLines(d, lines, size, replacesSelection);
       parsed = true;
     });
@@ -876,10 +872,50 @@ bool OpenExchangeFile(TJGdata& d, const std::u16string& fn, FileResult& result,
   return result.ok;
 }
 
+bool OpenExchangeFile(TJGdata& d, const std::u16string& fn, FileResult& result,
+                      bool* replacesSelection) {
+  if (fn.empty()) {
+    d.MojiCode = false;
+    result = FileResult::Failed(u"no file name", true);
+    return false;
+  }
+  return ReadExchange(d, result, replacesSelection, [&fn](const auto& parse) {
+    return ReadFileAt(fn, [&parse](size_t size, const ReadBytesAt& read) {
+      TextLines lines;
+      if (lines.Open(read, size)) parse(lines, size);
+    });
+  });
+}
+
+bool OpenExchangeText(TJGdata& d, std::string_view content, FileResult& result,
+                      bool* replacesSelection) {
+  return ReadExchange(d, result, replacesSelection, [content](const auto& parse) {
+    TextLines lines;
+    if (lines.Open(content)) parse(lines, content.size());
+    return FileResult{};
+  });
+}
+
 }  // namespace
 
 bool TJGdata::OpenTempFile(const std::u16string& fn, FileResult& result) {
   return OpenExchangeFile(*this, fn, result, nullptr);
+}
+
+bool TJGdata::OpenTempText(std::string_view content) {
+  FileResult result;
+  return OpenTempText(content, result);
+}
+
+bool TJGdata::OpenTempText(std::string_view content, FileResult& result) {
+  return OpenExchangeText(*this, content, result, nullptr);
+}
+
+bool OpenAnswerText(TJGdata& d, std::string_view content, FileResult& result,
+                    bool& replacesSelection) {
+  const bool read = OpenExchangeText(d, content, result, &replacesSelection);
+  if (!read) replacesSelection = false;
+  return read;
 }
 
 bool OpenAnswerFile(TJGdata& d, const std::u16string& fn, FileResult& result,

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "host/answer_file.h"
 #include "host/entity_rules.h"
 #include "host/jg_data.h"
 #include "host/jg_internals.h"
@@ -13,6 +14,7 @@
 #include "io/number_write.h"
 #include "io/text_files.h"
 #include "util/color.h"
+#include "util/file_system.h"
 #include "util/files.h"
 #include "util/text.h"
 
@@ -262,6 +264,21 @@ std::u16string TJGdata::SentLine(int32_t i) const {
   return t_Mem[static_cast<size_t>(i)];
 }
 
+namespace {
+
+// The answer's bytes handed to `write`: the lines sent, or the single line "hq" when none was.
+bool EncodeAnswer(const TJGdata& d, const PieceWriter& write) {
+  const detail::LineBuffer& lines = detail::TJGdataAccess::Mem(d);
+  const int32_t count = detail::TJGdataAccess::MemN(d);
+  if (count <= 0) {
+    const std::u16string quit(u"hq");
+    return EncodeTextLines(&quit, 1, d.MojiCode, write);
+  }
+  return EncodeTextLines(lines, static_cast<size_t>(count), d.MojiCode, write);
+}
+
+}  // namespace
+
 // The host's file is replaced only by a complete new one: on any failure it keeps what the host
 // wrote, whose first line "hq" tells the host to draw nothing, and false is returned.
 bool TJGdata::SaveTempFile(const std::u16string& fn) {
@@ -271,11 +288,11 @@ bool TJGdata::SaveTempFile(const std::u16string& fn) {
 
 bool TJGdata::SaveTempFile(const std::u16string& fn, FileResult& result) {
   try {
-    if (t_MemN <= 0) {
-      const std::u16string quit(u"hq");
-      result = WriteTextLinesAtomic(fn, &quit, 1, MojiCode);
+    if (fn.empty()) {
+      result = FileResult::Failed(u"no file name", true);
     } else {
-      result = WriteTextLinesAtomic(fn, t_Mem, static_cast<size_t>(t_MemN), MojiCode);
+      result = ReplaceFileWith(
+          fn, [this](const PieceWriter& write) { return EncodeAnswer(*this, write); });
     }
   } catch (const std::bad_alloc&) {
     result = FileResult::OutOfMemory();
@@ -283,6 +300,23 @@ bool TJGdata::SaveTempFile(const std::u16string& fn, FileResult& result) {
     result = FileResult::OutOfMemory();
   }
   return result.ok;
+}
+
+bool AnswerBytes(const TJGdata& d, std::string& bytes) {
+  bytes.clear();
+  try {
+    if (EncodeAnswer(d, [&bytes](std::string_view piece) {
+          bytes += piece;
+          return true;
+        })) {
+      return true;
+    }
+  } catch (const std::bad_alloc&) {
+  } catch (const std::length_error&) {
+  }
+  bytes.clear();
+  bytes.shrink_to_fit();
+  return false;
 }
 
 }  // namespace dimline

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <utility>
 
@@ -38,9 +39,18 @@ class PieceBuffer {
   // nullptr when that fails. Commit then takes the bytes written there up to `end`.
   char* Room(size_t n) {
     if (capacity_ - used_ >= n) return buffer_.get() + used_;
+    // The buffer starts small, for the answers of a few lines, and grows to a whole piece,
+    // keeping what it holds, before it first hands anything on.
+    if (capacity_ < kPiece && used_ + n <= kPiece) {
+      auto grown = std::make_unique_for_overwrite<char[]>(kPiece);
+      std::memcpy(grown.get(), buffer_.get(), used_);
+      buffer_ = std::move(grown);
+      capacity_ = kPiece;
+      return buffer_.get() + used_;
+    }
     if (!Flush()) return nullptr;
-    if (capacity_ < n) {
-      capacity_ = n;
+    if (capacity_ < n || capacity_ < kPiece) {
+      capacity_ = std::max(n, kPiece);
       buffer_ = std::make_unique_for_overwrite<char[]>(capacity_);
     }
     return buffer_.get();
@@ -62,9 +72,10 @@ class PieceBuffer {
 
  private:
   static constexpr size_t kPiece = size_t{1} << 20;
+  static constexpr size_t kFirstRoom = size_t{16} << 10;
   const PieceWriter& write_;
-  size_t capacity_ = kPiece;
-  std::unique_ptr<char[]> buffer_ = std::make_unique_for_overwrite<char[]>(kPiece);
+  size_t capacity_ = kFirstRoom;
+  std::unique_ptr<char[]> buffer_ = std::make_unique_for_overwrite<char[]>(kFirstRoom);
   size_t used_ = 0;
 };
 
@@ -111,34 +122,37 @@ bool PutLine(PieceBuffer& out, std::u16string_view line, bool utf8WithBom) {
   return out.Put("\r\n");
 }
 
-// Writes `count` lines, each followed by CR LF: lineAt(i) gives line i as UTF-16, and
-// `sendLines` hands every line to a PieceBuffer. A code page that does not keep ASCII as it is
-// gets the whole text converted at once instead.
+// Hands the bytes of `count` lines, each followed by CR LF, to `write`: lineAt(i) gives line i
+// as UTF-16, and `sendLines` hands every line to a PieceBuffer. A code page that does not keep
+// ASCII as it is gets the whole text converted at once instead.
 template <class LineAt, class SendLines>
-FileResult WriteLines(const std::u16string& path, size_t count, bool utf8WithBom,
-                      const LineAt& lineAt, const SendLines& sendLines) {
-  if (path.empty()) return FileResult::Failed(u"no file name", true);
+bool EncodeLines(size_t count, bool utf8WithBom, const PieceWriter& write, const LineAt& lineAt,
+                 const SendLines& sendLines) {
   if (!utf8WithBom && !AnsiKeepsAscii()) {
     std::u16string text;
     for (size_t i = 0; i < count; ++i) {
       text += lineAt(i);
       text += u"\r\n";
     }
-    return ReplaceFileBytes(path, Utf16ToAnsi(text));
+    return write(Utf16ToAnsi(text));
   }
-  return ReplaceFileWith(path, [&](const PieceWriter& write) {
-    PieceBuffer out(write);
-    if (utf8WithBom && !out.Put("\xEF\xBB\xBF")) return false;
-    return sendLines(out) && out.Flush();
-  });
+  PieceBuffer out(write);
+  if (utf8WithBom && !out.Put("\xEF\xBB\xBF")) return false;
+  return sendLines(out) && out.Flush();
+}
+
+FileResult WriteEncoded(const std::u16string& path,
+                        const std::function<bool(const PieceWriter& write)>& encode) {
+  if (path.empty()) return FileResult::Failed(u"no file name", true);
+  return ReplaceFileWith(path, encode);
 }
 
 }  // namespace
 
-FileResult WriteTextLinesAtomic(const std::u16string& path, const std::u16string* lines,
-                                size_t count, bool utf8WithBom) {
-  return WriteLines(
-      path, count, utf8WithBom, [lines](size_t i) { return std::u16string_view(lines[i]); },
+bool EncodeTextLines(const std::u16string* lines, size_t count, bool utf8WithBom,
+                     const PieceWriter& write) {
+  return EncodeLines(
+      count, utf8WithBom, write, [lines](size_t i) { return std::u16string_view(lines[i]); },
       [&](PieceBuffer& out) {
         for (size_t i = 0; i < count; ++i) {
           if (!PutLine(out, lines[i], utf8WithBom)) return false;
@@ -148,10 +162,10 @@ FileResult WriteTextLinesAtomic(const std::u16string& path, const std::u16string
 }
 
 // Runs of plain lines are already the file's bytes, line ends included, and go on as they lie.
-FileResult WriteTextLinesAtomic(const std::u16string& path, const detail::LineBuffer& lines,
-                                size_t count, bool utf8WithBom) {
-  return WriteLines(
-      path, count, utf8WithBom, [&lines](size_t i) { return lines[i]; },
+bool EncodeTextLines(const detail::LineBuffer& lines, size_t count, bool utf8WithBom,
+                     const PieceWriter& write) {
+  return EncodeLines(
+      count, utf8WithBom, write, [&lines](size_t i) { return lines[i]; },
       [&](PieceBuffer& out) {
         const size_t written = std::min(count, lines.written());
         for (size_t i = 0; i < written;) {
@@ -170,6 +184,20 @@ FileResult WriteTextLinesAtomic(const std::u16string& path, const detail::LineBu
         }
         return true;
       });
+}
+
+FileResult WriteTextLinesAtomic(const std::u16string& path, const std::u16string* lines,
+                                size_t count, bool utf8WithBom) {
+  return WriteEncoded(path, [&](const PieceWriter& write) {
+    return EncodeTextLines(lines, count, utf8WithBom, write);
+  });
+}
+
+FileResult WriteTextLinesAtomic(const std::u16string& path, const detail::LineBuffer& lines,
+                                size_t count, bool utf8WithBom) {
+  return WriteEncoded(path, [&](const PieceWriter& write) {
+    return EncodeTextLines(lines, count, utf8WithBom, write);
+  });
 }
 
 }  // namespace dimline

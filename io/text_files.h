@@ -9,6 +9,7 @@
 #include "io/line_buffer.h"
 #include "io/text_lines.h"
 #include "util/file_result.h"
+#include "util/file_system.h"
 
 namespace dimline {
 
@@ -18,6 +19,15 @@ std::optional<TextFile> ReadTextLines(const std::u16string& path);
 // As above; `result` says whether the bytes could be read and why not (see ReadFileBytes). Bytes
 // that the encoding rejects leave `result` ok and give nothing.
 std::optional<TextFile> ReadTextLines(const std::u16string& path, FileResult& result);
+
+// The bytes of every line followed by CR LF, as UTF-8 with BOM or in the ANSI code page, handed
+// to `write` in pieces; false when `write` refuses a piece. WriteTextLinesAtomic writes these
+// bytes, so that a file's bytes can also be made in memory exactly as the file receives them.
+bool EncodeTextLines(const std::u16string* lines, size_t count, bool utf8WithBom,
+                     const PieceWriter& write);
+// The same for the first `count` lines of the buffer (count <= lines.size()).
+bool EncodeTextLines(const detail::LineBuffer& lines, size_t count, bool utf8WithBom,
+                     const PieceWriter& write);
 
 // Writes every line followed by CR LF, as UTF-8 with BOM or in the ANSI code page, to a temporary
 // file beside `path`, then renames it over `path`. On failure the temporary file is removed,

@@ -3,7 +3,8 @@
 # inside a virtual X display (Xvfb); after its tests it holds the dialog open while this script
 # takes a screenshot, whose colours are checked. All tests run with the screen at 96 dots per
 # inch, the layout's tests again at 120, 144 and 192 (Windows' 125, 150 and 200 %), with a second
-# screenshot at 144. Each GoogleTest case counts as one check. Ends with the line
+# screenshot at 144, on a screen of 2048 x 1536; then the window's place on a screen of
+# 1600 x 1200 at 96 and 192. Each GoogleTest case counts as one check. Ends with the line
 # "N passed, N failed"; the exit status is non-zero on failure.
 #
 #   scripts/gui_test.sh                  build the win64 preset's dimline and gui_driver, then test
@@ -45,19 +46,25 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# A virtual display of its own; Xvfb picks a free display number and reports it.
-Xvfb -displayfd 3 -screen 0 2048x1536x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 1 100); do
-  [[ -s "$work/display" ]] && break
-  sleep 0.1
-done
-if [[ ! -s "$work/display" ]]; then
-  cat "$work/xvfb.log" >&2
-  fail "Xvfb did not start"
-  finish
-fi
-export DISPLAY=":$(head -n 1 "$work/display")"
+# A virtual display of its own, of the size $1 (WIDTHxHEIGHT); Xvfb picks a free display number
+# and reports it. A display started before is stopped first.
+start_display() {
+  [[ -n "$xvfb_pid" ]] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
+  rm -f "$work/display"
+  Xvfb -displayfd 3 -screen 0 "${1}x24" -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+  xvfb_pid=$!
+  for _ in $(seq 1 100); do
+    [[ -s "$work/display" ]] && break
+    sleep 0.1
+  done
+  if [[ ! -s "$work/display" ]]; then
+    cat "$work/xvfb.log" >&2
+    fail "Xvfb did not start"
+    finish
+  fi
+  export DISPLAY=":$(head -n 1 "$work/display")"
+}
+start_display 2048x1536
 export DIMLINE_WINE_DISPLAY=1
 
 # Tahoma and the fixed-pitch Japanese font fall back to Japanese fonts, and Wine draws the
@@ -164,6 +171,17 @@ for dpi in 120 144 192; do
     run_driver 'FirstStart.Scaled*' "$shot_144"
   else
     run_driver 'FirstStart.Scaled*'
+  fi
+done
+# The window on a screen of 1600 x 1200: stored places off it at 100 %, the first start's place
+# at 200 %. Wine's desktop takes the screen's size when it starts, which set_dpi does.
+start_display 1600x1200
+for dpi in 96 192; do
+  set_dpi "$dpi"
+  if ((dpi == 96)); then
+    run_driver 'OnScreen.*'
+  else
+    run_driver 'OnScreen.FirstStart*'
   fi
 done
 dpi=96

@@ -52,6 +52,15 @@ std::optional<CheckFailure> ToolSession::Confirm(const OptionControls& controls)
   return std::nullopt;
 }
 
+PendingAnswer ToolSession::WhatOkWouldWrite(const OptionControls& controls) {
+  // Before Show, or after Close, a fresh state stands for the file that was not read.
+  if (!JG_) {
+    TJGdata fresh;
+    return AnswerOkWouldWrite(fresh, false, controls);
+  }
+  return AnswerOkWouldWrite(*JG_, exchangeRead_.ok, controls);
+}
+
 std::optional<GenerationOutcome> ToolSession::Close(RunView& view, const WindowPos& windowPos) {
   std::optional<GenerationOutcome> outcome;
   if (OKflag_ && JG_) {

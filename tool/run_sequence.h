@@ -13,6 +13,7 @@
 #include "tool/dim_options.h"
 #include "tool/generation.h"
 #include "tool/option_checks.h"
+#include "tool/pending_answer.h"
 #include "tool/run_view.h"
 #include "tool/settings_file.h"
 
@@ -59,6 +60,10 @@ class ToolSession {
   const FileResult& settingsSaved() const { return settingsSaved_; }
   // The drawing state between Show and Close; null otherwise.
   TJGdata* JG() { return JG_.get(); }
+
+  // What OK would write with `controls` now, from the drawing state Show read, which is left as
+  // it was (tool/pending_answer.h); the message OK would show instead when it would not write.
+  PendingAnswer WhatOkWouldWrite(const OptionControls& controls);
 
   // The OK button: checks the controls; when every check passes, keeps them and marks the run
   // as confirmed, so that the dialog may close. A failure changes nothing. After the option

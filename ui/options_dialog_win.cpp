@@ -18,8 +18,10 @@
 #include "ui/dialog_layout.h"
 #include "ui/message_boxes.h"
 #include "ui/options_dialog.h"
+#include "ui/preview_of.h"
 #include "ui/preview_panel.h"
 #include "ui/wide_text.h"
+#include "ui/window_place.h"
 #include "view/dimension_preview.h"
 
 namespace dimline {
@@ -152,9 +154,8 @@ class OptionsDialog final : public RunView {
   explicit OptionsDialog(ToolSession& session)
       : session_(session),
         isPreviewShown_(session.pos().isPreviewShown.value_or(true)),
-        preview_(std::make_unique<DimensionPreview>(
-            session.exchangeRead() ? DimensionPreview::KeepBytes(session.exchangePath())
-                                   : std::nullopt)) {}
+        preview_(
+            std::make_unique<DimensionPreview>(session.exchangeRead() ? session.JG() : nullptr)) {}
   ~OptionsDialog() override {
     if (hwnd_ != nullptr) DestroyWindow(hwnd_);
     for (HGDIOBJ object : {static_cast<HGDIOBJ>(formFont_), static_cast<HGDIOBJ>(smallFont_),
@@ -294,17 +295,18 @@ void OptionsDialog::UseDpi(int dpi) {
 }
 
 // Sizes the window for its resolution: in the rectangle the system suggests, or else keeping its
-// top left corner where it is.
+// top left corner where it is; then moves it wholly onto the screen.
 void OptionsDialog::PlaceFrame(const RECT* suggested) {
   if (suggested != nullptr) {
     SetWindowPos(hwnd_, nullptr, suggested->left, suggested->top,
                  suggested->right - suggested->left, suggested->bottom - suggested->top,
                  SWP_NOZORDER | SWP_NOACTIVATE);
-    return;
+  } else {
+    const RECT frame = FrameAround(Scaled(ClientWidth()), Scaled(kClientHeight), dpi_);
+    SetWindowPos(hwnd_, nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
   }
-  const RECT frame = FrameAround(Scaled(ClientWidth()), Scaled(kClientHeight), dpi_);
-  SetWindowPos(hwnd_, nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top,
-               SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  KeepOnScreen(hwnd_);
 }
 
 // The control's rectangle in the client area at the window's resolution; a label is as large as
@@ -457,9 +459,11 @@ void OptionsDialog::FormShow(std::optional<OptionControl> focus) {
   }
   PutControls(session_.controls());
   UpdatePreview();
-  // The stored position is used as it is, even off the screen.
+  // The stored position, moved wholly onto the screen when it lies off it, so that a position
+  // from another screen does not leave the host waiting behind a window out of reach.
   SetWindowPos(hwnd_, nullptr, session_.pos().Fmx, session_.pos().Fmy, 0, 0,
                SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  KeepOnScreen(hwnd_);
   // The stored place may lie on a screen of another resolution than where the window was made.
   if (const int dpi = WindowDpi(hwnd_); dpi != dpi_) ChangeDpi(dpi, nullptr);
   HWND first = focus ? FocusTarget(*focus) : Item(kComboBox1);
@@ -633,29 +637,19 @@ void OptionsDialog::UpdatePreview() {
   HWND panel = Item(kPreviewPanel);
   if (panel == nullptr) return;
   PreviewResult result;
-  if (isPreviewShown_) result = preview_->Compute(TakeControls());
+  if (isPreviewShown_) result = PreviewOf(*preview_, session_.WhatOkWouldWrite(TakeControls()));
   ShowInPreviewPanel(panel, std::move(result), dpi_, formFont_);
 }
 
 // The window grows or shrinks by the preview's width, keeping its left and top edges unless
-// growing would push it off the right of its screen.
+// that would leave part of it off its screen.
 void OptionsDialog::ShowPreview(bool isShown) {
   if (isShown == isPreviewShown_) return;
   isPreviewShown_ = isShown;
   const RECT frame = FrameAround(Scaled(ClientWidth()), Scaled(kClientHeight), dpi_);
-  const int width = frame.right - frame.left;
-  RECT window{};
-  GetWindowRect(hwnd_, &window);
-  int left = window.left;
-  MONITORINFO monitor{};
-  monitor.cbSize = sizeof monitor;
-  if (isShown && GetMonitorInfoW(MonitorFromWindow(hwnd_, MONITOR_DEFAULTTONEAREST), &monitor) &&
-      left + width > monitor.rcWork.right) {
-    left = std::max(static_cast<int>(monitor.rcWork.left),
-                    static_cast<int>(monitor.rcWork.right) - width);
-  }
-  SetWindowPos(hwnd_, nullptr, left, window.top, width, frame.bottom - frame.top,
-               SWP_NOZORDER | SWP_NOACTIVATE);
+  SetWindowPos(hwnd_, nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top,
+               SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  KeepOnScreen(hwnd_);
   for (const Widget& widget : DialogWidgets()) {
     if (IsInPreviewColumn(widget)) ShowWindow(Item(widget.id), isShown ? SW_SHOWNA : SW_HIDE);
   }

@@ -1,6 +1,9 @@
-// Paints what the dialog's preview holds with GDI: the scene fitted to the panel on white, as
-// jwcview's picture draws it (view/panel_fit.h), or the message OK would show, wrapped in the
-// dialog's font. Used by the preview panel and its benchmark.
+// Paints what the dialog's preview holds with GDI: on white, the dimension's frame fitted to the
+// panel (view/panel_fit.h) and everything cut at it, the indicated points first and lighter, the
+// host's entities, the answer, and its value last, over a white box; 「寸法図形」 in the top right
+// corner for a dimension object; below, a band with a bar of 10 mm on paper, the scale note and
+// the notes of gaps that hold no number, in the dialog's font. Or the message OK would show,
+// wrapped in that font. Used by the preview panel and its benchmark.
 #pragma once
 
 #include "view/dimension_preview.h"

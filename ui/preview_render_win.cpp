@@ -8,7 +8,6 @@
 #include "ui/dialog_layout.h"
 #include "ui/preview_render.h"
 #include "ui/wide_text.h"
-#include "util/geometry.h"
 #include "view/panel_fit.h"
 #include "view/tones.h"
 
@@ -19,6 +18,11 @@ namespace {
 constexpr double kFarPixel = 1e6;
 // The font of texts that name none, as the SVG writer's first Japanese fallback.
 constexpr std::u16string_view kDefaultTextFont = u"ＭＳ ゴシック";
+// The indicated points, lighter than what is drawn; the corner mark and the band's line; the
+// notes of fields that count as 0 (r + 256*g + 65536*b).
+constexpr int32_t kPointTone = 0xd0d0d0;
+constexpr int32_t kNoteTone = 0x909090;
+constexpr int32_t kNoticeTone = 0x0000b0;
 
 COLORREF ColorOf(int32_t rgb) { return RGB(rgb & 255, (rgb >> 8) & 255, (rgb >> 16) & 255); }
 
@@ -31,6 +35,11 @@ POINT PixelOf(const PanelFit& fit, ScenePoint p) {
 class Painter {
  public:
   Painter(HDC dc, const PanelFit& fit) : dc_(dc), fit_(fit) {}
+  ~Painter() {
+    for (const MadePen& made : pens_) DeleteObject(made.pen);
+  }
+  Painter(const Painter&) = delete;
+  Painter& operator=(const Painter&) = delete;
 
   void Polyline(const ScenePolyline& line) {
     std::vector<POINT> points;
@@ -38,11 +47,9 @@ class Painter {
     for (ScenePoint p : line.points) points.push_back(PixelOf(fit_, p));
     if (line.isClosed && !points.empty()) points.push_back(points.front());
     if (points.size() < 2) return;
-    HPEN pen = MakePen(line.pen, line.tone);
-    HGDIOBJ previous = SelectObject(dc_, pen);
+    HGDIOBJ previous = SelectObject(dc_, PenOf(line.pen, line.tone));
     ::Polyline(dc_, points.data(), static_cast<int>(points.size()));
     SelectObject(dc_, previous);
-    DeleteObject(pen);
   }
 
   void Polygon(const ScenePolygon& polygon) {
@@ -68,16 +75,15 @@ class Painter {
     Polyline(line);
   }
 
-  // A text from the bottom left of its box along its direction, its glyphs stretched to the box's
-  // width as the picture's textLength does.
+  // A text from the bottom left of its box along its direction, stretched as a whole to the
+  // box's width as the picture's textLength does, so that full-width and half-width characters
+  // keep their own widths.
   void Text(const SceneText& text) {
     const double height = text.height * fit_.k;
     if (text.text.empty() || !(height >= 1) || height > kFarPixel) return;
-    const double angle = Degrees(std::atan2(text.dir.y, text.dir.x));
+    const double angle = std::atan2(text.dir.y, text.dir.x);
     LOGFONTW font{};
     font.lfHeight = -static_cast<LONG>(std::lround(height));
-    font.lfEscapement = static_cast<LONG>(std::lround(angle * 10));
-    font.lfOrientation = font.lfEscapement;
     font.lfWeight = FW_NORMAL;
     font.lfCharSet = DEFAULT_CHARSET;
     font.lfQuality = ANTIALIASED_QUALITY;
@@ -89,28 +95,79 @@ class Painter {
 
     HFONT made = CreateFontIndirectW(&font);
     HGDIOBJ previous = SelectObject(dc_, made);
+    double stretch = 1;
     const double target = text.width * fit_.k;
     SIZE natural{};
-    TEXTMETRICW metrics{};
     if (target >= 1 && GetTextExtentPoint32W(dc_, wide.c_str(), length, &natural) &&
-        natural.cx > 0 && GetTextMetricsW(dc_, &metrics)) {
-      // The same font again with its characters widened or narrowed to fill the box.
-      font.lfWidth = std::max<LONG>(
-          1, static_cast<LONG>(std::lround(metrics.tmAveCharWidth * target / natural.cx)));
-      HFONT fitted = CreateFontIndirectW(&font);
-      if (fitted != nullptr) {
-        SelectObject(dc_, fitted);
-        DeleteObject(made);
-        made = fitted;
-      }
+        natural.cx > 0) {
+      stretch = target / natural.cx;
     }
     SetTextColor(dc_, ColorOf(text.tone == Tone::Before ? kBeforeText : text.rgb));
     SetBkMode(dc_, TRANSPARENT);
     SetTextAlign(dc_, TA_LEFT | TA_BASELINE | TA_NOUPDATECP);
     const POINT at = PixelOf(fit_, text.origin);
-    TextOutW(dc_, at.x, at.y, wide.c_str(), length);
+    // The text is laid out along x from the origin, then stretched and turned onto the screen,
+    // whose y points down.
+    const int mode = SetGraphicsMode(dc_, GM_ADVANCED);
+    const double c = std::cos(angle), s = std::sin(angle);
+    const XFORM turn{static_cast<FLOAT>(stretch * c), static_cast<FLOAT>(-stretch * s),
+                     static_cast<FLOAT>(s),           static_cast<FLOAT>(c),
+                     static_cast<FLOAT>(at.x),        static_cast<FLOAT>(at.y)};
+    SetWorldTransform(dc_, &turn);
+    TextOutW(dc_, 0, 0, wide.c_str(), length);
+    ModifyWorldTransform(dc_, nullptr, MWT_IDENTITY);
+    SetGraphicsMode(dc_, mode);
     SelectObject(dc_, previous);
     DeleteObject(made);
+  }
+
+  // The text's box filled with white, so that nothing drawn before crosses it.
+  void ClearBehind(const SceneText& text) {
+    if (text.text.empty() || text.height <= 0) return;
+    const ScenePoint up{-text.dir.y, text.dir.x};
+    const ScenePoint o = text.origin;
+    const ScenePoint along{text.dir.x * text.width, text.dir.y * text.width};
+    const ScenePoint high{up.x * text.height, up.y * text.height};
+    const ScenePolygon box{{o,
+                            {o.x + along.x, o.y + along.y},
+                            {o.x + along.x + high.x, o.y + along.y + high.y},
+                            {o.x + high.x, o.y + high.y}},
+                           0xffffff,
+                           Tone::Drawn,
+                           {}};
+    Polygon(box);
+  }
+
+  // The indicated points and their labels, lighter than everything drawn.
+  void Guides(const Scene& scene) {
+    for (ScenePolyline l : scene.lines) {
+      if (l.tone != Tone::Guide) continue;
+      l.pen.rgb = kPointTone;
+      Polyline(l);
+    }
+    for (SceneText t : scene.texts) {
+      if (t.tone != Tone::Guide) continue;
+      t.rgb = kPointTone;
+      Text(t);
+    }
+  }
+
+  // What the answer draws, its texts last, over everything else.
+  void Answer(const Scene& scene) {
+    for (const ScenePolygon& g : scene.polygons)
+      if (g.tone == Tone::Drawn) Polygon(g);
+    for (const ScenePolyline& l : scene.lines)
+      if (l.tone == Tone::Drawn) Polyline(l);
+    for (const SceneArc& a : scene.arcs)
+      if (a.tone == Tone::Drawn) Arc(a);
+    for (const SceneMarker& m : scene.markers) {
+      if (m.tone != Tone::Drawn) continue;
+      for (const ScenePolygon& g : m.shape.fills) Polygon(g);
+      for (const ScenePolyline& l : m.shape.lines) Polyline(l);
+      for (const SceneArc& a : m.shape.arcs) Arc(a);
+    }
+    for (const SceneText& t : scene.texts)
+      if (t.tone == Tone::Drawn) Text(t);
   }
 
   void Layer(const Scene& scene, Tone tone) {
@@ -131,10 +188,18 @@ class Painter {
   }
 
  private:
-  HPEN MakePen(const ScenePen& pen, Tone tone) const {
-    LOGBRUSH brush{BS_SOLID, ColorOf(tone == Tone::Before ? kBeforeStroke : pen.rgb), 0};
+  // A pen made once for each colour, width and dash pattern in pixels, kept while the painter
+  // paints: a large drawing holds many lines of a few pens.
+  struct MadePen {
+    COLORREF color;
+    DWORD width;
+    std::vector<DWORD> dashes;
+    HPEN pen;
+  };
+
+  HPEN PenOf(const ScenePen& pen, Tone tone) {
+    const COLORREF color = ColorOf(tone == Tone::Before ? kBeforeStroke : pen.rgb);
     const DWORD width = static_cast<DWORD>(fit_.StrokePixels(pen, tone));
-    DWORD style = PS_GEOMETRIC | PS_ENDCAP_ROUND | PS_JOIN_ROUND;
     std::vector<DWORD> dashes;
     for (double d : pen.dashes) {
       const double pixels = std::clamp(d * fit_.penPx * fit_.dpiScale, 1.0, kFarPixel);
@@ -142,22 +207,102 @@ class Painter {
     }
     // GDI takes at most 16 entries of a dash pattern.
     if (dashes.size() > 16) dashes.resize(16);
+    for (const MadePen& made : pens_) {
+      if (made.color == color && made.width == width && made.dashes == dashes) return made.pen;
+    }
+    LOGBRUSH brush{BS_SOLID, color, 0};
+    DWORD style = PS_GEOMETRIC | PS_ENDCAP_ROUND | PS_JOIN_ROUND;
+    HPEN made = nullptr;
     if (dashes.size() >= 2) {
       style |= PS_USERSTYLE;
-      return ExtCreatePen(style, width, &brush, static_cast<DWORD>(dashes.size()), dashes.data());
+      made = ExtCreatePen(style, width, &brush, static_cast<DWORD>(dashes.size()), dashes.data());
+    } else {
+      made = ExtCreatePen(style | PS_SOLID, width, &brush, 0, nullptr);
     }
-    return ExtCreatePen(style | PS_SOLID, width, &brush, 0, nullptr);
+    pens_.push_back(MadePen{color, width, std::move(dashes), made});
+    return made;
   }
 
   HDC dc_;
   const PanelFit& fit_;
+  std::vector<MadePen> pens_;
 };
+
+// The lines of the band below the picture: the scale note, then a sentence for each field that
+// counts as 0.
+std::vector<std::wstring> BandLines(const PreviewResult& result) {
+  std::vector<std::wstring> lines;
+  if (!result.scaleNote.empty()) lines.push_back(Wide(result.scaleNote));
+  for (const std::u16string& note : result.notes) lines.push_back(Wide(note));
+  return lines;
+}
+
+int Inset(int dpi) { return MulDiv(6, dpi, kLayoutDpi); }
+// Room for the bar of 10 mm on paper before the scale note.
+int BarRoom(int dpi) { return MulDiv(4, dpi, kLayoutDpi); }
+
+// The height of the band with its lines wrapped to the panel's width, in the dialog's font.
+int NoteBandHeight(HDC dc, int width, int dpi, const PreviewResult& result, HFONT font) {
+  const std::vector<std::wstring> lines = BandLines(result);
+  if (lines.empty()) return 0;
+  HGDIOBJ previous = SelectObject(dc, font);
+  int total = Inset(dpi);
+  for (const std::wstring& line : lines) {
+    RECT box{Inset(dpi), 0, width - Inset(dpi), 0};
+    total += DrawTextW(dc, line.c_str(), static_cast<int>(line.size()), &box,
+                       DT_WORDBREAK | DT_NOPREFIX | DT_EDITCONTROL | DT_CALCRECT);
+  }
+  SelectObject(dc, previous);
+  return total + Inset(dpi);
+}
+
+// The band from `top` to `bottom`: a line under the picture, the bar of 10 mm on paper when it
+// fits the panel, the scale note beside it and the notes below, in the dialog's font.
+void PaintNoteBand(HDC dc, const PanelFit& fit, int width, int top, int bottom, int dpi,
+                   const PreviewResult& result) {
+  const std::vector<std::wstring> lines = BandLines(result);
+  if (lines.empty()) return;
+  HPEN pen = CreatePen(PS_SOLID, 1, ColorOf(kNoteTone));
+  HGDIOBJ previousPen = SelectObject(dc, pen);
+  MoveToEx(dc, 0, top, nullptr);
+  LineTo(dc, width, top);
+  SetTextColor(dc, RGB(0, 0, 0));
+  int y = top + Inset(dpi);
+  size_t first = 0;
+  if (!result.scaleNote.empty()) {
+    int left = Inset(dpi);
+    const double bar = 10 * std::abs(result.frame.paper) * fit.k;
+    TEXTMETRICW metrics{};
+    GetTextMetricsW(dc, &metrics);
+    if (bar >= 2 && bar <= width / 2.0) {
+      const int end = left + static_cast<int>(std::lround(bar));
+      const int base = y + metrics.tmAscent;
+      const int tick = MulDiv(3, dpi, kLayoutDpi);
+      const POINT points[] = {{left, base - tick}, {left, base}, {end, base}, {end, base - tick}};
+      Polyline(dc, points, 4);
+      left = end + BarRoom(dpi);
+    }
+    RECT box{left, y, width - Inset(dpi), bottom};
+    y += DrawTextW(dc, lines[0].c_str(), static_cast<int>(lines[0].size()), &box,
+                   DT_WORDBREAK | DT_NOPREFIX | DT_EDITCONTROL);
+    first = 1;
+  }
+  SetTextColor(dc, ColorOf(kNoticeTone));
+  for (size_t i = first; i < lines.size(); ++i) {
+    RECT box{Inset(dpi), y, width - Inset(dpi), bottom};
+    y += DrawTextW(dc, lines[i].c_str(), static_cast<int>(lines[i].size()), &box,
+                   DT_WORDBREAK | DT_NOPREFIX | DT_EDITCONTROL);
+  }
+  SelectObject(dc, previousPen);
+  DeleteObject(pen);
+}
 
 }  // namespace
 
 void PaintPreview(void* dcHandle, int width, int height, int dpi, const PreviewResult& result,
-                  void* font) {
+                  void* fontHandle) {
   HDC dc = static_cast<HDC>(dcHandle);
+  HFONT font = static_cast<HFONT>(fontHandle);
   RECT all{0, 0, width, height};
   if (!result.scene) {
     // The message on the dialog's own colour, where the drawing would stand.
@@ -165,7 +310,7 @@ void PaintPreview(void* dcHandle, int width, int height, int dpi, const PreviewR
     FillRect(dc, &all, background);
     DeleteObject(background);
     if (result.message.empty()) return;
-    HGDIOBJ previous = SelectObject(dc, static_cast<HFONT>(font));
+    HGDIOBJ previous = SelectObject(dc, font);
     SetTextColor(dc, RGB(0, 0, 0));
     SetBkMode(dc, TRANSPARENT);
     const int inset = MulDiv(12, dpi, kLayoutDpi);
@@ -177,9 +322,37 @@ void PaintPreview(void* dcHandle, int width, int height, int dpi, const PreviewR
     return;
   }
   FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
-  const PanelFit fit = FitToPanel(*result.scene, width, height, dpi);
+  const int band = NoteBandHeight(dc, width, dpi, result, font);
+  const int pictureHeight = std::max(1, height - band);
+  const PanelFit fit = FitToPanel(result.frame, width, pictureHeight, dpi);
+
+  // Everything is cut at the frame: what reaches beyond the dimension's sheet is not shown.
+  const int saved = SaveDC(dc);
+  const POINT topLeft = PixelOf(fit, {result.frame.left, result.frame.top});
+  const POINT bottomRight = PixelOf(
+      fit, {result.frame.left + result.frame.width, result.frame.top - result.frame.height});
+  IntersectClipRect(dc, std::max<LONG>(topLeft.x, 0), std::max<LONG>(topLeft.y, 0),
+                    std::min<LONG>(bottomRight.x, width),
+                    std::min<LONG>(bottomRight.y, pictureHeight));
   Painter painter(dc, fit);
-  for (Tone tone : {Tone::Before, Tone::Guide, Tone::Drawn}) painter.Layer(*result.scene, tone);
+  const Scene& answer = result.enlarged ? *result.enlarged : *result.scene;
+  painter.Guides(answer);
+  for (const SceneText& t : answer.texts)
+    if (t.tone == Tone::Drawn) painter.ClearBehind(t);
+  for (Tone tone : {Tone::Before, Tone::Drawn}) painter.Layer(result.beforeInFrame, tone);
+  painter.Answer(answer);
+  RestoreDC(dc, saved);
+
+  HGDIOBJ previous = SelectObject(dc, font);
+  SetBkMode(dc, TRANSPARENT);
+  const int inset = MulDiv(6, dpi, kLayoutDpi);
+  if (result.isDimensionObject) {
+    SetTextColor(dc, ColorOf(kNoteTone));
+    RECT corner{inset, inset, width - inset, pictureHeight};
+    DrawTextW(dc, L"寸法図形", -1, &corner, DT_RIGHT | DT_TOP | DT_SINGLELINE | DT_NOPREFIX);
+  }
+  PaintNoteBand(dc, fit, width, height - band, height, dpi, result);
+  SelectObject(dc, previous);
 }
 
 }  // namespace dimline

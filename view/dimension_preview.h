@@ -1,56 +1,82 @@
-// The options dialog's preview: what OK would do with the controls as they stand, without
-// writing anything. It runs OK's checks, then the generation into a drawing state of its own,
-// read from the exchange file's bytes as they were when the dialog opened, reads the answer back
-// from the bytes the exchange file would receive, and composes the picture that
-// `jwcview ANSWER --before HOSTFILE` draws of it. When OK would stop with a message instead (a
-// failed check, a refused selection), the preview holds that message.
+// The options dialog's preview as a picture: the answer OK would write (tool/pending_answer.h
+// makes its bytes) read back and drawn over the host's file as `jwcview ANSWER --before HOSTFILE`
+// draws it, framed to the dimension. The host's file is composed once, when the preview is made;
+// each change composes only the answer.
 #pragma once
 
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "host/jg_data.h"
-#include "tool/dim_options.h"
 #include "view/primitives.h"
+#include "view/sheet_frame.h"
 
 namespace dimline {
 
 // What the panel shows: the picture, or the message OK would show.
 struct PreviewResult {
+  // The host's entities, beneath the answer, composed once (as drawn) and shared by every
+  // change; grey when the answer replaces the selection.
+  std::shared_ptr<const Scene> before;
+  bool replacesSelection = false;
+  // Those of them that reach into the frame, which is all the panel draws.
+  Scene beforeInFrame;
+  // The answer's entities, then the indicated points (view/compose_view.h).
   std::optional<Scene> scene;
-  std::u16string message;  // empty when there is a picture
+  // The answer as the panel shows it when its value and marks would be too small to see beside
+  // a long dimension line: the value and the marks enlarged about the line's ends. Nothing when
+  // they are shown at their size.
+  std::optional<Scene> enlarged;
+  // The sheet the panel shows: the dimension with a margin. Extension lines, the host's lines
+  // and the indicated points are cut at its edges.
+  SheetFrame frame;
+  std::u16string scaleNote;  // 「用紙上 10mm　縮尺 1/100」
+  bool isDimensionObject = false;
+  std::vector<std::u16string> notes;  // said below the picture
+  std::u16string message;             // instead of a picture; empty while there is one
 };
+
+// The whole picture of a result, as jwcview draws the answer over the host's file (with its scale
+// bar and sheet): for comparing the two.
+Scene WholeScene(const PreviewResult& result);
 
 class DimensionPreview {
  public:
-  // `hostBytes` are the exchange file's bytes as read when the dialog opened; nothing when the
-  // file could not be read, so that the preview says what OK would say then.
-  explicit DimensionPreview(std::optional<std::string> hostBytes);
+  // `host` is the exchange file as read, composed here once; null when it could not be read.
+  explicit DimensionPreview(const TJGdata* host);
   ~DimensionPreview();
   DimensionPreview(const DimensionPreview&) = delete;
   DimensionPreview& operator=(const DimensionPreview&) = delete;
 
-  // The exchange file's bytes, or nothing when it cannot be read.
-  static std::optional<std::string> KeepBytes(const std::u16string& exchangePath);
-
-  PreviewResult Compute(const OptionControls& controls) const;
-
-  // The bytes OK would write into the exchange file; nothing when it would write nothing.
-  std::optional<std::string> AnswerBytes(const OptionControls& controls) const;
+  // The picture of the answer `answerBytes`, whose first `extensionLines` lines are the extension
+  // lines, which the frame leaves out. Nothing when the answer cannot be read back (memory
+  // refused).
+  PreviewResult Compose(std::string_view answerBytes, int extensionLines) const;
 
  private:
-  // What OK would write, or the message it would show.
-  struct Answer {
-    std::optional<std::string> bytes;
-    std::u16string message;
-    bool replacesSelection = false;  // the answer begins with "hd"
+  // The host's entities in one tone with the box of each, in the scene's order.
+  struct HostPicture {
+    std::shared_ptr<const Scene> scene;
+    std::vector<SceneBounds> lines, arcs, polygons, texts, markers;
   };
-  Answer Generate(const OptionControls& controls) const;
-
-  std::optional<std::string> hostBytes_;
-  // The host's file as read, drawn underneath; never changed after it is read.
-  std::unique_ptr<TJGdata> host_;
+  const TJGdata* host_;
+  HostPicture hostPicture_;
+  std::u16string scaleNote_;
 };
+
+// The share of the frame's longer side that the value's height takes at least in the panel.
+inline constexpr double kLeastValueShare = 0.06;
+
+// The answer with its value text and its marks (every primitive but the extension lines, the
+// indicated points and the dimension line, the longest line left) enlarged by `factor`: the
+// value about its middle, each mark about the end of the dimension line nearer to it.
+Scene EnlargeMarks(const Scene& answer, int extensionLines, double factor);
+
+// The box of the dimension in `answer`: every primitive of the answer but its first
+// `extensionLines` lines and the indicated points; false when nothing is left.
+bool DimensionBounds(const Scene& answer, int extensionLines, SceneBounds& bounds);
 
 }  // namespace dimline

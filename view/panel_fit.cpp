@@ -22,29 +22,24 @@ double PanelFit::StrokePixels(const ScenePen& pen, Tone tone) const {
   return std::max(1.0, std::round(width * dpiScale));
 }
 
-PanelFit FitToPanel(const Scene& scene, int width, int height, int dpi) {
+PanelFit FitToPanel(const SheetFrame& sheet, int width, int height, int dpi) {
   PanelFit fit;
   fit.dpiScale = dpi > 0 ? dpi / kBaseDpi : 1;
-  const double paper = std::isfinite(scene.paper) && scene.paper > 0 ? scene.paper : 1;
-  SceneBounds b;
-  if (!BoundsOf(scene, b) || !std::isfinite(b.maxX - b.minX) || !std::isfinite(b.maxY - b.minY)) {
-    b = {0, 0, 10 * paper, 10 * paper};
-  }
-  const double w = std::max(b.maxX - b.minX, paper);
-  const double h = std::max(b.maxY - b.minY, paper);
-  // The same margin as the SVG writer's, so that the two pictures frame the drawing alike.
-  const double margin = std::max(0.06 * std::max(w, h), 4 * paper);
   const double edge = kEdgePixels * fit.dpiScale;
   const double roomX = std::max(1.0, width - 2 * edge);
   const double roomY = std::max(1.0, height - 2 * edge);
-  fit.k = std::min(roomX / (w + 2 * margin), roomY / (h + 2 * margin));
-  // Centred: the scene's middle at the panel's middle.
-  fit.centreX = (b.minX + b.maxX) / 2;
-  fit.centreY = (b.minY + b.maxY) / 2;
+  fit.k = std::min(roomX / sheet.width, roomY / sheet.height);
+  // Centred: the sheet's middle at the panel's middle.
+  fit.centreX = sheet.CentreX();
+  fit.centreY = sheet.CentreY();
   fit.middleX = width / 2.0;
   fit.middleY = height / 2.0;
-  fit.penPx = std::clamp(fit.k * paper, 2.0, 8.0) / paper;
+  fit.penPx = sheet.PenPixels(fit.k);
   return fit;
+}
+
+PanelFit FitToPanel(const Scene& scene, int width, int height, int dpi) {
+  return FitToPanel(SheetOf(scene), width, height, dpi);
 }
 
 }  // namespace dimline

@@ -1,10 +1,11 @@
-// How a scene is laid onto a panel of pixels, as the preview of the options dialog shows it:
-// fitted to what the scene holds with a margin, the aspect kept, centred, y pointing down; pens
-// in whole pixels that follow the screen's resolution, as the SVG writer keeps them within what a
-// screen can show.
+// How a scene is laid onto a panel of pixels, as the preview of the options dialog shows it: a
+// sheet (view/sheet_frame.h, the one jwcview's picture is fitted to) fitted into the panel, the
+// aspect kept, centred, y pointing down; pens in whole pixels that follow the screen's
+// resolution, as the SVG writer keeps them within what a screen can show.
 #pragma once
 
 #include "view/primitives.h"
+#include "view/sheet_frame.h"
 
 namespace dimline {
 
@@ -21,8 +22,9 @@ struct PanelFit {
   double StrokePixels(const ScenePen& pen, Tone tone) const;
 };
 
-// Fits the scene into a panel of width x height pixels on a screen of `dpi` dots per inch. An
-// empty scene is fitted as a square of 10 mm on paper.
+// Fits the sheet into a panel of width x height pixels on a screen of `dpi` dots per inch.
+PanelFit FitToPanel(const SheetFrame& sheet, int width, int height, int dpi);
+// Fits the sheet of the whole scene (SheetOf).
 PanelFit FitToPanel(const Scene& scene, int width, int height, int dpi);
 
 }  // namespace dimline

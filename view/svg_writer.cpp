@@ -6,7 +6,7 @@
 
 #include "util/encoding.h"
 #include "util/geometry.h"
-#include "view/scene_limits.h"
+#include "view/sheet_frame.h"
 #include "view/tones.h"
 
 namespace dimline {
@@ -84,17 +84,13 @@ void Escaped(std::string& out, std::u16string_view text) {
 
 class Writer {
  public:
-  Writer(const Scene& scene, const SceneBounds& b, double paper) : scene_(scene) {
-    const double w = std::max(b.maxX - b.minX, paper);
-    const double h = std::max(b.maxY - b.minY, paper);
-    const double margin = std::max(0.06 * std::max(w, h), 4 * paper);
-    k_ = kSvgSide / std::max(w + 2 * margin, h + 2 * margin);
-    left_ = b.minX - margin;
-    top_ = b.maxY + margin;
-    width_ = std::ceil((w + 2 * margin) * k_ - 1e-6);
-    height_ = std::ceil((h + 2 * margin) * k_ - 1e-6);
-    // Pixels per millimetre of pen on paper, kept within what a screen can show.
-    penPx_ = std::clamp(k_ * paper, 2.0, 8.0) / paper;
+  Writer(const Scene& scene, const SheetFrame& sheet) : scene_(scene) {
+    k_ = kSvgSide / std::max(sheet.width, sheet.height);
+    left_ = sheet.left;
+    top_ = sheet.top;
+    width_ = std::ceil(sheet.width * k_ - 1e-6);
+    height_ = std::ceil(sheet.height * k_ - 1e-6);
+    penPx_ = sheet.PenPixels(k_);
   }
 
   std::string Write() {
@@ -285,20 +281,10 @@ std::string SceneToSvg(const Scene& scene) {
 }
 
 std::string SceneToSvg(const Scene& scene, size_t& unwritten) {
-  // A paper beyond the sheet's numbers cannot size the margin and the pens. The primitives it
-  // sizes (pens, texts, markers, points) were left out with it, but what it does not size stays,
-  // a filled solid for one, and is drawn with the margin and pens of 1:1.
-  const double paper =
-      std::isfinite(scene.paper) && std::abs(scene.paper) <= kSheetLimit ? scene.paper : 1;
-  // An empty scene gets a sheet of 10 mm; so does one that was not sifted (view/scene_limits.h)
-  // and spreads beyond what the sheet's numbers hold, and the writer leaves out what it cannot
-  // write.
-  SceneBounds b;
-  auto fits = [](double span) { return std::isfinite(span) && span <= 2 * kSheetLimit; };
-  if (!BoundsOf(scene, b) || !fits(b.maxX - b.minX) || !fits(b.maxY - b.minY)) {
-    b = {0, 0, 10 * paper, 10 * paper};
-  }
-  Writer writer(scene, b, paper);
+  // A paper the sheet cannot use leaves the primitives it sizes (pens, texts, markers, points)
+  // out with it, but what it does not size stays, a filled solid for one, and is drawn with the
+  // margin and pens of 1:1.
+  Writer writer(scene, SheetOf(scene));
   std::string svg = writer.Write();
   unwritten = writer.unwritten();
   return svg;

@@ -33,7 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
   const std::optional<dimline::TextFile> file = dimline::DecodeTextBytes(bytes);
   TJGdata read;
-  Require(ParseTempText(read, bytes) == file.has_value());
+  Require(read.OpenTempText(bytes) == file.has_value());
   const dimline::ReadBytesAt readAt = [bytes](size_t offset, char* to,
                                               size_t n) -> std::optional<size_t> {
     if (offset >= bytes.size()) return 0;

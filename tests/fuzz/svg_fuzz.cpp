@@ -41,10 +41,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const size_t cut = bytes.find(kSeparator);
   const std::string_view answer = bytes.substr(0, cut);
   dimline::TJGdata drawing;
-  ParseTempText(drawing, answer);
+  drawing.OpenTempText(answer);
   dimline::TJGdata host;
   const bool hasHost = cut != std::string_view::npos;
-  if (hasHost) ParseTempText(host, bytes.substr(cut + kSeparator.size()));
+  if (hasHost) host.OpenTempText(bytes.substr(cut + kSeparator.size()));
   const bool replaces = answer.starts_with("hd\r") || answer.starts_with("hd\n");
   const dimline::Scene scene = dimline::ComposeView(drawing, hasHost ? &host : nullptr, replaces);
   const std::string svg = dimline::SceneToSvg(scene);

@@ -1391,6 +1391,66 @@ TEST(Dialog, CharactersTheCodePageCannotHoldFailTheCheck) {
   EXPECT_TRUE(ReadFileBytes(scratch.Dat()) == settings.Bytes());
 }
 
+// ---- The window on the screen -----------------------------------------------------------------
+
+// The dialog stands wholly inside the work area of the monitor nearest it.
+void ExpectWhollyOnScreen(HWND dialog) {
+  RECT frame{};
+  ASSERT_TRUE(GetWindowRect(dialog, &frame));
+  MONITORINFO monitor{};
+  monitor.cbSize = sizeof monitor;
+  ASSERT_TRUE(GetMonitorInfoW(MonitorFromWindow(dialog, MONITOR_DEFAULTTONEAREST), &monitor));
+  const RECT& work = monitor.rcWork;
+  EXPECT_TRUE(frame.left >= work.left && frame.top >= work.top && frame.right <= work.right &&
+              frame.bottom <= work.bottom)
+      << "the window at " << ShowRect(frame) << " is not wholly inside the work area "
+      << ShowRect(work);
+}
+
+// A stored place off the screen, or one that leaves OK and Cancel below its edge, opens the
+// window wholly on the screen, at its size; OK then stores the place the window has.
+TEST(OnScreen, StoredPlacesOffTheScreenAreBroughtOnIt) {
+  const POINT places[] = {{3000, 2000}, {1300, 800}};
+  for (const POINT stored : places) {
+    SCOPED_TRACE("stored at " + std::to_string(stored.x) + ", " + std::to_string(stored.y));
+    Settings settings;
+    settings.fmx = stored.x;
+    settings.fmy = stored.y;
+    settings.textKind = 3;
+    const Scratch scratch = MakeScratch(L"on_screen_" + std::to_wstring(stored.x), settings);
+    OPEN_DIALOG(child, dialog)
+    ExpectWhollyOnScreen(dialog);
+    RECT frame{}, client{};
+    ASSERT_TRUE(GetWindowRect(dialog, &frame));
+    ASSERT_TRUE(GetClientRect(dialog, &client));
+    EXPECT_PRED2(IsNear, client.right - client.left, Scaled(kWideClientWidth));
+    ClickLater(dialog, kButton1);
+    EXPECT_EQ(child.WaitExit().value_or(999), DWORD{0});
+    const auto dat = ReadFileBytes(scratch.Dat());
+    ASSERT_TRUE(dat.has_value());
+    const std::string place =
+        std::to_string(frame.left) + "\r\n" + std::to_string(frame.top) + "\r\n";
+    EXPECT_EQ(dat->substr(3, place.size()), place);
+  }
+}
+
+// The first start's place, at any resolution, leaves the whole window on the screen.
+TEST(OnScreen, FirstStartIsWhollyOnTheScreen) {
+  const Scratch scratch = MakeScratch(L"on_screen_first", std::nullopt);
+  OPEN_DIALOG(child, dialog)
+  ExpectWhollyOnScreen(dialog);
+  RECT frame{};
+  MONITORINFO monitor{};
+  monitor.cbSize = sizeof monitor;
+  if (GetWindowRect(dialog, &frame) &&
+      GetMonitorInfoW(MonitorFromWindow(dialog, MONITOR_DEFAULTTONEAREST), &monitor)) {
+    std::printf("the window at %s in the work area %s\n", ShowRect(frame).c_str(),
+                ShowRect(monitor.rcWork).c_str());
+  }
+  PressKey(dialog, VK_ESCAPE);
+  EXPECT_EQ(child.WaitExit().value_or(999), DWORD{0});
+}
+
 // ---- The preview ------------------------------------------------------------------------------
 
 // The preview panel's pixels as the screen shows them, once it has painted what it holds.
@@ -1464,6 +1524,37 @@ TEST(Preview, PanelDrawsAndFollowsEveryChange) {
   EXPECT_TRUE(PanelPixels(dialog) == first);
   PressKey(dialog, VK_ESCAPE);
   EXPECT_EQ(child.WaitExit().value_or(999), DWORD{0});
+}
+
+// A gap that holds no number is drawn as 0, with a note below the picture: the panel differs
+// from the one with the gap 0 only by that note, goes back when the gap reads 0 again, and OK
+// writes what it writes with 0.
+TEST(Preview, AGapThatHoldsNoNumberIsNamedBelowThePicture) {
+  Settings settings;
+  settings.textKind = 3;
+  settings.pointGap = L"0";
+  const Scratch scratch = MakeScratch(L"preview_gap_note", settings);
+  const Scratch reference = MakeScratch(L"preview_gap_batch", settings);
+  {
+    OPEN_DIALOG(child, dialog)
+    ASSERT_TRUE(WaitFocus(dialog, kComboBox1));
+    const std::vector<uint32_t> zero = PanelPixels(dialog);
+    HWND pointGap = GetDlgItem(dialog, kEdit5);
+    SetTextOf(pointGap, L"");
+    Type(pointGap, L"abc");
+    EXPECT_EQ(PreviewMessage(dialog), std::wstring());
+    const std::vector<uint32_t> letters = PanelPixels(dialog);
+    EXPECT_TRUE(letters != zero) << "the note of a gap that holds no number is not shown";
+    SetTextOf(pointGap, L"");
+    Type(pointGap, L"0");
+    EXPECT_TRUE(PanelPixels(dialog) == zero);
+    SetTextOf(pointGap, L"");
+    Type(pointGap, L"abc");
+    ClickLater(dialog, kButton1);
+    EXPECT_EQ(child.WaitExit().value_or(999), DWORD{0});
+  }
+  EXPECT_EQ(RunBatch(reference, L"").value_or(999), DWORD{0});
+  EXPECT_TRUE(ReadFileBytes(scratch.Jwc()) == ReadFileBytes(reference.Jwc()));
 }
 
 // Typing a value that fails a check shows its message in the panel, key by key, and the drawing

@@ -926,7 +926,7 @@ TEST(ReaderTest, AFileOfManyPiecesReadsAsItsBytes) {
   TJGdata read;
   ASSERT_TRUE(read.OpenTempFile(path));
   TJGdata parsed;
-  ASSERT_TRUE(ParseTempText(parsed, file));
+  ASSERT_TRUE(parsed.OpenTempText(file));
   ASSERT_EQ(read.EntN, parsed.EntN);
   ASSERT_EQ(read.EntTextN, parsed.EntTextN);
   EXPECT_EQ(read.EntLineN, parsed.EntLineN);

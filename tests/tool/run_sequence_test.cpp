@@ -119,5 +119,67 @@ TEST_F(ToolSessionTest, RefusedRunStillSavesTheSettings) {
   EXPECT_TRUE(HasFile(Dat()));
 }
 
+// Asking what OK would write runs the generation in the session's own reading and takes it back:
+// the answer asked for is what OK then writes, and OK writes, and saves, what a session that was
+// never asked does, whatever was asked in between.
+TEST_F(ToolSessionTest, WhatOkWouldWriteIsWhatOkWritesAndLeavesNoTrace) {
+  const std::string example = ReadBytes(test::DataPath("../../examples/JWC_TEMP.TXT"));
+  const struct {
+    const char* name;
+    std::string host;
+  } cases[] = {{"a selection at 1:1", kSelection}, {"the example", example}};
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.name);
+    OptionControls controls;
+    controls.textKind = 3;
+    controls.overshoot = u"50";
+    controls.prefix = u"L=";
+
+    WriteBytes(Exchange(), row.host);
+    ToolSession plain(Folder(), Dat());
+    plain.Show();
+    ASSERT_FALSE(plain.Confirm(controls));
+    ASSERT_EQ(plain.Close(view, WindowPos{10, 20}), GenerationOutcome::Written);
+    const std::string written = ReadBytes(Exchange());
+    const std::string saved = ReadBytes(Dat());
+
+    WriteBytes(Exchange(), row.host);
+    ASSERT_TRUE(RemoveFile(Dat()));
+    ToolSession asked(Folder(), Dat());
+    asked.Show();
+    EXPECT_EQ(asked.WhatOkWouldWrite(controls).bytes, written);
+    OptionControls other = controls;
+    other.dimObject = true;
+    other.endMark = 7;
+    other.overshoot = u"";
+    const PendingAnswer otherAnswer = asked.WhatOkWouldWrite(other);
+    ASSERT_TRUE(otherAnswer.bytes.has_value());
+    EXPECT_NE(otherAnswer.bytes, written);
+    EXPECT_TRUE(otherAnswer.isDimensionObject);
+    EXPECT_EQ(otherAnswer.notes,
+              std::vector<std::u16string>{
+                  u"寸法補助線のはみ出し距離は数値ではないので 0 として作図します"});
+    EXPECT_EQ(asked.WhatOkWouldWrite(controls).bytes, written);
+    // The file itself is not touched by asking.
+    EXPECT_EQ(ReadBytes(Exchange()), row.host);
+    ASSERT_FALSE(asked.Confirm(controls));
+    ASSERT_EQ(asked.Close(view, WindowPos{10, 20}), GenerationOutcome::Written);
+    EXPECT_EQ(ReadBytes(Exchange()), written);
+    EXPECT_EQ(ReadBytes(Dat()), saved);
+  }
+}
+
+// What OK would say instead of writing: a failed check, and a file that could not be read.
+TEST_F(ToolSessionTest, WhatOkWouldWriteHoldsTheMessageOkWouldShow) {
+  ToolSession unread(Folder(), Dat());
+  unread.Show();
+  OptionControls controls;
+  EXPECT_EQ(unread.WhatOkWouldWrite(controls).message, u"寸法値の文字種類を指定して下さい");
+  controls.textKind = 3;
+  const PendingAnswer answer = unread.WhatOkWouldWrite(controls);
+  EXPECT_FALSE(answer.bytes.has_value());
+  EXPECT_EQ(answer.message, kUnreadableExchangeMessage);
+}
+
 }  // namespace
 }  // namespace dimline

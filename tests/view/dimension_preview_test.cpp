@@ -11,7 +11,10 @@
 #include "cli/view_command.h"
 #include "test_support.h"
 #include "tool/option_controls.h"
+#include "tool/pending_answer.h"
+#include "ui/preview_of.h"
 #include "util/encoding.h"
+#include "view/panel_fit.h"
 #include "view/svg_writer.h"
 
 namespace dimline {
@@ -53,6 +56,28 @@ OptionControls ControlsOf(const Sets& sets) {
   }
   return controls;
 }
+
+// The preview as the dialog makes it: the host's bytes read once, as the session reads its file,
+// and each change answered from that one reading.
+class Preview {
+ public:
+  explicit Preview(const std::optional<std::string>& bytes)
+      : isRead_(bytes && JG_.OpenTempText(*bytes)), view_(isRead_ ? &JG_ : nullptr) {
+    JG_.S_Init();
+  }
+
+  PreviewResult Compute(const OptionControls& controls) {
+    return PreviewOf(view_, AnswerOkWouldWrite(JG_, isRead_, controls));
+  }
+  std::optional<std::string> AnswerBytes(const OptionControls& controls) {
+    return AnswerOkWouldWrite(JG_, isRead_, controls).bytes;
+  }
+
+ private:
+  TJGdata JG_;
+  bool isRead_;
+  DimensionPreview view_;
+};
 
 // What OK would write and draw is what the batch run writes and jwcview draws of it over the
 // host's file, for the example in either encoding and a range of options.
@@ -111,7 +136,7 @@ TEST(DimensionPreview, DrawsWhatJwcviewDrawsOfTheBatchRunsAnswer) {
         RunJwcView({dir.Path(u"JWC_TEMP.TXT"), u"--before", dir.Path(u"host.txt")});
     ASSERT_EQ(drawn.status, 0);
 
-    const DimensionPreview preview(row.host);
+    Preview preview(row.host);
     const OptionControls controls = ControlsOf(row.sets);
     EXPECT_EQ(preview.AnswerBytes(controls), ReadBytes(dir.Path(u"JWC_TEMP.TXT")));
     OptionControls centred = controls;
@@ -120,17 +145,20 @@ TEST(DimensionPreview, DrawsWhatJwcviewDrawsOfTheBatchRunsAnswer) {
     const PreviewResult result = preview.Compute(controls);
     EXPECT_EQ(result.message, u"");
     ASSERT_TRUE(result.scene.has_value());
-    EXPECT_EQ(SceneToSvg(*result.scene), drawn.out);
+    EXPECT_EQ(SceneToSvg(WholeScene(result)), drawn.out);
   }
 }
 
 // The preview's state is its own: computing again, after other options, gives the same picture.
 TEST(DimensionPreview, LeavesNoTraceFromOneChangeToTheNext) {
-  const DimensionPreview preview(ExampleBytes());
+  Preview preview(ExampleBytes());
   const OptionControls first = ControlsOf({u"TextKind=3", u"Overshoot=50"});
-  const std::string before = SceneToSvg(*preview.Compute(first).scene);
+  const std::string before = SceneToSvg(WholeScene(preview.Compute(first)));
+  const std::optional<std::string> bytes = preview.AnswerBytes(first);
   ASSERT_TRUE(preview.Compute(ControlsOf({u"TextKind=3", u"Overshoot=0"})).scene.has_value());
-  EXPECT_EQ(SceneToSvg(*preview.Compute(first).scene), before);
+  ASSERT_TRUE(preview.Compute(ControlsOf({u"TextKind=3", u"DimObject=1"})).scene.has_value());
+  EXPECT_EQ(SceneToSvg(WholeScene(preview.Compute(first))), before);
+  EXPECT_EQ(preview.AnswerBytes(first), bytes);
 }
 
 // Where OK stops with a message, the preview holds that message and no picture: each check in
@@ -222,7 +250,7 @@ TEST(DimensionPreview, ShowsTheMessageOkWouldShow) {
   };
   for (const auto& row : cases) {
     SCOPED_TRACE(row.name);
-    const DimensionPreview preview(row.host);
+    Preview preview(row.host);
     OptionControls controls = ControlsOf(row.sets);
     if (row.adjust != nullptr) row.adjust(controls);
     const PreviewResult result = preview.Compute(controls);
@@ -234,10 +262,106 @@ TEST(DimensionPreview, ShowsTheMessageOkWouldShow) {
 
 // A UTF-8 answer holds any character, so the code page's check does not apply to it.
 TEST(DimensionPreview, AUtf8AnswerHoldsWhatTheCodePageCannot) {
-  const DimensionPreview preview(ExampleInUtf8());
+  Preview preview(ExampleInUtf8());
   const PreviewResult result = preview.Compute(ControlsOf({u"TextKind=3", u"Suffix=\U0001F600"}));
   EXPECT_EQ(result.message, u"");
   EXPECT_TRUE(result.scene.has_value());
+}
+
+// The preview frames the dimension, not the selection: on a short dimension at 1:100 the value
+// stands tall enough to read and the dimension line spans much of the panel, and a long one at
+// 1:1 still fits whole. The extension lines reach beyond the frame, where the panel cuts them.
+TEST(DimensionPreview, FramesTheDimension) {
+  constexpr int kWidth = 292, kHeight = 340, kDpi = 96;
+  const struct {
+    const char* name;
+    std::string host;
+    Sets sets;
+    double minTextPixels;
+  } cases[] = {
+      {"300 mm at 1:100",
+       HostFile({u"hs 100 100 100 100 100 100 100 100 100 100 100 100 100 100 100 100", u"lg0",
+                 u"hp2 300 0", u"hp3 150 600", u"z3", u"0 0 0 2000", u"ci 90000 90000 50"}),
+       {u"TextKind=2", u"Precision=0"},
+       12.5},
+      {"3 m at 1:1",
+       HostFile({u"hs 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1", u"lg0", u"hp2 3000 0", u"hp3 1500 600",
+                 u"z3", u"0 0 0 2000"}),
+       {u"TextKind=2", u"Precision=0"},
+       12},
+  };
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.name);
+    Preview preview(row.host);
+    const PreviewResult result = preview.Compute(ControlsOf(row.sets));
+    ASSERT_TRUE(result.scene.has_value()) << Utf16ToUtf8(result.message);
+    const PanelFit fit = FitToPanel(result.frame, kWidth, kHeight, kDpi);
+    // On a long dimension the value and the marks are shown enlarged.
+    const Scene& shown = result.enlarged ? *result.enlarged : *result.scene;
+    SceneBounds dimension;
+    ASSERT_TRUE(DimensionBounds(shown, 2, dimension));
+    // The whole dimension stands inside the panel.
+    EXPECT_GE(fit.PixelX(dimension.minX), 0);
+    EXPECT_LE(fit.PixelX(dimension.maxX), kWidth);
+    EXPECT_GE(fit.PixelY(dimension.maxY), 0);
+    EXPECT_LE(fit.PixelY(dimension.minY), kHeight);
+    // The value text, and the dimension line along x.
+    ASSERT_EQ(shown.texts.size(), 1u + 2 * 1u);
+    const SceneText& value = shown.texts[0];
+    EXPECT_GE(value.height * fit.k, row.minTextPixels);
+    // The extension lines are left out of the frame: on the short dimension they reach beyond it.
+    const ScenePolyline& selected = result.scene->lines[0];
+    if (row.minTextPixels > 12) {
+      EXPECT_LT(fit.PixelY(selected.points[1].y), 0);
+      // The host's circle far off is not among what the panel draws.
+      ASSERT_TRUE(result.before != nullptr);
+      EXPECT_EQ(result.before->arcs.size(), 1u);
+      EXPECT_TRUE(result.beforeInFrame.arcs.empty());
+      EXPECT_EQ(result.beforeInFrame.lines.size(), 1u);
+    }
+    EXPECT_EQ(result.scaleNote, row.minTextPixels > 12 ? u"用紙上 10mm\u3000縮尺 1/100"
+                                                       : u"用紙上 10mm\u3000縮尺 1/1");
+  }
+}
+
+// Enlarged, each mark grows about the end of the dimension line it stands at and the value about
+// its middle; the dimension line, the extension lines and the indicated points stay.
+TEST(DimensionPreview, EnlargesMarksAboutTheLinesEndsAndTheValueAboutItsMiddle) {
+  const ScenePen pen{0, 1, {}};
+  Scene answer;
+  answer.lines = {
+      {{{0, -20}, {0, 30}}, false, pen, Tone::Drawn, {1, 0}},   // the selected line
+      {{{0, 0}, {100, 0}}, false, pen, Tone::Drawn, {1, 1}},    // the dimension line
+      {{{0, 0}, {3, 1}}, false, pen, Tone::Drawn, {1, 2}},      // an arrow at the start
+      {{{100, 0}, {97, -1}}, false, pen, Tone::Drawn, {1, 3}},  // an arrow at the end
+      {{{60, 60}, {62, 62}}, false, pen, Tone::Guide, {0, 2}},  // an indicated point
+  };
+  SceneText value;
+  value.origin = {40, 1};
+  value.width = 20;
+  value.height = 2;
+  value.text = u"100";
+  value.source = {2, 0};
+  answer.texts.push_back(value);
+  const Scene enlarged = EnlargeMarks(answer, 1, 5);
+  auto points = [&](size_t i) { return enlarged.lines[i].points; };
+  auto expectPoints = [](const std::vector<ScenePoint>& got, std::vector<ScenePoint> expected) {
+    ASSERT_EQ(got.size(), expected.size());
+    for (size_t i = 0; i < got.size(); ++i) {
+      EXPECT_DOUBLE_EQ(got[i].x, expected[i].x);
+      EXPECT_DOUBLE_EQ(got[i].y, expected[i].y);
+    }
+  };
+  expectPoints(points(0), {{0, -20}, {0, 30}});
+  expectPoints(points(1), {{0, 0}, {100, 0}});
+  expectPoints(points(2), {{0, 0}, {15, 5}});
+  expectPoints(points(3), {{100, 0}, {85, -5}});
+  expectPoints(points(4), {{60, 60}, {62, 62}});
+  const SceneText& grown = enlarged.texts[0];
+  EXPECT_DOUBLE_EQ(grown.height, 10);
+  EXPECT_DOUBLE_EQ(grown.width, 100);
+  EXPECT_DOUBLE_EQ(grown.origin.x + grown.width / 2, 50);
+  EXPECT_DOUBLE_EQ(grown.origin.y + grown.height / 2, 2);
 }
 
 }  // namespace

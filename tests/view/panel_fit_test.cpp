@@ -39,8 +39,12 @@ TEST(PanelFit, FitsTheDrawingCentredWithItsAspect) {
     EXPECT_GT(top, 0);
     EXPECT_LT(right, row.width);
     EXPECT_LT(bottom, row.height);
-    EXPECT_NEAR((left + right) / 2, row.width / 2.0, 1e-6);
-    EXPECT_NEAR((top + bottom) / 2, row.height / 2.0, 1e-6);
+    // A drawing narrower than a millimetre of paper stands where jwcview's sheet puts it, at the
+    // margin; a wider one is centred.
+    if (right - left >= fit.k * row.scene.paper && bottom - top >= fit.k * row.scene.paper) {
+      EXPECT_NEAR((left + right) / 2, row.width / 2.0, 1e-6);
+      EXPECT_NEAR((top + bottom) / 2, row.height / 2.0, 1e-6);
+    }
     // y points down on the panel.
     EXPECT_LE(fit.PixelY(1), fit.PixelY(0));
     if (row.scene.lines[0].points[0].x != row.scene.lines[0].points[1].x) {
@@ -62,6 +66,37 @@ TEST(PanelFit, PensFollowTheResolution) {
   EXPECT_EQ(at192.StrokePixels(wide, Tone::Drawn), 2 * at96.StrokePixels(wide, Tone::Drawn));
   EXPECT_GT(at96.StrokePixels(wide, Tone::Drawn), at96.StrokePixels(thin, Tone::Drawn));
   EXPECT_GT(at96.StrokePixels(thin, Tone::Before), at96.StrokePixels(thin, Tone::Drawn));
+}
+
+// jwcview's picture and the panel frame a scene on the same sheet: the drawing's middle at the
+// sheet's, a margin of 6 % of the longer side (4 mm of paper at least), and a paper the sheet
+// cannot use (not finite, or beyond its numbers) taken as 1:1 by both, so that the same points
+// stand at the same places, scaled.
+TEST(PanelFit, TheSheetIsJwcviewsSheet) {
+  const struct {
+    const char* name;
+    Scene scene;
+    SheetFrame expected;
+  } cases[] = {
+      {"a square at 1:1", LineScene(0, 0, 100, 100, 1), {-6, 106, 112, 112, 1}},
+      {"a short line at 1:100", LineScene(0, 0, 300, 0, 100), {-400, 400, 1100, 900, 100}},
+      {"a paper beyond the sheet's numbers",
+       LineScene(0, 0, 100, 100, 1e300),
+       {-6, 106, 112, 112, 1}},
+  };
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.name);
+    const SheetFrame sheet = SheetOf(row.scene);
+    EXPECT_DOUBLE_EQ(sheet.left, row.expected.left);
+    EXPECT_DOUBLE_EQ(sheet.top, row.expected.top);
+    EXPECT_DOUBLE_EQ(sheet.width, row.expected.width);
+    EXPECT_DOUBLE_EQ(sheet.height, row.expected.height);
+    EXPECT_DOUBLE_EQ(sheet.paper, row.expected.paper);
+    // The panel shows the sheet's middle at its own.
+    const PanelFit fit = FitToPanel(row.scene, 292, 399, 96);
+    EXPECT_NEAR(fit.PixelX(sheet.CentreX()), 146, 1e-9);
+    EXPECT_NEAR(fit.PixelY(sheet.CentreY()), 199.5, 1e-9);
+  }
 }
 
 }  // namespace

@@ -1,0 +1,147 @@
+#include "tool/pending_answer.h"
+
+#include <new>
+#include <stdexcept>
+#include <string_view>
+#include <utility>
+#include <variant>
+
+#include "host/answer_file.h"
+#include "io/number_read.h"
+#include "tool/generation.h"
+#include "tool/run_sequence.h"
+#include "tool/run_view.h"
+
+namespace dimline {
+
+namespace {
+
+// The generation's view while nothing is on screen: no status, and the message it would show
+// kept.
+class KeptMessageView final : public RunView {
+ public:
+  void ShowStatus(std::u16string_view) override {}
+  void ShowMessage(std::u16string_view text) override { message = text; }
+
+  std::u16string message;
+};
+
+// What the generation changes in the drawing state besides its output, kept before it runs and
+// put back after: the writer's record of what is in force, the polyline it collects, and the
+// selected line, which the generation lengthens in place.
+class WriterState {
+ public:
+  explicit WriterState(const TJGdata& JG)
+      : flags_{JG.w_FlgLGrp, JG.w_FlgLay,  JG.w_FlgCol,  JG.w_FlgLtp,  JG.w_FlgWid, JG.w_FlgMjs,
+               JG.w_FlgMbs,  JG.w_FlgFont, JG.w_FlgPCol, JG.w_FlgSCol, JG.w_CrvFl,  JG.w_DimFl},
+        ints_{JG.w_IPNo, JG.w_LGrp, JG.w_Lay,  JG.w_Col,   JG.w_Ltp,   JG.w_Wid,   JG.w_Mjs,
+              JG.w_MjsC, JG.w_Mbs,  JG.w_Attr, JG.w_CrvNo, JG.w_PtCol, JG.w_SlCol, JG.t_PLineN},
+        reals_{JG.w_MjsW, JG.w_MjsH, JG.w_MjsD},
+        font_(JG.w_Font),
+        polyline_(JG.t_PLine) {
+    if (JG.EntLineN > 0 && !JG.EntLine.empty()) selectedLine_ = JG.EntLine[0];
+  }
+
+  void Restore(TJGdata& JG) const {
+    JG.StopJwwGaibu();
+    bool* const flags[] = {&JG.w_FlgLGrp, &JG.w_FlgLay,  &JG.w_FlgCol, &JG.w_FlgLtp,
+                           &JG.w_FlgWid,  &JG.w_FlgMjs,  &JG.w_FlgMbs, &JG.w_FlgFont,
+                           &JG.w_FlgPCol, &JG.w_FlgSCol, &JG.w_CrvFl,  &JG.w_DimFl};
+    for (size_t i = 0; i < std::size(flags); ++i) *flags[i] = flags_[i];
+    int32_t* const ints[] = {&JG.w_IPNo,  &JG.w_LGrp,  &JG.w_Lay,   &JG.w_Col,   &JG.w_Ltp,
+                             &JG.w_Wid,   &JG.w_Mjs,   &JG.w_MjsC,  &JG.w_Mbs,   &JG.w_Attr,
+                             &JG.w_CrvNo, &JG.w_PtCol, &JG.w_SlCol, &JG.t_PLineN};
+    for (size_t i = 0; i < std::size(ints); ++i) *ints[i] = ints_[i];
+    JG.w_MjsW = reals_[0];
+    JG.w_MjsH = reals_[1];
+    JG.w_MjsD = reals_[2];
+    JG.w_Font = font_;
+    JG.t_PLine = polyline_;
+    if (selectedLine_) JG.EntLine[0] = *selectedLine_;
+  }
+
+ private:
+  bool flags_[12];
+  int32_t ints_[14];
+  double reals_[3];
+  std::u16string font_;
+  std::vector<TJwwPLine> polyline_;
+  std::optional<TJwwEntLine> selectedLine_;
+};
+
+// The gap fields as the dialog labels them.
+constexpr struct {
+  std::u16string_view label;
+  std::u16string OptionControls::*field;
+} kGapFields[] = {
+    {u"寸法値と水平線との距離", &OptionControls::textGap},
+    {u"計測点と寸法補助線の距離", &OptionControls::pointGap},
+    {u"寸法補助線のはみ出し距離", &OptionControls::overshoot},
+    {u"逆矢印の寸法はみだし距離", &OptionControls::reverseOverhang},
+};
+
+// Whether the text counts as 0 only because it spells no number: a spelling of zero ("0",
+// "-0.00", "0e5") holds one.
+bool HoldsNoNumber(std::u16string_view text) {
+  if (StrToFloatZero(text) != 0) return false;
+  size_t start = 0;
+  while (start < text.size() && text[start] == u' ') ++start;
+  if (start < text.size() && (text[start] == u'+' || text[start] == u'-')) ++start;
+  const std::u16string_view rest = text.substr(start);
+  if (rest.empty() || !((rest[0] >= u'0' && rest[0] <= u'9') || rest[0] == u'.')) return true;
+  // A digit before it makes a spelling of zero a number that is not 0.
+  return StrToFloatZero(u"1" + std::u16string(rest)) == 0;
+}
+
+}  // namespace
+
+std::vector<std::u16string> NotANumberNotes(const OptionControls& controls) {
+  std::vector<std::u16string> notes;
+  for (const auto& gap : kGapFields) {
+    if (HoldsNoNumber(controls.*gap.field)) {
+      notes.push_back(std::u16string(gap.label) + u"は数値ではないので 0 として作図します");
+    }
+  }
+  return notes;
+}
+
+PendingAnswer AnswerOkWouldWrite(TJGdata& JG, bool isRead, const OptionControls& controls) {
+  PendingAnswer answer;
+  try {
+    if (std::optional<CheckFailure> failure = CheckConfirmation(controls, &JG)) {
+      answer.message = std::move(failure->message);
+      return answer;
+    }
+    answer.notes = NotANumberNotes(controls);
+    if (!isRead) {
+      answer.message = kUnreadableExchangeMessage;
+      return answer;
+    }
+  } catch (const std::bad_alloc&) {
+    return PendingAnswer{};
+  }
+  const WriterState before(JG);
+  try {
+    // The plan before the generation lengthens the selected line: it says what the answer sends.
+    const DimOptions options = TakeDimOptions(controls);
+    const std::variant<DimensionPlan, Refusal> plan = PlanDimension(JG, options);
+    KeptMessageView view;
+    if (GenerateAnswer(JG, controls, view)) {
+      answer.message = std::move(view.message);
+    } else {
+      std::string bytes;
+      if (AnswerBytes(JG, bytes)) answer.bytes = std::move(bytes);
+      answer.isDimensionObject = options.DimObject;
+      const DimensionPlan* planned = std::get_if<DimensionPlan>(&plan);
+      answer.extensionLines = planned && planned->secondLine ? 2 : 1;
+    }
+  } catch (const std::bad_alloc&) {
+    answer = PendingAnswer{};
+  } catch (const std::length_error&) {
+    answer = PendingAnswer{};
+  }
+  before.Restore(JG);
+  return answer;
+}
+
+}  // namespace dimline

@@ -1,0 +1,37 @@
+// What OK would write with the controls as they stand, without writing anything: the answer's
+// bytes, exactly as the exchange file would receive them, or the message OK would show instead.
+// The dialog's preview asks it at each change; the generation runs in the drawing state the
+// session read and is then taken back, so that the file is read once and OK finds that state as
+// it was.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "host/jg_data.h"
+#include "tool/dim_options.h"
+
+namespace dimline {
+
+struct PendingAnswer {
+  std::optional<std::string> bytes;  // the answer; nothing when OK would write nothing
+  std::u16string message;            // what OK would show instead; empty with an answer
+  // The extension lines the answer sends first (the selected line, then the one at the measured
+  // point when there is one), which lie outside the dimension itself.
+  int extensionLines = 0;
+  bool isDimensionObject = false;  // the dimension goes as one dimension object
+  // A sentence for each numeric field that counts as 0 because it holds no number.
+  std::vector<std::u16string> notes;
+};
+
+// The answer OK would write from `JG` (the exchange file as read; `isRead` false when it could
+// not be read, `JG` then at its initial values) with `controls`: OK's checks, then the
+// generation. `JG` is left as it was. Memory refused on the way gives neither bytes nor message.
+PendingAnswer AnswerOkWouldWrite(TJGdata& JG, bool isRead, const OptionControls& controls);
+
+// The note for each of the gap fields that counts as 0 because it holds no number (letters,
+// nothing, full-width digits): 「<label>は数値ではないので 0 として作図します」.
+std::vector<std::u16string> NotANumberNotes(const OptionControls& controls);
+
+}  // namespace dimline
