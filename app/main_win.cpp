@@ -8,15 +8,12 @@
 // clang-format on
 
 #include <cstring>
-#include <new>
 #include <optional>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "cli/arguments.h"
 #include "cli/batch.h"
-#include "cli/exit_status.h"
 #include "cli/program_entry.h"
 #include "tool/run_sequence.h"
 #include "ui/options_dialog.h"
@@ -104,27 +101,27 @@ int RunWindow(bool isRepeat) {
 
 }  // namespace
 
-// Memory refused where no handler of the run answered it ends the run with a fixed message,
-// written without allocating where that run shows its messages: a message box for the dialog and
-// the repeat, the error output for the command line.
+// The last handler of cli/program_entry.h, its teller writing where the run shows its messages:
+// a message box for the dialog and the repeat, the error output for the command line.
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
   bool isWindowRun = false;
-  try {
-    const auto args = dimline::ProgramArguments(0, nullptr);
-    const dimline::DimlineRun run = dimline::ChooseDimlineRun(args);
-    if (run == dimline::DimlineRun::Command) {
-      return Finish(dimline::RunDimlineCommand(args, dimline::ExecutablePath()));
-    }
-    isWindowRun = true;
-    return RunWindow(run == dimline::DimlineRun::Repeat);
-  } catch (const std::bad_alloc&) {
-  } catch (const std::length_error&) {
-  }
-  if (isWindowRun) {
-    MessageBoxW(nullptr, kNoMemoryText, reinterpret_cast<const wchar_t*>(dimline::kAppTitle.data()),
-                MB_OK | MB_ICONERROR | MB_TASKMODAL | MB_SETFOREGROUND);
-  } else {
-    ErrorOutput().WriteFixed(dimline::kDimlineNoMemory);
-  }
-  return dimline::kExitFileFailed;
+  return dimline::RunGuarded(
+      [&] {
+        const auto args = dimline::ProgramArguments(0, nullptr);
+        const dimline::DimlineRun run = dimline::ChooseDimlineRun(args);
+        if (run == dimline::DimlineRun::Command) {
+          return Finish(dimline::RunDimlineCommand(args, dimline::ExecutablePath()));
+        }
+        isWindowRun = true;
+        return RunWindow(run == dimline::DimlineRun::Repeat);
+      },
+      [&isWindowRun] {
+        if (isWindowRun) {
+          MessageBoxW(nullptr, kNoMemoryText,
+                      reinterpret_cast<const wchar_t*>(dimline::kAppTitle.data()),
+                      MB_OK | MB_ICONERROR | MB_TASKMODAL | MB_SETFOREGROUND);
+        } else {
+          ErrorOutput().WriteFixed(dimline::kDimlineNoMemory);
+        }
+      });
 }

@@ -2,9 +2,7 @@
 
 #include <algorithm>
 #include <memory>
-#include <new>
 #include <optional>
-#include <stdexcept>
 #include <string_view>
 
 #include "io/number_read.h"
@@ -15,6 +13,7 @@
 #include "tool/option_controls.h"
 #include "util/file_system.h"
 #include "util/files.h"
+#include "util/refusal.h"
 #include "util/text.h"
 
 namespace dimline {
@@ -128,24 +127,15 @@ FileResult ReadDatFile(const std::u16string& DatFile, OptionControls& controls, 
 FileResult OpenDatFile(const std::u16string& DatFile, OptionControls& controls, WindowPos& pos) {
   pos = WindowPos{};
   if (DatFile.empty()) return FileResult{true, true, {}};
-  try {
-    return ReadDatFile(DatFile, controls, pos);
-  } catch (const std::bad_alloc&) {
-    return FileResult::OutOfMemory();
-  } catch (const std::length_error&) {
-    return FileResult::OutOfMemory();
-  }
+  return AnswerRefusal([&] { return ReadDatFile(DatFile, controls, pos); },
+                       [] { return FileResult::OutOfMemory(); });
 }
 
 FileResult SaveDatFile(const std::u16string& DatFile, const OptionControls& controls,
                        const WindowPos& pos, const TJGdata& JG) {
-  try {
-    return WriteTextLinesAtomic(DatFile, SettingsLines(controls, pos, JG), true);
-  } catch (const std::bad_alloc&) {
-    return FileResult::OutOfMemory();
-  } catch (const std::length_error&) {
-    return FileResult::OutOfMemory();
-  }
+  return AnswerRefusal(
+      [&] { return WriteTextLinesAtomic(DatFile, SettingsLines(controls, pos, JG), true); },
+      [] { return FileResult::OutOfMemory(); });
 }
 
 }  // namespace dimline

@@ -10,13 +10,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
-#include <new>
-#include <stdexcept>
 #include <string>
 #include <utility>
 
 #include "util/encoding.h"
 #include "util/file_system.h"
+#include "util/refusal.h"
 
 namespace dimline {
 namespace {
@@ -205,12 +204,10 @@ FileResult ReadFileBytes(const std::u16string& path,
   if (FileResult opened = OpenForReading(path, fd, expected); !opened) return opened;
   // The bytes are read into memory of our own: copying them costs less than mapping the pages
   // the system holds for the file, whose every page would have to be entered in the map.
-  std::unique_ptr<char[]> buffer;
-  try {
-    buffer = std::make_unique_for_overwrite<char[]>(expected);
-  } catch (const std::bad_alloc&) {
-    return SystemFailure(ENOMEM);
-  }
+  std::unique_ptr<char[]> buffer =
+      AnswerRefusal([expected] { return std::make_unique_for_overwrite<char[]>(expected); },
+                    [] { return std::unique_ptr<char[]>(); });
+  if (!buffer) return SystemFailure(ENOMEM);
   size_t got = 0;
   // A file that shrinks ends early; one that grows is read up to its size at the start.
   while (got < expected) {
@@ -298,13 +295,8 @@ FileResult ReplaceFileWithin(const std::u16string& path,
 
 FileResult ReplaceFileWith(const std::u16string& path,
                            const std::function<bool(const PieceWriter& write)>& produce) {
-  try {
-    return ReplaceFileWithin(path, produce);
-  } catch (const std::bad_alloc&) {
-    return FileResult::OutOfMemory();
-  } catch (const std::length_error&) {
-    return FileResult::OutOfMemory();
-  }
+  return AnswerRefusal([&] { return ReplaceFileWithin(path, produce); },
+                       [] { return FileResult::OutOfMemory(); });
 }
 
 std::u16string RunningExecutablePath() {
@@ -317,6 +309,13 @@ std::u16string RunningExecutablePath() {
       break;
     }
     buf.resize(buf.size() * 2);
+  }
+  // A program deleted or replaced while it runs is named "<path> (deleted)" or names another
+  // file; only a name that leads to the running file itself is its name.
+  struct stat named, running;
+  if (::stat(buf.c_str(), &named) != 0 || ::stat("/proc/self/exe", &running) != 0 ||
+      named.st_dev != running.st_dev || named.st_ino != running.st_ino) {
+    return std::u16string();
   }
   std::optional<std::u16string> path = Utf8ToUtf16(buf);
   return path ? *path : std::u16string();

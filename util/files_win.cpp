@@ -1,11 +1,10 @@
 #include <windows.h>
 
-#include <new>
 #include <optional>
-#include <stdexcept>
 #include <string>
 
 #include "util/file_system.h"
+#include "util/refusal.h"
 
 namespace dimline {
 namespace {
@@ -280,13 +279,8 @@ FileResult ReplaceFileWithin(const std::u16string& path,
 
 FileResult ReplaceFileWith(const std::u16string& path,
                            const std::function<bool(const PieceWriter& write)>& produce) {
-  try {
-    return ReplaceFileWithin(path, produce);
-  } catch (const std::bad_alloc&) {
-    return FileResult::OutOfMemory();
-  } catch (const std::length_error&) {
-    return FileResult::OutOfMemory();
-  }
+  return AnswerRefusal([&] { return ReplaceFileWithin(path, produce); },
+                       [] { return FileResult::OutOfMemory(); });
 }
 
 std::u16string RunningExecutablePath() {

@@ -1,6 +1,5 @@
 #include "view/dimension_preview.h"
 
-#include <new>
 #include <string_view>
 #include <utility>
 
@@ -11,6 +10,7 @@
 #include "tool/run_view.h"
 #include "util/encoding.h"
 #include "util/file_system.h"
+#include "util/refusal.h"
 #include "util/text.h"
 #include "view/compose_view.h"
 
@@ -91,21 +91,21 @@ std::optional<std::string> DimensionPreview::AnswerBytes(const OptionControls& c
 }
 
 PreviewResult DimensionPreview::Compute(const OptionControls& controls) const {
-  PreviewResult result;
-  try {
-    Answer answer = Generate(controls);
-    if (!answer.bytes) {
-      result.message = std::move(answer.message);
-      return result;
-    }
-    TJGdata drawing;
-    ParseTempText(drawing, *answer.bytes);
-    result.scene = ComposeView(drawing, host_.get(), answer.replacesSelection);
-  } catch (const std::bad_alloc&) {
-    // A selection too large for the memory left shows an empty panel; OK reports it as today.
-    result = PreviewResult{};
-  }
-  return result;
+  // A selection too large for the memory left shows an empty panel; OK reports it.
+  return AnswerRefusal(
+      [&] {
+        PreviewResult result;
+        Answer answer = Generate(controls);
+        if (!answer.bytes) {
+          result.message = std::move(answer.message);
+          return result;
+        }
+        TJGdata drawing;
+        ParseTempText(drawing, *answer.bytes);
+        result.scene = ComposeView(drawing, host_.get(), answer.replacesSelection);
+        return result;
+      },
+      [] { return PreviewResult{}; });
 }
 
 }  // namespace dimline
