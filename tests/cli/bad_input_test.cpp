@@ -156,6 +156,37 @@ TEST(BadInput, EachReproducerEndsAsItShould) {
            [](const BadInputFiles& f) {
              return u"dimline: " + f.dat + u" is not a settings file; it was left as it is\n";
            }},
+      // A line's text is made only once the whole file is known to be a settings file.
+      {.name = "--settings naming a file with a line over 1 MiB",
+       .exchange = kSelection,
+       .dat = "50\r\n" + std::string((size_t{1} << 20) + 1, 'x') + "\r\n",
+       .program = Program::Batch,
+       .args = [](const BadInputFiles& f) { return f.Batch(); },
+       .status = kExitFileFailed,
+       .errors =
+           [](const BadInputFiles& f) {
+             return u"dimline: " + f.dat + u" is not a settings file; it was left as it is\n";
+           }},
+      {.name = "--settings naming UTF-16 with a line over 1 MiB",
+       .exchange = kSelection,
+       .dat = "\xFF\xFE" + std::string((size_t{1} << 20) + 2, 'x'),
+       .program = Program::Batch,
+       .args = [](const BadInputFiles& f) { return f.Batch(); },
+       .status = kExitFileFailed,
+       .errors =
+           [](const BadInputFiles& f) {
+             return u"dimline: " + f.dat + u" is not a settings file; it was left as it is\n";
+           }},
+      {.name = "a prefix of 1 MiB is still a settings line",
+       .exchange = kSelection,
+       .dat = "50\r\n50\r\n0\r\n0\r\n0\r\n3\r\n2\r\n1\r\n" + std::string(size_t{1} << 20, 'x') +
+              "\r\n",
+       .program = Program::Batch,
+       .args = [](const BadInputFiles& f) { return f.Batch(); },
+       .status = kExitWritten,
+       .errors = NoMessage,
+       .exchangeAfter = After::Answer,
+       .datAfter = After::Saved},
       {.name = "a settings file with a UTF-16 mark is still read and saved",
        .exchange = kSelection,
        .dat = std::string("\xFF\xFE"

@@ -21,6 +21,7 @@
 #include "cli/batch.h"
 #include "host/jg_data.h"
 #include "io/text_files.h"
+#include "tool/settings_file.h"
 #include "util/encoding.h"
 #include "util/file_system.h"
 #include "util/files.h"
@@ -135,9 +136,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // A file that is no settings file ends the run with 1 and keeps its bytes.
     const bool leftAsIs =
         status == 1 && parts.size() > 1 && IsNoSettingsFile(parts[1]) && Read(dat) == parts[1];
-    const bool keptPreviewLine = saved && saved->lines.size() == 35 &&
-                                 (saved->lines[34] == u"0" || saved->lines[34] == u"1");
-    Require(leftAsIs || (saved && saved->lines.size() == 34) || keptPreviewLine);
+    const bool keptPreviewLine = saved && saved->lines.size() == dimline::kPreviewLine &&
+                                 (saved->lines[dimline::kPreviewLine - 1] == u"0" ||
+                                  saved->lines[dimline::kPreviewLine - 1] == u"1");
+    Require(leftAsIs || (saved && saved->lines.size() == dimline::kSettingsLineCount) ||
+            keptPreviewLine);
   }
   DIR* dir = ::opendir(Folder().c_str());
   Require(dir != nullptr);

@@ -25,6 +25,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "tool/settings_file.h"
 #include "ui/dialog_layout.h"
 
 namespace {
@@ -90,7 +91,7 @@ struct Settings {
                overshoot = L"2", arrowLen = L"3", arrowAngle = L"15", reverseOverhang = L"2";
   int zeroShow = 0, unitKind = 0;
   bool comma = false, addUnit = false, fullWidth = false, dimObject = false;
-  // Line 35, whether the preview shows; a file of today's 34 lines when nothing.
+  // Line 35, whether the preview shows; a file of kSettingsLineCount lines when nothing.
   std::optional<bool> isPreviewShown;
 
   std::string Bytes() const {
@@ -119,8 +120,8 @@ struct Settings {
     std::string bytes = "\xEF\xBB\xBF";
     for (const std::wstring& line : lines) bytes += Utf8(line) + "\r\n";
     if (isPreviewShown) {
-      // Lines 23 to 34 are only written, never read.
-      for (int line = 23; line <= 34; ++line) bytes += "0\r\n";
+      // Lines 23 up to the preview's are only written, never read.
+      for (size_t line = 23; line < kPreviewLine; ++line) bytes += "0\r\n";
       bytes += *isPreviewShown ? "1\r\n" : "0\r\n";
     }
     return bytes;
