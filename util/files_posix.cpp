@@ -116,8 +116,9 @@ void RemoveLeftovers(const std::string& target) {
   DIR* dir = ::opendir(folder.c_str());
   if (dir == nullptr) return;
   const pid_t self = ::getpid();
+  const std::string_view stem = TempNameStem(std::string_view(name));
   while (const dirent* entry = ::readdir(dir)) {
-    const pid_t owner = TempOwner(entry->d_name, name);
+    const pid_t owner = TempOwner(entry->d_name, stem);
     if (owner == 0 || owner == self) continue;
     if (::kill(owner, 0) == 0 || errno != ESRCH) continue;
     struct stat st;
@@ -262,10 +263,14 @@ FileResult ReplaceFileWithin(const std::u16string& path,
   const std::string folder = SplitFolder(target).first;
 
   static unsigned counter = 0;
+  // A name near the file system's limit leaves no room for the suffix: its stem is shorter.
+  const std::string targetName = SplitFolder(target).second;
+  const std::string stem = target.substr(0, target.size() - targetName.size()) +
+                           std::string(TempNameStem(std::string_view(targetName)));
   std::string temp;
   int rawFd = -1;
   for (int attempt = 0; attempt < 100 && rawFd < 0; ++attempt) {
-    temp = target + ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
+    temp = stem + ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
     rawFd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (rawFd < 0 && errno != EEXIST) return SystemFailure(errno);
   }
@@ -322,6 +327,10 @@ std::u16string RunningExecutablePath() {
 }
 
 bool IsPathSeparator(char16_t c) { return c == u'/'; }
+
+std::u16string_view FolderJoint(std::u16string_view folder) {
+  return folder.empty() || folder.back() == u'/' ? u"" : u"/";
+}
 
 std::optional<FileIdentity> IdentityOf(const std::u16string& path) {
   struct stat st;
