@@ -3,8 +3,9 @@
 //   TJGdataAccess             the output buffer and its count themselves, for the re-sending's
 //                             reserve and tests.
 //   kDefaultFont              the writer's initial font record.
-//   ParseTempText/-Line       the reader fed from memory, for tests and fuzzing; inline, so that
-//                             only the programs that call them hold them.
+//   ParseTempText/-Line       the reader fed from memory: the dialog's preview reads its own
+//                             answer back with it, and the tests and fuzzers feed it; inline, so
+//                             that only the programs that call them hold them.
 #pragma once
 
 #include <cstdint>
