@@ -1657,8 +1657,7 @@ TEST(WindowRunOutcome, EachFileOutcomeIsToldAndEndsWithItsStatus) {
       {L"settings_with_nul_repeat", L"--repeat",
        [&](const Scratch& s) { WriteFileBytes(s.Dat(), withNul); },
        unread(L"設定ファイルではありません"), 0, true, true},
-      {L"settings_folder_dialog", L"", MakeSettingsAFolder, unread(L"フォルダです"), 0, true,
-       true},
+      {L"settings_folder_dialog", L"", MakeSettingsAFolder, unread(L"フォルダです"), 0, true, true},
       {L"settings_folder_repeat", L"--repeat", MakeSettingsAFolder, unread(L"フォルダです"), 0,
        true, true},
       {L"all_written_repeat", L"--repeat", [](const Scratch&) {}, nothing, 0, true, false},
@@ -1703,8 +1702,8 @@ TEST(WindowRunOutcome, RefusedMemoryInRepeatEndsInTheDocumentedBox) {
       L"JWC_TEMP.TXT を読み込めませんので作図出来ません"};
   int refused = 0;
   int written = 0;
-  for (const long long from : {1LL, 2LL, 5LL, 20LL, 50LL, 100LL, 150LL, 200LL, 300LL, 400LL,
-                               600LL, 1000LL, 2000LL, 5000LL, 1000000000LL}) {
+  for (const long long from : {1LL, 2LL, 5LL, 20LL, 50LL, 100LL, 150LL, 200LL, 300LL, 400LL, 600LL,
+                               1000LL, 2000LL, 5000LL, 1000000000LL}) {
     SCOPED_TRACE(from);
     const Scratch scratch =
         MakeScratch(L"refused_" + std::to_wstring(from), settings, std::nullopt, RefusingExe());
@@ -1723,10 +1722,11 @@ TEST(WindowRunOutcome, RefusedMemoryInRepeatEndsInTheDocumentedBox) {
     EXPECT_TRUE(jwc == exampleBytes || jwc == answer);
     EXPECT_TRUE(dat == settings.Bytes() || dat == saved);
     for (const std::wstring& text : seen) {
-      const bool isKnown = std::find(told.begin(), told.end(), text) != told.end() ||
-                           text.starts_with(L"設定ファイルを読み込めません（メモリが足りません）") ||
-                           text.starts_with(L"設定ファイルに保存出来ませんでした（メモリが足りません）") ||
-                           text == L"(dialog)";
+      const bool isKnown =
+          std::find(told.begin(), told.end(), text) != told.end() ||
+          text.starts_with(L"設定ファイルを読み込めません（メモリが足りません）") ||
+          text.starts_with(L"設定ファイルに保存出来ませんでした（メモリが足りません）") ||
+          text == L"(dialog)";
       EXPECT_TRUE(isKnown) << Utf8(text);
     }
     if (*status == 0) {

@@ -16,7 +16,9 @@
 #include "util/encoding.h"
 #include "util/file_system.h"
 
-#ifndef _WIN32
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <sys/stat.h>
 #endif
 
@@ -619,8 +621,10 @@ TEST(PathTest, WindowsFoldersAreJoinedAsWindowsReadsThem) {
 TEST(PathTest, PathsBeyondMaxPathAreReadAndWritten) {
   ScratchDir dir;
   std::u16string folder = dir.Path(u"");
+  std::vector<std::u16string> folders;
   while (folder.size() < 300) {
     folder += std::u16string(60, u'd') + u"\\";
+    folders.push_back(folder);
     std::filesystem::create_directory(std::filesystem::path(folder));
   }
   const std::u16string path = folder + u"dimline.dat";
@@ -629,7 +633,14 @@ TEST(PathTest, PathsBeyondMaxPathAreReadAndWritten) {
   const std::optional<TextFile> read = ReadTextLines(path);
   ASSERT_TRUE(read.has_value());
   EXPECT_EQ(read->lines, (Lines{u"50", u"60"}));
-  std::filesystem::remove_all(std::filesystem::path(dir.Path(u"")) / std::string(60, 'd'));
+  // The library's removal stops at MAX_PATH; the extended form reaches the files.
+  auto extended = [](const std::u16string& name) {
+    return L"\\\\?\\" + std::wstring(name.begin(), name.end());
+  };
+  EXPECT_TRUE(DeleteFileW(extended(path).c_str()));
+  for (auto it = folders.rbegin(); it != folders.rend(); ++it) {
+    EXPECT_TRUE(RemoveDirectoryW(extended(*it).c_str()));
+  }
 }
 #endif
 
