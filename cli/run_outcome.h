@@ -15,12 +15,12 @@ namespace dimline {
 
 // The status of a run that closed: 0 written or not confirmed, 1 the exchange file could not be
 // read or written, 3 the selection was refused.
-int ExitStatusOf(std::optional<GenerationOutcome> outcome);
+[[nodiscard]] int ExitStatusOf(std::optional<GenerationOutcome> outcome);
 
 // Before the dialog opens: the settings file exists but could not be read or is no settings
 // file, so the dialog opens with the first-run options and that file is never saved over.
 // Nothing when the file was read or does not exist.
-std::optional<std::u16string> SettingsUnreadMessage(const ToolSession& session);
+[[nodiscard]] std::optional<std::u16string> SettingsUnreadMessage(const ToolSession& session);
 
 // After a closed run: the exit status, and the messages to show in their order (the answer not
 // written, then the options not saved). The generation's own refusals were shown while it ran.
@@ -28,6 +28,7 @@ struct WindowRunEnd {
   int status = 0;
   std::vector<std::u16string> messages;
 };
-WindowRunEnd EndOfWindowRun(const ToolSession& session, std::optional<GenerationOutcome> outcome);
+[[nodiscard]] WindowRunEnd EndOfWindowRun(const ToolSession& session,
+                                          std::optional<GenerationOutcome> outcome);
 
 }  // namespace dimline

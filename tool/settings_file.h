@@ -54,11 +54,12 @@ std::vector<std::u16string> SettingsLines(const OptionControls& controls, const 
 // A file that is no settings file (not a regular file, a NUL byte in 8-bit text, bytes its
 // encoding rejects) fails with `notText` set: it must not be saved over. Only the first
 // lines up to the preview's are kept. Memory refused while reading fails with `outOfMemory` set.
-FileResult OpenDatFile(const std::u16string& DatFile, OptionControls& controls, WindowPos& pos);
+[[nodiscard]] FileResult OpenDatFile(const std::u16string& DatFile, OptionControls& controls,
+                                     WindowPos& pos);
 
 // Replaces the file atomically as UTF-8 with a byte-order mark. A failed write leaves the
 // previous file as it was, and the result says why (a refusal of memory included).
-FileResult SaveDatFile(const std::u16string& DatFile, const OptionControls& controls,
-                       const WindowPos& pos, const TJGdata& JG);
+[[nodiscard]] FileResult SaveDatFile(const std::u16string& DatFile, const OptionControls& controls,
+                                     const WindowPos& pos, const TJGdata& JG);
 
 }  // namespace dimline

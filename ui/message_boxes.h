@@ -25,7 +25,8 @@ void TellSettingsUnread(const ToolSession& session);
 
 // After the session has closed: what became of the files that the run must tell (the answer not
 // written, then the options not saved), each in a refusal's box; returns the exit status.
-int TellEndOfRun(void* owner, const ToolSession& session, std::optional<GenerationOutcome> outcome);
+[[nodiscard]] int TellEndOfRun(void* owner, const ToolSession& session,
+                               std::optional<GenerationOutcome> outcome);
 
 // What a run shows when it has no window: no status line, refusals in message boxes.
 class WindowlessView : public RunView {

@@ -752,6 +752,8 @@ int RunOptionsDialog(ToolSession& session, std::optional<OptionControl> focus) {
     // Without a window the run cannot be confirmed; close it so that JG is freed.
     WindowlessView view;
     static_cast<void>(session.Close(view, session.pos()));
+    // Memory refused while the window was made is told as any other refusal.
+    PassOnRefusalAtWindowEdge();
     return kExitFileFailed;
   }
   dialog.FormShow(focus);

@@ -11,23 +11,33 @@ namespace {
 
 // A path as the system's calls take it. One of MAX_PATH units or more is given in its extended
 // form ("\\?\C:\..." or "\\?\UNC\server\..."), with which they reach beyond MAX_PATH; a path
-// already in that form, or one the system cannot make whole, is given as it is.
+// already in that form, or one the system cannot make whole, is given as it is. A shorter path
+// is given without a copy, so that the destructors that name a file allocate nothing; memory
+// refused for the extended form leaves the path as it is.
 class SystemName {
  public:
-  explicit SystemName(const std::u16string& path) : text_(path.begin(), path.end()) {
+  explicit SystemName(const std::u16string& path) noexcept : path_(path) {
     if (path.size() < MAX_PATH || path.starts_with(u"\\\\?\\")) return;
-    const DWORD need = GetFullPathNameW(text_.c_str(), 0, nullptr, nullptr);
-    if (need == 0) return;
-    std::wstring full(need, L'\0');
-    const DWORD got = GetFullPathNameW(text_.c_str(), need, full.data(), nullptr);
-    if (got == 0 || got >= need) return;
-    full.resize(got);
-    text_ = full.starts_with(L"\\\\") ? L"\\\\?\\UNC\\" + full.substr(2) : L"\\\\?\\" + full;
+    AnswerRefusal([this] { extended_ = Extended(); }, [] {});
   }
-  operator const wchar_t*() const { return text_.c_str(); }
+  operator const wchar_t*() const {
+    return extended_.empty() ? reinterpret_cast<const wchar_t*>(path_.c_str()) : extended_.c_str();
+  }
 
  private:
-  std::wstring text_;
+  std::wstring Extended() const {
+    const std::wstring given(path_.begin(), path_.end());
+    const DWORD need = GetFullPathNameW(given.c_str(), 0, nullptr, nullptr);
+    if (need == 0) return {};
+    std::wstring full(need, L'\0');
+    const DWORD got = GetFullPathNameW(given.c_str(), need, full.data(), nullptr);
+    if (got == 0 || got >= need) return {};
+    full.resize(got);
+    return full.starts_with(L"\\\\") ? L"\\\\?\\UNC\\" + full.substr(2) : L"\\\\?\\" + full;
+  }
+
+  const std::u16string& path_;  // lives as long as the call the name is given to
+  std::wstring extended_;
 };
 
 SystemName Wide(const std::u16string& path) { return SystemName(path); }

@@ -1589,8 +1589,9 @@ std::vector<std::wstring> FollowRun(const Child& child, bool isConfirmed) {
       seen.push_back(box->text);
       continue;
     }
+    // The last handler's box bears the dialog's caption too.
     HWND dialog = isDialogSeen ? nullptr : FindDialog(child, 100);
-    if (dialog == nullptr) continue;
+    if (dialog == nullptr || ClassOf(dialog) == L"#32770") continue;
     isDialogSeen = true;
     seen.push_back(L"(dialog)");
     if (isConfirmed) {
@@ -1687,60 +1688,72 @@ TEST(WindowRunOutcome, EachFileOutcomeIsToldAndEndsWithItsStatus) {
   }
 }
 
-// Memory refused from the N-th allocation of a repeat on, for N across the run: every run ends
-// within the time, with status 0 and the whole answer or with status 1 and the documented box
-// last, the host's file as it was or the whole answer, the stored options as they were or whole.
-TEST(WindowRunOutcome, RefusedMemoryInRepeatEndsInTheDocumentedBox) {
+// Memory refused from the N-th allocation of a run on, for N across the run, in --repeat and in
+// the dialog confirmed on the stored options: every run ends within the time, with status 0 and
+// the whole answer or with status 1 and the documented box last, the host's file as it was or
+// the whole answer, the stored options as they were or whole.
+TEST(WindowRunOutcome, RefusedMemoryEndsInTheDocumentedBox) {
   Settings settings;
   const Scratch reference = MakeScratch(L"refused_reference", settings);
   ASSERT_EQ(RunBatch(reference, L"").value_or(999), DWORD{0});
   const std::string answer = ReadFileBytes(reference.Jwc()).value_or("");
   const std::string saved = ReadFileBytes(reference.Dat()).value_or("");
   const std::wstring noMemory = L"dimline: not enough memory";
+  const std::wstring notWritten =
+      L"JWC_TEMP.TXT に書き込めません（メモリが足りません）ので作図出来ません";
   const std::vector<std::wstring> told = {
-      noMemory, L"JWC_TEMP.TXT に書き込めません（メモリが足りません）ので作図出来ません",
-      L"JWC_TEMP.TXT を読み込めませんので作図出来ません"};
-  int refused = 0;
-  int written = 0;
-  for (const long long from : {1LL, 2LL, 5LL, 20LL, 50LL, 100LL, 150LL, 200LL, 300LL, 400LL, 600LL,
-                               1000LL, 2000LL, 5000LL, 1000000000LL}) {
-    SCOPED_TRACE(from);
-    const Scratch scratch =
-        MakeScratch(L"refused_" + std::to_wstring(from), settings, std::nullopt, RefusingExe());
-    SetEnvironmentVariableW(L"DIMLINE_REFUSE_FROM", std::to_wstring(from).c_str());
-    std::optional<DWORD> status;
-    std::vector<std::wstring> seen;
-    {
-      Child child(scratch, L"--repeat");
-      SetEnvironmentVariableW(L"DIMLINE_REFUSE_FROM", nullptr);
-      seen = FollowRun(child, false);
-      status = child.WaitExit();
+      noMemory, notWritten, L"JWC_TEMP.TXT を読み込めませんので作図出来ません", L"(dialog)"};
+  std::vector<long long> points = {1, 2, 3, 5, 8, 13};
+  for (long long from = 20; from < 2000; from += 61) points.push_back(from);
+  for (long long from : {2500LL, 4000LL, 8000LL, 1000000000LL}) points.push_back(from);
+  const struct {
+    const wchar_t* name;
+    const wchar_t* args;
+    std::string saved;  // the settings file a run refused nothing saves
+  } runs[] = {{L"repeat", L"--repeat", saved},
+              {L"dialog", L"", WithPreviewShown(saved).value_or("")}};
+  for (const auto& run : runs) {
+    int refused = 0;
+    int written = 0;
+    for (const long long from : points) {
+      SCOPED_TRACE(Utf8(run.name) + " refused from " + std::to_string(from));
+      const Scratch scratch =
+          MakeScratch(L"refused_" + std::wstring(run.name) + L"_" + std::to_wstring(from), settings,
+                      std::nullopt, RefusingExe());
+      SetEnvironmentVariableW(L"DIMLINE_REFUSE_FROM", std::to_wstring(from).c_str());
+      std::optional<DWORD> status;
+      std::vector<std::wstring> seen;
+      {
+        Child child(scratch, run.args);
+        SetEnvironmentVariableW(L"DIMLINE_REFUSE_FROM", nullptr);
+        seen = FollowRun(child, true);
+        status = child.WaitExit();
+      }
+      ASSERT_TRUE(status.has_value()) << "the run did not end";
+      const std::string jwc = BytesAt(scratch.Jwc());
+      const std::string dat = BytesAt(scratch.Dat());
+      EXPECT_TRUE(jwc == exampleBytes || jwc == answer);
+      EXPECT_TRUE(dat == settings.Bytes() || dat == run.saved);
+      for (const std::wstring& text : seen) {
+        const bool isKnown =
+            std::find(told.begin(), told.end(), text) != told.end() ||
+            text.starts_with(L"設定ファイルを読み込めません（メモリが足りません）") ||
+            text.starts_with(L"設定ファイルに保存出来ませんでした（メモリが足りません）");
+        EXPECT_TRUE(isKnown) << Utf8(text);
+      }
+      if (*status == 0) {
+        ++written;
+        EXPECT_EQ(jwc, answer);
+        continue;
+      }
+      ++refused;
+      EXPECT_EQ(*status, DWORD{1});
+      ASSERT_FALSE(seen.empty());
+      EXPECT_TRUE(seen.back() == noMemory || seen.back() == notWritten) << Utf8(seen.back());
     }
-    ASSERT_TRUE(status.has_value()) << "the run did not end";
-    const std::string jwc = BytesAt(scratch.Jwc());
-    const std::string dat = BytesAt(scratch.Dat());
-    EXPECT_TRUE(jwc == exampleBytes || jwc == answer);
-    EXPECT_TRUE(dat == settings.Bytes() || dat == saved);
-    for (const std::wstring& text : seen) {
-      const bool isKnown =
-          std::find(told.begin(), told.end(), text) != told.end() ||
-          text.starts_with(L"設定ファイルを読み込めません（メモリが足りません）") ||
-          text.starts_with(L"設定ファイルに保存出来ませんでした（メモリが足りません）") ||
-          text == L"(dialog)";
-      EXPECT_TRUE(isKnown) << Utf8(text);
-    }
-    if (*status == 0) {
-      ++written;
-      EXPECT_EQ(jwc, answer);
-      continue;
-    }
-    ++refused;
-    EXPECT_EQ(*status, DWORD{1});
-    ASSERT_FALSE(seen.empty());
-    EXPECT_TRUE(seen.back() == told[0] || seen.back() == told[1]) << Utf8(seen.back());
+    EXPECT_GT(refused, 0);
+    EXPECT_GT(written, 0);
   }
-  EXPECT_GT(refused, 0);
-  EXPECT_GT(written, 0);
 }
 
 // Holds the dialog open, filled, while scripts/gui_test.sh takes its picture: a step of the run
