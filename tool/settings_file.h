@@ -51,9 +51,10 @@ std::vector<std::u16string> SettingsLines(const OptionControls& controls, const 
 // Sets the position to 50, 50, then applies the file when it exists and can be read; a missing
 // or unreadable file leaves the controls as they are. The result fails when the file exists but
 // its bytes cannot be read (a folder, no permission); a missing file is ok with `missing` set.
-// A file that is no settings file (not a regular file, a NUL byte in 8-bit text, bytes its
-// encoding rejects) fails with `notText` set: it must not be saved over. Only the first
-// lines up to the preview's are kept. Memory refused while reading fails with `outOfMemory` set.
+// A file that is no settings file (not a regular file, a NUL byte in 8-bit text, a line over
+// 1 MiB, bytes its encoding rejects) fails with `notText` set: it must not be saved over. Only the
+// first lines up to the preview's are kept. Memory refused while reading fails with `outOfMemory`
+// set.
 [[nodiscard]] FileResult OpenDatFile(const std::u16string& DatFile, OptionControls& controls,
                                      WindowPos& pos);
 
