@@ -5,18 +5,17 @@
 // clang-format off
 #include <windows.h>
 #include <commctrl.h>
+#include <shellapi.h>
 // clang-format on
 
 #include <cstring>
-#include <new>
+#include <cwchar>
 #include <optional>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "cli/arguments.h"
 #include "cli/batch.h"
-#include "cli/exit_status.h"
 #include "cli/program_entry.h"
 #include "tool/run_sequence.h"
 #include "ui/options_dialog.h"
@@ -92,6 +91,18 @@ int Finish(const dimline::CommandResult& result) {
   return result.status;
 }
 
+// Whether the arguments ask for a window run, as ChooseDimlineRun reads them (none, or "--repeat"
+// alone), read without operator new: a refusal of memory before the run is chosen is then still
+// told where the run shows its messages.
+bool IsWindowRunAsked() noexcept {
+  int count = 0;
+  LPWSTR* args = CommandLineToArgvW(GetCommandLineW(), &count);
+  if (args == nullptr) return false;
+  const bool isWindowRun = count == 1 || (count == 2 && std::wcscmp(args[1], L"--repeat") == 0);
+  LocalFree(args);
+  return isWindowRun;
+}
+
 // The dialog, or the stored options confirmed at once.
 int RunWindow(bool isRepeat) {
   INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES};
@@ -104,27 +115,31 @@ int RunWindow(bool isRepeat) {
 
 }  // namespace
 
-// Memory refused where no handler of the run answered it ends the run with a fixed message,
-// written without allocating where that run shows its messages: a message box for the dialog and
-// the repeat, the error output for the command line.
+// The last handler of cli/program_entry.h, its teller writing where the run shows its messages:
+// a message box for the dialog and the repeat, the error output for the command line.
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
-  bool isWindowRun = false;
-  try {
-    const auto args = dimline::ProgramArguments(0, nullptr);
-    const dimline::DimlineRun run = dimline::ChooseDimlineRun(args);
-    if (run == dimline::DimlineRun::Command) {
-      return Finish(dimline::RunDimlineCommand(args, dimline::ExecutablePath()));
-    }
-    isWindowRun = true;
-    return RunWindow(run == dimline::DimlineRun::Repeat);
-  } catch (const std::bad_alloc&) {
-  } catch (const std::length_error&) {
-  }
-  if (isWindowRun) {
-    MessageBoxW(nullptr, kNoMemoryText, reinterpret_cast<const wchar_t*>(dimline::kAppTitle.data()),
-                MB_OK | MB_ICONERROR | MB_TASKMODAL | MB_SETFOREGROUND);
-  } else {
-    ErrorOutput().WriteFixed(dimline::kDimlineNoMemory);
-  }
-  return dimline::kExitFileFailed;
+  bool isWindowRun = IsWindowRunAsked();
+  return dimline::RunGuarded(
+      [&] {
+        const auto args = dimline::ProgramArguments(0, nullptr);
+        const dimline::DimlineRun run = dimline::ChooseDimlineRun(args);
+        isWindowRun = run != dimline::DimlineRun::Command;
+        if (!isWindowRun)
+          return Finish(dimline::RunDimlineCommand(args, dimline::ExecutablePath()));
+        return RunWindow(run == dimline::DimlineRun::Repeat);
+      },
+      [&isWindowRun] {
+        if (isWindowRun) {
+          // A window that ended the run asked its message loop to quit; the box must not take
+          // that request as its own.
+          MSG quit;
+          while (PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
+          }
+          MessageBoxW(nullptr, kNoMemoryText,
+                      reinterpret_cast<const wchar_t*>(dimline::kAppTitle.data()),
+                      MB_OK | MB_ICONERROR | MB_TASKMODAL | MB_SETFOREGROUND);
+        } else {
+          ErrorOutput().WriteFixed(dimline::kDimlineNoMemory);
+        }
+      });
 }

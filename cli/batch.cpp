@@ -2,13 +2,14 @@
 
 #include <charconv>
 #include <cstdint>
-#include <new>
 #include <optional>
 
 #include "cli/arguments.h"
+#include "cli/run_outcome.h"
 #include "tool/option_controls.h"
 #include "tool/run_sequence.h"
 #include "util/files.h"
+#include "util/refusal.h"
 #include "util/text.h"
 
 namespace dimline {
@@ -230,7 +231,8 @@ void RunSession(const BatchArgs& parsed, const std::u16string& folder,
   BatchView view(err);
   if (std::optional<CheckFailure> failure = session.Confirm(controls)) {
     err += failure->message + u"\n";
-    session.Close(view, session.pos());
+    // Not confirmed: the session only frees its drawing state.
+    static_cast<void>(session.Close(view, session.pos()));
     result.status = kExitCheckFailed;
     return;
   }
@@ -239,9 +241,11 @@ void RunSession(const BatchArgs& parsed, const std::u16string& folder,
               session.exchangeRead().reason.size());
   const std::optional<GenerationOutcome> outcome = session.Close(view, session.pos());
   stage = Stage::Closed;
-  switch (outcome.value_or(GenerationOutcome::WriteFailed)) {
+  const GenerationOutcome closed = outcome.value_or(GenerationOutcome::WriteFailed);
+  result.status = ExitStatusOf(closed);
+  switch (closed) {
     case GenerationOutcome::Written:
-      result.status = kExitWritten;
+    case GenerationOutcome::Refused:
       break;
     case GenerationOutcome::WriteFailed:
       if (session.exchangeWritten().outOfMemory) {
@@ -250,7 +254,6 @@ void RunSession(const BatchArgs& parsed, const std::u16string& folder,
         AppendMessage(err, {u"dimline: could not write ", exchangePath, u": ",
                             ReasonOf(session.exchangeWritten()), u"\n"});
       }
-      result.status = kExitFileFailed;
       break;
     case GenerationOutcome::ReadFailed:
       if (session.exchangeRead().outOfMemory) {
@@ -259,10 +262,6 @@ void RunSession(const BatchArgs& parsed, const std::u16string& folder,
         AppendMessage(err, {u"dimline: cannot read ", exchangePath, u": ",
                             session.exchangeRead().reason, u"\n"});
       }
-      result.status = kExitFileFailed;
-      break;
-    case GenerationOutcome::Refused:
-      result.status = kExitRefused;
       break;
   }
   if (!session.settingsSaved()) {
@@ -283,6 +282,12 @@ CommandResult RunBatch(const std::vector<std::u16string>& args,
   const std::u16string folder =
       parsed && parsed->folder ? WithTrailingSeparator(*parsed->folder) : defaults.folder;
   const std::u16string datFile = parsed && parsed->settings ? *parsed->settings : defaults.datFile;
+  // Without the program's own path there are no default files, and the current folder's are not
+  // taken in their place.
+  if (parsed && executablePath.empty() && (!parsed->folder || !parsed->settings)) {
+    error = u"the program cannot name its own file: give --folder and --settings";
+    parsed.reset();
+  }
   // Saving the settings over the exchange file would replace the answer the host is to read.
   if (parsed && IsSameFile(datFile, folder + std::u16string(kExchangeFileName))) {
     error = u"the settings file is the exchange file: " + datFile;
@@ -298,15 +303,14 @@ CommandResult RunBatch(const std::vector<std::u16string>& args,
   // message says whether the run was reading it or making its answer. The session answers a
   // refusal while it closes itself, and what follows needs no memory.
   Stage stage = Stage::Reading;
-  try {
-    RunSession(*parsed, folder, datFile, result, stage);
-  } catch (const std::bad_alloc&) {
-    if (stage == Stage::Closed) return result;
-    const std::u16string exchangePath = folder + std::u16string(kExchangeFileName);
-    err += stage == Stage::Reading ? NoMemoryMessage(u"dimline", exchangePath)
-                                   : NoMemoryToWriteMessage(u"dimline", exchangePath);
-    result.status = kExitFileFailed;
-  }
+  AnswerRefusal([&] { RunSession(*parsed, folder, datFile, result, stage); },
+                [&] {
+                  if (stage == Stage::Closed) return;
+                  const std::u16string exchangePath = folder + std::u16string(kExchangeFileName);
+                  err += stage == Stage::Reading ? NoMemoryMessage(u"dimline", exchangePath)
+                                                 : NoMemoryToWriteMessage(u"dimline", exchangePath);
+                  result.status = kExitFileFailed;
+                });
   return result;
 }
 

@@ -1,10 +1,9 @@
 #include "cli/dump_command.h"
 
-#include <new>
-
 #include "host/jg_data.h"
 #include "host/jg_dump.h"
 #include "util/file_result.h"
+#include "util/refusal.h"
 
 namespace dimline {
 
@@ -38,13 +37,12 @@ CommandResult RunJwcDump(const std::vector<std::u16string>& args) {
     return run;
   }
   // The text of a large drawing is many times the size of its file.
-  try {
-    run.out = DumpJson(d);
-  } catch (const std::bad_alloc&) {
-    run.out.clear();
-    run.err = NoMemoryMessage(u"jwcdump", path);
-    run.status = kExitFileFailed;
-  }
+  AnswerRefusal([&] { run.out = DumpJson(d); },
+                [&] {
+                  run.out.clear();
+                  run.err = NoMemoryMessage(u"jwcdump", path);
+                  run.status = kExitFileFailed;
+                });
   return run;
 }
 

@@ -34,25 +34,32 @@ DimlineRun ChooseDimlineRun(const std::optional<std::vector<std::u16string>>& ar
 }
 
 int DimlineMain(int argc, char** argv) noexcept {
-  return RunGuarded(kDimlineNoMemory, [&] {
-    return WriteCommandResult(RunDimlineCommand(ProgramArguments(argc, argv), ExecutablePath()));
-  });
+  return RunGuarded(
+      [&] {
+        return WriteCommandResult(
+            RunDimlineCommand(ProgramArguments(argc, argv), ExecutablePath()));
+      },
+      [] { WriteFixedError(kDimlineNoMemory); });
 }
 
 int JwcDumpMain(int argc, char** argv) noexcept {
-  return RunGuarded(kJwcDumpNoMemory, [&] {
-    const std::optional<std::vector<std::u16string>> args = ProgramArguments(argc, argv);
-    return WriteCommandResult(args ? RunJwcDump(*args)
-                                   : ArgumentsNotText(u"jwcdump", DumpUsageText()));
-  });
+  return RunGuarded(
+      [&] {
+        const std::optional<std::vector<std::u16string>> args = ProgramArguments(argc, argv);
+        return WriteCommandResult(args ? RunJwcDump(*args)
+                                       : ArgumentsNotText(u"jwcdump", DumpUsageText()));
+      },
+      [] { WriteFixedError(kJwcDumpNoMemory); });
 }
 
 int JwcViewMain(int argc, char** argv) noexcept {
-  return RunGuarded(kJwcViewNoMemory, [&] {
-    const std::optional<std::vector<std::u16string>> args = ProgramArguments(argc, argv);
-    return WriteCommandResult(args ? RunJwcView(*args)
-                                   : ArgumentsNotText(u"jwcview", ViewUsageText()));
-  });
+  return RunGuarded(
+      [&] {
+        const std::optional<std::vector<std::u16string>> args = ProgramArguments(argc, argv);
+        return WriteCommandResult(args ? RunJwcView(*args)
+                                       : ArgumentsNotText(u"jwcview", ViewUsageText()));
+      },
+      [] { WriteFixedError(kJwcViewNoMemory); });
 }
 
 }  // namespace dimline

@@ -1,13 +1,15 @@
-// The one shape of the programs' start: their arguments, their run and its outputs, inside a
-// last handler. Memory refused anywhere that no handler of the run answered ends the program
-// with a fixed message, written without allocating, and status 1.
+// The one shape of the three programs' start: their arguments, their run and its outputs inside
+// RunGuarded, the last handler. Memory refused anywhere that no handler of the run answered
+// ends the program with status 1 and a fixed message, told without allocating: on standard
+// error here, in a message box by the Windows program's window runs (app/main_win.cpp).
 #pragma once
 
-#include <new>
 #include <optional>
-#include <stdexcept>
 #include <string>
 #include <vector>
+
+#include "cli/exit_status.h"
+#include "util/refusal.h"
 
 namespace dimline {
 
@@ -19,17 +21,20 @@ void WriteFixedError(const char* line) noexcept;
 // first refusal. As much is asked for here, and given back.
 bool HasRoomToThrow() noexcept;
 
-// Runs `run`, which returns the exit status; memory refused out of it is answered with
-// `noMemoryLine` on standard error and status 1.
-template <class Run>
-int RunGuarded(const char* noMemoryLine, const Run& run) noexcept {
-  try {
-    if (HasRoomToThrow()) return run();
-  } catch (const std::bad_alloc&) {
-  } catch (const std::length_error&) {
-  }
-  WriteFixedError(noMemoryLine);
-  return 1;
+// The last handler: runs `run`, which returns the exit status. Memory refused out of it, or too
+// little at the start to throw a refusal, is told by `tell`, which must not allocate, and ends
+// with status 1.
+template <class Run, class Tell>
+int RunGuarded(const Run& run, const Tell& tell) noexcept {
+  const std::optional<int> status = AnswerRefusal(
+      [&]() -> std::optional<int> {
+        if (!HasRoomToThrow()) return std::nullopt;
+        return run();
+      },
+      []() -> std::optional<int> { return std::nullopt; });
+  if (status) return *status;
+  tell();
+  return kExitFileFailed;
 }
 
 // What dimline's arguments ask for: the command line (the batch run, or the usage), or, where the

@@ -1,13 +1,13 @@
 #include "cli/view_command.h"
 
 #include <charconv>
-#include <new>
 #include <utility>
 
 #include "host/answer_file.h"
 #include "host/jg_data.h"
 #include "util/file_system.h"
 #include "util/files.h"
+#include "util/refusal.h"
 #include "view/compose_view.h"
 #include "view/svg_writer.h"
 
@@ -123,11 +123,8 @@ std::variant<ViewCommand, std::u16string> ParseViewCommand(
 std::u16string ViewUsageText() { return u"usage: jwcview FILE [--before HOSTFILE] [-o OUT.svg]\n"; }
 
 CommandResult RunViewCommand(const ViewCommand& command) {
-  try {
-    return Draw(command);
-  } catch (const std::bad_alloc&) {
-    return FileFailed(NoMemoryMessage(u"jwcview", command.file));
-  }
+  return AnswerRefusal([&] { return Draw(command); },
+                       [&] { return FileFailed(NoMemoryMessage(u"jwcview", command.file)); });
 }
 
 CommandResult RunJwcView(const std::vector<std::u16string>& args) {

@@ -23,13 +23,13 @@ source scripts/lib.sh
 build="${DIMLINE_GUI_BUILD:-}"
 if [[ -z "$build" ]]; then
   build="$root/build/win64"
-  if ! cmake --preset win64 >/dev/null || ! cmake --build --preset win64 --target dimline gui_driver; then
-    fail "build of dimline.exe and gui_driver.exe"
+  if ! cmake --preset win64 >/dev/null || ! cmake --build --preset win64 --target dimline dimline_refusing gui_driver; then
+    fail "build of dimline.exe, dimline_refusing.exe and gui_driver.exe"
     finish
   fi
 fi
 build="$(cd "$build" && pwd)"
-for program in dimline.exe gui_driver.exe; do
+for program in dimline.exe dimline_refusing.exe gui_driver.exe; do
   if [[ ! -f "$build/$program" ]]; then
     fail "no $build/$program"
     finish

@@ -1,12 +1,11 @@
 #include "tool/run_sequence.h"
 
-#include <new>
-#include <stdexcept>
 #include <utility>
 
 #include "tool/option_controls.h"
 #include "tool/text_styles.h"
 #include "util/encoding.h"
+#include "util/refusal.h"
 
 namespace dimline {
 
@@ -65,27 +64,20 @@ std::optional<GenerationOutcome> ToolSession::Close(RunView& view, const WindowP
   std::optional<GenerationOutcome> outcome;
   if (OKflag_ && JG_) {
     if (exchangeRead_) {
-      try {
-        outcome = RunGaibuProc(*JG_, controls_, exchangePath_, view, exchangeWritten_);
-      } catch (const std::bad_alloc&) {
-        exchangeWritten_ = FileResult::OutOfMemory();
-        outcome = GenerationOutcome::WriteFailed;
-      } catch (const std::length_error&) {
-        exchangeWritten_ = FileResult::OutOfMemory();
-        outcome = GenerationOutcome::WriteFailed;
-      }
+      outcome = AnswerRefusal(
+          [&] { return RunGaibuProc(*JG_, controls_, exchangePath_, view, exchangeWritten_); },
+          [&] {
+            exchangeWritten_ = FileResult::OutOfMemory();
+            return GenerationOutcome::WriteFailed;
+          });
     } else {
       view.ShowMessage(kUnreadableExchangeMessage);
       outcome = GenerationOutcome::ReadFailed;
     }
     pos_ = windowPos;
-    // A file that is no settings file was named by mistake and keeps what it holds.
-    try {
-      settingsSaved_ =
-          settingsRead_.notText ? settingsRead_ : SaveDatFile(DatFile_, controls_, pos_, *JG_);
-    } catch (const std::bad_alloc&) {
-      settingsSaved_ = FileResult::OutOfMemory();
-    }
+    // A settings file that could not be read, or is no settings file, keeps what it holds: the
+    // options of this run were not loaded from it.
+    settingsSaved_ = settingsRead_ ? SaveDatFile(DatFile_, controls_, pos_, *JG_) : settingsRead_;
   }
   JG_.reset();
   return outcome;

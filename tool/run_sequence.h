@@ -76,11 +76,13 @@ class ToolSession {
 
   // Every way of closing the dialog. After a confirmed run: the generation (or, when the
   // exchange file could not be read, a refusal saying so), then the window position is kept and
-  // the settings file saved, whether or not the generation refused. Memory refused while the
-  // answer is made or written is a failed write (the exchange file keeps what it held), and one
-  // while the settings are saved a failed save: nothing is thrown from here on.
-  // JG is freed in every case. Returns the generation's outcome, nothing when not confirmed.
-  std::optional<GenerationOutcome> Close(RunView& view, const WindowPos& windowPos);
+  // the settings file saved, whether or not the generation refused. A settings file that Show
+  // could not read, or that is no settings file, is never saved over: settingsSaved() then
+  // repeats settingsRead(). Memory refused while the answer is made or written is a failed write
+  // (the exchange file keeps what it held), and one while the settings are saved a failed save:
+  // nothing is thrown from here on. JG is freed in every case. Returns the generation's outcome,
+  // nothing when not confirmed; the outcome and the file results say what the run must tell.
+  [[nodiscard]] std::optional<GenerationOutcome> Close(RunView& view, const WindowPos& windowPos);
 
  private:
   std::u16string programFolder_;

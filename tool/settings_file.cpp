@@ -2,9 +2,7 @@
 
 #include <algorithm>
 #include <memory>
-#include <new>
 #include <optional>
-#include <stdexcept>
 #include <string_view>
 
 #include "io/number_read.h"
@@ -16,6 +14,7 @@
 #include "tool/value_place.h"
 #include "util/file_system.h"
 #include "util/files.h"
+#include "util/refusal.h"
 #include "util/text.h"
 
 namespace dimline {
@@ -90,20 +89,43 @@ std::vector<std::u16string> SettingsLines(const OptionControls& controls, const 
 
 namespace {
 
-// Whether 8-bit text holds a NUL anywhere: no settings file does, so such a file is something
-// else named by mistake. UTF-16 text (a byte-order mark) holds NUL bytes in its characters.
-bool HoldsNulIn8BitText(size_t size, const ReadBytesAt& read) {
+// The longest line a settings file may hold, in bytes: the options' texts are a few characters,
+// and a line beyond this is something else named by mistake, refused before its text is made.
+constexpr size_t kMaxSettingsLineBytes = size_t{1} << 20;
+
+// Whether the bytes can be a settings file's: no NUL in 8-bit text (UTF-16 text, which has a
+// byte-order mark, holds NUL bytes in its characters), and no line longer than
+// kMaxSettingsLineBytes, counted between the bytes or UTF-16 units of CR and LF.
+bool HasSettingsShape(size_t size, const ReadBytesAt& read) {
   constexpr size_t kBlock = size_t{1} << 16;
   const std::unique_ptr<char[]> block = std::make_unique_for_overwrite<char[]>(kBlock);
+  size_t unit = 1;
+  bool isBigEndian = false;
+  size_t lineBytes = 0;
   for (size_t at = 0; at < size;) {
     const std::optional<size_t> got = read(at, block.get(), std::min(kBlock, size - at));
-    if (!got || *got == 0) return false;
+    if (!got || *got == 0) return true;
     const std::string_view bytes(block.get(), *got);
-    if (at == 0 && (bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF"))) return false;
-    if (bytes.find('\0') != std::string_view::npos) return true;
+    size_t from = 0;
+    if (at == 0 && (bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF"))) {
+      unit = 2;
+      isBigEndian = bytes[0] == '\xFE';
+      from = 2;
+    }
+    if (unit == 1 && bytes.find('\0') != std::string_view::npos) return false;
+    // Blocks are of an even size, so a UTF-16 unit never straddles two.
+    for (size_t i = from; i + unit <= bytes.size(); i += unit) {
+      const char low = unit == 1 ? bytes[i] : bytes[i + (isBigEndian ? 1 : 0)];
+      const bool isHighZero = unit == 1 || bytes[i + (isBigEndian ? 0 : 1)] == '\0';
+      if (isHighZero && (low == '\r' || low == '\n')) {
+        lineBytes = 0;
+      } else if ((lineBytes += unit) > kMaxSettingsLineBytes) {
+        return false;
+      }
+    }
     at += *got;
   }
-  return false;
+  return true;
 }
 
 // The lines read of a settings file, the last one ValuePlace's; what follows is never read.
@@ -114,12 +136,12 @@ constexpr size_t kSettingsPieceBytes = size_t{1} << 16;
 
 FileResult ReadDatFile(const std::u16string& DatFile, OptionControls& controls, WindowPos& pos) {
   std::vector<std::u16string> lines;
-  bool hasNul = false;
+  bool isShaped = false;
   bool isText = false;
   FileResult result = ReadFileAt(DatFile, [&](size_t size, const ReadBytesAt& read) {
-    hasNul = HoldsNulIn8BitText(size, read);
+    isShaped = HasSettingsShape(size, read);
     TextLines text;
-    if (hasNul || !text.Open(read, size, kSettingsPieceBytes)) return;
+    if (!isShaped || !text.Open(read, size, kSettingsPieceBytes)) return;
     isText = true;
     // Only the lines a settings file holds are kept, however many line ends follow them.
     std::u16string_view line;
@@ -128,7 +150,7 @@ FileResult ReadDatFile(const std::u16string& DatFile, OptionControls& controls, 
   if (result.missing) return FileResult{true, true, {}};
   if (result.notRegular) return NotASettingsFile();
   if (!result) return result;
-  if (hasNul || !isText) return NotASettingsFile();
+  if (!isShaped || !isText) return NotASettingsFile();
   ApplySettingsLines(lines, controls, pos);
   return result;
 }
@@ -138,24 +160,15 @@ FileResult ReadDatFile(const std::u16string& DatFile, OptionControls& controls, 
 FileResult OpenDatFile(const std::u16string& DatFile, OptionControls& controls, WindowPos& pos) {
   pos = WindowPos{};
   if (DatFile.empty()) return FileResult{true, true, {}};
-  try {
-    return ReadDatFile(DatFile, controls, pos);
-  } catch (const std::bad_alloc&) {
-    return FileResult::OutOfMemory();
-  } catch (const std::length_error&) {
-    return FileResult::OutOfMemory();
-  }
+  return AnswerRefusal([&] { return ReadDatFile(DatFile, controls, pos); },
+                       [] { return FileResult::OutOfMemory(); });
 }
 
 FileResult SaveDatFile(const std::u16string& DatFile, const OptionControls& controls,
                        const WindowPos& pos, const TJGdata& JG) {
-  try {
-    return WriteTextLinesAtomic(DatFile, SettingsLines(controls, pos, JG), true);
-  } catch (const std::bad_alloc&) {
-    return FileResult::OutOfMemory();
-  } catch (const std::length_error&) {
-    return FileResult::OutOfMemory();
-  }
+  return AnswerRefusal(
+      [&] { return WriteTextLinesAtomic(DatFile, SettingsLines(controls, pos, JG), true); },
+      [] { return FileResult::OutOfMemory(); });
 }
 
 }  // namespace dimline

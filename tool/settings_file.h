@@ -57,14 +57,16 @@ std::vector<std::u16string> SettingsLines(const OptionControls& controls, const 
 // Sets the position to 50, 50, then applies the file when it exists and can be read; a missing
 // or unreadable file leaves the controls as they are. The result fails when the file exists but
 // its bytes cannot be read (a folder, no permission); a missing file is ok with `missing` set.
-// A file that is no settings file (not a regular file, a NUL byte in 8-bit text, bytes its
-// encoding rejects) fails with `notText` set: it must not be saved over. Only the first
-// lines up to ValuePlace's are kept. Memory refused while reading fails with `outOfMemory` set.
-FileResult OpenDatFile(const std::u16string& DatFile, OptionControls& controls, WindowPos& pos);
+// A file that is no settings file (not a regular file, a NUL byte in 8-bit text, a line over
+// 1 MiB, bytes its encoding rejects) fails with `notText` set: it must not be saved over. Only the
+// first lines up to ValuePlace's are kept. Memory refused while reading fails with `outOfMemory`
+// set.
+[[nodiscard]] FileResult OpenDatFile(const std::u16string& DatFile, OptionControls& controls,
+                                     WindowPos& pos);
 
 // Replaces the file atomically as UTF-8 with a byte-order mark. A failed write leaves the
 // previous file as it was, and the result says why (a refusal of memory included).
-FileResult SaveDatFile(const std::u16string& DatFile, const OptionControls& controls,
-                       const WindowPos& pos, const TJGdata& JG);
+[[nodiscard]] FileResult SaveDatFile(const std::u16string& DatFile, const OptionControls& controls,
+                                     const WindowPos& pos, const TJGdata& JG);
 
 }  // namespace dimline

@@ -1,9 +1,13 @@
-// The two kinds of message box the tool shows, and a status-less view for runs without a window.
-// `owner` is the window the box belongs to (an HWND), or null for none.
+// The two kinds of message box the tool shows, what the window runs tell of their files in them,
+// and a status-less view for runs without a window. `owner` is the window the box belongs to (an
+// HWND), or null for none.
 #pragma once
 
+#include <optional>
 #include <string_view>
 
+#include "tool/generation.h"
+#include "tool/run_sequence.h"
 #include "tool/run_view.h"
 
 namespace dimline {
@@ -14,6 +18,15 @@ void ShowCheckMessage(void* owner, std::u16string_view text);
 
 // A refusal of the generation: a confirmation box with one OK button.
 void ShowRefusalMessage(void* owner, std::u16string_view text);
+
+// Before the dialog opens: a settings file that exists but could not be read, or is no settings
+// file, in a refusal's box.
+void TellSettingsUnread(const ToolSession& session);
+
+// After the session has closed: what became of the files that the run must tell (the answer not
+// written, then the options not saved), each in a refusal's box; returns the exit status.
+[[nodiscard]] int TellEndOfRun(void* owner, const ToolSession& session,
+                               std::optional<GenerationOutcome> outcome);
 
 // What a run shows when it has no window: no status line, refusals in message boxes.
 class WindowlessView : public RunView {

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "cli/run_outcome.h"
 #include "tool/run_sequence.h"
 #include "ui/message_boxes.h"
 #include "ui/wide_text.h"
@@ -29,6 +30,19 @@ void ShowRefusalMessage(void* owner, std::u16string_view text) {
   const UINT flags =
       MB_OK | MB_ICONQUESTION | (owner == nullptr ? MB_TASKMODAL | MB_SETFOREGROUND : 0u);
   MessageBoxW(static_cast<HWND>(owner), message.c_str(), caption.c_str(), flags);
+}
+
+void TellSettingsUnread(const ToolSession& session) {
+  if (const std::optional<std::u16string> message = SettingsUnreadMessage(session)) {
+    ShowRefusalMessage(nullptr, *message);
+  }
+}
+
+int TellEndOfRun(void* owner, const ToolSession& session,
+                 std::optional<GenerationOutcome> outcome) {
+  const WindowRunEnd end = EndOfWindowRun(session, outcome);
+  for (const std::u16string& message : end.messages) ShowRefusalMessage(owner, message);
+  return end.status;
 }
 
 void WindowlessView::ShowStatus(std::u16string_view) {}

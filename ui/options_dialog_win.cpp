@@ -13,6 +13,7 @@
 #include <variant>
 #include <vector>
 
+#include "cli/exit_status.h"
 #include "tool/option_controls.h"
 #include "tool/run_sequence.h"
 #include "ui/dialog_layout.h"
@@ -21,6 +22,7 @@
 #include "ui/preview_of.h"
 #include "ui/preview_panel.h"
 #include "ui/wide_text.h"
+#include "ui/window_edge.h"
 #include "ui/window_place.h"
 #include "view/dimension_preview.h"
 
@@ -225,6 +227,8 @@ class OptionsDialog final : public RunView {
   int dpi_ = kLayoutDpi;
   HWND lastFocus_ = nullptr;
   bool isClosing_ = false;
+  // The exit status, set when the dialog closes.
+  int status_ = 0;
 };
 
 // The window class outlives every dialog, so its background brush is made once.
@@ -485,7 +489,8 @@ int OptionsDialog::RunMessageLoop() {
     TranslateMessage(&message);
     DispatchMessageW(&message);
   }
-  return static_cast<int>(message.wParam);
+  PassOnRefusalAtWindowEdge();
+  return status_;
 }
 
 void OptionsDialog::PutControls(const OptionControls& controls) {
@@ -602,7 +607,8 @@ void OptionsDialog::FormClose() {
   pos.Fmx = frame.left;
   pos.Fmy = frame.top;
   pos.isPreviewShown = isPreviewShown_;
-  session_.Close(*this, pos);
+  const std::optional<GenerationOutcome> outcome = session_.Close(*this, pos);
+  status_ = TellEndOfRun(hwnd_, session_, outcome);
   DestroyWindow(hwnd_);
 }
 
@@ -667,7 +673,7 @@ LRESULT CALLBACK OptionsDialog::WindowProc(HWND hwnd, UINT message, WPARAM wPara
   auto* dialog = reinterpret_cast<OptionsDialog*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
   if (dialog == nullptr) return DefWindowProcW(hwnd, message, wParam, lParam);
   if (message == WM_NCDESTROY) SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
-  return dialog->Handle(hwnd, message, wParam, lParam);
+  return AtWindowEdge([&] { return dialog->Handle(hwnd, message, wParam, lParam); });
 }
 
 LRESULT OptionsDialog::Handle(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -754,12 +760,15 @@ LRESULT OptionsDialog::Handle(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
 }  // namespace
 
 int RunOptionsDialog(ToolSession& session, std::optional<OptionControl> focus) {
+  TellSettingsUnread(session);
   OptionsDialog dialog(session);
   if (!dialog.Create()) {
     // Without a window the run cannot be confirmed; close it so that JG is freed.
     WindowlessView view;
-    session.Close(view, session.pos());
-    return 1;
+    static_cast<void>(session.Close(view, session.pos()));
+    // Memory refused while the window was made is told as any other refusal.
+    PassOnRefusalAtWindowEdge();
+    return kExitFileFailed;
   }
   dialog.FormShow(focus);
   return dialog.RunMessageLoop();

@@ -7,6 +7,7 @@
 #include "ui/preview_panel.h"
 #include "ui/preview_render.h"
 #include "ui/wide_text.h"
+#include "ui/window_edge.h"
 
 namespace dimline {
 namespace {
@@ -51,7 +52,7 @@ void Render(HWND panel, PanelState& state) {
   ReleaseDC(panel, screen);
 }
 
-LRESULT CALLBACK PanelProc(HWND panel, UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT PanelMessage(HWND panel, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_NCCREATE:
       SetWindowLongPtrW(panel, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(new PanelState));
@@ -87,6 +88,10 @@ LRESULT CALLBACK PanelProc(HWND panel, UINT message, WPARAM wParam, LPARAM lPara
       break;
   }
   return DefWindowProcW(panel, message, wParam, lParam);
+}
+
+LRESULT CALLBACK PanelProc(HWND panel, UINT message, WPARAM wParam, LPARAM lParam) {
+  return AtWindowEdge([&] { return PanelMessage(panel, message, wParam, lParam); });
 }
 
 }  // namespace

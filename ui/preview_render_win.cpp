@@ -16,7 +16,8 @@ namespace {
 
 // Pixels beyond this are off any screen; clamping keeps GDI's 32-bit coordinates sane.
 constexpr double kFarPixel = 1e6;
-// The font of texts that name none, as the SVG writer's first Japanese fallback.
+// The font of texts that name none: MS Gothic by its Japanese name, which every Japanese Windows
+// holds; the SVG writer's list of fallbacks names it last, after the fonts a Linux viewer holds.
 constexpr std::u16string_view kDefaultTextFont = u"ＭＳ ゴシック";
 // The indicated points, lighter than what is drawn; the corner mark and the band's line; the
 // notes of fields that count as 0 (r + 256*g + 65536*b).

@@ -4,14 +4,17 @@
 namespace dimline {
 
 int RepeatLastOptions(ToolSession& session) {
+  // Without the stored options there is nothing to repeat: the dialog says why and opens with the
+  // first-run options, as the dialog run does.
+  if (!session.settingsRead()) return RunOptionsDialog(session);
   if (const auto failure = session.Confirm(session.controls())) {
     ShowCheckMessage(nullptr, failure->message);
     return RunOptionsDialog(session, failure->control);
   }
   WindowlessView view;
   // No window was shown, so the stored position is saved again as it was loaded.
-  session.Close(view, session.pos());
-  return 0;
+  const std::optional<GenerationOutcome> outcome = session.Close(view, session.pos());
+  return TellEndOfRun(nullptr, session, outcome);
 }
 
 }  // namespace dimline

@@ -42,8 +42,33 @@ FileResult ReplaceFileWith(const std::u16string& path,
                            const std::function<bool(const PieceWriter& write)>& produce);
 std::u16string RunningExecutablePath();
 
+// The longest name of a folder's entry: 255 bytes on the usual POSIX file systems, 255 UTF-16
+// units on Windows'.
+inline constexpr size_t kMaxEntryName = 255;
+// Room for ".tmp<pid>-<counter>" behind a temporary file's stem: two numbers of 10 digits at most.
+inline constexpr size_t kTempSuffixRoom = 25;
+// The start of the name of a temporary file beside the file `name`: the name itself, cut so that
+// the temporary name stays within kMaxEntryName, never inside a character (a UTF-8 sequence or
+// a surrogate pair).
+template <class Char>
+std::basic_string_view<Char> TempNameStem(std::basic_string_view<Char> name) {
+  constexpr size_t kMaxStem = kMaxEntryName - kTempSuffixRoom;
+  if (name.size() <= kMaxStem) return name;
+  size_t cut = kMaxStem;
+  auto isInside = [](Char c) {
+    const auto unit = static_cast<unsigned>(c);
+    return sizeof(Char) == 1 ? (unit & 0xC0u) == 0x80u : unit >= 0xDC00u && unit <= 0xDFFFu;
+  };
+  while (cut > 0 && isInside(name[cut])) --cut;
+  return name.substr(0, cut);
+}
+
 // Whether the character separates folders in a path: '/' everywhere, '\\' on Windows only.
 bool IsPathSeparator(char16_t c);
+// What joins a folder and a name inside it: nothing when the folder ends in a separator (or is
+// empty, or on Windows is a drive alone, "Z:", its current folder), '\\' after an extended
+// Windows path ("\\?\..."), '/' otherwise.
+std::u16string_view FolderJoint(std::u16string_view folder);
 // Where the file system keeps a file: equal for two names of the same file; nothing when the name
 // leads to nothing.
 struct FileIdentity {

@@ -46,7 +46,7 @@ std::u16string ExecutablePath() { return RunningExecutablePath(); }
 std::u16string FolderOf(const std::u16string& path) { return path.substr(0, NameStart(path)); }
 
 std::u16string WithTrailingSeparator(std::u16string folder) {
-  if (!folder.empty() && !IsPathSeparator(folder.back())) folder += u'/';
+  folder += FolderJoint(folder);
   return folder;
 }
 

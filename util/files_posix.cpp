@@ -10,13 +10,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
-#include <new>
-#include <stdexcept>
 #include <string>
 #include <utility>
 
 #include "util/encoding.h"
 #include "util/file_system.h"
+#include "util/refusal.h"
 
 namespace dimline {
 namespace {
@@ -117,8 +116,9 @@ void RemoveLeftovers(const std::string& target) {
   DIR* dir = ::opendir(folder.c_str());
   if (dir == nullptr) return;
   const pid_t self = ::getpid();
+  const std::string_view stem = TempNameStem(std::string_view(name));
   while (const dirent* entry = ::readdir(dir)) {
-    const pid_t owner = TempOwner(entry->d_name, name);
+    const pid_t owner = TempOwner(entry->d_name, stem);
     if (owner == 0 || owner == self) continue;
     if (::kill(owner, 0) == 0 || errno != ESRCH) continue;
     struct stat st;
@@ -205,12 +205,10 @@ FileResult ReadFileBytes(const std::u16string& path,
   if (FileResult opened = OpenForReading(path, fd, expected); !opened) return opened;
   // The bytes are read into memory of our own: copying them costs less than mapping the pages
   // the system holds for the file, whose every page would have to be entered in the map.
-  std::unique_ptr<char[]> buffer;
-  try {
-    buffer = std::make_unique_for_overwrite<char[]>(expected);
-  } catch (const std::bad_alloc&) {
-    return SystemFailure(ENOMEM);
-  }
+  std::unique_ptr<char[]> buffer =
+      AnswerRefusal([expected] { return std::make_unique_for_overwrite<char[]>(expected); },
+                    [] { return std::unique_ptr<char[]>(); });
+  if (!buffer) return SystemFailure(ENOMEM);
   size_t got = 0;
   // A file that shrinks ends early; one that grows is read up to its size at the start.
   while (got < expected) {
@@ -265,10 +263,14 @@ FileResult ReplaceFileWithin(const std::u16string& path,
   const std::string folder = SplitFolder(target).first;
 
   static unsigned counter = 0;
+  // A name near the file system's limit leaves no room for the suffix: its stem is shorter.
+  const std::string targetName = SplitFolder(target).second;
+  const std::string stem = target.substr(0, target.size() - targetName.size()) +
+                           std::string(TempNameStem(std::string_view(targetName)));
   std::string temp;
   int rawFd = -1;
   for (int attempt = 0; attempt < 100 && rawFd < 0; ++attempt) {
-    temp = target + ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
+    temp = stem + ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
     rawFd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (rawFd < 0 && errno != EEXIST) return SystemFailure(errno);
   }
@@ -298,13 +300,8 @@ FileResult ReplaceFileWithin(const std::u16string& path,
 
 FileResult ReplaceFileWith(const std::u16string& path,
                            const std::function<bool(const PieceWriter& write)>& produce) {
-  try {
-    return ReplaceFileWithin(path, produce);
-  } catch (const std::bad_alloc&) {
-    return FileResult::OutOfMemory();
-  } catch (const std::length_error&) {
-    return FileResult::OutOfMemory();
-  }
+  return AnswerRefusal([&] { return ReplaceFileWithin(path, produce); },
+                       [] { return FileResult::OutOfMemory(); });
 }
 
 std::u16string RunningExecutablePath() {
@@ -318,11 +315,22 @@ std::u16string RunningExecutablePath() {
     }
     buf.resize(buf.size() * 2);
   }
+  // A program deleted or replaced while it runs is named "<path> (deleted)" or names another
+  // file; only a name that leads to the running file itself is its name.
+  struct stat named, running;
+  if (::stat(buf.c_str(), &named) != 0 || ::stat("/proc/self/exe", &running) != 0 ||
+      named.st_dev != running.st_dev || named.st_ino != running.st_ino) {
+    return std::u16string();
+  }
   std::optional<std::u16string> path = Utf8ToUtf16(buf);
   return path ? *path : std::u16string();
 }
 
 bool IsPathSeparator(char16_t c) { return c == u'/'; }
+
+std::u16string_view FolderJoint(std::u16string_view folder) {
+  return folder.empty() || folder.back() == u'/' ? u"" : u"/";
+}
 
 std::optional<FileIdentity> IdentityOf(const std::u16string& path) {
   struct stat st;

@@ -1,18 +1,46 @@
 #include <windows.h>
 
-#include <new>
 #include <optional>
-#include <stdexcept>
 #include <string>
 
 #include "util/file_system.h"
+#include "util/refusal.h"
 
 namespace dimline {
 namespace {
 
-const wchar_t* Wide(const std::u16string& path) {
-  return reinterpret_cast<const wchar_t*>(path.c_str());
-}
+// A path as the system's calls take it. One of MAX_PATH units or more is given in its extended
+// form ("\\?\C:\..." or "\\?\UNC\server\..."), with which they reach beyond MAX_PATH; a path
+// already in that form, or one the system cannot make whole, is given as it is. A shorter path
+// is given without a copy, so that the destructors that name a file allocate nothing; memory
+// refused for the extended form leaves the path as it is.
+class SystemName {
+ public:
+  explicit SystemName(const std::u16string& path) noexcept : path_(path) {
+    if (path.size() < MAX_PATH || path.starts_with(u"\\\\?\\")) return;
+    AnswerRefusal([this] { extended_ = Extended(); }, [] {});
+  }
+  operator const wchar_t*() const {
+    return extended_.empty() ? reinterpret_cast<const wchar_t*>(path_.c_str()) : extended_.c_str();
+  }
+
+ private:
+  std::wstring Extended() const {
+    const std::wstring given(path_.begin(), path_.end());
+    const DWORD need = GetFullPathNameW(given.c_str(), 0, nullptr, nullptr);
+    if (need == 0) return {};
+    std::wstring full(need, L'\0');
+    const DWORD got = GetFullPathNameW(given.c_str(), need, full.data(), nullptr);
+    if (got == 0 || got >= need) return {};
+    full.resize(got);
+    return full.starts_with(L"\\\\") ? L"\\\\?\\UNC\\" + full.substr(2) : L"\\\\?\\" + full;
+  }
+
+  const std::u16string& path_;  // lives as long as the call the name is given to
+  std::wstring extended_;
+};
+
+SystemName Wide(const std::u16string& path) { return SystemName(path); }
 
 // Closes the handle on every path out.
 class Handle {
@@ -93,17 +121,18 @@ void RemoveLeftovers(const std::u16string& target) {
   while (nameStart > 0 && !IsPathSeparator(target[nameStart - 1])) --nameStart;
   const std::u16string folder = target.substr(0, nameStart);
   const std::u16string name = target.substr(nameStart);
+  const std::u16string stem(TempNameStem(std::u16string_view(name)));
   WIN32_FIND_DATAW found;
-  HANDLE find = FindFirstFileW(Wide(target + u".tmp*"), &found);
+  HANDLE find = FindFirstFileW(Wide(folder + stem + u".tmp*"), &found);
   if (find == INVALID_HANDLE_VALUE) return;
   do {
     const std::u16string entry(reinterpret_cast<const char16_t*>(found.cFileName));
     if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) continue;
-    if (entry.size() <= name.size() + 4 || !SameEntryName(entry.substr(0, name.size()), name) ||
-        entry.compare(name.size(), 4, u".tmp") != 0) {
+    if (entry.size() <= stem.size() + 4 || !SameEntryName(entry.substr(0, stem.size()), stem) ||
+        entry.compare(stem.size(), 4, u".tmp") != 0) {
       continue;
     }
-    const std::u16string rest = entry.substr(name.size() + 4);
+    const std::u16string rest = entry.substr(stem.size() + 4);
     const size_t dash = rest.find(u'-');
     if (dash == std::u16string::npos || dash == 0 || dash + 1 == rest.size()) continue;
     bool isOurs = true;
@@ -234,10 +263,16 @@ FileResult ReplaceFileWithin(const std::u16string& path,
   RemoveLeftovers(target);
 
   static unsigned counter = 0;
+  // A name near the file system's limit leaves no room for the suffix: its stem is shorter.
+  size_t nameStart = target.size();
+  while (nameStart > 0 && !IsPathSeparator(target[nameStart - 1])) --nameStart;
+  const std::u16string stem =
+      target.substr(0, nameStart) +
+      std::u16string(TempNameStem(std::u16string_view(target).substr(nameStart)));
   std::u16string temp;
   HANDLE raw = INVALID_HANDLE_VALUE;
   for (int attempt = 0; attempt < 100 && raw == INVALID_HANDLE_VALUE; ++attempt) {
-    temp = target + u".tmp" + Decimal(GetCurrentProcessId()) + u"-" + Decimal(counter++);
+    temp = stem + u".tmp" + Decimal(GetCurrentProcessId()) + u"-" + Decimal(counter++);
     raw = CreateFileW(Wide(temp), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL,
                       nullptr);
     if (raw == INVALID_HANDLE_VALUE && GetLastError() != ERROR_FILE_EXISTS) {
@@ -280,13 +315,8 @@ FileResult ReplaceFileWithin(const std::u16string& path,
 
 FileResult ReplaceFileWith(const std::u16string& path,
                            const std::function<bool(const PieceWriter& write)>& produce) {
-  try {
-    return ReplaceFileWithin(path, produce);
-  } catch (const std::bad_alloc&) {
-    return FileResult::OutOfMemory();
-  } catch (const std::length_error&) {
-    return FileResult::OutOfMemory();
-  }
+  return AnswerRefusal([&] { return ReplaceFileWithin(path, produce); },
+                       [] { return FileResult::OutOfMemory(); });
 }
 
 std::u16string RunningExecutablePath() {
@@ -304,6 +334,14 @@ std::u16string RunningExecutablePath() {
 }
 
 bool IsPathSeparator(char16_t c) { return c == u'/' || c == u'\\'; }
+
+// "Z:" alone is that drive's current folder, which a separator would turn into its root; an
+// extended path ("\\?\...") takes no '/' as a separator.
+std::u16string_view FolderJoint(std::u16string_view folder) {
+  if (folder.empty() || IsPathSeparator(folder.back())) return u"";
+  if (folder.size() == 2 && folder[1] == u':') return u"";
+  return folder.starts_with(u"\\\\?\\") ? u"\\" : u"/";
+}
 
 std::optional<FileIdentity> IdentityOf(const std::u16string& path) {
   Handle h(CreateFileW(Wide(path), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,

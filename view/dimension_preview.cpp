@@ -8,6 +8,7 @@
 
 #include "host/answer_file.h"
 #include "io/number_write.h"
+#include "util/refusal.h"
 #include "view/compose_view.h"
 #include "view/scene.h"
 #include "view/scene_limits.h"
@@ -211,76 +212,76 @@ DimensionPreview::DimensionPreview(const TJGdata* host) : host_(host) {
   if (!host_) return;
   scaleNote_ = u"用紙上 10mm\u3000縮尺 1/";
   AppendFloat(scaleNote_, DimensionScale(*host_));
-  try {
-    auto scene = std::make_shared<const Scene>(ComposeBefore(*host_, false));
-    hostPicture_ = HostPicture{scene,
-                               BoxesOf(scene->lines),
-                               BoxesOf(scene->arcs),
-                               BoxesOf(scene->polygons),
-                               BoxesOf(scene->texts),
-                               BoxesOf(scene->markers)};
-  } catch (const std::bad_alloc&) {
-    // A host's file too large for the memory left is drawn without its entities.
-    hostPicture_ = HostPicture{};
-  }
+  // A host's file too large for the memory left is drawn without its entities.
+  hostPicture_ = AnswerRefusal(
+      [&] {
+        auto scene = std::make_shared<const Scene>(ComposeBefore(*host_, false));
+        return HostPicture{scene,
+                           BoxesOf(scene->lines),
+                           BoxesOf(scene->arcs),
+                           BoxesOf(scene->polygons),
+                           BoxesOf(scene->texts),
+                           BoxesOf(scene->markers)};
+      },
+      [] { return HostPicture{}; });
 }
 
 DimensionPreview::~DimensionPreview() = default;
 
 PreviewResult DimensionPreview::Compose(std::string_view answerBytes, int extensionLines) const {
-  PreviewResult result;
-  try {
-    TJGdata drawing;
-    FileResult read;
-    bool replacesSelection = false;
-    if (!OpenAnswerText(drawing, answerBytes, read, replacesSelection)) return result;
-    const HostPicture* host = hostPicture_.scene ? &hostPicture_ : nullptr;
-    if (host) result.before = host->scene;
-    result.replacesSelection = replacesSelection;
-    result.scene = ComposeAnswer(drawing, host_);
-    const Scene& answer = *result.scene;
-    const double paper = SheetOf(answer).paper;
-    SceneBounds box;
-    bool isFramed = DimensionBounds(answer, extensionLines, box);
-    // A value too small beside a long dimension line is enlarged with the marks, and the frame
-    // taken again around them.
-    double valueHeight = 0;
-    for (const SceneText& t : answer.texts)
-      if (!IsGuide(t)) valueHeight = std::max(valueHeight, t.height);
-    const double longer = std::max(box.maxX - box.minX, box.maxY - box.minY);
-    if (isFramed && valueHeight > 0 && valueHeight < kLeastValueShare * longer) {
-      result.enlarged =
-          EnlargeMarks(answer, extensionLines, kLeastValueShare * longer / valueHeight);
-      isFramed = DimensionBounds(*result.enlarged, extensionLines, box);
-    }
-    if (isFramed) {
-      const double margin =
-          std::max(kFrameMargin * std::max(box.maxX - box.minX, box.maxY - box.minY),
-                   kFrameMarginPaper * std::abs(paper));
-      result.frame.paper = paper;
-      result.frame.left = box.minX - margin;
-      result.frame.top = box.maxY + margin;
-      result.frame.width = box.maxX - box.minX + 2 * margin;
-      result.frame.height = box.maxY - box.minY + 2 * margin;
-    } else {
-      result.frame = SheetOf(answer);
-    }
-    if (host) {
-      const Scene& before = *host->scene;
-      InFrame(result.beforeInFrame.lines, before.lines, host->lines, result.frame);
-      InFrame(result.beforeInFrame.arcs, before.arcs, host->arcs, result.frame);
-      InFrame(result.beforeInFrame.polygons, before.polygons, host->polygons, result.frame);
-      InFrame(result.beforeInFrame.texts, before.texts, host->texts, result.frame);
-      InFrame(result.beforeInFrame.markers, before.markers, host->markers, result.frame);
-      result.beforeInFrame.paper = before.paper;
-      if (replacesSelection) InTone(result.beforeInFrame, Tone::Before);
-    }
-    result.scaleNote = scaleNote_;
-  } catch (const std::bad_alloc&) {
-    // A selection too large for the memory left shows an empty panel; OK reports it as usual.
-    result = PreviewResult{};
-  }
-  return result;
+  // A selection too large for the memory left shows an empty panel; OK reports it as usual.
+  return AnswerRefusal(
+      [&] {
+        PreviewResult result;
+        TJGdata drawing;
+        FileResult read;
+        bool replacesSelection = false;
+        if (!OpenAnswerText(drawing, answerBytes, read, replacesSelection)) return result;
+        const HostPicture* host = hostPicture_.scene ? &hostPicture_ : nullptr;
+        if (host) result.before = host->scene;
+        result.replacesSelection = replacesSelection;
+        result.scene = ComposeAnswer(drawing, host_);
+        const Scene& answer = *result.scene;
+        const double paper = SheetOf(answer).paper;
+        SceneBounds box;
+        bool isFramed = DimensionBounds(answer, extensionLines, box);
+        // A value too small beside a long dimension line is enlarged with the marks, and the frame
+        // taken again around them.
+        double valueHeight = 0;
+        for (const SceneText& t : answer.texts)
+          if (!IsGuide(t)) valueHeight = std::max(valueHeight, t.height);
+        const double longer = std::max(box.maxX - box.minX, box.maxY - box.minY);
+        if (isFramed && valueHeight > 0 && valueHeight < kLeastValueShare * longer) {
+          result.enlarged =
+              EnlargeMarks(answer, extensionLines, kLeastValueShare * longer / valueHeight);
+          isFramed = DimensionBounds(*result.enlarged, extensionLines, box);
+        }
+        if (isFramed) {
+          const double margin =
+              std::max(kFrameMargin * std::max(box.maxX - box.minX, box.maxY - box.minY),
+                       kFrameMarginPaper * std::abs(paper));
+          result.frame.paper = paper;
+          result.frame.left = box.minX - margin;
+          result.frame.top = box.maxY + margin;
+          result.frame.width = box.maxX - box.minX + 2 * margin;
+          result.frame.height = box.maxY - box.minY + 2 * margin;
+        } else {
+          result.frame = SheetOf(answer);
+        }
+        if (host) {
+          const Scene& before = *host->scene;
+          InFrame(result.beforeInFrame.lines, before.lines, host->lines, result.frame);
+          InFrame(result.beforeInFrame.arcs, before.arcs, host->arcs, result.frame);
+          InFrame(result.beforeInFrame.polygons, before.polygons, host->polygons, result.frame);
+          InFrame(result.beforeInFrame.texts, before.texts, host->texts, result.frame);
+          InFrame(result.beforeInFrame.markers, before.markers, host->markers, result.frame);
+          result.beforeInFrame.paper = before.paper;
+          if (replacesSelection) InTone(result.beforeInFrame, Tone::Before);
+        }
+        result.scaleNote = scaleNote_;
+        return result;
+      },
+      [] { return PreviewResult{}; });
 }
 
 }  // namespace dimline

@@ -1,6 +1,7 @@
 #include "alloc/child_run.h"
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -86,6 +87,33 @@ Ended RunInChild(const Entry& entry, const std::vector<std::string>& args, const
   ended.out = Read(own / "stdout");
   ended.err = Read(own / "stderr");
   return ended;
+}
+
+namespace {
+
+// The bytes the process's address space holds now.
+unsigned long long AddressSpaceInUse() {
+  char text[64] = {};
+  const int fd = ::open("/proc/self/statm", O_RDONLY);
+  if (fd < 0) return 0;
+  const ssize_t n = ::read(fd, text, sizeof text - 1);
+  ::close(fd);
+  unsigned long long pages = 0;
+  if (n > 0) std::from_chars(text, text + n, pages);
+  return pages * static_cast<unsigned long long>(::sysconf(_SC_PAGESIZE));
+}
+
+}  // namespace
+
+Ended RunWithin(const Entry& entry, const std::vector<std::string>& args, const fs::path& own,
+                unsigned long long moreBytes) {
+  return RunInChild(entry, args, own,
+                    {[moreBytes] {
+                       const unsigned long long limit = AddressSpaceInUse() + moreBytes;
+                       const rlimit bound{limit, limit};
+                       ::setrlimit(RLIMIT_AS, &bound);
+                     },
+                     {}});
 }
 
 }  // namespace dimline::test

@@ -1,6 +1,6 @@
 // Running a program's entry in a child process, for the tests that refuse it memory: the child's
 // outputs, its status and whether it ended by a signal come back, and a scratch folder in memory
-// holds its files.
+// holds its files. The child may run under a limit of its address space, as `ulimit -v` sets it.
 #pragma once
 
 #include <array>
@@ -53,5 +53,10 @@ struct ChildHooks {
 // as it would end a program.
 Ended RunInChild(const Entry& entry, const std::vector<std::string>& args,
                  const std::filesystem::path& own, const ChildHooks& hooks);
+
+// RunInChild with the child's address space allowed to grow by `moreBytes` at most from where it
+// stands when the entry starts.
+Ended RunWithin(const Entry& entry, const std::vector<std::string>& args,
+                const std::filesystem::path& own, unsigned long long moreBytes);
 
 }  // namespace dimline::test

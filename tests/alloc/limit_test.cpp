@@ -1,73 +1,56 @@
 // The programs under a limit of their address space, as a user's `ulimit -v` sets it: a settings
-// file of endless line ends is read within a few megabytes, a refusal while reading it names it,
-// and jwcdump ends with a documented status under every limit, never by an abort.
-#include <fcntl.h>
+// file of endless line ends is read within a few megabytes, one of an endless line is refused
+// without reading it, a refusal while reading it names it, exchange files of endless line ends
+// or of more lines than the memory holds end as their statuses say, and jwcdump ends with a
+// documented status under every limit, never by an abort.
 #include <gtest/gtest.h>
-#include <sys/resource.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
-#include <charconv>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "alloc/child_run.h"
+#include "alloc/example_run.h"
 #include "cli/program_entry.h"
+#include "tool/settings_file.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using dimline::test::AnswerTheExample;
 using dimline::test::Decimal;
 using dimline::test::Ended;
-using dimline::test::Entry;
+using dimline::test::ExampleBytes;
+using dimline::test::ExampleRun;
 using dimline::test::Read;
 using dimline::test::RunInChild;
+using dimline::test::RunWithin;
 using dimline::test::Scratch;
 using dimline::test::Write;
 
-// The bytes the process's address space holds now.
-unsigned long long AddressSpaceInUse() {
-  char text[64] = {};
-  const int fd = ::open("/proc/self/statm", O_RDONLY);
-  if (fd < 0) return 0;
-  const ssize_t n = ::read(fd, text, sizeof text - 1);
-  ::close(fd);
-  unsigned long long pages = 0;
-  if (n > 0) std::from_chars(text, text + n, pages);
-  return pages * static_cast<unsigned long long>(::sysconf(_SC_PAGESIZE));
-}
-
-// Runs the entry in a child whose address space may grow by `moreBytes` at most.
-Ended RunWithin(const Entry& entry, const std::vector<std::string>& args, const fs::path& own,
-                unsigned long long moreBytes) {
-  return RunInChild(entry, args, own,
-                    {[moreBytes] {
-                       const unsigned long long limit = AddressSpaceInUse() + moreBytes;
-                       const rlimit bound{limit, limit};
-                       ::setrlimit(RLIMIT_AS, &bound);
-                     },
-                     {}});
-}
-
-std::string ExampleBytes() { return Read(fs::path(DIMLINE_SOURCE_DIR) / "examples/JWC_TEMP.TXT"); }
-
 constexpr unsigned long long kMiB = 1ull << 20;
 
-// The settings the example's run saves, and its answer, from a run without a limit.
-struct Saved {
-  std::string settings;
-  std::string answer;
-};
-
-Saved AnswerTheExample(const Scratch& scratch) {
+// The batch run's arguments on the files of the scratch folder's run folder.
+std::vector<std::string> BatchArgs(const Scratch& scratch) {
   const fs::path folder = scratch.Run();
-  Write(folder / "JWC_TEMP.TXT", ExampleBytes());
-  RunInChild(dimline::DimlineMain,
-             {"dimline", "--batch", "--folder", folder.string(), "--settings",
-              (folder / "dimline.dat").string(), "--set", "TextKind=0"},
-             scratch.Own(), {});
-  return {Read(folder / "dimline.dat"), Read(folder / "JWC_TEMP.TXT")};
+  return {"dimline",       "--batch",    "--folder",
+          folder.string(), "--settings", (folder / "dimline.dat").string(),
+          "--set",         "TextKind=0"};
+}
+
+// Whether the bytes are a whole settings file as the tool saves it.
+bool IsSavedSettingsFile(const std::string& bytes) {
+  size_t lines = 0;
+  for (size_t at = 0; (at = bytes.find("\r\n", at)) != std::string::npos; at += 2) ++lines;
+  return bytes.starts_with("\xEF\xBB\xBF") && lines == dimline::kSettingsLineCount;
+}
+
+std::string RepeatedLine(const std::string& line, size_t count) {
+  std::string text;
+  text.reserve(line.size() * count);
+  for (size_t i = 0; i < count; ++i) text += line;
+  return text;
 }
 
 // The first `count` lines of a file, their line ends included.
@@ -82,7 +65,7 @@ std::string FirstLines(const std::string& text, size_t count) {
 
 TEST(AddressSpaceLimit, TheSettingsFileIsReadByItsLinesAndARefusalNamesIt) {
   Scratch scratch;
-  const Saved saved = AnswerTheExample(scratch);
+  const ExampleRun saved = AnswerTheExample(scratch);
   const std::string options = FirstLines(saved.settings, 22);
   const fs::path folder = scratch.Run();
   const std::string exchange = (folder / "JWC_TEMP.TXT").string();
@@ -98,8 +81,12 @@ TEST(AddressSpaceLimit, TheSettingsFileIsReadByItsLinesAndARefusalNamesIt) {
       // Kept one string per line end: 320 MB for these ten million.
       {"22 lines of options and ten million line ends", options + std::string(10'000'000, '\n'),
        64 * kMiB, 0, "", true},
-      // Named the exchange file, which had been read.
-      {"one line longer than the memory granted", std::string(64 * kMiB, 'x'), 48 * kMiB, 1,
+      // A line longer than any settings file holds is refused before its text is made.
+      {"a line of 100 MB", "50\r\n" + std::string(100'000'000, 'x') + "\r\n", 16 * kMiB, 1,
+       "dimline: " + dat + " is not a settings file; it was left as it is\n", false},
+      // The lines of a settings file, each as long as one may be, are more than the memory
+      // granted: the message names the settings file, not the exchange file read before it.
+      {"35 lines of 1 MiB", RepeatedLine(std::string(kMiB, 'x') + "\r\n", 35), 48 * kMiB, 1,
        "dimline: not enough memory to read " + dat + "\n", false},
   };
   for (const auto& row : rows) {
@@ -162,6 +149,41 @@ TEST(WriteFailure, AnExchangeFileThatCannotBeReplacedSaysWhy) {
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.err, "dimline: could not write " + exchange.string() + ": Permission denied\n");
   EXPECT_EQ(Read(exchange), ExampleBytes());
+}
+
+// Reserving entity room for every line end once made a file of bare line ends ask for many
+// times its size, and the refusal aborted the program.
+TEST(AddressSpaceLimit, AnExchangeFileOfLineEndsIsReadWithinAFewGigabytes) {
+  Scratch scratch;
+  {
+    std::ofstream out(scratch.Run() / "JWC_TEMP.TXT", std::ios::binary);
+    const std::string block(1 << 20, '\n');
+    for (int i = 0; i < 200; ++i) out.write(block.data(), std::streamsize(block.size()));
+  }
+  const Ended run =
+      RunWithin(dimline::DimlineMain, BatchArgs(scratch), scratch.Own(), 3'000'000'000ull);
+  EXPECT_TRUE(run.exited);
+  EXPECT_EQ(run.status, 3);
+  EXPECT_EQ(run.err, "寸法補助線が選択されていませんので作図出来ません\n");
+  EXPECT_TRUE(IsSavedSettingsFile(Read(scratch.Run() / "dimline.dat")));
+}
+
+// A refused allocation while reading ends as an unreadable exchange file: status 1, the file as
+// the host wrote it, the settings saved.
+TEST(AddressSpaceLimit, MemoryRefusedWhileReadingIsAnUnreadableExchangeFile) {
+  Scratch scratch;
+  const fs::path exchange = scratch.Run() / "JWC_TEMP.TXT";
+  const std::string lines = RepeatedLine("1 2 3 4\n", 3'000'000);
+  Write(exchange, lines);
+  const Ended run = RunWithin(dimline::DimlineMain, BatchArgs(scratch), scratch.Own(), 96 * kMiB);
+  EXPECT_TRUE(run.exited);
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err,
+            "JWC_TEMP.TXT を読み込めませんので作図出来ません\n"
+            "dimline: not enough memory to read " +
+                exchange.string() + "\n");
+  EXPECT_EQ(Read(exchange), lines);
+  EXPECT_TRUE(IsSavedSettingsFile(Read(scratch.Run() / "dimline.dat")));
 }
 
 }  // namespace

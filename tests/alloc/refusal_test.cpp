@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "alloc/child_run.h"
+#include "alloc/example_run.h"
 #include "cli/program_entry.h"
 #include "host/jg_data.h"
 #include "tool/settings_file.h"
@@ -106,9 +107,11 @@ extern "C" iconv_t iconv_open(const char* to, const char* from) {
 namespace {
 
 namespace fs = std::filesystem;
+using dimline::test::AnswerTheExample;
 using dimline::test::Decimal;
 using dimline::test::Ended;
 using dimline::test::Entry;
+using dimline::test::ExampleBytes;
 using dimline::test::Read;
 using dimline::test::RunInChild;
 using dimline::test::Scratch;
@@ -214,8 +217,6 @@ long long RefuseEveryAllocation(const Case& c, const Scratch& scratch,
   return points;
 }
 
-std::string ExampleBytes() { return Read(fs::path(DIMLINE_SOURCE_DIR) / "examples/JWC_TEMP.TXT"); }
-
 // The example in UTF-8 or UTF-16, converted in a child, so that this process never opens a
 // converter its children would inherit.
 std::string ExampleIn(bool isUtf8, const fs::path& own) {
@@ -309,13 +310,6 @@ Case DimlineCase(const std::string& name, const std::string& host, const std::st
   return c;
 }
 
-// Runs `c` once, unrefused, in a scratch folder and returns the files it left.
-Files WholeRun(const Case& c, const Scratch& scratch) {
-  Prepare(scratch.Run(), c.files);
-  RunRefusing(c.entry, c.args, scratch.Own(), 0, false);
-  return ReadFolder(scratch.Run());
-}
-
 void PrintPoints(const std::string& what, long long points) {
   const std::string line = what + ": " + Decimal(points) + " refusal points tried\n";
   std::fputs(line.c_str(), stdout);
@@ -324,18 +318,6 @@ void PrintPoints(const std::string& what, long long points) {
 void ExpectNoFaults(const std::vector<std::string>& faults) {
   for (size_t i = 0; i < faults.size() && i < 20; ++i) ADD_FAILURE() << faults[i];
   EXPECT_TRUE(faults.empty()) << faults.size() << " refused runs ended unsoundly";
-}
-
-// The example's answer and the settings it saves, from a run refused nothing.
-struct ExampleRun {
-  std::string answer;
-  std::string settings;
-};
-
-ExampleRun AnswerTheExample(const Scratch& scratch) {
-  const Files files =
-      WholeRun(DimlineCase("setup", ExampleBytes(), "", scratch.Run(), {"TextKind=0"}), scratch);
-  return {files.at(kExchange), files.at(kSettings)};
 }
 
 TEST(AllocationRefusal, DimlineBatchInEachEncoding) {

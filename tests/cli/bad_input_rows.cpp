@@ -10,6 +10,7 @@
 #include "cli/view_command.h"
 #include "io/text_files.h"
 #include "picture_check.h"
+#include "tool/settings_file.h"
 #include "util/encoding.h"
 #include "util/files.h"
 
@@ -60,7 +61,7 @@ void ExpectAfter(const std::u16string& path, After after, const std::string& bef
     case After::Saved: {
       std::optional<TextFile> saved = ReadTextLines(path);
       ASSERT_TRUE(saved);
-      EXPECT_EQ(saved->lines.size(), kSavedSettingsLines);
+      EXPECT_EQ(saved->lines.size(), kSettingsLineCount);
       break;
     }
     case After::Absent:

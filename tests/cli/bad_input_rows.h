@@ -20,9 +20,6 @@ inline const std::string kSettings =
 // The largest file the programs read; a larger one is compared by its size.
 inline constexpr unsigned long long kTwoGiB = 1ull << 31;
 
-// The lines of a settings file the tool has saved.
-inline constexpr size_t kSavedSettingsLines = 34;
-
 // The files of one row in a scratch folder: the exchange file (jwcview's FILE), the host's file
 // (jwcview's HOSTFILE, which no row may change), the settings file and the picture.
 struct BadInputFiles {
@@ -41,7 +38,7 @@ struct BadInputFiles {
 enum class After {
   Unchanged,  // the bytes it held before (a folder stays a folder; a file over 2 GiB its size)
   Answer,     // the commands, starting with "hd"
-  Saved,      // kSavedSettingsLines settings lines
+  Saved,      // kSettingsLineCount settings lines
   Absent,     // no file of that name
 };
 // Checks the file against what it held `before` the run (BytesBefore).

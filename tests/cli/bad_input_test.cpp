@@ -1,6 +1,6 @@
 // Input a hostile or careless user gives the programs: numbers beyond any sheet, shapes that
 // reach beyond it, characters XML forbids, files named twice or with an empty name, a binary
-// named as the settings file, files of nothing but line ends. Each row runs a command as its
+// named as the settings file, a settings line over 1 MiB. Each row runs a command as its
 // main() would and checks the status, the message, the files and the picture afterwards
 // (bad_input_rows.h).
 #include <gtest/gtest.h>
@@ -17,15 +17,6 @@
 #include "util/encoding.h"
 #include "util/files.h"
 
-#if !defined(_WIN32)
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <cstdio>
-#include <fstream>
-#endif
-
 namespace dimline {
 namespace {
 
@@ -39,11 +30,6 @@ using test::Program;
 using test::ReadBytes;
 using test::ScratchDir;
 using test::WriteBytes;
-
-struct Outcome {
-  int status = 0;
-  std::u16string message;
-};
 
 // A picture: "PNG" magic, a NUL, bytes of no encoding.
 const std::string kPicture("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\x80\x81\xff", 20);
@@ -156,6 +142,37 @@ TEST(BadInput, EachReproducerEndsAsItShould) {
            [](const BadInputFiles& f) {
              return u"dimline: " + f.dat + u" is not a settings file; it was left as it is\n";
            }},
+      // A line's text is made only once the whole file is known to be a settings file.
+      {.name = "--settings naming a file with a line over 1 MiB",
+       .exchange = kSelection,
+       .dat = "50\r\n" + std::string((size_t{1} << 20) + 1, 'x') + "\r\n",
+       .program = Program::Batch,
+       .args = [](const BadInputFiles& f) { return f.Batch(); },
+       .status = kExitFileFailed,
+       .errors =
+           [](const BadInputFiles& f) {
+             return u"dimline: " + f.dat + u" is not a settings file; it was left as it is\n";
+           }},
+      {.name = "--settings naming UTF-16 with a line over 1 MiB",
+       .exchange = kSelection,
+       .dat = "\xFF\xFE" + std::string((size_t{1} << 20) + 2, 'x'),
+       .program = Program::Batch,
+       .args = [](const BadInputFiles& f) { return f.Batch(); },
+       .status = kExitFileFailed,
+       .errors =
+           [](const BadInputFiles& f) {
+             return u"dimline: " + f.dat + u" is not a settings file; it was left as it is\n";
+           }},
+      {.name = "a prefix of 1 MiB is still a settings line",
+       .exchange = kSelection,
+       .dat = "50\r\n50\r\n0\r\n0\r\n0\r\n3\r\n2\r\n1\r\n" + std::string(size_t{1} << 20, 'x') +
+              "\r\n",
+       .program = Program::Batch,
+       .args = [](const BadInputFiles& f) { return f.Batch(); },
+       .status = kExitWritten,
+       .errors = NoMessage,
+       .exchangeAfter = After::Answer,
+       .datAfter = After::Saved},
       {.name = "a settings file with a UTF-16 mark is still read and saved",
        .exchange = kSelection,
        .dat = std::string("\xFF\xFE"
@@ -270,88 +287,6 @@ TEST(BadInput, EachReproducerEndsAsItShould) {
     test::RunBadInputRow(row);
   }
 }
-
-#if !defined(_WIN32) && !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
-#define DIMLINE_LIMITS_MEMORY 1
-#endif
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#undef DIMLINE_LIMITS_MEMORY
-#endif
-#endif
-
-#if DIMLINE_LIMITS_MEMORY
-// The batch run in a child process whose address space is limited to `limitBytes` more than it
-// uses already; the status and the messages come back through a pipe.
-Outcome RunBatchWithin(const std::vector<std::u16string>& args, const std::u16string& exe,
-                       unsigned long long limitBytes) {
-  int fds[2];
-  if (pipe(fds) != 0) return {-1, u"no pipe"};
-  const pid_t child = fork();
-  if (child == 0) {
-    close(fds[0]);
-    unsigned long long pages = 0;
-    if (std::FILE* statm = std::fopen("/proc/self/statm", "r")) {
-      if (std::fscanf(statm, "%llu", &pages) != 1) pages = 0;
-      std::fclose(statm);
-    }
-    const auto used = pages * static_cast<unsigned long long>(sysconf(_SC_PAGESIZE));
-    const rlimit limit{used + limitBytes, used + limitBytes};
-    setrlimit(RLIMIT_AS, &limit);
-    const CommandResult result = RunBatch(args, exe);
-    const std::string report = std::to_string(result.status) + "\n" + Utf16ToUtf8(result.err);
-    if (write(fds[1], report.data(), report.size()) < 0) _exit(2);
-    _exit(0);
-  }
-  close(fds[1]);
-  std::string report;
-  char buf[4096];
-  for (ssize_t n; (n = read(fds[0], buf, sizeof buf)) > 0;) report.append(buf, size_t(n));
-  close(fds[0]);
-  int wstatus = 0;
-  waitpid(child, &wstatus, 0);
-  if (!WIFEXITED(wstatus) || WEXITSTATUS(wstatus) != 0) {
-    return {-1, u"the child ended abnormally: " + Utf8ToUtf16(std::to_string(wstatus)).value()};
-  }
-  const size_t nl = report.find('\n');
-  return {std::stoi(report.substr(0, nl)), Utf8ToUtf16(report.substr(nl + 1)).value()};
-}
-
-// Reserving entity room for every line end once made a file of bare line ends ask for many
-// times its size, and the refusal aborted the program.
-TEST(BadInput, AFileOfLineEndsIsReadWithinAFewGigabytes) {
-  ScratchDir dir;
-  const std::u16string exchange = dir.Path(u"JWC_TEMP.TXT");
-  {
-    std::ofstream out(dir.Native() + "/JWC_TEMP.TXT", std::ios::binary);
-    const std::string block(1 << 20, '\n');
-    for (int i = 0; i < 200; ++i) out.write(block.data(), std::streamsize(block.size()));
-  }
-  const Outcome got =
-      RunBatchWithin({u"--batch", u"--set", u"TextKind=0"}, dir.Path(u"dimline"), 3'000'000'000ull);
-  EXPECT_EQ(got.status, kExitRefused);
-  EXPECT_EQ(got.message, u"寸法補助線が選択されていませんので作図出来ません\n");
-  EXPECT_TRUE(HasFile(dir.Path(u"dimline.dat")));
-}
-
-// A refused allocation while reading ends as an unreadable exchange file: status 1, the file as
-// the host wrote it, the settings saved.
-TEST(BadInput, MemoryRefusedWhileReadingIsAnUnreadableFile) {
-  ScratchDir dir;
-  std::string lines;
-  for (int i = 0; i < 3'000'000; ++i) lines += "1 2 3 4\n";
-  WriteBytes(dir.Path(u"JWC_TEMP.TXT"), lines);
-  const Outcome got =
-      RunBatchWithin({u"--batch", u"--set", u"TextKind=0"}, dir.Path(u"dimline"), 96ull << 20);
-  EXPECT_EQ(got.status, kExitFileFailed);
-  EXPECT_EQ(got.message,
-            u"JWC_TEMP.TXT を読み込めませんので作図出来ません\n"
-            u"dimline: not enough memory to read " +
-                dir.Path(u"JWC_TEMP.TXT") + u"\n");
-  EXPECT_EQ(ReadBytes(dir.Path(u"JWC_TEMP.TXT")), lines);
-  test::ExpectAfter(dir.Path(u"dimline.dat"), After::Saved, {});
-}
-#endif
 
 }  // namespace
 }  // namespace dimline

@@ -12,6 +12,7 @@
 #include "io/text_files.h"
 #include "test_support.h"
 #include "tool/option_controls.h"
+#include "tool/settings_file.h"
 #include "util/encoding.h"
 #include "util/files.h"
 
@@ -22,7 +23,6 @@ using test::After;
 using test::BadInputFiles;
 using test::BadInputRow;
 using test::HostFile;
-using test::kSavedSettingsLines;
 using test::kSettings;
 using test::Program;
 using test::ReadBytes;
@@ -81,7 +81,7 @@ TEST_F(Batch, WritesTheCommandsAndSavesTheSettings) {
   // The settings keep the window where the file had it, with the options as run.
   std::optional<TextFile> dat = ReadTextLines(Dat());
   ASSERT_TRUE(dat);
-  ASSERT_EQ(dat->lines.size(), kSavedSettingsLines);
+  ASSERT_EQ(dat->lines.size(), kSettingsLineCount);
   EXPECT_EQ(dat->lines[0], u"200");  // the window's left
   EXPECT_EQ(dat->lines[1], u"150");  // and top
   EXPECT_EQ(StoredLine(*dat, u"TextKind"), u"0");
@@ -235,6 +235,40 @@ TEST_F(Batch, TheCommandLineWithoutAWindow) {
       RunDimlineCommand(std::vector<std::u16string>{u"--batch", u"--set", u"TextKind=0"}, Exe())
           .status,
       kExitWritten);
+  EXPECT_EQ(ReadBytes(Exchange()).substr(0, 4), "hd\r\n");
+}
+
+// A program that cannot name its own file (deleted while it runs, in a folder whose name is not
+// UTF-8) has no default files: the current folder's are never taken instead.
+TEST_F(Batch, WithoutItsOwnPathBothFilesMustBeNamed) {
+  WriteBytes(Exchange(), kSelection);
+  const std::u16string named =
+      u"dimline: the program cannot name its own file: give --folder and "
+      u"--settings";
+  const struct {
+    const char* name;
+    std::vector<std::u16string> args;
+    int status;
+    std::u16string_view firstLine;
+  } cases[] = {
+      {"neither", {u"--batch"}, kExitUsage, named},
+      {"the folder alone", {u"--batch", u"--folder", dir.Path(u"")}, kExitUsage, named},
+      {"the settings alone", {u"--batch", u"--settings", Dat()}, kExitUsage, named},
+      {"both",
+       {u"--batch", u"--folder", dir.Path(u""), u"--settings", Dat(), u"--set", u"TextKind=0"},
+       kExitWritten,
+       u""},
+  };
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.name);
+    const CommandResult result = RunBatch(row.args, u"");
+    EXPECT_EQ(result.status, row.status);
+    EXPECT_EQ(result.err.substr(0, result.err.find(u'\n')), row.firstLine);
+    if (row.status == kExitUsage) {
+      EXPECT_EQ(ReadBytes(Exchange()), kSelection);
+      EXPECT_FALSE(HasFile(Dat()));
+    }
+  }
   EXPECT_EQ(ReadBytes(Exchange()).substr(0, 4), "hd\r\n");
 }
 

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <new>
 #include <optional>
 #include <string>
@@ -33,16 +34,30 @@ TEST(ChooseDimlineRun, WindowRunsOnlyWithoutArgumentsOrWithRepeatAlone) {
   }
 }
 
-TEST(RunGuarded, ARefusalOfMemoryEndsWithStatusOneAndOtherwiseTheRunsStatus) {
-  EXPECT_EQ(RunGuarded(kDimlineNoMemory, [] { return 3; }), 3);
-  EXPECT_EQ(RunGuarded(kDimlineNoMemory, []() -> int { throw std::bad_alloc(); }), 1);
-  EXPECT_EQ(RunGuarded(kDimlineNoMemory,
-                       [] {
-                         std::u16string text;
-                         text.reserve(text.max_size() + 1);
-                         return 0;
-                       }),
-            1);
+// Each refusal is told once, by the program's own teller, and no other outcome is.
+TEST(RunGuarded, ARefusalOfMemoryIsToldAndEndsWithStatusOneAndOtherwiseTheRunsStatus) {
+  const struct {
+    const char* name;
+    std::function<int()> run;
+    int status;
+    int told;
+  } rows[] = {
+      {"a run that ends", [] { return 3; }, 3, 0},
+      {"memory refused", []() -> int { throw std::bad_alloc(); }, 1, 1},
+      {"a size no string holds",
+       [] {
+         std::u16string text;
+         text.reserve(text.max_size() + 1);
+         return 0;
+       },
+       1, 1},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    int told = 0;
+    EXPECT_EQ(RunGuarded(row.run, [&told] { ++told; }), row.status);
+    EXPECT_EQ(told, row.told);
+  }
 }
 
 }  // namespace

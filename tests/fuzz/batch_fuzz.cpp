@@ -21,6 +21,7 @@
 #include "cli/batch.h"
 #include "host/jg_data.h"
 #include "io/text_files.h"
+#include "tool/settings_file.h"
 #include "util/encoding.h"
 #include "util/file_system.h"
 #include "util/files.h"
@@ -137,10 +138,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         status == 1 && parts.size() > 1 && IsNoSettingsFile(parts[1]) && Read(dat) == parts[1];
     const size_t count = saved ? saved->lines.size() : 0;
     const bool keptPreviewLine =
-        (count == 35 || count == 36) && (saved->lines[34] == u"0" || saved->lines[34] == u"1");
-    const bool keptValuePlaceLine = count == 36 && saved->lines[35].size() == 1 &&
-                                    saved->lines[35][0] >= u'0' && saved->lines[35][0] <= u'2';
-    Require(leftAsIs || count == 34 || (keptPreviewLine && (count == 35 || keptValuePlaceLine)));
+        (count == dimline::kPreviewLine || count == dimline::kValuePlaceLine) &&
+        (saved->lines[dimline::kPreviewLine - 1] == u"0" ||
+         saved->lines[dimline::kPreviewLine - 1] == u"1");
+    const bool keptValuePlaceLine = count == dimline::kValuePlaceLine &&
+                                    saved->lines[dimline::kValuePlaceLine - 1].size() == 1 &&
+                                    saved->lines[dimline::kValuePlaceLine - 1][0] >= u'0' &&
+                                    saved->lines[dimline::kValuePlaceLine - 1][0] <= u'2';
+    Require(leftAsIs || count == dimline::kSettingsLineCount ||
+            (keptPreviewLine && (count == dimline::kPreviewLine || keptValuePlaceLine)));
   }
   DIR* dir = ::opendir(Folder().c_str());
   Require(dir != nullptr);

@@ -25,6 +25,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "tool/settings_file.h"
 #include "ui/dialog_layout.h"
 
 namespace {
@@ -90,7 +91,7 @@ struct Settings {
                overshoot = L"2", arrowLen = L"3", arrowAngle = L"15", reverseOverhang = L"2";
   int zeroShow = 0, unitKind = 0;
   bool comma = false, addUnit = false, fullWidth = false, dimObject = false;
-  // Line 35, whether the preview shows; a file of today's 34 lines when nothing.
+  // Line 35, whether the preview shows; a file of kSettingsLineCount lines when nothing.
   std::optional<bool> isPreviewShown;
   // Line 36, ValuePlace, behind line 35 ("1" when isPreviewShown holds nothing).
   std::optional<int> valuePlace;
@@ -121,8 +122,8 @@ struct Settings {
     std::string bytes = "\xEF\xBB\xBF";
     for (const std::wstring& line : lines) bytes += Utf8(line) + "\r\n";
     if (isPreviewShown || valuePlace) {
-      // Lines 23 to 34 are only written, never read.
-      for (int line = 23; line <= 34; ++line) bytes += "0\r\n";
+      // Lines 23 up to the preview's are only written, never read.
+      for (size_t line = 23; line < kPreviewLine; ++line) bytes += "0\r\n";
       bytes += isPreviewShown.value_or(true) ? "1\r\n" : "0\r\n";
     }
     if (valuePlace) bytes += std::to_string(*valuePlace) + "\r\n";
@@ -142,11 +143,18 @@ struct Scratch {
 
 std::string exampleBytes;
 
+// The program's build whose allocations can be refused (tests/gui/refusing_allocator.cpp), beside
+// dimline.exe.
+std::wstring RefusingExe() {
+  return dimlineExe.substr(0, dimlineExe.find_last_of(L"\\/") + 1) + L"dimline_refusing.exe";
+}
+
 Scratch MakeScratch(const std::wstring& name, const std::optional<Settings>& settings,
-                    std::optional<std::string> jwcBytes = std::nullopt) {
+                    std::optional<std::string> jwcBytes = std::nullopt,
+                    const std::wstring& program = dimlineExe) {
   Scratch scratch{workDir + L"\\" + name};
   CreateDirectoryW(scratch.dir.c_str(), nullptr);
-  if (!CopyFileW(dimlineExe.c_str(), scratch.Exe().c_str(), FALSE)) {
+  if (!CopyFileW(program.c_str(), scratch.Exe().c_str(), FALSE)) {
     ADD_FAILURE() << "could not copy the program into " << Utf8(scratch.dir) << ": error "
                   << GetLastError();
   }
@@ -1302,7 +1310,7 @@ TEST(Dialog, RefusalShowsItsMessageAndWritesNothing) {
     EXPECT_EQ(box->caption, std::wstring(L"確認"));
     EXPECT_TRUE(box->hasIcon);
     EXPECT_EQ(box->buttons, 1);
-    EXPECT_EQ(child.WaitExit().value_or(999), DWORD{0});
+    EXPECT_EQ(child.WaitExit().value_or(999), DWORD{3});
   }
   EXPECT_EQ(RunBatch(reference, L"").value_or(999), DWORD{3});
   EXPECT_TRUE(ReadFileBytes(scratch.Jwc()) == jwc);
@@ -1320,7 +1328,7 @@ TEST(Dialog, RepeatRefusalShowsItsMessage) {
   ASSERT_TRUE(box.has_value());
   EXPECT_EQ(box->text, std::wstring(L"指定した線分に寸法属性がありません"
                                     L"（寸法補助線ではない可能性が高い）ので作図出来ません"));
-  EXPECT_EQ(child.WaitExit().value_or(999), DWORD{0});
+  EXPECT_EQ(child.WaitExit().value_or(999), DWORD{3});
   EXPECT_TRUE(ReadFileBytes(scratch.Jwc()) == jwc);
 }
 
@@ -1342,7 +1350,7 @@ TEST(Dialog, NumbersNotFiniteRefuseWithAMessage) {
     ASSERT_TRUE(box.has_value());
     EXPECT_EQ(box->text, std::wstring(L"座標を計算出来ませんので作図出来ません"));
     EXPECT_EQ(box->caption, std::wstring(L"確認"));
-    EXPECT_EQ(child.WaitExit().value_or(999), DWORD{0});
+    EXPECT_EQ(child.WaitExit().value_or(999), DWORD{3});
   }
   EXPECT_EQ(RunBatch(reference, L"").value_or(999), DWORD{3});
   EXPECT_TRUE(ReadFileBytes(scratch.Jwc()) == jwc);
@@ -1363,7 +1371,7 @@ TEST(Dialog, UnreadableExchangeFileRefusesWithItsOwnMessage) {
     ASSERT_TRUE(box.has_value());
     EXPECT_EQ(box->text, std::wstring(L"JWC_TEMP.TXT を読み込めませんので作図出来ません"));
     EXPECT_EQ(box->caption, std::wstring(L"確認"));
-    EXPECT_EQ(child.WaitExit().value_or(999), DWORD{0});
+    EXPECT_EQ(child.WaitExit().value_or(999), DWORD{1});
   }
   EXPECT_EQ(RunBatch(reference, L"").value_or(999), DWORD{1});
   EXPECT_TRUE(!ReadFileBytes(scratch.Jwc()).has_value());
@@ -1723,6 +1731,221 @@ TEST(Preview, ValuePlaceWithoutThePreviewStillApplies) {
   const auto dat = ReadFileBytes(scratch.Dat());
   ASSERT_TRUE(dat.has_value());
   EXPECT_TRUE(dat->ends_with("\r\n0\r\n2\r\n")) << "lines 35 and 36 of " << *dat;
+}
+
+// ---- What the window runs tell of their files ----------------------------------------------
+
+// The system's words for an error as the program gives them: without the line end and the full
+// stop.
+std::wstring SystemWords(DWORD error) {
+  wchar_t* text = nullptr;
+  const DWORD n = FormatMessageW(
+      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+      nullptr, error, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+  std::wstring words = n > 0 && text != nullptr ? std::wstring(text, n) : std::wstring();
+  if (text != nullptr) LocalFree(text);
+  while (!words.empty() && (words.back() == L'\r' || words.back() == L'\n' ||
+                            words.back() == L' ' || words.back() == L'.')) {
+    words.pop_back();
+  }
+  return words.empty() ? L"error " + std::to_wstring(error) : words;
+}
+
+void SetReadOnly(const std::wstring& path, bool isReadOnly) {
+  SetFileAttributesW(path.c_str(), isReadOnly ? FILE_ATTRIBUTE_READONLY : FILE_ATTRIBUTE_NORMAL);
+}
+
+// The settings file replaced by a folder of its name.
+void MakeSettingsAFolder(const Scratch& scratch) {
+  DeleteFileW(scratch.Dat().c_str());
+  CreateDirectoryW(scratch.Dat().c_str(), nullptr);
+}
+
+// What stands at a path: its bytes, or a word for what is there instead.
+std::string BytesAt(const std::wstring& path) {
+  const DWORD attributes = GetFileAttributesW(path.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES) return "(nothing)";
+  if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) return "(a folder)";
+  return ReadFileBytes(path).value_or("(unreadable)");
+}
+
+// The boxes a run shows until it ends, each read and answered; a dialog that opens is confirmed
+// on the first text style when `isConfirmed`, or else cancelled. Returns the texts in order, and
+// "(dialog)" where the dialog opened.
+std::vector<std::wstring> FollowRun(const Child& child, bool isConfirmed) {
+  std::vector<std::wstring> seen;
+  bool isDialogSeen = false;
+  const DWORD start = GetTickCount();
+  while (child.IsRunning() && GetTickCount() - start < kExitTimeoutMs) {
+    if (const auto box = AnswerMessageBox(child, 100)) {
+      seen.push_back(box->text);
+      continue;
+    }
+    // The last handler's box bears the dialog's caption too.
+    HWND dialog = isDialogSeen ? nullptr : FindDialog(child, 100);
+    if (dialog == nullptr || ClassOf(dialog) == L"#32770") continue;
+    isDialogSeen = true;
+    seen.push_back(L"(dialog)");
+    if (isConfirmed) {
+      Select(dialog, kComboBox3, 0);
+      ClickLater(dialog, kButton1);
+    } else {
+      ClickLater(dialog, kButton2);
+    }
+  }
+  return seen;
+}
+
+// Each file outcome of the dialog and of --repeat: the boxes in their order with their texts, the
+// status (the batch run's for the same outcome) and both files afterwards.
+TEST(WindowRunOutcome, EachFileOutcomeIsToldAndEndsWithItsStatus) {
+  const std::wstring denied = SystemWords(ERROR_ACCESS_DENIED);
+  const auto notWritten = [&](const Scratch&) {
+    return std::vector<std::wstring>{L"JWC_TEMP.TXT に書き込めません（" + denied +
+                                     L"）ので作図出来ません"};
+  };
+  const auto notSaved = [&](const Scratch& scratch) {
+    return std::vector<std::wstring>{L"設定ファイルに保存出来ませんでした（" + denied + L"）\n" +
+                                     scratch.Dat()};
+  };
+  const auto unread = [](const std::wstring& reason) {
+    return [reason](const Scratch& scratch) {
+      return std::vector<std::wstring>{L"設定ファイルを読み込めません（" + reason +
+                                           L"）ので初期設定で開きます\n" + scratch.Dat() +
+                                           L" には保存しません",
+                                       L"(dialog)"};
+    };
+  };
+  const auto dialogOnly = [](const Scratch&) { return std::vector<std::wstring>{L"(dialog)"}; };
+  const auto nothing = [](const Scratch&) { return std::vector<std::wstring>{}; };
+  const auto then = [](auto first, auto second) {
+    return [first, second](const Scratch& scratch) {
+      std::vector<std::wstring> all = first(scratch);
+      for (const std::wstring& text : second(scratch)) all.push_back(text);
+      return all;
+    };
+  };
+  std::string withNul = Settings().Bytes();
+  withNul.insert(withNul.find("\r\n") + 1, 1, '\0');
+  const struct {
+    const wchar_t* name;
+    const wchar_t* args;
+    std::function<void(const Scratch&)> prepare;
+    std::function<std::vector<std::wstring>(const Scratch&)> boxes;
+    DWORD status;
+    bool isAnswered;
+    bool isSettingsKept;
+  } rows[] = {
+      {L"read_only_exchange_dialog", L"", [](const Scratch& s) { SetReadOnly(s.Jwc(), true); },
+       then(dialogOnly, notWritten), 1, false, false},
+      {L"read_only_exchange_repeat", L"--repeat",
+       [](const Scratch& s) { SetReadOnly(s.Jwc(), true); }, notWritten, 1, false, false},
+      {L"read_only_settings_dialog", L"", [](const Scratch& s) { SetReadOnly(s.Dat(), true); },
+       then(dialogOnly, notSaved), 0, true, true},
+      {L"read_only_settings_repeat", L"--repeat",
+       [](const Scratch& s) { SetReadOnly(s.Dat(), true); }, notSaved, 0, true, true},
+      {L"settings_with_nul_dialog", L"",
+       [&](const Scratch& s) { WriteFileBytes(s.Dat(), withNul); },
+       unread(L"設定ファイルではありません"), 0, true, true},
+      {L"settings_with_nul_repeat", L"--repeat",
+       [&](const Scratch& s) { WriteFileBytes(s.Dat(), withNul); },
+       unread(L"設定ファイルではありません"), 0, true, true},
+      {L"settings_folder_dialog", L"", MakeSettingsAFolder, unread(L"フォルダです"), 0, true, true},
+      {L"settings_folder_repeat", L"--repeat", MakeSettingsAFolder, unread(L"フォルダです"), 0,
+       true, true},
+      {L"all_written_repeat", L"--repeat", [](const Scratch&) {}, nothing, 0, true, false},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(Utf8(row.name));
+    const Scratch scratch = MakeScratch(row.name, Settings());
+    row.prepare(scratch);
+    const std::string datBefore = BytesAt(scratch.Dat());
+    std::optional<DWORD> status;
+    std::vector<std::wstring> seen;
+    {
+      Child child(scratch, row.args);
+      seen = FollowRun(child, true);
+      status = child.WaitExit();
+    }
+    const std::vector<std::wstring> expected = row.boxes(scratch);
+    EXPECT_EQ(seen.size(), expected.size());
+    for (size_t i = 0; i < seen.size() && i < expected.size(); ++i) {
+      EXPECT_EQ(Utf8(seen[i]), Utf8(expected[i])) << "box " << i;
+    }
+    EXPECT_EQ(status.value_or(999), row.status);
+    EXPECT_EQ(BytesAt(scratch.Jwc()) != exampleBytes, row.isAnswered);
+    EXPECT_EQ(BytesAt(scratch.Dat()) == datBefore, row.isSettingsKept);
+    SetReadOnly(scratch.Jwc(), false);
+    SetReadOnly(scratch.Dat(), false);
+  }
+}
+
+// Memory refused from the N-th allocation of a run on, for N across the run, in --repeat and in
+// the dialog confirmed on the stored options: every run ends within the time, with status 0 and
+// the whole answer or with status 1 and the documented box last, the host's file as it was or
+// the whole answer, the stored options as they were or whole.
+TEST(WindowRunOutcome, RefusedMemoryEndsInTheDocumentedBox) {
+  Settings settings;
+  const Scratch reference = MakeScratch(L"refused_reference", settings);
+  ASSERT_EQ(RunBatch(reference, L"").value_or(999), DWORD{0});
+  const std::string answer = ReadFileBytes(reference.Jwc()).value_or("");
+  const std::string saved = ReadFileBytes(reference.Dat()).value_or("");
+  const std::wstring noMemory = L"dimline: not enough memory";
+  const std::wstring notWritten =
+      L"JWC_TEMP.TXT に書き込めません（メモリが足りません）ので作図出来ません";
+  const std::vector<std::wstring> told = {
+      noMemory, notWritten, L"JWC_TEMP.TXT を読み込めませんので作図出来ません", L"(dialog)"};
+  std::vector<long long> points = {1, 2, 3, 5, 8, 13};
+  for (long long from = 20; from < 2000; from += 61) points.push_back(from);
+  for (long long from : {2500LL, 4000LL, 8000LL, 1000000000LL}) points.push_back(from);
+  const struct {
+    const wchar_t* name;
+    const wchar_t* args;
+    std::string saved;  // the settings file a run refused nothing saves
+  } runs[] = {{L"repeat", L"--repeat", saved},
+              {L"dialog", L"", WithPreviewShown(saved).value_or("")}};
+  for (const auto& run : runs) {
+    int refused = 0;
+    int written = 0;
+    for (const long long from : points) {
+      SCOPED_TRACE(Utf8(run.name) + " refused from " + std::to_string(from));
+      const Scratch scratch =
+          MakeScratch(L"refused_" + std::wstring(run.name) + L"_" + std::to_wstring(from), settings,
+                      std::nullopt, RefusingExe());
+      SetEnvironmentVariableW(L"DIMLINE_REFUSE_FROM", std::to_wstring(from).c_str());
+      std::optional<DWORD> status;
+      std::vector<std::wstring> seen;
+      {
+        Child child(scratch, run.args);
+        SetEnvironmentVariableW(L"DIMLINE_REFUSE_FROM", nullptr);
+        seen = FollowRun(child, true);
+        status = child.WaitExit();
+      }
+      ASSERT_TRUE(status.has_value()) << "the run did not end";
+      const std::string jwc = BytesAt(scratch.Jwc());
+      const std::string dat = BytesAt(scratch.Dat());
+      EXPECT_TRUE(jwc == exampleBytes || jwc == answer);
+      EXPECT_TRUE(dat == settings.Bytes() || dat == run.saved);
+      for (const std::wstring& text : seen) {
+        const bool isKnown =
+            std::find(told.begin(), told.end(), text) != told.end() ||
+            text.starts_with(L"設定ファイルを読み込めません（メモリが足りません）") ||
+            text.starts_with(L"設定ファイルに保存出来ませんでした（メモリが足りません）");
+        EXPECT_TRUE(isKnown) << Utf8(text);
+      }
+      if (*status == 0) {
+        ++written;
+        EXPECT_EQ(jwc, answer);
+        continue;
+      }
+      ++refused;
+      EXPECT_EQ(*status, DWORD{1});
+      ASSERT_FALSE(seen.empty());
+      EXPECT_TRUE(seen.back() == noMemory || seen.back() == notWritten) << Utf8(seen.back());
+    }
+    EXPECT_GT(refused, 0);
+    EXPECT_GT(written, 0);
+  }
 }
 
 // Holds the dialog open, filled, while scripts/gui_test.sh takes its picture: a step of the run

@@ -111,8 +111,9 @@ TEST(PreviewChoice, ARunWithoutTheDialogKeepsWhatTheFileHolds) {
     std::vector<std::u16string> tail;
     size_t lineCount;
     std::u16string line35;
-  } cases[] = {
-      {"no line 35", {}, 34, u""}, {"hidden", {u"0"}, 35, u"0"}, {"shown", {u"1"}, 35, u"1"}};
+  } cases[] = {{"no line 35", {}, kSettingsLineCount, u""},
+               {"hidden", {u"0"}, kPreviewLine, u"0"},
+               {"shown", {u"1"}, kPreviewLine, u"1"}};
   for (const auto& row : cases) {
     SCOPED_TRACE(row.name);
     ScratchDir dir;
@@ -127,8 +128,8 @@ TEST(PreviewChoice, ARunWithoutTheDialogKeepsWhatTheFileHolds) {
     const std::optional<TextFile> saved = ReadTextLines(dir.Path(u"dimline.dat"));
     ASSERT_TRUE(saved.has_value());
     ASSERT_EQ(saved->lines.size(), row.lineCount);
-    if (row.lineCount > 34) {
-      EXPECT_EQ(saved->lines[34], row.line35);
+    if (row.lineCount >= kPreviewLine) {
+      EXPECT_EQ(saved->lines[kPreviewLine - 1], row.line35);
     }
   }
 }

@@ -73,7 +73,7 @@ TEST_F(ToolSessionTest, ConfirmedRunWritesTheExchangeFileAndSavesTheSettings) {
   EXPECT_EQ(ReadBytes(Exchange()).substr(0, 4), "hd\r\n");
   OptionControls loaded;
   WindowPos pos;
-  OpenDatFile(Dat(), loaded, pos);
+  ASSERT_TRUE(OpenDatFile(Dat(), loaded, pos));
   EXPECT_EQ(loaded, controls);
   EXPECT_EQ(pos, (WindowPos{300, 200}));
 }

@@ -55,7 +55,7 @@ TEST(SettingsFile, RoundTripRestoresEveryOptionAndThePosition) {
 
   OptionControls loaded;
   WindowPos pos;
-  OpenDatFile(path, loaded, pos);
+  ASSERT_TRUE(OpenDatFile(path, loaded, pos));
   EXPECT_EQ(loaded, saved);
   EXPECT_EQ(pos, (WindowPos{-120, 3000}));
   EXPECT_EQ(loaded.markScale, u"3.0");  // the text as typed, not a number
@@ -124,7 +124,7 @@ TEST(SettingsFile, MissingFileKeepsTheControlsAndPutsTheWindowAt50) {
   ScratchDir dir;
   OptionControls controls = AllChanged();
   WindowPos pos{7, 8};
-  OpenDatFile(dir.Path(u"none.dat"), controls, pos);
+  ASSERT_TRUE(OpenDatFile(dir.Path(u"none.dat"), controls, pos));
   EXPECT_EQ(controls, AllChanged());
   EXPECT_EQ(pos, (WindowPos{50, 50}));
 }
@@ -229,14 +229,14 @@ TEST(SettingsFile, ReadsUtf16AndCodePageFiles) {
   WriteBytes(utf16, bytes);
   OptionControls controls;
   WindowPos pos;
-  OpenDatFile(utf16, controls, pos);
+  ASSERT_TRUE(OpenDatFile(utf16, controls, pos));
   EXPECT_EQ(pos, (WindowPos{10, 20}));
   EXPECT_EQ(controls.startMark, 3);
   EXPECT_EQ(controls.prefix, u"寸");
 
   const std::u16string ansi = dir.Path(u"ansi.dat");
   WriteBytes(ansi, "1\r\n2\r\n0\r\n0\r\n0\r\n0\r\n0\r\n1\r\n\x90\xA1\r\n");  // 寸 in CP932
-  OpenDatFile(ansi, controls, pos);
+  ASSERT_TRUE(OpenDatFile(ansi, controls, pos));
   EXPECT_EQ(controls.prefix, u"寸");
 }
 

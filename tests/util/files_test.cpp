@@ -16,7 +16,9 @@
 #include "util/encoding.h"
 #include "util/file_system.h"
 
-#ifndef _WIN32
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <sys/stat.h>
 #endif
 
@@ -564,6 +566,83 @@ TEST(PathTest, ReplaceExtensionReplacesOnlyTheNamesExtension) {
     EXPECT_EQ(ReplaceExtension(std::u16string(c.path), u".dat"), c.expected);
   }
 }
+
+// The temporary file beside a target whose name nears the file system's limit once made the
+// name too long, and the target could never be written.
+TEST_F(WriteTextLinesAtomicTest, WritesTargetsWithNamesUpToTheLimit) {
+  const struct {
+    const char* name;
+    std::u16string target;
+  } cases[] = {
+      {"240 units", std::u16string(236, u'a') + u".dat"},
+      {"255 units", std::u16string(251, u'b') + u".dat"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::u16string path = dir_.Path(c.target);
+    ASSERT_TRUE(WriteTextLinesAtomic(path, Lines{u"one"}, false));
+    ASSERT_TRUE(WriteTextLinesAtomic(path, Lines{u"two"}, false));
+    EXPECT_EQ(ReadBytes(path), "two\r\n");
+    EXPECT_EQ(FolderEntries(dir_), std::vector<std::u16string>{c.target});
+    std::filesystem::remove(std::filesystem::path(path));
+  }
+}
+
+TEST(PathTest, TheTemporaryStemNeverCutsACharacter) {
+  const std::string bytes = std::string(kMaxEntryName - kTempSuffixRoom - 1, 'a') + "\xE3\x81\x82";
+  EXPECT_EQ(TempNameStem(std::string_view(bytes)).size(), kMaxEntryName - kTempSuffixRoom - 1);
+  const std::u16string units = std::u16string(kMaxEntryName - kTempSuffixRoom - 1, u'a') +
+                               u"\U0001F600" + std::u16string(10, u'a');
+  EXPECT_EQ(TempNameStem(std::u16string_view(units)).size(), kMaxEntryName - kTempSuffixRoom - 1);
+  EXPECT_EQ(TempNameStem(std::string_view("short")), "short");
+}
+
+#ifdef _WIN32
+// A drive alone is its current folder; an extended path is joined with a backslash, which is its
+// only separator.
+TEST(PathTest, WindowsFoldersAreJoinedAsWindowsReadsThem) {
+  const struct {
+    std::u16string_view folder;
+    std::u16string_view joined;
+  } cases[] = {
+      {u"Z:", u"Z:"},
+      {u"Z:\\", u"Z:\\"},
+      {u"C:\\jww", u"C:\\jww/"},
+      {u"\\\\?\\C:\\jww", u"\\\\?\\C:\\jww\\"},
+      {u"\\\\?\\UNC\\server\\share", u"\\\\?\\UNC\\server\\share\\"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(Utf16ToUtf8(c.folder));
+    EXPECT_EQ(WithTrailingSeparator(std::u16string(c.folder)), c.joined);
+  }
+}
+
+// A path longer than MAX_PATH is read and written, never taken as missing.
+TEST(PathTest, PathsBeyondMaxPathAreReadAndWritten) {
+  ScratchDir dir;
+  std::u16string folder = dir.Path(u"");
+  std::vector<std::u16string> folders;
+  while (folder.size() < 300) {
+    folder += std::u16string(60, u'd') + u"\\";
+    folders.push_back(folder);
+    std::filesystem::create_directory(std::filesystem::path(folder));
+  }
+  const std::u16string path = folder + u"dimline.dat";
+  ASSERT_GT(path.size(), size_t{260});
+  ASSERT_TRUE(WriteTextLinesAtomic(path, Lines{u"50", u"60"}, true));
+  const std::optional<TextFile> read = ReadTextLines(path);
+  ASSERT_TRUE(read.has_value());
+  EXPECT_EQ(read->lines, (Lines{u"50", u"60"}));
+  // The library's removal stops at MAX_PATH; the extended form reaches the files.
+  auto extended = [](const std::u16string& name) {
+    return L"\\\\?\\" + std::wstring(name.begin(), name.end());
+  };
+  EXPECT_TRUE(DeleteFileW(extended(path).c_str()));
+  for (auto it = folders.rbegin(); it != folders.rend(); ++it) {
+    EXPECT_TRUE(RemoveDirectoryW(extended(*it).c_str()));
+  }
+}
+#endif
 
 TEST(PathTest, ExecutablePathNamesThisTestProgram) {
   const std::u16string path = ExecutablePath();
