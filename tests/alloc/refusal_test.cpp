@@ -493,23 +493,20 @@ int ResendSelection(int, char** argv) {
 }
 
 // A selection of 20000 entities, past the first blocks of every array and the output buffer's
-// first growth: lines in and out of polyline groups, circles, texts and one block.
+// first growth: lines in and out of polyline groups, circles, one block and a few texts (each
+// text's words are allocations of their own, every one of which is refused in turn).
 std::string LargeSelection() {
   std::string file = "hq\r\nlg0\r\nly0\r\nlc1\r\nlt1\r\nBL 5 5 door\r\n";
   for (int i = 0; i < 20000; ++i) {
     const std::string n = Decimal(i);
-    switch (i % 8) {
-      case 0:
-        file += "pl\r\n" + n + " 0 " + n + " 10\r\n" + n + " 10 " + n + " 20\r\n#\r\n";
-        break;
-      case 1:
-        file += "ci " + n + " 0 5\r\n";
-        break;
-      case 2:
-        file += "ch " + n + " 0 1 0 \"\x90\xA1\x96\x40" + n + "\r\n";
-        break;
-      default:
-        file += "0 " + n + " 10 " + n + "\r\n";
+    if (i % 8 == 0) {
+      file += "pl\r\n" + n + " 0 " + n + " 10\r\n" + n + " 10 " + n + " 20\r\n#\r\n";
+    } else if (i % 8 == 1) {
+      file += "ci " + n + " 0 5\r\n";
+    } else if (i % 2000 == 2) {
+      file += "ch " + n + " 0 1 0 \"\x90\xA1\x96\x40" + n + "\r\n";
+    } else {
+      file += "0 " + n + " 10 " + n + "\r\n";
     }
   }
   return file;
