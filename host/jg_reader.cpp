@@ -21,6 +21,7 @@
 #include "io/text_lines.h"
 #include "util/file_system.h"
 #include "util/files.h"
+#include "util/refusal.h"
 #include "util/text.h"
 
 namespace dimline {
@@ -786,12 +787,12 @@ constexpr size_t kShortestEntityLine = 6;
 // room stays within what its `bytes` can hold; room the system refuses is left to the growth.
 void ReserveEntityRoom(TJGdata& d, size_t lineBound, size_t bytes) {
   const size_t room = std::min(lineBound, bytes / kShortestEntityLine + 1);
-  try {
-    d.EntNo.reserve(d.EntNo.size() + room);
-    d.EntLine.reserve(d.EntLine.size() + room);
-  } catch (const std::bad_alloc&) {
-  } catch (const std::length_error&) {
-  }
+  AnswerRefusal(
+      [&] {
+        d.EntNo.reserve(d.EntNo.size() + room);
+        d.EntLine.reserve(d.EntLine.size() + room);
+      },
+      [] {});
 }
 
 // Whether a first line, blanks left out as StripBlanks leaves them out, is "hd": the answer
@@ -841,48 +842,55 @@ bool TJGdata::OpenTempFile(const std::u16string& fn) {
 
 namespace {
 
-// Reads the exchange file's content, which `readAll` hands to a function taking its TextLines
-// and its size, returning the result of reading the bytes.
+// Reads the exchange file's content into a fresh state, whatever the instance held before.
+// `readAll` opens the content's TextLines and hands them, with whether they opened and the
+// content's size, to the function it is given; it returns the result of reading the bytes.
 template <class ReadAll>
 bool ReadExchange(TJGdata& d, FileResult& result, bool* replacesSelection, const ReadAll& readAll) {
-  d.MojiCode = false;
-  bool parsed = false;
-  try {
-    result = readAll([&d, &parsed, replacesSelection](TextLines& lines, size_t size) {
-      detail::ReadExchangeLines(d, lines, size, replacesSelection);
-      parsed = true;
-    });
-  } catch (const std::bad_alloc&) {
+  d.DataInit();
+  if (detail::TJGdataAccess::Refused(d)) {
     result = FileResult::OutOfMemory();
-  } catch (const std::length_error&) {
-    result = FileResult::OutOfMemory();
+    return false;
   }
+  bool parsed = false;
+  size_t rejectedLine = 0;
+  result = AnswerRefusal(
+      [&] {
+        FileResult read = readAll([&](TextLines& lines, bool isOpened, size_t size) {
+          if (!isOpened) {
+            rejectedLine = lines.RejectedLine();
+            return;
+          }
+          detail::ReadExchangeLines(d, lines, size, replacesSelection);
+          parsed = true;
+        });
+        if (detail::TJGdataAccess::Refused(d)) read = FileResult::OutOfMemory();
+        return read;
+      },
+      [] { return FileResult::OutOfMemory(); });
   if (result.outOfMemory) {
     // What was stored before the refusal is given back, so that the run can go on as after any
     // file it could not read. The tables of fixed size keep their room, so that starting afresh
     // needs no memory; should it need some, the refusal is already reported.
-    try {
-      d.DataInit();
-    } catch (const std::bad_alloc&) {
-    } catch (const std::length_error&) {
-    }
+    AnswerRefusal([&d] { d.DataInit(); }, [] {});
     return false;
   }
-  if (result && !parsed) result = FileResult::NotText();
+  if (result && !parsed) result = FileResult::NotText(rejectedLine);
   return result.ok;
 }
 
 bool OpenExchangeFile(TJGdata& d, const std::u16string& fn, FileResult& result,
                       bool* replacesSelection) {
   if (fn.empty()) {
-    d.MojiCode = false;
+    d.DataInit();
     result = FileResult::Failed(u"no file name", true);
     return false;
   }
   return ReadExchange(d, result, replacesSelection, [&fn](const auto& parse) {
     return ReadFileAt(fn, [&parse](size_t size, const ReadBytesAt& read) {
       TextLines lines;
-      if (lines.Open(read, size)) parse(lines, size);
+      const bool isOpened = lines.Open(read, size);
+      parse(lines, isOpened, size);
     });
   });
 }
@@ -891,7 +899,8 @@ bool OpenExchangeText(TJGdata& d, std::string_view content, FileResult& result,
                       bool* replacesSelection) {
   return ReadExchange(d, result, replacesSelection, [content](const auto& parse) {
     TextLines lines;
-    if (lines.Open(content)) parse(lines, content.size());
+    const bool isOpened = lines.Open(content);
+    parse(lines, isOpened, content.size());
     return FileResult{};
   });
 }

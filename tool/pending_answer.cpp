@@ -1,16 +1,17 @@
 #include "tool/pending_answer.h"
 
-#include <new>
-#include <stdexcept>
+#include <optional>
 #include <string_view>
 #include <utility>
 #include <variant>
 
 #include "host/answer_file.h"
+#include "host/jg_internals.h"
 #include "io/number_read.h"
 #include "tool/generation.h"
 #include "tool/run_sequence.h"
 #include "tool/run_view.h"
+#include "util/refusal.h"
 
 namespace dimline {
 
@@ -38,11 +39,13 @@ class WriterState {
               JG.w_MjsC, JG.w_Mbs,  JG.w_Attr, JG.w_CrvNo, JG.w_PtCol, JG.w_SlCol, JG.t_PLineN},
         reals_{JG.w_MjsW, JG.w_MjsH, JG.w_MjsD},
         font_(JG.w_Font),
-        polyline_(JG.t_PLine) {
+        polyline_(JG.t_PLine),
+        isRefused_(detail::TJGdataAccess::Refused(JG)) {
     if (JG.EntLineN > 0 && !JG.EntLine.empty()) selectedLine_ = JG.EntLine[0];
   }
 
-  void Restore(TJGdata& JG) const {
+  // Moves what was kept back, so that putting it back needs no memory.
+  void Restore(TJGdata& JG) {
     JG.StopJwwGaibu();
     bool* const flags[] = {&JG.w_FlgLGrp, &JG.w_FlgLay,  &JG.w_FlgCol, &JG.w_FlgLtp,
                            &JG.w_FlgWid,  &JG.w_FlgMjs,  &JG.w_FlgMbs, &JG.w_FlgFont,
@@ -55,9 +58,10 @@ class WriterState {
     JG.w_MjsW = reals_[0];
     JG.w_MjsH = reals_[1];
     JG.w_MjsD = reals_[2];
-    JG.w_Font = font_;
-    JG.t_PLine = polyline_;
-    if (selectedLine_) JG.EntLine[0] = *selectedLine_;
+    JG.w_Font = std::move(font_);
+    JG.t_PLine = std::move(polyline_);
+    if (selectedLine_) JG.EntLine[0] = std::move(*selectedLine_);
+    detail::TJGdataAccess::Refused(JG) = isRefused_;
   }
 
  private:
@@ -67,6 +71,7 @@ class WriterState {
   std::u16string font_;
   std::vector<TJwwPLine> polyline_;
   std::optional<TJwwEntLine> selectedLine_;
+  bool isRefused_;
 };
 
 // The gap fields as the dialog labels them.
@@ -106,41 +111,47 @@ std::vector<std::u16string> NotANumberNotes(const OptionControls& controls) {
 }
 
 PendingAnswer AnswerOkWouldWrite(TJGdata& JG, bool isRead, const OptionControls& controls) {
+  // Memory refused while the answer is made shows no answer; OK meets the refusal itself.
   PendingAnswer answer;
-  try {
-    if (std::optional<CheckFailure> failure = CheckConfirmation(controls, &JG)) {
-      answer.message = std::move(failure->message);
-      return answer;
-    }
-    answer.notes = NotANumberNotes(controls);
-    if (!isRead) {
-      answer.message = kUnreadableExchangeMessage;
-      return answer;
-    }
-  } catch (const std::bad_alloc&) {
-    return PendingAnswer{};
-  }
-  const WriterState before(JG);
-  try {
-    // The plan before the generation lengthens the selected line: it says what the answer sends.
-    const DimOptions options = TakeDimOptions(controls);
-    const std::variant<DimensionPlan, Refusal> plan = PlanDimension(JG, options);
-    KeptMessageView view;
-    if (GenerateAnswer(JG, controls, view)) {
-      answer.message = std::move(view.message);
-    } else {
-      std::string bytes;
-      if (AnswerBytes(JG, bytes)) answer.bytes = std::move(bytes);
-      answer.isDimensionObject = options.DimObject;
-      const DimensionPlan* planned = std::get_if<DimensionPlan>(&plan);
-      answer.extensionLines = planned && planned->secondLine ? 2 : 1;
-    }
-  } catch (const std::bad_alloc&) {
-    answer = PendingAnswer{};
-  } catch (const std::length_error&) {
-    answer = PendingAnswer{};
-  }
-  before.Restore(JG);
+  bool isChecked = false;
+  AnswerRefusal(
+      [&] {
+        if (std::optional<CheckFailure> failure = CheckConfirmation(controls, &JG)) {
+          answer.message = std::move(failure->message);
+          return;
+        }
+        answer.notes = NotANumberNotes(controls);
+        if (!isRead) {
+          answer.message = kUnreadableExchangeMessage;
+          return;
+        }
+        isChecked = true;
+      },
+      [&] { answer = PendingAnswer{}; });
+  if (!isChecked) return answer;
+  std::optional<WriterState> before =
+      AnswerRefusal([&] { return std::optional<WriterState>(std::in_place, JG); },
+                    [] { return std::optional<WriterState>(); });
+  if (!before) return PendingAnswer{};
+  AnswerRefusal(
+      [&] {
+        // The plan before the generation lengthens the selected line: it says what the answer
+        // sends.
+        const DimOptions options = TakeDimOptions(controls);
+        const std::variant<DimensionPlan, Refusal> plan = PlanDimension(JG, options);
+        KeptMessageView view;
+        if (GenerateAnswer(JG, controls, view)) {
+          answer.message = std::move(view.message);
+        } else {
+          std::string bytes;
+          if (AnswerBytes(JG, bytes)) answer.bytes = std::move(bytes);
+          answer.isDimensionObject = options.DimObject;
+          const DimensionPlan* planned = std::get_if<DimensionPlan>(&plan);
+          answer.extensionLines = planned && planned->secondLine ? 2 : 1;
+        }
+      },
+      [&] { answer = PendingAnswer{}; });
+  before->Restore(JG);
   return answer;
 }
 

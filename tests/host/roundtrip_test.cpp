@@ -510,9 +510,13 @@ RoundTrip CheckRoundTrip(const Lines& corpus, bool utf8) {
   EXPECT_TRUE(saved.has_value());
   if (saved) result.savedLines = saved->lines;
 
+  // The host reads the answer with its own style table in force; a read of the file itself would
+  // start afresh, so the answer's bytes are parsed after the table.
   TJGdata second;
   for (const std::u16string& line : kStyleTable) ParseTempLine(second, line);
-  second.OpenTempFile(path);
+  TextLines answerLines;
+  EXPECT_TRUE(answerLines.Open(result.savedBytes));
+  detail::ReadExchangeLines(second, answerLines, result.savedBytes.size());
   EXPECT_EQ(second.MojiCode, utf8);
   EXPECT_TRUE(second.Zusun);
 

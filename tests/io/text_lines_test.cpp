@@ -294,34 +294,47 @@ TEST(TextLinesTest, ReadingStopsAtTheFirstNulOfALongLine) {
 
 // A byte the encoding rejects anywhere before the NUL fails the whole file, whether it comes
 // first or after many plain lines.
-TEST(TextLinesTest, RejectedByteAnywhereGivesNoLines) {
+// A rejected byte anywhere gives no lines, and the reader names the line that holds it, counted
+// from 1 whether the file is read whole or in pieces of any size.
+TEST(TextLinesTest, RejectedByteAnywhereGivesNoLinesAndNamesItsLine) {
   if (!test::AnsiIsCp932()) GTEST_SKIP() << test::kNotCp932;
   std::string late;
   for (int i = 0; i < 10000; ++i) late += "0 0 1 1\r\n";
   late += "\x81\x20\r\n";
-  const std::string cases[] = {
-      "ok\r\n\x81",
-      "\x81\r\n",
-      "\x81\n",
-      "zz\xEE 4",
-      "\xEE\x20",
-      "\xEF\xBB\xBF\xE3\x81\r\n",
-      "\xEF\xBB\xBF\xE3\x81",
-      "\xEF\xBB\xBF\xC0\x80",
-      "\xEF\xBB\xBF\xED\xA0\x80",
-      "\xFF\xFE"
-      "a",
-      late,
+  const struct {
+    std::string bytes;
+    size_t line;
+  } cases[] = {
+      {"ok\r\n\x81", 2},
+      {"\x81\r\n", 1},
+      {"\x81\n", 1},
+      {"zz\xEE 4", 1},
+      {"\xEE\x20", 1},
+      {"a\rb\n\r\nc\r\x81", 5},
+      {"\xEF\xBB\xBF\xE3\x81\r\n", 1},
+      {"\xEF\xBB\xBF\xE3\x81", 1},
+      {"\xEF\xBB\xBF\xC0\x80", 1},
+      {"\xEF\xBB\xBF"
+       "a\r\n\r\n\xED\xA0\x80",
+       3},
+      {"\xFF\xFE"
+       "a",
+       1},
+      {late, 10001},
   };
-  for (const std::string& bytes : cases) {
-    SCOPED_TRACE(testing::PrintToString(bytes.substr(0, 40)));
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.bytes.substr(0, 40)));
     TextLines reader;
-    EXPECT_FALSE(reader.Open(bytes));
+    EXPECT_FALSE(reader.Open(c.bytes));
+    EXPECT_EQ(reader.RejectedLine(), c.line);
     TextLines::Line line;
     EXPECT_FALSE(reader.Next(line));
-    const ReadBytesAt read = FakeFile{bytes};
-    EXPECT_FALSE(reader.Open(read, bytes.size(), 1000));
-    EXPECT_FALSE(reader.Next(line));
+    const ReadBytesAt read = FakeFile{c.bytes};
+    for (size_t pieceBytes : {4, 16, 1000}) {
+      EXPECT_FALSE(reader.Open(read, c.bytes.size(), pieceBytes));
+      EXPECT_EQ(reader.RejectedLine(), c.line) << "pieces of " << pieceBytes;
+      EXPECT_FALSE(reader.Next(line));
+    }
   }
 }
 
