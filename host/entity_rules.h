@@ -53,6 +53,11 @@ inline bool IsRingDropped(double r, double h, double ri) {
   return IsTooSmall(r) || IsTooSmall(ri) || !(ri < r - kEps) || IsNullRatio(h);
 }
 
+// The fill codes a circular solid may carry: "sc" -1, 0, 5 or 100, "se" 0 or 100; a solid of any
+// other code is dropped.
+inline bool IsSolidCCode(int32_t cod) { return cod == -1 || cod == 0 || cod == 5 || cod == 100; }
+inline bool IsSolidDCode(int32_t cod) { return cod == 0 || cod == 100; }
+
 // What remains of a quadrilateral with a repeated point: the first rule that holds decides.
 enum class Solid4Form { Quad, Triangle123, Triangle124, Triangle134, Nothing };
 

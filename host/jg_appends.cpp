@@ -288,7 +288,7 @@ void FillRing(TJwwEntSldD& e, int32_t color, double ax, double ay, double ar, do
 void TJGdata::A_SolidC(double ax, double ay, double ar, double ah, double aka, double asa,
                        double ada, int32_t acod) {
   if (IsTooSmall(ar) || IsNullRatio(ah)) return;
-  if (acod != 0 && acod != 5 && acod != 100 && acod != -1) return;
+  if (!entity_rules::IsSolidCCode(acod)) return;
   FillArea(NewRecord(*this, kEntSldC, EntSldCN, EntSldC), w_SlCol, ax, ay, ar, ah, aka, asa, ada,
            acod);
 }
@@ -296,7 +296,7 @@ void TJGdata::A_SolidC(double ax, double ay, double ar, double ah, double aka, d
 void TJGdata::A_SolidD(double ax, double ay, double ar, double ah, double aka, double asa,
                        double ada, int32_t acod) {
   if (IsTooSmall(ar) || IsNullRatio(ah)) return;
-  if (acod != 0 && acod != 100) return;
+  if (!entity_rules::IsSolidDCode(acod)) return;
   FillArea(NewRecord(*this, kEntSldE, EntSldEN, EntSldE), w_SlCol, ax, ay, ar, ah, aka, asa, ada,
            acod);
 }

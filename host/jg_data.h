@@ -321,16 +321,18 @@ class TJGdata {
   void S_EntSolidD(int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t a5);
   void S_EntSolidO(int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t a4);
   void S_EntSolidG(int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t a4);
-  // Every stored entity in reading order (blocks excepted; "bz" first when the host sent it),
-  // then the host's current layer group and layer again: a1 layer group, a2 layer, a3 colour,
-  // a4 line type, a5 width, a6 text colour, a7 "cc" code, a8 fill colour. Escape held down
-  // discards the whole answer (StopJwwGaibu).
-  void S_EntAll(int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t a5, int32_t a6, int32_t a7,
-                int32_t a8);
+  // Every stored entity in reading order ("bz" first when the host sent it), then the host's
+  // current layer group and layer again: a1 layer group, a2 layer, a3 colour, a4 line type, a5
+  // width, a6 text colour, a7 "cc" code, a8 fill colour. Returns how many stored entities it
+  // could not send: the blocks, which no command sends, and the "sc" and "se" solids whose code
+  // S_SolidC and S_SolidD refuse; the rest are sent all the same. Escape held down discards the
+  // whole answer (StopJwwGaibu).
+  int32_t S_EntAll(int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t a5, int32_t a6,
+                   int32_t a7, int32_t a8);
   // As S_EntAll, with the lines of each polyline group sent together between "pl" and "#" after
   // everything else.
-  void S_EntAllp(int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t a5, int32_t a6, int32_t a7,
-                 int32_t a8);
+  int32_t S_EntAllp(int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t a5, int32_t a6,
+                    int32_t a7, int32_t a8);
   // Discards every line sent so far; the record of what is in force stays.
   void StopJwwGaibu();
 

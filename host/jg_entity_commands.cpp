@@ -181,14 +181,14 @@ void TJGdata::S_Solid4(double x1, double y1, double x2, double y2, double x3, do
 void TJGdata::S_SolidC(double x, double y, double r, double h, double ka, double sa, double da,
                        int32_t cod) {
   if (IsTooSmall(r) || IsNullRatio(h)) return;
-  if (cod != -1 && cod != 0 && cod != 5 && cod != 100) return;
+  if (!entity_rules::IsSolidCCode(cod)) return;
   SendPlain(WriteRealsInt(LineRoom(kLineRoom), u"sc ", {x, y, r, h, ka, sa, da}, cod));
 }
 
 void TJGdata::S_SolidD(double x, double y, double r, double h, double ka, double sa, double da,
                        int32_t cod) {
   if (IsTooSmall(r) || IsNullRatio(h)) return;
-  if (cod != 0 && cod != 100) return;
+  if (!entity_rules::IsSolidDCode(cod)) return;
   SendPlain(WriteRealsInt(LineRoom(kLineRoom), u"se ", {x, y, r, h, ka, sa, da}, cod));
 }
 

@@ -13,6 +13,7 @@
 
 #include "host/draw_rules.h"
 #include "host/entity_kinds.h"
+#include "host/entity_rules.h"
 #include "host/jg_data.h"
 #include "host/jg_internals.h"
 #include "util/keyboard.h"
@@ -234,52 +235,78 @@ struct Overrides {
 };
 
 // Sends one stored record as S_EntAll does, by the kind of its entry in the order list: the two
-// kinds of each circular solid share a record. Blocks send nothing.
+// kinds of each circular solid share a record. Each returns 1 for a record whose entity line
+// cannot go out (a block, a circular solid of a code its command refuses), 0 otherwise; the
+// attribute lines before a refused solid go out all the same.
 struct EntitySender {
   TJGdata& d;
   const TJwwEntNo& en;
   const Overrides& o;
 
-  void operator()(const TJwwEntLine&) const {
+  int32_t operator()(const TJwwEntLine&) const {
     d.S_EntLine(en.no, o.lgrp, o.lay, o.col, o.ltp, o.wid);
+    return 0;
   }
-  void operator()(const TJwwEntCircle&) const {
+  int32_t operator()(const TJwwEntCircle&) const {
     d.S_EntCircle(en.no, o.lgrp, o.lay, o.col, o.ltp, o.wid);
+    return 0;
   }
-  void operator()(const TJwwEntArc&) const {
+  int32_t operator()(const TJwwEntArc&) const {
     d.S_EntArc(en.no, o.lgrp, o.lay, o.col, o.ltp, o.wid);
+    return 0;
   }
-  void operator()(const TJwwEntText&) const { d.S_EntText(en.no, o.lgrp, o.lay, o.textCol, o.cc); }
-  void operator()(const TJwwEntPnt&) const { d.S_EntTen(en.no, o.lgrp, o.lay, o.col, o.wid); }
-  void operator()(const TJwwEntMark&) const { d.S_EntMark(en.no, o.lgrp, o.lay, o.col, o.wid); }
-  void operator()(const TJwwEntDim&) const {
+  int32_t operator()(const TJwwEntText&) const {
+    d.S_EntText(en.no, o.lgrp, o.lay, o.textCol, o.cc);
+    return 0;
+  }
+  int32_t operator()(const TJwwEntPnt&) const {
+    d.S_EntTen(en.no, o.lgrp, o.lay, o.col, o.wid);
+    return 0;
+  }
+  int32_t operator()(const TJwwEntMark&) const {
+    d.S_EntMark(en.no, o.lgrp, o.lay, o.col, o.wid);
+    return 0;
+  }
+  int32_t operator()(const TJwwEntDim&) const {
     d.S_EntDim(en.no, o.lgrp, o.lay, o.col, o.ltp, o.wid, o.textCol, o.cc);
+    return 0;
   }
-  void operator()(const TJwwEntBlk&) const {}
-  void operator()(const TJwwEntSld2&) const {
+  int32_t operator()(const TJwwEntBlk&) const { return 1; }
+  int32_t operator()(const TJwwEntSld2&) const {
     d.S_EntSolid2(en.no, o.lgrp, o.lay, o.col, o.fill, o.wid);
+    return 0;
   }
-  void operator()(const TJwwEntSld3&) const { d.S_EntSolid3(en.no, o.lgrp, o.lay, o.col, o.fill); }
-  void operator()(const TJwwEntSld4&) const { d.S_EntSolid4(en.no, o.lgrp, o.lay, o.col, o.fill); }
-  void operator()(const TJwwEntSldC&) const {
+  int32_t operator()(const TJwwEntSld3&) const {
+    d.S_EntSolid3(en.no, o.lgrp, o.lay, o.col, o.fill);
+    return 0;
+  }
+  int32_t operator()(const TJwwEntSld4&) const {
+    d.S_EntSolid4(en.no, o.lgrp, o.lay, o.col, o.fill);
+    return 0;
+  }
+  int32_t operator()(const TJwwEntSldC& e) const {
     if (en.yn == kEntSldE) {
       d.S_EntSolidD(en.no, o.lgrp, o.lay, o.col, o.fill, o.wid);
-    } else {
-      d.S_EntSolidC(en.no, o.lgrp, o.lay, o.col, o.fill);
+      return entity_rules::IsSolidDCode(e.fl) ? 0 : 1;
     }
+    d.S_EntSolidC(en.no, o.lgrp, o.lay, o.col, o.fill);
+    return entity_rules::IsSolidCCode(e.fl) ? 0 : 1;
   }
-  void operator()(const TJwwEntSldD&) const {
+  int32_t operator()(const TJwwEntSldD&) const {
     if (en.yn == kEntSldG) {
       d.S_EntSolidG(en.no, o.lgrp, o.lay, o.col, o.fill);
     } else {
       d.S_EntSolidO(en.no, o.lgrp, o.lay, o.col, o.fill);
     }
+    return 0;
   }
 };
 
-// Unknown kinds send nothing.
-void SendEntity(TJGdata& d, const TJwwEntNo& en, const Overrides& o) {
-  VisitEntity(d, en.yn, en.no, EntitySender{d, en, o});
+// 1 when the entry names no record of the fifteen kinds, as for a record not sent.
+int32_t SendEntity(TJGdata& d, const TJwwEntNo& en, const Overrides& o) {
+  int32_t left = 1;
+  VisitEntity(d, en.yn, en.no, [&](const auto& record) { left = EntitySender{d, en, o}(record); });
+  return left;
 }
 
 // Room in the output buffer for about the lines that `entities` entities send (a few attribute
@@ -296,34 +323,40 @@ void ReserveLinesFor(TJGdata& d, int32_t entities) {
 }  // namespace
 
 // Escape is polled every 100 entities; a stop discards all output, earlier lines included, and
-// the host's current layer group and layer are put back in force in every case.
-void TJGdata::S_EntAll(int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t a5, int32_t a6,
-                       int32_t a7, int32_t a8) {
+// the host's current layer group and layer are put back in force in every case. After a stop no
+// stored entity reaches the host, so all of them count as not sent.
+int32_t TJGdata::S_EntAll(int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t a5, int32_t a6,
+                          int32_t a7, int32_t a8) {
   const Overrides o{a1, a2, a3, a4, a5, a6, a7, a8};
   ReserveLinesFor(*this, EntN);
   if (Zusun) SendKeyword(u"bz");
+  int32_t left = 0;
+  bool stopped = false;
   for (int32_t p = 0; p < EntN; ++p) {
     if (p % 100 == 0 && EscPressed()) {
       StopJwwGaibu();
+      stopped = true;
       break;
     }
-    SendEntity(*this, EntNo[static_cast<size_t>(p)], o);
+    left += SendEntity(*this, EntNo[static_cast<size_t>(p)], o);
   }
   S_LGrp(CurLGrp);
   S_Lay(CurLay);
+  return stopped ? EntN : left;
 }
 
 // First every entity that is not a grouped line, in reading order; then each polyline group in
 // turn as "pl", its lines in reading order, "#". The positions of the grouped lines are collected
 // in the first pass and ordered by group once, so each line finds the position of the next line
 // of its group without searching the order list again.
-void TJGdata::S_EntAllp(int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t a5, int32_t a6,
-                        int32_t a7, int32_t a8) {
+int32_t TJGdata::S_EntAllp(int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t a5, int32_t a6,
+                           int32_t a7, int32_t a8) {
   const Overrides o{a1, a2, a3, a4, a5, a6, a7, a8};
   ReserveLinesFor(*this, EntN);
   if (Zusun) SendKeyword(u"bz");
   int32_t cn = 0;
   int32_t n = 0;
+  int32_t left = 0;
   bool stopped = false;
   // (group number, position in EntNo) of every grouped line, positions ascending.
   std::vector<std::pair<int32_t, int32_t>> grouped;
@@ -342,7 +375,7 @@ void TJGdata::S_EntAllp(int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t 
         S_EntLine(en.no, p, cn, a1, a2, a3, a4, a5);
       }
     } else {
-      SendEntity(*this, en, o);
+      left += SendEntity(*this, en, o);
     }
   }
   if (!stopped && n > 0) {
@@ -366,6 +399,7 @@ void TJGdata::S_EntAllp(int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t 
   if (stopped) StopJwwGaibu();
   S_LGrp(CurLGrp);
   S_Lay(CurLay);
+  return stopped ? EntN : left;
 }
 
 // Throws away everything collected for output; the record of what was sent stays as it is.

@@ -216,9 +216,48 @@ TEST(S_EntAll, SendsEveryEntityButBlocksAndRestoresTheHostsLayer) {
            u"ci 0 0 5"});
   ASSERT_EQ(d.EntBlkN, 1);
   d.S_Init();
-  d.S_EntAll(-1, -1, -1, -1, -1, -1, -1, -1);
+  EXPECT_EQ(d.S_EntAll(-1, -1, -1, -1, -1, -1, -1, -1), 1);
   EXPECT_EQ(SentLines(d), (Lines{u"bz", u"lg1", u"ly2", u"lc1", u"lt1", u"0 0 1 0", u"lg3", u"ly4",
                                  u"ci 0 0 5", u"lg1", u"ly2"}));
+}
+
+// The count of what could not be sent: blocks, and circular solids whose code their command
+// refuses; everything else still goes out, in both orders.
+TEST(S_EntAll, CountsTheEntitiesItCouldNotSend) {
+  struct {
+    const char* name;
+    Lines selection;
+    int32_t left;
+    int32_t sentEntities;  // entity lines among the output, attribute lines not counted
+  } cases[] = {
+      {"nothing left", {u"0 0 1 0", u"ci 0 0 5"}, 0, 2},
+      {"a block", {u"0 0 1 0", u"BL 5 5 door", u"ci 0 0 5"}, 1, 2},
+      {"refused solid codes",
+       {u"sc 0 0 5 1 0 0 360 1", u"se 0 0 5 1 0 0 360 5", u"sc 0 0 5 1 0 0 360 5",
+        u"se 0 0 5 1 0 0 360 100"},
+       2,
+       2},
+      {"a grouped line beside a block", {u"pl", u"0 0 1 0", u"0 0 2 0", u"#", u"BL 1 1 a"}, 1, 2},
+  };
+  const auto entityLines = [](const Lines& sent) {
+    return std::count_if(sent.begin(), sent.end(), [](const std::u16string& line) {
+      return line.starts_with(u"0 ") || line.starts_with(u"ci ") || line.starts_with(u"sc ") ||
+             line.starts_with(u"se ");
+    });
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (bool grouped : {false, true}) {
+      SCOPED_TRACE(grouped ? "S_EntAllp" : "S_EntAll");
+      TJGdata d;
+      for (const std::u16string& line : c.selection) ParseTempLine(d, line);
+      d.S_Init();
+      const int32_t left = grouped ? d.S_EntAllp(-1, -1, -1, -1, -1, -1, -1, -1)
+                                   : d.S_EntAll(-1, -1, -1, -1, -1, -1, -1, -1);
+      EXPECT_EQ(left, c.left);
+      EXPECT_EQ(entityLines(SentLines(d)), c.sentEntities);
+    }
+  }
 }
 
 TEST(S_EntAll, OverridesReachEveryKind) {
