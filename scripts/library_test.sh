@@ -165,16 +165,21 @@ answer_text() { iconv -f CP932 -t UTF-8 "$1" | tr -d '\r' | tr '\n' '|'; }
 selection="$root/tests/data/library/selection.txt"
 guide_runs=(
   "mark_ends|$root/examples/JWC_TEMP.TXT|scale 1:100, lines 1|line 0 0 to 0 5000|=lg0|ly1|lc2|lt1|ci 0 0 100|ci 0 5000 100|"
+  "count_sent|$selection|9 entities|  3 lines|  1 circles|  1 texts|  2 points|  1 blocks|  1 solids of 3|point 1 at 0 2500|point 2 at 3000 0|picked line from 0 0|=hq|"
+  "count_sent|$root/examples/JWC_TEMP.TXT|1 entities|  1 lines|point 1 at 0 2500|point 2 at 3000 0|point 3 at 1500 6000|picked line from 0 0|=hq|"
+  "move_selection|$selection|1 entities cannot be sent back; nothing was moved|=hq|"
+  "move_selection|$root/examples/JWC_TEMP.TXT|1 entities moved|=hd|lg0|ly2|lc1|lt1|z3|1000 0 1000 5000|ly1|"
+  "move_selection|$root/examples/offset_copy/JWC_TEMP.TXT|6 entities moved|=hd|lg0|ly2|lc2|lt1|ci 1500 500 100|cn3|cc0|cn\"\$<ＭＳ ゴシック>|ch 1100 200 100 0 \"通り芯 A  (仮)|ly0|lc3|1000 0 1200 0|cn0 2.5 2.5 0 4|cs 1000 -300 1 0 \"Ｘ１|ly2|lc1|pl|1000 0 2000 0|2000 0 2000 500|#|ly3|"
+  "number_points|$selection|numbered 2 points|=cn3|cn\"\$<ＭＳ ゴシック>|lg2|ly0|ch 150 250 1 0 \"1|lg0|ly2|ch 400 500 1 0 \"2|ly1|"
 )
 
 # Runs a guide program as a row of guide_runs says and checks what it prints and answers: runner
-# ("" natively), folder of the built programs, folder of the runs, row, and ".exe" for Windows.
+# ("" natively), folder of the built programs, folder of the run, row, and ".exe" for Windows.
 guide_program_runs() {
-  local runner=$1 built=$2 runs=$3 row=$4 exe=${5:-}
+  local runner=$1 built=$2 dir=$3 row=$4 exe=${5:-}
   local program=${row%%|*} rest=${row#*|}
   local input=${rest%%|*} expected=${rest#*|}
   local printed_expected=${expected%%=*} answer_expected=${expected#*=}
-  local dir="$runs/$program"
   mkdir -p "$dir"
   cp "$input" "$dir/JWC_TEMP.TXT"
   (cd "$dir" && timeout 120 $runner "$built/$program/$program$exe" </dev/null >"$dir/out" \
@@ -269,12 +274,14 @@ for row in "${refusals[@]}"; do
 done
 
 build_guide "$work/guide-build" "$native" native
-for row in "${guide_runs[@]}"; do
-  check "docs/library.md's ${row%%|*} prints and answers as the table says" \
-    guide_program_runs "" "$work/guide-build" "$work/guide-run" "$row"
+for i in "${!guide_runs[@]}"; do
+  row=${guide_runs[$i]}
+  input=${row#*|}
+  check "docs/library.md's ${row%%|*} on $(basename "$(dirname "${input%%|*}")")/$(basename "${input%%|*}") prints and answers as the table says" \
+    guide_program_runs "" "$work/guide-build" "$work/guide-run/$i" "$row"
 done
 mark_ends_circles() {
-  "$jwcdump" "$work/guide-run/mark_ends/JWC_TEMP.TXT" >"$work/mark_ends.json" &&
+  "$jwcdump" "$work/guide-run/0/JWC_TEMP.TXT" >"$work/mark_ends.json" &&
     [[ "$(python3 "$checks" records "$work/mark_ends.json" EntCirc cx cy cr att.Lay att.Col |
       tr '\n' '|')" == "0 0 100 1 2|0 5000 100 1 2|" ]]
 }
@@ -320,12 +327,13 @@ if [[ "${DIMLINE_LIBRARY_WIN64:-1}" != 0 ]]; then
     no_test_hook_in x86_64-w64-mingw32-nm "$work/every_name-win/every_name.exe"
   build_guide "$work/guide-build-win" "$win" win64 -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
     -DCMAKE_EXE_LINKER_FLAGS=-static
-  for row in "${guide_runs[@]}"; do
-    check "under Wine docs/library.md's ${row%%|*} prints and answers as the table says" \
+  for i in "${!guide_runs[@]}"; do
+    row=${guide_runs[$i]}
+    check "under Wine docs/library.md's ${row%%|*} (row $i) prints and answers as the table says" \
       guide_program_runs "bash $root/scripts/wine-run.sh" "$work/guide-build-win" \
-      "$work/guide-run-win" "$row" .exe
+      "$work/guide-run-win/$i" "$row" .exe
     check "its answer is the native program's, byte for byte" \
-      cmp "$work/guide-run-win/${row%%|*}/JWC_TEMP.TXT" "$work/guide-run/${row%%|*}/JWC_TEMP.TXT"
+      cmp "$work/guide-run-win/$i/JWC_TEMP.TXT" "$work/guide-run/$i/JWC_TEMP.TXT"
   done
 fi
 
