@@ -163,6 +163,8 @@ answer_text() { iconv -f CP932 -t UTF-8 "$1" | tr -d '\r' | tr '\n' '|'; }
 # separated by "=". The answers were read back with jwcdump and jwcview when the table was
 # written.
 selection="$root/tests/data/library/selection.txt"
+# The same selection without the block, with "bz": coordinates in millimetres on paper.
+selection_bz="$root/tests/data/library/selection_bz.txt"
 guide_runs=(
   "mark_ends|$root/examples/JWC_TEMP.TXT|scale 1:100, lines 1|line 0 0 to 0 5000|=lg0|ly1|lc2|lt1|ci 0 0 100|ci 0 5000 100|"
   "count_sent|$selection|9 entities|  3 lines|  1 circles|  1 texts|  2 points|  1 blocks|  1 solids of 3|point 1 at 0 2500|point 2 at 3000 0|picked line from 0 0|=hq|"
@@ -171,6 +173,9 @@ guide_runs=(
   "move_selection|$root/examples/JWC_TEMP.TXT|1 entities moved|=hd|lg0|ly2|lc1|lt1|z3|1000 0 1000 5000|ly1|"
   "move_selection|$root/examples/offset_copy/JWC_TEMP.TXT|6 entities moved|=hd|lg0|ly2|lc2|lt1|ci 1500 500 100|cn3|cc0|cn\"\$<ＭＳ ゴシック>|ch 1100 200 100 0 \"通り芯 A  (仮)|ly0|lc3|1000 0 1200 0|cn0 2.5 2.5 0 4|cs 1000 -300 1 0 \"Ｘ１|ly2|lc1|pl|1000 0 2000 0|2000 0 2000 500|#|ly3|"
   "number_points|$selection|numbered 2 points|=cn3|cn\"\$<ＭＳ ゴシック>|lg2|ly0|ch 150 250 1 0 \"1|lg0|ly2|ch 400 500 1 0 \"2|ly1|"
+  "count_sent|$selection_bz|8 entities, in mm on paper|  3 lines|  1 circles|  1 texts|  2 points|  1 solids of 3|point 1 at 0 2500|point 2 at 3000 0|picked line from 0 0|=hq|"
+  "move_selection|$selection_bz|8 entities moved|=hd|bz|lg0|ly2|lc1|lt1|lw2|z3|10 0 10 5000|lg2|ly0|lc3|ci 510 500 200|cn2|cc0|cn\"\$<ＭＳ ゴシック>|ch 110 100 1 0 \"通り芯 A|pn2|pt 110 200|lg0|ly2|pt 310 400|lc10 255|sl 10 0 110 0 110 100|lc3|pl|10 0 1010 0|1010 0 1010 1000|#|ly1|"
+  "number_points|$selection_bz|numbered 2 points|=bz|cn3|cn\"\$<ＭＳ ゴシック>|lg2|ly0|ch 101 201 1 0 \"1|lg0|ly2|ch 301 401 1 0 \"2|ly1|"
 )
 
 # Runs a guide program as a row of guide_runs says and checks what it prints and answers: runner
