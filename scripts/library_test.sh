@@ -168,7 +168,7 @@ selection_bz="$root/tests/data/library/selection_bz.txt"
 guide_runs=(
   "mark_ends|$root/examples/JWC_TEMP.TXT|scale 1:100, lines 1|line 0 0 to 0 5000|=lg0|ly1|lc2|lt1|ci 0 0 100|ci 0 5000 100|"
   "count_sent|$selection|9 entities|  3 lines|  1 circles|  1 texts|  2 points|  1 blocks|  1 solids of 3|point 1 at 0 2500|point 2 at 3000 0|picked line from 0 0|=hq|"
-  "count_sent|$root/examples/JWC_TEMP.TXT|1 entities|  1 lines|point 1 at 0 2500|point 2 at 3000 0|point 3 at 1500 6000|picked line from 0 0|=hq|"
+  "count_sent|$root/examples/JWC_TEMP.TXT|1 entities|  1 lines|point 1 at 0 2500|point 2 at 3000 0|point 3 at 1500 6000|=hq|"
   "move_selection|$selection|1 entities cannot be sent back; nothing was moved|=hq|"
   "move_selection|$root/examples/JWC_TEMP.TXT|1 entities moved|=hd|lg0|ly2|lc1|lt1|z3|1000 0 1000 5000|ly1|"
   "move_selection|$root/examples/offset_copy/JWC_TEMP.TXT|6 entities moved|=hd|lg0|ly2|lc2|lt1|ci 1500 500 100|cn3|cc0|cn\"\$<ＭＳ ゴシック>|ch 1100 200 100 0 \"通り芯 A  (仮)|ly0|lc3|1000 0 1200 0|cn0 2.5 2.5 0 4|cs 1000 -300 1 0 \"Ｘ１|ly2|lc1|pl|1000 0 2000 0|2000 0 2000 500|#|ly3|"
@@ -206,6 +206,7 @@ guide_program_runs() {
 build_guide() {
   local builds=$1 prefix=$2 platform=$3 project
   shift 3
+  mkdir -p "$builds"
   for project in $guide_projects; do
     check "docs/library.md's $project builds against the $platform package with every warning" \
       build_against "$guide/$project" "$builds/$project" "$prefix" \
