@@ -19,18 +19,20 @@
 
 namespace dimline::entity_rules {
 
-// Stores a new record of a kind: its entry in the order list, the count raised by one, the array
-// grown to the count rounded up to a multiple of 1000 when the count starts a new block (or the
-// array is shorter than the count), and the record cleared and given the attributes in force.
+// Stores a new record of a kind: its entry in the order list (as SetEntNo makes it), the count
+// raised by one and the record appended cleared, with the attributes in force. The room of the
+// record's array is made first and the entry's next, so that a refusal of memory, which throws,
+// stores nothing.
 template <class Record>
 Record& NewRecord(TJGdata& d, int32_t kind, int32_t& count, EntityArray<Record>& records) {
-  d.SetEntNo(kind, count);
-  ++count;
-  if (count % 1000 == 1 || records.size() < static_cast<size_t>(count)) [[unlikely]] {
-    detail::GrowToBlock(records, count);
+  const auto n = static_cast<size_t>(count);
+  if (records.size() != n || n == records.capacity()) [[unlikely]] {
+    detail::GrowToBlock(records, n + 1);
   }
-  Record& record = records[static_cast<size_t>(count) - 1];
-  record = Record{};
+  detail::AppendRecord(d.EntNo, d.EntN) = TJwwEntNo{kind, count};
+  ++d.EntN;
+  ++count;
+  Record& record = records.emplace_back();
   d.SetEntAttr(record.att);
   return record;
 }
@@ -45,6 +47,13 @@ inline bool IsTooSmall(double r) { return r <= kEps; }
 inline bool IsNullRatio(double h) { return std::fabs(h) <= kEps; }
 inline bool IsNullDirection(double dx, double dy) {
   return std::fabs(dx) <= kEps && std::fabs(dy) <= kEps;
+}
+
+// Whether every value is a finite number, which the host can read: x - x is 0 for a finite x and
+// NaN for an infinite one or NaN, so one comparison of their sum tests them all.
+template <class... Reals>
+inline bool AllFinite(Reals... v) {
+  return ((v - v) + ...) == 0;
 }
 
 // A ring is kept only while its inner radius lies above kEps and below the outer radius less
@@ -75,11 +84,11 @@ inline Solid4Form ReduceSolid4(double x1, double y1, double x2, double y2, doubl
 // A text of blanks only is no text.
 inline bool IsBlankText(std::u16string_view m) { return IsAllBlanks(m); }
 
-// The value text of a dimension whose text is blank: the length of its line, rounded half up to
-// a multiple of 1e-10 in extended precision.
-inline std::u16string MeasuredLengthText(double lx1, double ly1, double lx2, double ly2) {
+// The value of a dimension whose text is blank: the length of its line, rounded half up to a
+// multiple of 1e-10 in extended precision; infinite when the line is too long for a double.
+inline double MeasuredLength(double lx1, double ly1, double lx2, double ly2) {
   const long double v = PointDistance(lx1, ly1, lx2, ly2);
-  return FloatToText(static_cast<double>(std::trunc(v / 1e-10L + 0.5L) * 1e-10L));
+  return static_cast<double>(std::trunc(v / 1e-10L + 0.5L) * 1e-10L);
 }
 
 // The text keywords by text kind 0 to 9.

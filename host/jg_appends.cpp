@@ -6,11 +6,13 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "host/entity_kinds.h"
 #include "host/entity_rules.h"
 #include "host/jg_data.h"
+#include "host/jg_internals.h"
 #include "util/color.h"
 #include "util/geometry.h"
 #include "util/text.h"
@@ -18,6 +20,8 @@
 namespace dimline {
 namespace {
 
+using detail::Guarded;
+using entity_rules::AllFinite;
 using entity_rules::Coincide;
 using entity_rules::IsBlankText;
 using entity_rules::IsNullDirection;
@@ -76,7 +80,7 @@ void TJGdata::A_Mjs(int32_t mjs, double mw, double mh, double md, int32_t col, i
 void TJGdata::A_Mbs(int32_t mbs) { w_Mbs = (mbs < 0 || mbs > 8) ? 0 : mbs; }
 
 void TJGdata::A_Font(std::u16string_view fnt) {
-  w_Font = entity_rules::IsEmptyFontName(fnt) ? CurFont : std::u16string(fnt);
+  Guarded(*this, [&] { w_Font = entity_rules::IsEmptyFontName(fnt) ? CurFont : fnt; });
 }
 
 void TJGdata::A_PCol(int32_t col, int32_t mode) {
@@ -109,67 +113,83 @@ void TJGdata::A_Attr(int32_t att) {
 
 // --- Entity appends with the current attributes.
 
+// Each append checks its entity as its command does, non-finite values included, and stores it
+// Guarded (host/jg_internals.h): a refusal of memory stores nothing and is kept instead of thrown.
+
 void TJGdata::A_Line(double ax1, double ay1, double ax2, double ay2) {
-  if (Coincide(ax1, ay1, ax2, ay2)) return;
-  TJwwEntLine& e = NewRecord(*this, kEntLine, EntLineN, EntLine);
-  e.CrvNo = 0;
-  e.x1 = ax1;
-  e.y1 = ay1;
-  e.x2 = ax2;
-  e.y2 = ay2;
+  if (Coincide(ax1, ay1, ax2, ay2) || !AllFinite(ax1, ay1, ax2, ay2)) return;
+  Guarded(*this, [&] {
+    TJwwEntLine& e = NewRecord(*this, kEntLine, EntLineN, EntLine);
+    e.CrvNo = 0;
+    e.x1 = ax1;
+    e.y1 = ay1;
+    e.x2 = ax2;
+    e.y2 = ay2;
+  });
 }
 
 void TJGdata::A_Ten(double ax, double ay) {
-  TJwwEntPnt& e = NewRecord(*this, kEntPnt, EntPntN, EntPnt);
-  e.px = ax;
-  e.py = ay;
-  e.att.Col = w_PtCol;
+  if (!AllFinite(ax, ay)) return;
+  Guarded(*this, [&] {
+    TJwwEntPnt& e = NewRecord(*this, kEntPnt, EntPntN, EntPnt);
+    e.px = ax;
+    e.py = ay;
+    e.att.Col = w_PtCol;
+  });
 }
 
 void TJGdata::A_Mark(double ax, double ay, double abai, double aang, int32_t acod) {
-  TJwwEntMark& e = NewRecord(*this, kEntMark, EntMarkN, EntMark);
-  e.px = ax;
-  e.py = ay;
-  e.att.Col = w_PtCol;
-  e.bai = MarkerSize(abai);
-  e.ang = aang;
-  e.cod = entity_rules::MarkerCode(acod);
+  if (!AllFinite(ax, ay, abai, aang)) return;
+  Guarded(*this, [&] {
+    TJwwEntMark& e = NewRecord(*this, kEntMark, EntMarkN, EntMark);
+    e.px = ax;
+    e.py = ay;
+    e.att.Col = w_PtCol;
+    e.bai = MarkerSize(abai);
+    e.ang = aang;
+    e.cod = entity_rules::MarkerCode(acod);
+  });
 }
 
 void TJGdata::A_Circle(double ax, double ay, double ar) {
-  if (IsTooSmall(ar)) return;
-  TJwwEntCircle& e = NewRecord(*this, kEntCirc, EntCircN, EntCirc);
-  e.cx = ax;
-  e.cy = ay;
-  e.cr = ar;
+  if (IsTooSmall(ar) || !AllFinite(ax, ay, ar)) return;
+  Guarded(*this, [&] {
+    TJwwEntCircle& e = NewRecord(*this, kEntCirc, EntCircN, EntCirc);
+    e.cx = ax;
+    e.cy = ay;
+    e.cr = ar;
+  });
 }
 
 void TJGdata::A_Arc(double ax, double ay, double ar, double asa, double aea, double ah,
                     double aka) {
-  if (IsTooSmall(ar)) return;
-  TJwwEntArc& e = NewRecord(*this, kEntArc, EntArcN, EntArc);
-  e.cx = ax;
-  e.cy = ay;
-  e.cr = ar;
-  e.sa = asa;
-  e.ea = aea;
-  e.he = IsNullRatio(ah) ? 1 : ah;
-  e.ka = aka;
+  if (IsTooSmall(ar) || !AllFinite(ax, ay, ar, asa, aea, ah, aka)) return;
+  Guarded(*this, [&] {
+    TJwwEntArc& e = NewRecord(*this, kEntArc, EntArcN, EntArc);
+    e.cx = ax;
+    e.cy = ay;
+    e.cr = ar;
+    e.sa = asa;
+    e.ea = aea;
+    e.he = IsNullRatio(ah) ? 1 : ah;
+    e.ka = aka;
+  });
 }
 
 namespace {
 
 // Style, "cc" code, geometry, font and content of an appended text; its colour is its style's.
+// The strings are made before the record is stored, so they take no memory here.
 void FillText(const TJGdata& d, TJwwEntText& t, int32_t no, double x1, double y1, double x2,
-              double y2, std::u16string_view st) {
+              double y2, std::u16string&& fo, std::u16string&& st) {
   t.no = no;
   d.SetTextStyle(t);
   t.x1 = x1;
   t.y1 = y1;
   t.x2 = x2;
   t.y2 = y2;
-  t.fo = d.w_Font;
-  t.st = std::u16string(st);
+  t.fo = std::move(fo);
+  t.st = std::move(st);
 }
 
 }  // namespace
@@ -177,57 +197,73 @@ void FillText(const TJGdata& d, TJwwEntText& t, int32_t no, double x1, double y1
 void TJGdata::A_Text(int32_t ano, double ax1, double ay1, double ax2, double ay2,
                      std::u16string_view am) {
   if (ano < 0 || ano > 9) ano = 0;
-  if (IsNullDirection(ax2, ay2) || IsBlankText(am)) return;
-  TJwwEntText& e = NewRecord(*this, kEntText, EntTextN, EntText);
-  FillText(*this, e, ano, ax1, ay1, ax2, ay2, am);
+  if (IsNullDirection(ax2, ay2) || !AllFinite(ax1, ay1, ax2, ay2) || IsBlankText(am)) return;
+  Guarded(*this, [&] {
+    std::u16string fo = w_Font;
+    std::u16string st(am);
+    TJwwEntText& e = NewRecord(*this, kEntText, EntTextN, EntText);
+    FillText(*this, e, ano, ax1, ay1, ax2, ay2, std::move(fo), std::move(st));
+  });
 }
 
 // A blank value text becomes the length of the line.
 void TJGdata::A_Dim(double lx1, double ly1, double lx2, double ly2, double tx1, double ty1,
                     double tx2, double ty2, std::u16string_view m) {
-  if (Coincide(lx1, ly1, lx2, ly2) || IsNullDirection(tx2, ty2)) return;
-  const std::u16string value =
-      IsBlankText(m) ? entity_rules::MeasuredLengthText(lx1, ly1, lx2, ly2) : std::u16string(m);
-  TJwwEntDim& e = NewRecord(*this, kEntDim, EntDimN, EntDim);
-  SetEntAttr(e.lin.att);
-  e.lin.CrvNo = 0;
-  e.lin.x1 = lx1;
-  e.lin.y1 = ly1;
-  e.lin.x2 = lx2;
-  e.lin.y2 = ly2;
-  SetEntAttr(e.txt.att);
-  FillText(*this, e.txt, 2, tx1, ty1, tx2, ty2, value);
+  const bool blank = IsBlankText(m);
+  const double measured = blank ? entity_rules::MeasuredLength(lx1, ly1, lx2, ly2) : 0;
+  if (Coincide(lx1, ly1, lx2, ly2) || IsNullDirection(tx2, ty2) ||
+      !AllFinite(lx1, ly1, lx2, ly2, tx1, ty1, tx2, ty2, measured)) {
+    return;
+  }
+  Guarded(*this, [&] {
+    std::u16string fo = w_Font;
+    std::u16string value = blank ? FloatToText(measured) : std::u16string(m);
+    TJwwEntDim& e = NewRecord(*this, kEntDim, EntDimN, EntDim);
+    SetEntAttr(e.lin.att);
+    e.lin.CrvNo = 0;
+    e.lin.x1 = lx1;
+    e.lin.y1 = ly1;
+    e.lin.x2 = lx2;
+    e.lin.y2 = ly2;
+    SetEntAttr(e.txt.att);
+    FillText(*this, e.txt, 2, tx1, ty1, tx2, ty2, std::move(fo), std::move(value));
+  });
 }
 
 void TJGdata::A_Solid2(double ax1, double ay1, double ax2, double ay2) {
-  if (Coincide(ax1, ay1, ax2, ay2)) return;
-  TJwwEntSld2& e = NewRecord(*this, kEntSld2, EntSld2N, EntSld2);
-  e.Color = w_SlCol;
-  e.x1 = ax1;
-  e.y1 = ay1;
-  e.x2 = ax2;
-  e.y2 = ay2;
+  if (Coincide(ax1, ay1, ax2, ay2) || !AllFinite(ax1, ay1, ax2, ay2)) return;
+  Guarded(*this, [&] {
+    TJwwEntSld2& e = NewRecord(*this, kEntSld2, EntSld2N, EntSld2);
+    e.Color = w_SlCol;
+    e.x1 = ax1;
+    e.y1 = ay1;
+    e.x2 = ax2;
+    e.y2 = ay2;
+  });
 }
 
 void TJGdata::A_Solid3(double ax1, double ay1, double ax2, double ay2, double ax3, double ay3) {
   if (Coincide(ax1, ay1, ax2, ay2) || Coincide(ax2, ay2, ax3, ay3) ||
-      Coincide(ax3, ay3, ax1, ay1)) {
+      Coincide(ax3, ay3, ax1, ay1) || !AllFinite(ax1, ay1, ax2, ay2, ax3, ay3)) {
     return;
   }
-  TJwwEntSld3& e = NewRecord(*this, kEntSld3, EntSld3N, EntSld3);
-  e.Color = w_SlCol;
-  e.x1 = ax1;
-  e.y1 = ay1;
-  e.x2 = ax2;
-  e.y2 = ay2;
-  e.x3 = ax3;
-  e.y3 = ay3;
+  Guarded(*this, [&] {
+    TJwwEntSld3& e = NewRecord(*this, kEntSld3, EntSld3N, EntSld3);
+    e.Color = w_SlCol;
+    e.x1 = ax1;
+    e.y1 = ay1;
+    e.x2 = ax2;
+    e.y2 = ay2;
+    e.x3 = ax3;
+    e.y3 = ay3;
+  });
 }
 
 // A repeated point leaves the triangle that remains, or nothing when the repetition folds the
 // quadrilateral.
 void TJGdata::A_Solid4(double ax1, double ay1, double ax2, double ay2, double ax3, double ay3,
                        double ax4, double ay4) {
+  if (!AllFinite(ax1, ay1, ax2, ay2, ax3, ay3, ax4, ay4)) return;
   switch (entity_rules::ReduceSolid4(ax1, ay1, ax2, ay2, ax3, ay3, ax4, ay4)) {
     case entity_rules::Solid4Form::Triangle123:
       A_Solid3(ax1, ay1, ax2, ay2, ax3, ay3);
@@ -243,16 +279,18 @@ void TJGdata::A_Solid4(double ax1, double ay1, double ax2, double ay2, double ax
     case entity_rules::Solid4Form::Quad:
       break;
   }
-  TJwwEntSld4& e = NewRecord(*this, kEntSld4, EntSld4N, EntSld4);
-  e.Color = w_SlCol;
-  e.x1 = ax1;
-  e.y1 = ay1;
-  e.x2 = ax2;
-  e.y2 = ay2;
-  e.x3 = ax3;
-  e.y3 = ay3;
-  e.x4 = ax4;
-  e.y4 = ay4;
+  Guarded(*this, [&] {
+    TJwwEntSld4& e = NewRecord(*this, kEntSld4, EntSld4N, EntSld4);
+    e.Color = w_SlCol;
+    e.x1 = ax1;
+    e.y1 = ay1;
+    e.x2 = ax2;
+    e.y2 = ay2;
+    e.x3 = ax3;
+    e.y3 = ay3;
+    e.x4 = ax4;
+    e.y4 = ay4;
+  });
 }
 
 namespace {
@@ -289,30 +327,42 @@ void TJGdata::A_SolidC(double ax, double ay, double ar, double ah, double aka, d
                        double ada, int32_t acod) {
   if (IsTooSmall(ar) || IsNullRatio(ah)) return;
   if (!entity_rules::IsSolidCCode(acod)) return;
-  FillArea(NewRecord(*this, kEntSldC, EntSldCN, EntSldC), w_SlCol, ax, ay, ar, ah, aka, asa, ada,
-           acod);
+  if (!AllFinite(ax, ay, ar, ah, aka, asa, ada)) return;
+  Guarded(*this, [&] {
+    FillArea(NewRecord(*this, kEntSldC, EntSldCN, EntSldC), w_SlCol, ax, ay, ar, ah, aka, asa, ada,
+             acod);
+  });
 }
 
 void TJGdata::A_SolidD(double ax, double ay, double ar, double ah, double aka, double asa,
                        double ada, int32_t acod) {
   if (IsTooSmall(ar) || IsNullRatio(ah)) return;
   if (!entity_rules::IsSolidDCode(acod)) return;
-  FillArea(NewRecord(*this, kEntSldE, EntSldEN, EntSldE), w_SlCol, ax, ay, ar, ah, aka, asa, ada,
-           acod);
+  if (!AllFinite(ax, ay, ar, ah, aka, asa, ada)) return;
+  Guarded(*this, [&] {
+    FillArea(NewRecord(*this, kEntSldE, EntSldEN, EntSldE), w_SlCol, ax, ay, ar, ah, aka, asa, ada,
+             acod);
+  });
 }
 
 void TJGdata::A_SolidO(double ax, double ay, double ar, double ah, double aka, double asa,
                        double ada, double ari) {
   if (entity_rules::IsRingDropped(ar, ah, ari)) return;
-  FillRing(NewRecord(*this, kEntSldO, EntSldON, EntSldO), w_SlCol, ax, ay, ar, ah, aka, asa, ada,
-           ari);
+  if (!AllFinite(ax, ay, ar, ah, aka, asa, ada, ari)) return;
+  Guarded(*this, [&] {
+    FillRing(NewRecord(*this, kEntSldO, EntSldON, EntSldO), w_SlCol, ax, ay, ar, ah, aka, asa, ada,
+             ari);
+  });
 }
 
 void TJGdata::A_SolidG(double ax, double ay, double ar, double ah, double aka, double asa,
                        double ada, double ari) {
   if (entity_rules::IsRingDropped(ar, ah, ari)) return;
-  FillRing(NewRecord(*this, kEntSldG, EntSldGN, EntSldG), w_SlCol, ax, ay, ar, ah, aka, asa, ada,
-           ari);
+  if (!AllFinite(ax, ay, ar, ah, aka, asa, ada, ari)) return;
+  Guarded(*this, [&] {
+    FillRing(NewRecord(*this, kEntSldG, EntSldGN, EntSldG), w_SlCol, ax, ay, ar, ah, aka, asa, ada,
+             ari);
+  });
 }
 
 // --- Entity appends with explicit attributes: the plain append, then the attributes replaced on

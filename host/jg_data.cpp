@@ -29,7 +29,11 @@ TJGdata::TJGdata() { DataInit(); }
 
 TJGdata::~TJGdata() { DataFree(); }
 
+// The tables have their fixed lengths again; should their memory be refused, after DataFree, the
+// refusal is kept as for a command.
 void TJGdata::DataInit() {
+  t_Refused = false;
+  t_DroppedN = 0;
   MojiCode = false;
   Zusun = false;
   WidF = false;
@@ -54,11 +58,13 @@ void TJGdata::DataInit() {
   CurMjsW = 2.0;
   CurMjsH = 2.0;
   CurMjsD = 0;
-  LGrpStat.assign(16, 0);
-  LGrpName.assign(16, std::u16string());
-  LayStat.assign(256, 0);
-  LayName.assign(256, std::u16string());
-  IPoints.assign(100, TJwwIndPoint{});
+  detail::Guarded(*this, [&] {
+    LGrpStat.assign(16, 0);
+    LGrpName.assign(16, std::u16string());
+    LayStat.assign(256, 0);
+    LayName.assign(256, std::u16string());
+    IPoints.assign(100, TJwwIndPoint{});
+  });
   IPointN = 0;
 
   // The writer's record of what is in force starts as S_Init leaves it; the reader's group
@@ -91,23 +97,28 @@ void TJGdata::ReleaseEntities() {
   Release(t_PLine);
 }
 
+// Each count goes with its array, so that no count names records that are gone.
 void TJGdata::DataFree() {
   Release(LGrpStat);
   Release(LGrpName);
   Release(LayStat);
   Release(LayName);
   Release(IPoints);
+  IPointN = 0;
   ReleaseEntities();
+  EntN = 0;
+  ForEachEntityKind(*this, [](EntKind, const char*, int32_t& count, auto&) { count = 0; });
+  t_MemN = 0;
+  t_PLineN = 0;
 }
 
-// The order list grows in steps of 1000 entries, as the entity arrays do; the vector's own
-// capacity growth keeps the reallocations few, so reading stays linear in the file.
+// The order list grows as the entity arrays do (host/entity_array.h); the vector's own capacity
+// growth keeps the reallocations few, so reading stays linear in the file.
 void TJGdata::SetEntNo(int32_t a_yn, int32_t a_no) {
-  ++EntN;
-  if (EntN % 1000 == 1 || EntNo.size() < static_cast<size_t>(EntN)) [[unlikely]] {
-    detail::GrowToBlock(EntNo, EntN);
-  }
-  EntNo[EntN - 1] = TJwwEntNo{a_yn, a_no};
+  detail::Guarded(*this, [&] {
+    detail::AppendRecord(EntNo, EntN) = TJwwEntNo{a_yn, a_no};
+    ++EntN;
+  });
 }
 
 void TJGdata::SetEntAttr(TJwwEntAttr& at) const {

@@ -19,8 +19,10 @@
 namespace dimline {
 
 // The arrays of the read entities: a std::vector of the record whose allocator is the library's
-// own, since a large selection fills them with millions of records. Copy one into a plain vector
-// with its begin and end (or assign); the allocator's name is no part of the interface.
+// own, since a large selection fills them with millions of records. Its size() is its kind's
+// count, so it is indexed, iterated and copied as any vector (its room grows by blocks of 1000
+// records). Copy one into a plain vector with its begin and end (or assign); the allocator's name
+// is no part of the interface.
 template <class Record>
 using EntityArray = std::vector<Record, detail::LargePageAllocator<Record>>;
 
@@ -82,7 +84,7 @@ class TJGdata {
   std::vector<int32_t> LayStat;          // 256 layer states ("ly"), index LGrp*16+Lay
   std::vector<std::u16string> LayName;   // 256 layer names ("lyn"), same index
 
-  // The selection: for each kind a count and an array whose elements 0..count-1 are valid.
+  // The selection: for each kind a count and an array of that many records, in the order stored.
   int32_t EntN;                  // entities of every kind
   EntityArray<TJwwEntNo> EntNo;  // every stored entity in the order stored
   int32_t EntLineN;
@@ -124,11 +126,14 @@ class TJGdata {
 
   // --- Drawing state. None of these reports a failure.
   // Sets every field to its default: no entity, scales 1, text styles 3 x 3 mm in colour 2, the
-  // host's current settings layer group 0, layer 0, colour 1, line type 1, style No1.
+  // host's current settings layer group 0, layer 0, colour 1, line type 1, style No1; nothing
+  // sent and no refusal of memory kept.
   void DataInit();
-  // Releases the storage of the tables, the entity arrays and the buffers; the counts stay.
+  // Releases the storage of the tables, the entity arrays and the buffers; every count becomes 0
+  // with its array. Reading (OpenTempFile) or DataInit makes the tables whole again.
   void DataFree();
-  // Appends the entry (kind code a_yn, index a_no) to the order list EntNo and counts it in EntN.
+  // Appends the entry (kind code a_yn, index a_no) to the order list EntNo and counts it in EntN;
+  // nothing when its memory is refused, which is kept as for a command.
   void SetEntNo(int32_t a_yn, int32_t a_no);
   // Fills `at` from the attributes in force: w_IPNo, w_LGrp, w_Lay, w_Col, w_Ltp, w_Wid, w_Attr.
   void SetEntAttr(TJwwEntAttr& at) const;
@@ -147,12 +152,14 @@ class TJGdata {
     return (wid < 0 || wid > 30000) ? 0 : wid;
   }
 
-  // --- Reader. Reads the exchange file `fn` (a full or relative path) into a fresh instance:
-  // the host's settings, the indicated points and the selection. A UTF-8 or UTF-16 byte-order
+  // --- Reader. Reads the exchange file `fn` (a full or relative path): the host's settings, the
+  // indicated points and the selection. It starts afresh (DataInit), so that an instance read
+  // before holds the new file alone, and nothing sent before is kept. A UTF-8 or UTF-16 byte-order
   // mark chooses that encoding, the system's ANSI code page reads a file without one; MojiCode
   // notes UTF-8. Returns true when the file was read and parsed; false, with the instance left at
   // its defaults, when it is missing, a folder, unreadable, over 2 GiB or holds bytes its
-  // encoding rejects, and `result` then says why in a few words. Inside the file nothing fails:
+  // encoding rejects (the reason then names the first line that holds them, counted from 1),
+  // and `result` then says why in a few words. Inside the file nothing fails:
   // an unknown line is skipped and a number that cannot be read counts as 0.
   bool OpenTempFile(const std::u16string& fn);
   bool OpenTempFile(const std::u16string& fn, FileResult& result);
@@ -162,7 +169,9 @@ class TJGdata {
   // from the one recorded. Layers, colour, line type and width make that check here, where every
   // re-sent entity passes, so that the commands not sent cost no call. A `mode` of 1 takes
   // colours and line types as indices of the host's choice lists (GetColorItems,
-  // GetLtypeItems); any other mode as the host's own numbers. No command reports a failure.
+  // GetLtypeItems); any other mode as the host's own numbers. No command reports a failure or
+  // throws: a command whose memory the system refuses sends nothing further, nor does any
+  // command after it, and SaveTempFile then fails, leaving the host's file as it was.
   // The command lines sent so far, and line i of them (0 to SentLineN() - 1) as the text it
   // holds; empty for any other i.
   int32_t SentLineN() const { return t_MemN; }
@@ -175,7 +184,8 @@ class TJGdata {
   void S_Init();
   // Sends "h#" and the comment `s`.
   void S_Comment(std::u16string_view s);
-  // Sends the host's area "hn" AreaX1 AreaY1 AreaX2 AreaY2 back.
+  // Sends the host's area "hn" AreaX1 AreaY1 AreaX2 AreaY2 back; nothing when one of them is not
+  // a finite number.
   void S_Area();
   // Layer group 0..15 ("lg", in hexadecimal); sending it makes the next S_Lay go out as well.
   void S_LGrp(int32_t lgrp) {
@@ -203,7 +213,8 @@ class TJGdata {
     if (w_FlgWid || wid != w_Wid) SendWid(wid);
   }
   // Text style ("cn"): 1..10 the styles No1..No10; 0 a free style of character width mw, height
-  // mh and spacing md (mm on paper) in colour col; any other number the host's current style.
+  // mh and spacing md (mm on paper) in colour col; any other number the host's current style. A
+  // free style whose width, height or spacing is not a finite number sends nothing.
   void S_Mjs(int32_t mjs, double mw, double mh, double md, int32_t col, int32_t mode);
   // The "cc" code 0..8 of the texts that follow (their reference point); any other number 0.
   void S_Mbs(int32_t mbs);
@@ -239,14 +250,17 @@ class TJGdata {
   // was UTF-8, the ANSI code page otherwise ('?' for a character it cannot hold). The file is
   // replaced atomically, from a temporary file beside it; true when it was written, false when
   // not, and the file then keeps what it held, and `result` says why (a refusal of memory
-  // included: nothing is thrown). The buffer stays as it was.
+  // included: nothing is thrown). When the memory of a command was refused before, the answer
+  // is incomplete: nothing is written and `result` has outOfMemory set. The buffer stays as it
+  // was.
   bool SaveTempFile(const std::u16string& fn);
   bool SaveTempFile(const std::u16string& fn, FileResult& result);
 
   // --- Entity commands: one entity each, in the attributes in force; coordinates are drawing
   // units as given, angles degrees, nothing is scaled. A degenerate entity (points within 1e-10
   // of each other, a radius or ratio of at most 1e-10, a null direction, a blank text) is
-  // dropped without a word.
+  // dropped without a word, and so is one with a value that is not a finite number (NaN or
+  // infinite coordinate, length, radius, ratio, angle or factor), which the host could not read.
   // A line from (x1, y1) to (x2, y2).
   void S_Line(double x1, double y1, double x2, double y2);
   // "pl" and "#": the lines sent between them form one polyline.
@@ -324,9 +338,10 @@ class TJGdata {
   // Every stored entity in reading order ("bz" first when the host sent it), then the host's
   // current layer group and layer again: a1 layer group, a2 layer, a3 colour, a4 line type, a5
   // width, a6 text colour, a7 "cc" code, a8 fill colour. Returns how many stored entities it
-  // could not send: the blocks, which no command sends, and the "sc" and "se" solids whose code
-  // S_SolidC and S_SolidD refuse; the rest are sent all the same. Escape held down discards the
-  // whole answer (StopJwwGaibu).
+  // could not send: the blocks, which no command sends, and the entities their command drops
+  // ("sc" and "se" solids of a code S_SolidC and S_SolidD refuse, degenerate or non-finite
+  // ones); the rest are sent all the same. Escape held down discards the whole answer
+  // (StopJwwGaibu), and a refusal of memory leaves it incomplete: then every entity counts.
   int32_t S_EntAll(int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t a5, int32_t a6,
                    int32_t a7, int32_t a8);
   // As S_EntAll, with the lines of each polyline group sent together between "pl" and "#" after
@@ -418,6 +433,11 @@ class TJGdata {
   // rounded up to whole thousands, the lines past t_MemN empty. Both are emptied together.
   int32_t t_MemN;
   detail::LineBuffer t_Mem;
+  // The memory of a command was refused: no command sends anything more, and SaveTempFile
+  // fails. Only DataInit clears it.
+  bool t_Refused;
+  // Entities the entity commands have dropped so far, which S_EntAll counts as not sent.
+  int32_t t_DroppedN;
 
   void ReleaseEntities();
   // Room at the end of the output buffer for a command line of at most `bytes` bytes (texts as
@@ -433,10 +453,11 @@ class TJGdata {
   }
   // Counts the line about to be written. Every command line passes here. The buffer's length is
   // t_MemN rounded up to a multiple of 1000, so it grows by a block of 1000 lines when the count
-  // passes it.
+  // passes it; a refusal of that memory throws before anything is counted.
   void CountLine() {
-    const auto n = static_cast<size_t>(++t_MemN);
+    const auto n = static_cast<size_t>(t_MemN) + 1;
     if (n > t_Mem.size()) t_Mem.resize(n + 999);
+    t_MemN = static_cast<int32_t>(n);
   }
   // Sends a line of one keyword of the program's own, as SendMem does with any text.
   void SendKeyword(std::u16string_view keyword);

@@ -7,6 +7,7 @@
 
 #include "host/entity_rules.h"
 #include "host/jg_data.h"
+#include "host/jg_internals.h"
 #include "io/line_buffer.h"
 #include "io/number_write.h"
 #include "util/geometry.h"
@@ -20,6 +21,8 @@ using detail::WriteUnits;
 
 namespace {
 
+using detail::Guarded;
+using entity_rules::AllFinite;
 using entity_rules::Coincide;
 using entity_rules::IsBlankText;
 using entity_rules::IsNullDirection;
@@ -67,14 +70,25 @@ char* WriteTextLine(char* out, std::u16string_view keyword, double x1, double y1
 
 }  // namespace
 
+// Each command checks its entity before it asks for any memory; a dropped entity is counted for
+// S_EntAll, and the sending itself is Guarded (host/jg_internals.h), so that a refusal of memory
+// is kept instead of thrown.
+
 void TJGdata::S_Line(double x1, double y1, double x2, double y2) {
-  if (Coincide(x1, y1, x2, y2)) return;
-  SendPlain(WriteReals(LineRoom(kLineRoom), u"", {x1, y1, x2, y2}));
+  if (Coincide(x1, y1, x2, y2) || !AllFinite(x1, y1, x2, y2)) {
+    ++t_DroppedN;
+    return;
+  }
+  Guarded(*this, [&] { SendPlain(WriteReals(LineRoom(kLineRoom), u"", {x1, y1, x2, y2})); });
 }
 
-void TJGdata::S_PLineStart() { SendKeyword(u"pl"); }
+void TJGdata::S_PLineStart() {
+  Guarded(*this, [&] { SendKeyword(u"pl"); });
+}
 
-void TJGdata::S_PLineEnd() { SendKeyword(u"#"); }
+void TJGdata::S_PLineEnd() {
+  Guarded(*this, [&] { SendKeyword(u"#"); });
+}
 
 void TJGdata::S_PLine() {
   if (t_PLineN <= 0) return;
@@ -97,72 +111,118 @@ void TJGdata::S_PLineReset() {
 }
 
 void TJGdata::S_PLineSet(double px1, double py1, double px2, double py2) {
-  ++t_PLineN;
-  t_PLine.resize(static_cast<size_t>(t_PLineN));
-  t_PLine.back() = TJwwPLine{px1, py1, px2, py2};
+  Guarded(*this, [&] {
+    t_PLine.push_back(TJwwPLine{px1, py1, px2, py2});
+    t_PLineN = static_cast<int32_t>(t_PLine.size());
+  });
 }
 
 void TJGdata::S_Ten(double x, double y) {
-  SendPlain(WriteReals(LineRoom(kLineRoom), u"pt ", {x, y}));
+  if (!AllFinite(x, y)) {
+    ++t_DroppedN;
+    return;
+  }
+  Guarded(*this, [&] { SendPlain(WriteReals(LineRoom(kLineRoom), u"pt ", {x, y})); });
 }
 
 void TJGdata::S_Mark(double x, double y, double bai, double ang, int32_t cod) {
-  SendPlain(WriteRealsInt(LineRoom(kLineRoom), u"pt ", {x, y, MarkerSize(bai), ang},
-                          entity_rules::MarkerCode(cod)));
+  if (!AllFinite(x, y, bai, ang)) {
+    ++t_DroppedN;
+    return;
+  }
+  Guarded(*this, [&] {
+    SendPlain(WriteRealsInt(LineRoom(kLineRoom), u"pt ", {x, y, MarkerSize(bai), ang},
+                            entity_rules::MarkerCode(cod)));
+  });
 }
 
 void TJGdata::S_Circle(double x, double y, double r) {
-  if (IsTooSmall(r)) return;
-  SendPlain(WriteReals(LineRoom(kLineRoom), u"ci ", {x, y, r}));
+  if (IsTooSmall(r) || !AllFinite(x, y, r)) {
+    ++t_DroppedN;
+    return;
+  }
+  Guarded(*this, [&] { SendPlain(WriteReals(LineRoom(kLineRoom), u"ci ", {x, y, r})); });
 }
 
 void TJGdata::S_Arc(double x, double y, double r, double sa, double ea, double h, double ka) {
-  if (IsTooSmall(r) || IsNullRatio(h)) return;
-  SendPlain(WriteReals(LineRoom(kLineRoom), u"ci ", {x, y, r, sa, ea, h, ka}));
+  if (IsTooSmall(r) || IsNullRatio(h) || !AllFinite(x, y, r, sa, ea, h, ka)) {
+    ++t_DroppedN;
+    return;
+  }
+  Guarded(*this, [&] {
+    SendPlain(WriteReals(LineRoom(kLineRoom), u"ci ", {x, y, r, sa, ea, h, ka}));
+  });
 }
 
 void TJGdata::S_Text(int32_t no, double x1, double y1, double x2, double y2,
                      std::u16string_view m) {
-  if (IsNullDirection(x2, y2)) return;
-  if (IsBlankText(m)) return;
+  if (IsNullDirection(x2, y2) || !AllFinite(x1, y1, x2, y2) || IsBlankText(m)) {
+    ++t_DroppedN;
+    return;
+  }
   const std::u16string_view keyword = (no >= 1 && no <= 9) ? kTextKeywords[no] : kTextKeywords[0];
-  SendWritten(
-      WriteTextLine(LineRoom(kLineRoom + m.size() * kMaxBytesPerUnit), keyword, x1, y1, x2, y2, m));
+  Guarded(*this, [&] {
+    SendWritten(WriteTextLine(LineRoom(kLineRoom + m.size() * kMaxBytesPerUnit), keyword, x1, y1,
+                              x2, y2, m));
+  });
 }
 
-// A blank value text is replaced by the measured length.
+// A blank value text is replaced by the measured length, which must be finite as well.
 void TJGdata::S_Dim(double lx1, double ly1, double lx2, double ly2, double tx1, double ty1,
                     double tx2, double ty2, std::u16string_view m) {
-  if (Coincide(lx1, ly1, lx2, ly2) || IsNullDirection(tx2, ty2)) return;
-  std::u16string measured;
-  std::u16string_view t = m;
-  if (IsBlankText(m)) {
-    measured = entity_rules::MeasuredLengthText(lx1, ly1, lx2, ly2);
-    t = measured;
+  const bool blank = IsBlankText(m);
+  const double measured = blank ? entity_rules::MeasuredLength(lx1, ly1, lx2, ly2) : 0;
+  if (Coincide(lx1, ly1, lx2, ly2) || IsNullDirection(tx2, ty2) ||
+      !AllFinite(lx1, ly1, lx2, ly2, tx1, ty1, tx2, ty2, measured)) {
+    ++t_DroppedN;
+    return;
   }
-  SendKeyword(u"msg");
-  SendPlain(WriteReals(LineRoom(kLineRoom), u"", {lx1, ly1, lx2, ly2}));
-  SendWritten(WriteTextLine(LineRoom(kLineRoom + t.size() * kMaxBytesPerUnit), u"cs", tx1, ty1, tx2,
-                            ty2, t));
+  Guarded(*this, [&] {
+    std::u16string text;
+    std::u16string_view t = m;
+    if (blank) {
+      text = FloatToText(measured);
+      t = text;
+    }
+    SendKeyword(u"msg");
+    SendPlain(WriteReals(LineRoom(kLineRoom), u"", {lx1, ly1, lx2, ly2}));
+    SendWritten(WriteTextLine(LineRoom(kLineRoom + t.size() * kMaxBytesPerUnit), u"cs", tx1, ty1,
+                              tx2, ty2, t));
+  });
 }
 
 void TJGdata::S_Solid2(double x1, double y1, double x2, double y2) {
-  if (Coincide(x1, y1, x2, y2)) return;
-  SendPlain(WriteReals(LineRoom(kLineRoom), u"sl ", {x1, y1, x2, y2}));
+  if (Coincide(x1, y1, x2, y2) || !AllFinite(x1, y1, x2, y2)) {
+    ++t_DroppedN;
+    return;
+  }
+  Guarded(*this, [&] { SendPlain(WriteReals(LineRoom(kLineRoom), u"sl ", {x1, y1, x2, y2})); });
 }
 
 void TJGdata::S_Solid3(double x1, double y1, double x2, double y2, double x3, double y3) {
-  if (Coincide(x1, y1, x2, y2) || Coincide(x2, y2, x3, y3) || Coincide(x3, y3, x1, y1)) return;
-  SendPlain(WriteReals(LineRoom(kLineRoom), u"sl ", {x1, y1, x2, y2, x3, y3}));
+  if (Coincide(x1, y1, x2, y2) || Coincide(x2, y2, x3, y3) || Coincide(x3, y3, x1, y1) ||
+      !AllFinite(x1, y1, x2, y2, x3, y3)) {
+    ++t_DroppedN;
+    return;
+  }
+  Guarded(*this, [&] {
+    SendPlain(WriteReals(LineRoom(kLineRoom), u"sl ", {x1, y1, x2, y2, x3, y3}));
+  });
 }
 
 // A quadrilateral with a repeated point goes out as the triangle that remains, or not at all when
 // the repetition folds it.
 void TJGdata::S_Solid4(double x1, double y1, double x2, double y2, double x3, double y3, double x4,
                        double y4) {
+  if (!AllFinite(x1, y1, x2, y2, x3, y3, x4, y4)) {
+    ++t_DroppedN;
+    return;
+  }
   switch (entity_rules::ReduceSolid4(x1, y1, x2, y2, x3, y3, x4, y4)) {
     case entity_rules::Solid4Form::Quad:
-      SendPlain(WriteReals(LineRoom(kLineRoom), u"sl ", {x1, y1, x2, y2, x3, y3, x4, y4}));
+      Guarded(*this, [&] {
+        SendPlain(WriteReals(LineRoom(kLineRoom), u"sl ", {x1, y1, x2, y2, x3, y3, x4, y4}));
+      });
       break;
     case entity_rules::Solid4Form::Triangle123:
       S_Solid3(x1, y1, x2, y2, x3, y3);
@@ -174,34 +234,55 @@ void TJGdata::S_Solid4(double x1, double y1, double x2, double y2, double x3, do
       S_Solid3(x1, y1, x3, y3, x4, y4);
       break;
     case entity_rules::Solid4Form::Nothing:
+      ++t_DroppedN;
       break;
   }
 }
 
 void TJGdata::S_SolidC(double x, double y, double r, double h, double ka, double sa, double da,
                        int32_t cod) {
-  if (IsTooSmall(r) || IsNullRatio(h)) return;
-  if (!entity_rules::IsSolidCCode(cod)) return;
-  SendPlain(WriteRealsInt(LineRoom(kLineRoom), u"sc ", {x, y, r, h, ka, sa, da}, cod));
+  if (IsTooSmall(r) || IsNullRatio(h) || !entity_rules::IsSolidCCode(cod) ||
+      !AllFinite(x, y, r, h, ka, sa, da)) {
+    ++t_DroppedN;
+    return;
+  }
+  Guarded(*this, [&] {
+    SendPlain(WriteRealsInt(LineRoom(kLineRoom), u"sc ", {x, y, r, h, ka, sa, da}, cod));
+  });
 }
 
 void TJGdata::S_SolidD(double x, double y, double r, double h, double ka, double sa, double da,
                        int32_t cod) {
-  if (IsTooSmall(r) || IsNullRatio(h)) return;
-  if (!entity_rules::IsSolidDCode(cod)) return;
-  SendPlain(WriteRealsInt(LineRoom(kLineRoom), u"se ", {x, y, r, h, ka, sa, da}, cod));
+  if (IsTooSmall(r) || IsNullRatio(h) || !entity_rules::IsSolidDCode(cod) ||
+      !AllFinite(x, y, r, h, ka, sa, da)) {
+    ++t_DroppedN;
+    return;
+  }
+  Guarded(*this, [&] {
+    SendPlain(WriteRealsInt(LineRoom(kLineRoom), u"se ", {x, y, r, h, ka, sa, da}, cod));
+  });
 }
 
 void TJGdata::S_SolidO(double x, double y, double r, double h, double ka, double sa, double da,
                        double ri) {
-  if (IsRingDropped(r, h, ri)) return;
-  SendPlain(WriteReals(LineRoom(kLineRoom), u"so ", {x, y, r, h, ka, sa, da, ri}));
+  if (IsRingDropped(r, h, ri) || !AllFinite(x, y, r, h, ka, sa, da, ri)) {
+    ++t_DroppedN;
+    return;
+  }
+  Guarded(*this, [&] {
+    SendPlain(WriteReals(LineRoom(kLineRoom), u"so ", {x, y, r, h, ka, sa, da, ri}));
+  });
 }
 
 void TJGdata::S_SolidG(double x, double y, double r, double h, double ka, double sa, double da,
                        double ri) {
-  if (IsRingDropped(r, h, ri)) return;
-  SendPlain(WriteReals(LineRoom(kLineRoom), u"sg ", {x, y, r, h, ka, sa, da, ri}));
+  if (IsRingDropped(r, h, ri) || !AllFinite(x, y, r, h, ka, sa, da, ri)) {
+    ++t_DroppedN;
+    return;
+  }
+  Guarded(*this, [&] {
+    SendPlain(WriteReals(LineRoom(kLineRoom), u"sg ", {x, y, r, h, ka, sa, da, ri}));
+  });
 }
 
 }  // namespace dimline

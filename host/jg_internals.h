@@ -1,13 +1,16 @@
 // What the library's own code and its tests reach of TJGdata past the public interface; not
 // installed, so that no program built on the package depends on it.
 //   TJGdataAccess             the output buffer and its count themselves, for the re-sending's
-//                             reserve and tests.
+//                             reserve and tests, and the record of a refusal of memory.
+//   Guarded                   runs a command's work, a refusal of memory kept instead of thrown.
 //   kDefaultFont              the writer's initial font record.
 //   ParseTempText/-Line       the reader fed from memory, for tests and fuzzing; inline, so that
 //                             only the programs that call them hold them.
 #pragma once
 
 #include <cstdint>
+#include <new>
+#include <stdexcept>
 #include <string_view>
 
 #include "host/jg_data.h"
@@ -22,7 +25,27 @@ struct TJGdataAccess {
   static LineBuffer& Mem(TJGdata& d) { return d.t_Mem; }
   static const LineBuffer& Mem(const TJGdata& d) { return d.t_Mem; }
   static int32_t& MemN(TJGdata& d) { return d.t_MemN; }
+  static bool& Refused(TJGdata& d) { return d.t_Refused; }
+  static bool Refused(const TJGdata& d) { return d.t_Refused; }
 };
+
+// Runs `work`, the sending or storing of a command, unless the memory of a command was refused
+// before; a refusal of memory during it (std::bad_alloc, or std::length_error for a size past
+// any allocation) is kept in `d` rather than thrown, and the commands after it do nothing. What
+// each step writes is whole or not there at all, so the state stays consistent either way.
+template <class Work>
+void Guarded(TJGdata& d, Work&& work) noexcept {
+  bool& refused = TJGdataAccess::Refused(d);
+  if (refused) [[unlikely]]
+    return;
+  try {
+    work();
+  } catch (const std::bad_alloc&) {
+    refused = true;
+  } catch (const std::length_error&) {
+    refused = true;
+  }
+}
 
 // The reader's own steps (host/jg_reader.cpp), which OpenTempFile takes: every line of an opened
 // file, with `replacesSelection` also whether its first line is "hd"; and one line of text with

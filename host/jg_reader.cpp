@@ -843,19 +843,29 @@ namespace {
 
 bool OpenExchangeFile(TJGdata& d, const std::u16string& fn, FileResult& result,
                       bool* replacesSelection) {
-  d.MojiCode = false;
+  // A file is read into a fresh state whatever the instance held before.
+  d.DataInit();
+  if (detail::TJGdataAccess::Refused(d)) {
+    result = FileResult::OutOfMemory();
+    return false;
+  }
   if (fn.empty()) {
     result = FileResult::Failed(u"no file name", true);
     return false;
   }
   bool parsed = false;
+  size_t rejectedLine = 0;
   try {
-    result = ReadFileAt(fn, [&d, &parsed, replacesSelection](size_t size, const ReadBytesAt& read) {
+    result = ReadFileAt(fn, [&](size_t size, const ReadBytesAt& read) {
       TextLines lines;
-      if (!lines.Open(read, size)) return;
+      if (!lines.Open(read, size)) {
+        rejectedLine = lines.RejectedLine();
+        return;
+      }
       detail::ReadExchangeLines(d, lines, size, replacesSelection);
       parsed = true;
     });
+    if (detail::TJGdataAccess::Refused(d)) result = FileResult::OutOfMemory();
   } catch (const std::bad_alloc&) {
     result = FileResult::OutOfMemory();
   } catch (const std::length_error&) {
@@ -872,7 +882,7 @@ bool OpenExchangeFile(TJGdata& d, const std::u16string& fn, FileResult& result,
     }
     return false;
   }
-  if (result && !parsed) result = FileResult::NotText();
+  if (result && !parsed) result = FileResult::NotText(rejectedLine);
   return result.ok;
 }
 

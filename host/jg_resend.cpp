@@ -7,13 +7,14 @@
 // colour argument is used only when the colour argument is 10.
 #include <algorithm>
 #include <cstdint>
+#include <new>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "host/draw_rules.h"
 #include "host/entity_kinds.h"
-#include "host/entity_rules.h"
 #include "host/jg_data.h"
 #include "host/jg_internals.h"
 #include "util/keyboard.h"
@@ -235,157 +236,143 @@ struct Overrides {
 };
 
 // Sends one stored record as S_EntAll does, by the kind of its entry in the order list: the two
-// kinds of each circular solid share a record. Each returns 1 for a record whose entity line
-// cannot go out (a block, a circular solid of a code its command refuses), 0 otherwise; the
-// attribute lines before a refused solid go out all the same.
+// kinds of each circular solid share a record. Blocks send nothing.
 struct EntitySender {
   TJGdata& d;
   const TJwwEntNo& en;
   const Overrides& o;
 
-  int32_t operator()(const TJwwEntLine&) const {
+  void operator()(const TJwwEntLine&) const {
     d.S_EntLine(en.no, o.lgrp, o.lay, o.col, o.ltp, o.wid);
-    return 0;
   }
-  int32_t operator()(const TJwwEntCircle&) const {
+  void operator()(const TJwwEntCircle&) const {
     d.S_EntCircle(en.no, o.lgrp, o.lay, o.col, o.ltp, o.wid);
-    return 0;
   }
-  int32_t operator()(const TJwwEntArc&) const {
+  void operator()(const TJwwEntArc&) const {
     d.S_EntArc(en.no, o.lgrp, o.lay, o.col, o.ltp, o.wid);
-    return 0;
   }
-  int32_t operator()(const TJwwEntText&) const {
-    d.S_EntText(en.no, o.lgrp, o.lay, o.textCol, o.cc);
-    return 0;
-  }
-  int32_t operator()(const TJwwEntPnt&) const {
-    d.S_EntTen(en.no, o.lgrp, o.lay, o.col, o.wid);
-    return 0;
-  }
-  int32_t operator()(const TJwwEntMark&) const {
-    d.S_EntMark(en.no, o.lgrp, o.lay, o.col, o.wid);
-    return 0;
-  }
-  int32_t operator()(const TJwwEntDim&) const {
+  void operator()(const TJwwEntText&) const { d.S_EntText(en.no, o.lgrp, o.lay, o.textCol, o.cc); }
+  void operator()(const TJwwEntPnt&) const { d.S_EntTen(en.no, o.lgrp, o.lay, o.col, o.wid); }
+  void operator()(const TJwwEntMark&) const { d.S_EntMark(en.no, o.lgrp, o.lay, o.col, o.wid); }
+  void operator()(const TJwwEntDim&) const {
     d.S_EntDim(en.no, o.lgrp, o.lay, o.col, o.ltp, o.wid, o.textCol, o.cc);
-    return 0;
   }
-  int32_t operator()(const TJwwEntBlk&) const { return 1; }
-  int32_t operator()(const TJwwEntSld2&) const {
+  void operator()(const TJwwEntBlk&) const {}
+  void operator()(const TJwwEntSld2&) const {
     d.S_EntSolid2(en.no, o.lgrp, o.lay, o.col, o.fill, o.wid);
-    return 0;
   }
-  int32_t operator()(const TJwwEntSld3&) const {
-    d.S_EntSolid3(en.no, o.lgrp, o.lay, o.col, o.fill);
-    return 0;
-  }
-  int32_t operator()(const TJwwEntSld4&) const {
-    d.S_EntSolid4(en.no, o.lgrp, o.lay, o.col, o.fill);
-    return 0;
-  }
-  int32_t operator()(const TJwwEntSldC& e) const {
+  void operator()(const TJwwEntSld3&) const { d.S_EntSolid3(en.no, o.lgrp, o.lay, o.col, o.fill); }
+  void operator()(const TJwwEntSld4&) const { d.S_EntSolid4(en.no, o.lgrp, o.lay, o.col, o.fill); }
+  void operator()(const TJwwEntSldC&) const {
     if (en.yn == kEntSldE) {
       d.S_EntSolidD(en.no, o.lgrp, o.lay, o.col, o.fill, o.wid);
-      return entity_rules::IsSolidDCode(e.fl) ? 0 : 1;
+    } else {
+      d.S_EntSolidC(en.no, o.lgrp, o.lay, o.col, o.fill);
     }
-    d.S_EntSolidC(en.no, o.lgrp, o.lay, o.col, o.fill);
-    return entity_rules::IsSolidCCode(e.fl) ? 0 : 1;
   }
-  int32_t operator()(const TJwwEntSldD&) const {
+  void operator()(const TJwwEntSldD&) const {
     if (en.yn == kEntSldG) {
       d.S_EntSolidG(en.no, o.lgrp, o.lay, o.col, o.fill);
     } else {
       d.S_EntSolidO(en.no, o.lgrp, o.lay, o.col, o.fill);
     }
-    return 0;
   }
 };
 
-// 1 when the entry names no record of the fifteen kinds, as for a record not sent.
+// 1 for an entry that no command sends (a block, or no record of the fifteen kinds), 0 for one
+// sent to its command, which may still drop it.
 int32_t SendEntity(TJGdata& d, const TJwwEntNo& en, const Overrides& o) {
-  int32_t left = 1;
-  VisitEntity(d, en.yn, en.no, [&](const auto& record) { left = EntitySender{d, en, o}(record); });
-  return left;
+  if (en.yn == kEntBlk) return 1;
+  return VisitEntity(d, en.yn, en.no, EntitySender{d, en, o}) ? 0 : 1;
 }
 
 // Room in the output buffer for about the lines that `entities` entities send (a few attribute
 // lines among them), so that the buffer does not move while it grows. Room never reached is never
 // touched.
+// Room the system refuses is left to the growth.
 void ReserveLinesFor(TJGdata& d, int32_t entities) {
-  if (entities <= 0) return;
+  if (entities <= 0 || detail::TJGdataAccess::Refused(d)) return;
   // A line of four reals, the most common, takes 40 to 70 bytes.
   constexpr size_t kBytesPerLine = 64;
   const size_t lines = static_cast<size_t>(entities) + static_cast<size_t>(entities) / 4 + 1000;
-  detail::TJGdataAccess::Mem(d).Reserve(lines, lines * kBytesPerLine);
+  try {
+    detail::TJGdataAccess::Mem(d).Reserve(lines, lines * kBytesPerLine);
+  } catch (const std::bad_alloc&) {
+  } catch (const std::length_error&) {
+  }
 }
 
 }  // namespace
 
 // Escape is polled every 100 entities; a stop discards all output, earlier lines included, and
-// the host's current layer group and layer are put back in force in every case. After a stop no
-// stored entity reaches the host, so all of them count as not sent.
+// the host's current layer group and layer are put back in force in every case. What could not
+// be sent is the blocks and what the entity commands dropped meanwhile; after a stop, or a refusal
+// of memory, no stored entity reaches the host, so all of them count.
 int32_t TJGdata::S_EntAll(int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t a5, int32_t a6,
                           int32_t a7, int32_t a8) {
   const Overrides o{a1, a2, a3, a4, a5, a6, a7, a8};
+  const int32_t droppedBefore = t_DroppedN;
   ReserveLinesFor(*this, EntN);
-  if (Zusun) SendKeyword(u"bz");
+  if (Zusun) detail::Guarded(*this, [&] { SendKeyword(u"bz"); });
   int32_t left = 0;
   bool stopped = false;
   for (int32_t p = 0; p < EntN; ++p) {
-    if (p % 100 == 0 && EscPressed()) {
-      StopJwwGaibu();
-      stopped = true;
+    if (p % 100 == 0 && (t_Refused || EscPressed())) {
+      stopped = !t_Refused;
       break;
     }
     left += SendEntity(*this, EntNo[static_cast<size_t>(p)], o);
   }
+  if (stopped) StopJwwGaibu();
   S_LGrp(CurLGrp);
   S_Lay(CurLay);
-  return stopped ? EntN : left;
+  return (stopped || t_Refused) ? EntN : left + (t_DroppedN - droppedBefore);
 }
 
 // First every entity that is not a grouped line, in reading order; then each polyline group in
 // turn as "pl", its lines in reading order, "#". The positions of the grouped lines are collected
 // in the first pass and ordered by group once, so each line finds the position of the next line
-// of its group without searching the order list again.
+// of its group without searching the order list again. What could not be sent counts as for
+// S_EntAll.
 int32_t TJGdata::S_EntAllp(int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t a5, int32_t a6,
                            int32_t a7, int32_t a8) {
   const Overrides o{a1, a2, a3, a4, a5, a6, a7, a8};
+  const int32_t droppedBefore = t_DroppedN;
   ReserveLinesFor(*this, EntN);
-  if (Zusun) SendKeyword(u"bz");
-  int32_t cn = 0;
-  int32_t n = 0;
+  if (Zusun) detail::Guarded(*this, [&] { SendKeyword(u"bz"); });
   int32_t left = 0;
   bool stopped = false;
-  // (group number, position in EntNo) of every grouped line, positions ascending.
-  std::vector<std::pair<int32_t, int32_t>> grouped;
-  for (int32_t p = 0; p < EntN; ++p) {
-    if (p % 100 == 0 && EscPressed()) {
-      stopped = true;
-      break;
-    }
-    const TJwwEntNo& en = EntNo[static_cast<size_t>(p)];
-    if (en.yn == kEntLine) {
-      const int32_t crv = EntLine[static_cast<size_t>(en.no)].CrvNo;
-      if (crv > 0) {
-        n = std::max(n, crv);
-        grouped.emplace_back(crv, p);
-      } else {
-        S_EntLine(en.no, p, cn, a1, a2, a3, a4, a5);
+  detail::Guarded(*this, [&] {
+    int32_t cn = 0;
+    int32_t n = 0;
+    // (group number, position in EntNo) of every grouped line, positions ascending.
+    std::vector<std::pair<int32_t, int32_t>> grouped;
+    for (int32_t p = 0; p < EntN; ++p) {
+      if (p % 100 == 0 && (t_Refused || EscPressed())) {
+        stopped = !t_Refused;
+        break;
       }
-    } else {
-      left += SendEntity(*this, en, o);
+      const TJwwEntNo& en = EntNo[static_cast<size_t>(p)];
+      if (en.yn == kEntLine) {
+        const int32_t crv = EntLine[static_cast<size_t>(en.no)].CrvNo;
+        if (crv > 0) {
+          n = std::max(n, crv);
+          grouped.emplace_back(crv, p);
+        } else {
+          S_EntLine(en.no, p, cn, a1, a2, a3, a4, a5);
+        }
+      } else {
+        left += SendEntity(*this, en, o);
+      }
     }
-  }
-  if (!stopped && n > 0) {
+    if (stopped || t_Refused || n == 0) return;
     // Ordered by group; a stable sort keeps each group's positions ascending, the reading order.
     std::stable_sort(grouped.begin(), grouped.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });
     size_t q = 0;
     for (int32_t k = 1; k <= n; ++k) {
-      if (EscPressed()) {
-        stopped = true;
+      if (t_Refused || EscPressed()) {
+        stopped = !t_Refused;
         break;
       }
       cn = 0;
@@ -395,11 +382,11 @@ int32_t TJGdata::S_EntAllp(int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32
         S_EntLine(EntNo[static_cast<size_t>(grouped[q].second)].no, j, cn, a1, a2, a3, a4, a5);
       }
     }
-  }
+  });
   if (stopped) StopJwwGaibu();
   S_LGrp(CurLGrp);
   S_Lay(CurLay);
-  return stopped ? EntN : left;
+  return (stopped || t_Refused) ? EntN : left + (t_DroppedN - droppedBefore);
 }
 
 // Throws away everything collected for output; the record of what was sent stays as it is.

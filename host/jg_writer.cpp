@@ -18,6 +18,7 @@
 
 namespace dimline {
 
+using detail::Guarded;
 using detail::kMaxBytesPerUnit;
 using detail::WriteAscii;
 using detail::WriteUnits;
@@ -66,9 +67,12 @@ void TJGdata::SendWritten(char* end) {
   t_Mem.Close(end);
 }
 
+// The room for the line is made before it is counted, so that a refusal of memory counts nothing.
 void TJGdata::SendMem(std::u16string_view s) {
-  CountLine();
-  t_Mem.Append(s);
+  Guarded(*this, [&] {
+    char* const w = LineRoom(s.size() * kMaxBytesPerUnit);
+    SendWritten(WriteUnits(w, s));
+  });
 }
 
 void TJGdata::SendKeyword(std::u16string_view keyword) {
@@ -96,57 +100,74 @@ void TJGdata::S_Init() {
   w_MjsD = 0;
   w_MjsC = 1;
   w_Mbs = 0;
-  w_Font = std::u16string(kDefaultFont);
   w_PtCol = 1;
   w_SlCol = 0;
+  // With the font's flag set the recorded name only matters once a font has been sent, so a
+  // refusal of its memory is kept like any other and the name left as it was.
+  Guarded(*this, [&] { w_Font = kDefaultFont; });
 }
 
 void TJGdata::S_Comment(std::u16string_view s) {
   constexpr std::u16string_view kKeyword = u"h#";
-  char* const w = LineRoom(kKeyword.size() + s.size() * kMaxBytesPerUnit);
-  SendWritten(WriteUnits(WriteAscii(w, kKeyword), s));
+  Guarded(*this, [&] {
+    char* const w = LineRoom(kKeyword.size() + s.size() * kMaxBytesPerUnit);
+    SendWritten(WriteUnits(WriteAscii(w, kKeyword), s));
+  });
 }
 
 void TJGdata::S_Area() {
-  char* w = WriteAscii(LineRoom(2 + 4 * (1 + kMaxFloatTextUnits)), u"hn");
-  for (double v : {AreaX1, AreaY1, AreaX2, AreaY2}) {
-    *w++ = ' ';
-    w = WriteFloat(w, v);
-  }
-  SendWritten(w);
+  if (!entity_rules::AllFinite(AreaX1, AreaY1, AreaX2, AreaY2)) return;
+  Guarded(*this, [&] {
+    char* w = WriteAscii(LineRoom(2 + 4 * (1 + kMaxFloatTextUnits)), u"hn");
+    for (double v : {AreaX1, AreaY1, AreaX2, AreaY2}) {
+      *w++ = ' ';
+      w = WriteFloat(w, v);
+    }
+    SendWritten(w);
+  });
 }
 
 void TJGdata::SendLGrp(int32_t lgrp) {
-  SendPlain(WriteHex(WriteAscii(LineRoom(2 + 8), u"lg"), lgrp));
-  w_LGrp = lgrp;
-  w_FlgLGrp = false;
-  // The host takes a layer number relative to the group just selected.
-  w_FlgLay = true;
+  Guarded(*this, [&] {
+    SendPlain(WriteHex(WriteAscii(LineRoom(2 + 8), u"lg"), lgrp));
+    w_LGrp = lgrp;
+    w_FlgLGrp = false;
+    // The host takes a layer number relative to the group just selected.
+    w_FlgLay = true;
+  });
 }
 
 void TJGdata::SendLay(int32_t lay) {
-  SendPlain(WriteHex(WriteAscii(LineRoom(2 + 8), u"ly"), lay));
-  w_Lay = lay;
-  w_FlgLay = false;
+  Guarded(*this, [&] {
+    SendPlain(WriteHex(WriteAscii(LineRoom(2 + 8), u"ly"), lay));
+    w_Lay = lay;
+    w_FlgLay = false;
+  });
 }
 
 void TJGdata::SendCol(int32_t col) {
-  SendKeywordInt(u"lc", col);
-  w_Col = col;
-  w_FlgCol = false;
-  w_FlgSCol = false;
+  Guarded(*this, [&] {
+    SendKeywordInt(u"lc", col);
+    w_Col = col;
+    w_FlgCol = false;
+    w_FlgSCol = false;
+  });
 }
 
 void TJGdata::SendLtp(int32_t ltp) {
-  SendKeywordInt(u"lt", ltp);
-  w_Ltp = ltp;
-  w_FlgLtp = false;
+  Guarded(*this, [&] {
+    SendKeywordInt(u"lt", ltp);
+    w_Ltp = ltp;
+    w_FlgLtp = false;
+  });
 }
 
 void TJGdata::SendWid(int32_t wid) {
-  SendKeywordInt(u"lw", wid);
-  w_Wid = wid;
-  w_FlgWid = false;
+  Guarded(*this, [&] {
+    SendKeywordInt(u"lw", wid);
+    w_Wid = wid;
+    w_FlgWid = false;
+  });
 }
 
 void TJGdata::S_Mjs(int32_t mjs, double mw, double mh, double md, int32_t col, int32_t mode) {
@@ -155,33 +176,39 @@ void TJGdata::S_Mjs(int32_t mjs, double mw, double mh, double md, int32_t col, i
   const bool freeStyleDiffers =
       mjs == 0 && (mw != w_MjsW || mh != w_MjsH || md != w_MjsD || col != w_MjsC);
   if (!w_FlgMjs && mjs == w_Mjs && !freeStyleDiffers) return;
-  if (mjs != 0) {
-    SendKeywordInt(u"cn", mjs);
-  } else {
-    char* w = WriteAscii(LineRoom(4 + 4 * (1 + kMaxFloatTextUnits)), u"cn0 ");
-    w = WriteFloat(w, mw);
-    *w++ = ' ';
-    w = WriteFloat(w, mh);
-    *w++ = ' ';
-    w = WriteFloat(w, md);
-    *w++ = ' ';
-    w = WriteFloat(w, static_cast<double>(col));
-    SendWritten(w);
-    w_MjsW = mw;
-    w_MjsH = mh;
-    w_MjsD = md;
-    w_MjsC = col;
-  }
-  w_Mjs = mjs;
-  w_FlgMjs = false;
+  // The host could not read a free style of a size that is not a number.
+  if (mjs == 0 && !entity_rules::AllFinite(mw, mh, md)) return;
+  Guarded(*this, [&] {
+    if (mjs != 0) {
+      SendKeywordInt(u"cn", mjs);
+    } else {
+      char* w = WriteAscii(LineRoom(4 + 4 * (1 + kMaxFloatTextUnits)), u"cn0 ");
+      w = WriteFloat(w, mw);
+      *w++ = ' ';
+      w = WriteFloat(w, mh);
+      *w++ = ' ';
+      w = WriteFloat(w, md);
+      *w++ = ' ';
+      w = WriteFloat(w, static_cast<double>(col));
+      SendWritten(w);
+      w_MjsW = mw;
+      w_MjsH = mh;
+      w_MjsD = md;
+      w_MjsC = col;
+    }
+    w_Mjs = mjs;
+    w_FlgMjs = false;
+  });
 }
 
 void TJGdata::S_Mbs(int32_t mbs) {
   if (mbs < 0 || mbs > 8) mbs = 0;
   if (!w_FlgMbs && mbs == w_Mbs) return;
-  SendKeywordInt(u"cc", mbs);
-  w_Mbs = mbs;
-  w_FlgMbs = false;
+  Guarded(*this, [&] {
+    SendKeywordInt(u"cc", mbs);
+    w_Mbs = mbs;
+    w_FlgMbs = false;
+  });
 }
 
 // The quote makes the host's tokenizer keep the rest of the line, blanks included, as the name.
@@ -189,29 +216,36 @@ void TJGdata::S_Font(std::u16string_view fnt) {
   const std::u16string_view name = entity_rules::IsEmptyFontName(fnt) ? CurFont : fnt;
   if (!w_FlgFont && name == w_Font) return;
   constexpr std::u16string_view kKeyword = u"cn\"$";
-  char* const w = LineRoom(kKeyword.size() + name.size() * kMaxBytesPerUnit);
-  SendWritten(WriteUnits(WriteAscii(w, kKeyword), name));
-  w_Font = name;
-  w_FlgFont = false;
+  Guarded(*this, [&] {
+    // The name is recorded first: should its memory be refused, nothing is sent.
+    w_Font = name;
+    char* const w = LineRoom(kKeyword.size() + name.size() * kMaxBytesPerUnit);
+    SendWritten(WriteUnits(WriteAscii(w, kKeyword), name));
+    w_FlgFont = false;
+  });
 }
 
 void TJGdata::S_PCol(int32_t col, int32_t mode) {
   if (mode == 1) col = GetColorItems(col);
   if (!w_FlgPCol && col == w_PtCol) return;
-  SendKeywordInt(u"pn", col);
-  w_PtCol = col;
-  w_FlgPCol = false;
+  Guarded(*this, [&] {
+    SendKeywordInt(u"pn", col);
+    w_PtCol = col;
+    w_FlgPCol = false;
+  });
 }
 
 // A fill colour is the colour 10 with an RGB value; sending it makes 10 the colour in force.
 void TJGdata::S_SCol(int32_t col) {
   col = entity_rules::FillColourOrZero(col);
   if (!w_FlgCol && w_Col == 10 && !w_FlgSCol && col == w_SlCol) return;
-  SendKeywordInt(u"lc10 ", col);
-  w_SlCol = col;
-  w_FlgSCol = false;
-  w_Col = 10;
-  w_FlgCol = false;
+  Guarded(*this, [&] {
+    SendKeywordInt(u"lc10 ", col);
+    w_SlCol = col;
+    w_FlgSCol = false;
+    w_Col = 10;
+    w_FlgCol = false;
+  });
 }
 
 void TJGdata::S_SColRGB(int32_t r, int32_t g, int32_t b) {
@@ -219,18 +253,22 @@ void TJGdata::S_SColRGB(int32_t r, int32_t g, int32_t b) {
       PackRGB(entity_rules::RgbComponentOrZero(r), entity_rules::RgbComponentOrZero(g),
               entity_rules::RgbComponentOrZero(b));
   if (!w_FlgSCol && v == w_SlCol) return;
-  SendKeywordInt(u"lc10 ", v);
-  w_SlCol = v;
-  w_FlgSCol = false;
+  Guarded(*this, [&] {
+    SendKeywordInt(u"lc10 ", v);
+    w_SlCol = v;
+    w_FlgSCol = false;
+  });
 }
 
 // "z5" takes the place of "z4" when both are asked for.
 void TJGdata::S_Attr(bool at1, bool at2, bool at3, bool at4, bool at5) {
-  if (at1) SendKeyword(u"z1");
-  if (at2) SendKeyword(u"z2");
-  if (at3) SendKeyword(u"z3");
-  if (at4 && !at5) SendKeyword(u"z4");
-  if (at5) SendKeyword(u"z5");
+  Guarded(*this, [&] {
+    if (at1) SendKeyword(u"z1");
+    if (at2) SendKeyword(u"z2");
+    if (at3) SendKeyword(u"z3");
+    if (at4 && !at5) SendKeyword(u"z4");
+    if (at5) SendKeyword(u"z5");
+  });
 }
 
 void TJGdata::S_Attr(int32_t at1, int32_t at2, int32_t at3, int32_t at4, int32_t at5) {
@@ -259,7 +297,13 @@ int32_t TJGdata::GetColorDisp(int32_t col) {
 
 std::u16string TJGdata::SentLine(int32_t i) const {
   if (i < 0 || i >= t_MemN) return {};
-  return t_Mem[static_cast<size_t>(i)];
+  try {
+    return t_Mem[static_cast<size_t>(i)];
+  } catch (const std::bad_alloc&) {
+    return {};
+  } catch (const std::length_error&) {
+    return {};
+  }
 }
 
 // The host's file is replaced only by a complete new one: on any failure it keeps what the host
@@ -270,6 +314,10 @@ bool TJGdata::SaveTempFile(const std::u16string& fn) {
 }
 
 bool TJGdata::SaveTempFile(const std::u16string& fn, FileResult& result) {
+  if (t_Refused) {
+    result = FileResult::OutOfMemory();
+    return false;
+  }
   try {
     if (t_MemN <= 0) {
       const std::u16string quit(u"hq");

@@ -43,8 +43,11 @@ std::u16string LineBuffer::operator[](size_t i) const {
       std::string_view(bytes_.data() + BeginOf(i), EndOf(i) - BeginOf(i)));
 }
 
+// Room for the ends of all n lines is made at once, so that writing them up to n takes no more
+// memory for their ends; a refusal throws with nothing changed.
 void LineBuffer::resize(size_t n) {
   if (n < ends_.size()) ends_.resize(n);
+  if (n > ends_.capacity()) ends_.reserve(std::max(n, 2 * ends_.capacity()));
   size_ = n;
 }
 

@@ -53,7 +53,7 @@ class LineBuffer {
     return std::string_view(bytes_.data() + begin, last == first ? 0 : EndOf(last - 1) + 2 - begin);
   }
 
-  // Keeps the first n lines, or adds empty lines up to n.
+  // Keeps the first n lines, or adds empty lines up to n, with room for the ends of n lines.
   void resize(size_t n);
   // No lines, the storage kept for the next ones.
   void clear() { resize(0); }

@@ -34,6 +34,39 @@ size_t AfterByteLineEnd(std::string_view bytes, size_t end) {
   return AfterLineEnd(end, bytes.size(), [bytes](size_t i) { return char16_t(bytes[i]); });
 }
 
+// Counts the line ends among `units`, CR LF as one; `afterCR` carries a CR at the end of one run
+// of units over to the next.
+template <class Units>
+size_t CountLineEnds(const Units& units, bool& afterCR) {
+  size_t n = 0;
+  for (const auto c : units) {
+    if (c == '\n') {
+      if (!afterCR) ++n;
+      afterCR = false;
+    } else {
+      afterCR = c == '\r';
+      if (afterCR) ++n;
+    }
+  }
+  return n;
+}
+
+// The line, counted from 1, that holds byte `at` of the bytes `read` gives from `from` on; 0 when
+// reading them fails.
+size_t LineOfByte(const ReadBytesAt& read, size_t from, size_t at) {
+  constexpr size_t kChunk = size_t{1} << 16;
+  std::string chunk(kChunk, '\0');
+  size_t line = 1;
+  bool afterCR = false;
+  while (from < at) {
+    const std::optional<size_t> n = read(from, chunk.data(), std::min(kChunk, at - from));
+    if (!n || *n == 0) return 0;
+    line += CountLineEnds(std::string_view(chunk.data(), *n), afterCR);
+    from += *n;
+  }
+  return line;
+}
+
 }  // namespace
 
 char16_t TextLines::UnitAt(size_t i) const {
@@ -49,6 +82,8 @@ void TextLines::Reset() {
   base_ = 0;
   pos_ = 0;
   lineBound_ = 0;
+  rejectedAt_ = 0;
+  rejectedLine_ = 0;
   read_ = nullptr;
   decoded_.clear();
   tails_.clear();
@@ -73,9 +108,20 @@ size_t TextLines::TakeMark(std::string_view bytes) {
 }
 
 bool TextLines::OpenUtf16(std::string_view bytes) {
-  // An odd byte fails the file even after a NUL; unpaired surrogates are kept as they are.
-  if (bytes.size() % 2 != 0) return false;
+  // An odd byte fails the file even after a NUL, on the last line; unpaired surrogates are kept
+  // as they are.
   body_ = bytes;
+  if (bytes.size() % 2 != 0) {
+    bool afterCR = false;
+    size_t ends = 0;
+    for (size_t i = 0; i < bytes.size() / 2; ++i) {
+      const char16_t unit = UnitAt(i);
+      ends += CountLineEnds(std::u16string_view(&unit, 1), afterCR);
+    }
+    rejectedLine_ = ends + 1;
+    body_ = {};
+    return false;
+  }
   const size_t units = bytes.size() / 2;
   size_t i = 0;
   size_t lineEnds = 0;
@@ -111,7 +157,10 @@ bool TextLines::CheckLines(std::string_view& bytes, size_t base, size_t total, s
       }
       const std::optional<std::u16string> tail =
           DecodeLine(bytes.substr(start, end - start), encoding_);
-      if (!tail) return false;
+      if (!tail) {
+        rejectedAt_ = base + start;
+        return false;
+      }
       KeepTail(base + start, *tail, total);
       checkedEnd = AfterByteLineEnd(bytes, end);
       lineEnds += checkedEnd - end;
@@ -122,7 +171,10 @@ bool TextLines::CheckLines(std::string_view& bytes, size_t base, size_t total, s
   if (nul != std::string_view::npos) bytes = bytes.substr(0, nul);
   for (size_t start = 0; start < bytes.size();) {
     const size_t end = LineEnd(bytes, start).end;
-    if (!DecodeLine(bytes.substr(start, end - start), encoding_)) return false;
+    if (!DecodeLine(bytes.substr(start, end - start), encoding_)) {
+      rejectedAt_ = base + start;
+      return false;
+    }
     start = AfterByteLineEnd(bytes, end);
     ++lineEnds;
   }
@@ -134,7 +186,11 @@ bool TextLines::Open(std::string_view bytes) {
   bytes.remove_prefix(TakeMark(bytes));
   if (IsUtf16()) return OpenUtf16(bytes);
   size_t lineEnds = 0;
-  if (!CheckLines(bytes, 0, bytes.size(), lineEnds)) return false;
+  if (!CheckLines(bytes, 0, bytes.size(), lineEnds)) {
+    bool afterCR = false;
+    rejectedLine_ = CountLineEnds(bytes.substr(0, rejectedAt_), afterCR) + 1;
+    return false;
+  }
   body_ = bytes;
   lineBound_ = lineEnds + 1;
   return true;
@@ -207,6 +263,8 @@ bool TextLines::Open(const ReadBytesAt& read, size_t size, size_t pieceBytes) {
     const size_t pieceSize = bytes.size();
     if (!CheckLines(bytes, start, size, lineEnds)) {
       read_ = nullptr;
+      // The pieces before are gone: their lines are counted again from the file.
+      rejectedLine_ = LineOfByte(read, mark, rejectedAt_);
       return false;
     }
     if (bytes.size() < pieceSize) textEnd_ = start + bytes.size();

@@ -47,6 +47,10 @@ class TextLines {
   static constexpr size_t kPieceBytes = detail::kLargePageBytes;
   bool Open(const ReadBytesAt& read, size_t size, size_t pieceBytes = kPieceBytes);
   TextEncoding Encoding() const { return encoding_; }
+  // After Open has failed because the encoding rejects a byte, the line that holds it, counted
+  // from 1 (the last line for a UTF-16 file of an odd number of bytes); 0 after any other
+  // failure.
+  size_t RejectedLine() const { return rejectedLine_; }
   // At least the number of lines, counted while Open checks the bytes, for reserving room before
   // reading them.
   size_t LineCountBound() const { return lineBound_; }
@@ -98,6 +102,8 @@ class TextLines {
   // read into it before it is looked at.
   detail::LargePageBytes piece_;
   size_t lineBound_ = 0;
+  size_t rejectedAt_ = 0;    // where CheckLines met a byte the encoding rejects
+  size_t rejectedLine_ = 0;  // the line of that byte, from 1
   TextEncoding encoding_ = TextEncoding::Ansi;
   bool asciiIsIdentity_ = false;
   std::u16string buffer_;

@@ -32,8 +32,8 @@ inline Lines SentLines(const TJGdata& d, int32_t from = 0) {
   return out;
 }
 
-// The first invariant of the drawing state that does not hold, or "" when all do: every array is
-// its count rounded up to whole thousands, EntN is the sum of the counts, the order list names
+// The first invariant of the drawing state that does not hold, or "" when all do: every array's
+// size() is its count, EntN is the sum of the counts, the order list names
 // each record once in the order of storing, and the current layer group, layer, "cc" code and
 // the fixed-length arrays stay within their ranges.
 inline std::string StateFault(const TJGdata& d) {
@@ -45,15 +45,13 @@ inline std::string StateFault(const TJGdata& d) {
     sum += count;
     if (!fault.empty()) return;
     if (count < 0) fault = std::string(name) + " has a negative count";
-    if (records.size() != (static_cast<size_t>(count) + 999) / 1000 * 1000) {
-      fault = std::string(name) + "'s length is not its count rounded up to whole thousands";
+    if (records.size() != static_cast<size_t>(count)) {
+      fault = std::string(name) + "'s size() is not its count";
     }
   });
   if (!fault.empty()) return fault;
   if (d.EntN != sum) return "EntN is not the sum of the counts";
-  if (d.EntNo.size() != (static_cast<size_t>(d.EntN) + 999) / 1000 * 1000) {
-    return "EntNo's length is not EntN rounded up to whole thousands";
-  }
+  if (d.EntNo.size() != static_cast<size_t>(d.EntN)) return "EntNo's size() is not EntN";
   int32_t next[16] = {};
   for (int32_t i = 0; i < d.EntN; ++i) {
     const TJwwEntNo& e = d.EntNo[static_cast<size_t>(i)];

@@ -1,6 +1,7 @@
 // The outcome of reading or writing a file: done, or why not in a few words for a message.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <utility>
 
@@ -35,10 +36,24 @@ struct FileResult {
     r.notRegular = true;
     return r;
   }
-  static FileResult NotText() {
-    FileResult r = Failed(u"its bytes are not text in its encoding");
+  // Bytes its encoding rejects: "its line N is not text in its encoding", the first such line
+  // counted from 1, or "its bytes are not text in its encoding" when the line is not known (0).
+  static FileResult NotText(size_t line = 0) {
+    FileResult r =
+        Failed(line == 0 ? std::u16string(u"its bytes are not text in its encoding")
+                         : u"its line " + LineNumber(line) + u" is not text in its encoding");
     r.notText = true;
     return r;
+  }
+
+ private:
+  static std::u16string LineNumber(size_t n) {
+    std::u16string digits;
+    do {
+      digits.insert(digits.begin(), static_cast<char16_t>(u'0' + n % 10));
+      n /= 10;
+    } while (n != 0);
+    return digits;
   }
 };
 

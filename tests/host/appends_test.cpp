@@ -256,12 +256,13 @@ TEST(Appends, AttributeBitsAndPointNumberStayForEveryAppend) {
   EXPECT_EQ(d.EntLine[1].att.IPNo, 2);
 }
 
-TEST(Appends, GrowInBlocksOfAThousand) {
+TEST(Appends, GrowTheirRoomFromABlockOfAThousand) {
   TJGdata d;
   for (int k = 0; k < 1000; ++k) d.A_Ten(k, 0);
   EXPECT_EQ(d.EntPnt.size(), 1000u);
+  EXPECT_EQ(d.EntPnt.capacity(), 1000u);
   d.A_Ten(0, 0);
-  EXPECT_EQ(d.EntPnt.size(), 2000u);
+  EXPECT_EQ(d.EntPnt.size(), 1001u);
   EXPECT_EQ(d.EntN, 1001);
   EXPECT_EQ(d.EntNo[1000].no, 1000);
 }

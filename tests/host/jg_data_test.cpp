@@ -123,23 +123,25 @@ TEST(TJGdataTest, DataInitRestoresDefaultsButLeavesRgb) {
   EXPECT_EQ(d.RGB[3], 99);
 }
 
-TEST(TJGdataTest, DataFreeReleasesArraysAndKeepsCounts) {
+TEST(TJGdataTest, DataFreeReleasesArraysWithTheirCounts) {
   TJGdata d;
-  d.SetEntNo(kEntLine, 0);
-  d.EntLineN = 1;
-  d.EntLine.resize(1000);
+  d.A_Line(0, 0, 1, 0);
+  d.A_Ten(1, 1);
+  d.SendMem(u"hd");
   d.DataFree();
-  EXPECT_EQ(d.EntN, 1);
-  EXPECT_EQ(d.EntLineN, 1);
+  EXPECT_EQ(d.EntN, 0);
+  EXPECT_EQ(d.EntLineN, 0);
+  EXPECT_EQ(d.EntPntN, 0);
+  EXPECT_EQ(d.SentLineN(), 0);
+  EXPECT_TRUE(d.EntLine.empty());
   EXPECT_EQ(d.EntNo.capacity(), 0u);
   EXPECT_EQ(d.EntLine.capacity(), 0u);
   EXPECT_EQ(d.IPoints.capacity(), 0u);
   EXPECT_EQ(d.LayName.capacity(), 0u);
 }
 
-// DataFree keeps the counts while it empties the arrays; a record stored after it, by the reader
-// or by an append, must grow its array to the count's block instead of writing past its end.
-TEST(TJGdataTest, StoringAfterDataFreeGrowsTheEmptiedArray) {
+// A record stored after DataFree, by the reader or by an append, is the first of its array again.
+TEST(TJGdataTest, StoringAfterDataFreeStartsTheArraysAgain) {
   const struct {
     const char* name;
     void (*store)(TJGdata&);
@@ -152,26 +154,30 @@ TEST(TJGdataTest, StoringAfterDataFreeGrowsTheEmptiedArray) {
     TJGdata d;
     for (int i = 0; i < 5; ++i) d.A_Line(0, 0, 2, 2);
     d.DataFree();
-    ASSERT_EQ(d.EntLineN, 5);
     c.store(d);
-    ASSERT_EQ(d.EntLineN, 6);
-    EXPECT_EQ(d.EntLine.size(), 1000u);
-    EXPECT_EQ(d.EntNo.size(), 1000u);
-    EXPECT_EQ(d.EntLine[5].x2, 1.0);
+    ASSERT_EQ(d.EntLineN, 1);
+    EXPECT_EQ(d.EntLine.size(), 1u);
+    EXPECT_EQ(d.EntNo.size(), 1u);
+    EXPECT_EQ(d.EntLine[0].x2, 1.0);
   }
 }
 
-TEST(TJGdataTest, SetEntNoGrowsInStepsOfThousand) {
+// The size is the count; the first block of room holds 1000 entries, and a larger list takes
+// what its allocator deems worth taking.
+TEST(TJGdataTest, SetEntNoGrowsItsRoomInBlocks) {
   struct {
     int entries;
-    size_t expectedLength;
-  } cases[] = {{1, 1000}, {999, 1000}, {1000, 1000}, {1001, 2000}, {2000, 2000}, {2001, 3000}};
+    size_t expectedRoom;  // 0: any room that holds them
+  } cases[] = {{1, 1000}, {999, 1000}, {1000, 1000}, {1001, 0}, {2000, 0}, {2001, 0}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.entries);
     TJGdata d;
     for (int i = 0; i < c.entries; ++i) d.SetEntNo(1 + i % 15, i);
     EXPECT_EQ(d.EntN, c.entries);
-    EXPECT_EQ(d.EntNo.size(), c.expectedLength);
+    EXPECT_EQ(d.EntNo.size(), static_cast<size_t>(c.entries));
+    if (c.expectedRoom != 0) {
+      EXPECT_EQ(d.EntNo.capacity(), c.expectedRoom);
+    }
     EXPECT_EQ(d.EntNo[c.entries - 1].yn, 1 + (c.entries - 1) % 15);
     EXPECT_EQ(d.EntNo[c.entries - 1].no, c.entries - 1);
     EXPECT_EQ(d.EntNo[0].yn, 1);

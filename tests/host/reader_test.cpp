@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <functional>
@@ -773,21 +774,21 @@ TEST(ReaderTest, DimensionWithoutLineTakesTheDefaultLine) {
 
 // --- Growth.
 
-TEST(ReaderTest, ArraysGrowInStepsOfThousand) {
+TEST(ReaderTest, ArraysAreAsLongAsTheirCounts) {
   struct {
     int lines;
-    size_t expectedLength;
-  } cases[] = {{1000, 1000}, {1001, 2000}};
+  } cases[] = {{1000}, {1001}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.lines);
     TJGdata d;
     for (int i = 0; i < c.lines; ++i) ParseTempLine(d, u"0 0 1 1");
     ParseTempLine(d, u"ci 0 0 1");
     EXPECT_EQ(d.EntLineN, c.lines);
-    EXPECT_EQ(d.EntLine.size(), c.expectedLength);
-    EXPECT_EQ(d.EntCirc.size(), 1000u);
+    EXPECT_EQ(d.EntLine.size(), static_cast<size_t>(c.lines));
+    EXPECT_EQ(d.EntCirc.size(), 1u);
+    EXPECT_EQ(d.EntCirc.capacity(), 1000u);
     EXPECT_EQ(d.EntN, c.lines + 1);
-    EXPECT_EQ(d.EntNo.size(), c.lines + 1 > 1000 ? 2000u : 1000u);
+    EXPECT_EQ(d.EntNo.size(), static_cast<size_t>(c.lines) + 1);
     EXPECT_EQ(d.EntNo[c.lines].yn, kEntCirc);
     EXPECT_EQ(d.EntNo[c.lines].no, 0);
     ExpectConsistent(d);
@@ -904,6 +905,41 @@ TEST(ReaderTest, RejectedUtf8StoresNothing) {
   EXPECT_EQ(d.EntN, 0);
 }
 
+// The reason names the first line that holds a byte its encoding rejects, counted from 1 with CR
+// LF, CR and LF each ending a line.
+TEST(ReaderTest, RejectedBytesNameTheirLine) {
+  struct {
+    const char* name;
+    std::string bytes;
+    std::u16string reason;
+  } cases[] = {
+      {"UTF-8, first line", "\xEF\xBB\xBF\xE3\x81\r\n0 0 1 1\r\n",
+       u"its line 1 is not text in its encoding"},
+      {"UTF-8, after every kind of line end",
+       "\xEF\xBB\xBF"
+       "a\r\nb\rc\nd\r\n\r\n\xE3\x81 x\r\n",
+       u"its line 6 is not text in its encoding"},
+      {"UTF-8, a good line of text before", "\xEF\xBB\xBF\xE3\x81\x82\r\n\xFF\r\n",
+       u"its line 2 is not text in its encoding"},
+      {"UTF-16, an odd byte at the end",
+       std::string("\xFF\xFE"
+                   "a\0\r\0\n\0b\0\n\0c\0x",
+                   15),
+       u"its line 3 is not text in its encoding"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::ScratchDir dir;
+    const std::u16string path = dir.Path(u"JWC_TEMP.TXT");
+    test::WriteBytes(path, c.bytes);
+    TJGdata d;
+    FileResult result;
+    EXPECT_FALSE(d.OpenTempFile(path, result));
+    EXPECT_TRUE(result.notText);
+    EXPECT_EQ(result.reason, c.reason);
+  }
+}
+
 // A file larger than the pieces it is read in reads as its bytes parsed at once, and a byte its
 // encoding rejects in the last piece still stores nothing.
 TEST(ReaderTest, AFileOfManyPiecesReadsAsItsBytes) {
@@ -940,7 +976,9 @@ TEST(ReaderTest, AFileOfManyPiecesReadsAsItsBytes) {
   TJGdata rejected;
   FileResult result;
   EXPECT_FALSE(rejected.OpenTempFile(path, result));
-  EXPECT_EQ(result.reason, u"its bytes are not text in its encoding");
+  const std::string line = std::to_string(std::count(file.begin(), file.end(), '\n') + 1);
+  EXPECT_EQ(result.reason, u"its line " + std::u16string(line.begin(), line.end()) +
+                               u" is not text in its encoding");
   EXPECT_EQ(rejected.EntN, 0);
   EXPECT_EQ(rejected.EntTextN, 0);
 }
@@ -952,13 +990,42 @@ TEST(ReaderTest, NulEndsTheText) {
   EXPECT_EQ(d.EntLine[0].x2, 1.0);
 }
 
-TEST(ReaderTest, SecondOpenAddsToWhatIsStored) {
-  TJGdata d;
-  EXPECT_TRUE(d.OpenTempFile(DataPath("reader/groups.txt")));
-  const int first = d.EntLineN;
-  EXPECT_TRUE(d.OpenTempFile(DataPath("reader/groups.txt")));
-  EXPECT_EQ(d.EntLineN, 2 * first);
-  ExpectConsistent(d);
+// A second read starts afresh: nothing of the first file, of the appends or of what was sent is
+// kept, and a failed second read leaves the defaults.
+TEST(ReaderTest, ASecondOpenStartsAfresh) {
+  struct {
+    const char* name;
+    std::string second;  // empty: the first file again
+    bool read;
+  } cases[] = {
+      {"the same file again", "", true},
+      {"another file", "hs 2 2 2 2 2 2 2 2 2 2 2 2 2 2 2 2\r\n0 0 5 5\r\n", true},
+      {"a file its encoding rejects", "\xEF\xBB\xBF\xE3\x81\r\n", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::ScratchDir dir;
+    const std::u16string path = dir.Path(u"JWC_TEMP.TXT");
+    TJGdata d;
+    ASSERT_TRUE(d.OpenTempFile(DataPath("reader/groups.txt")));
+    ASSERT_EQ(d.EntLineN, 8);
+    d.Zusun = true;
+    d.A_Ten(1, 1);
+    d.SendMem(u"hd");
+    std::u16string second = DataPath("reader/groups.txt");
+    if (!c.second.empty()) {
+      test::WriteBytes(path, c.second);
+      second = path;
+    }
+    EXPECT_EQ(d.OpenTempFile(second), c.read);
+    TJGdata fresh;
+    EXPECT_EQ(fresh.OpenTempFile(second), c.read);
+    EXPECT_EQ(DumpJson(d), DumpJson(fresh));
+    EXPECT_EQ(d.EntLine.size(), static_cast<size_t>(fresh.EntLineN));
+    EXPECT_FALSE(d.Zusun);
+    EXPECT_EQ(d.SentLineN(), 0);
+    ExpectConsistent(d);
+  }
 }
 
 TEST(ReaderTest, GroupsFixture) {

@@ -510,9 +510,11 @@ RoundTrip CheckRoundTrip(const Lines& corpus, bool utf8) {
   EXPECT_TRUE(saved.has_value());
   if (saved) result.savedLines = saved->lines;
 
+  // The host reads the answer with its own style table in force; a read of the file itself would
+  // start afresh, so the answer's bytes are parsed after the table.
   TJGdata second;
   for (const std::u16string& line : kStyleTable) ParseTempLine(second, line);
-  second.OpenTempFile(path);
+  EXPECT_TRUE(ParseTempText(second, result.savedBytes));
   EXPECT_EQ(second.MojiCode, utf8);
   EXPECT_TRUE(second.Zusun);
 
