@@ -26,6 +26,7 @@ import re
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from check_runner import run  # noqa: E402
 from public_names import guide_names  # noqa: E402
 
 FENCE = re.compile(r"(?:<!-- library-program: (\S+) -->\n)?```([a-z+]*)\n(.*?)```", re.S)
@@ -143,20 +144,10 @@ def offset_batch(path):
 
 
 def main(argv):
-    checks = {"guide": (guide, 2), "uses-every-name": (uses_every_name, 2),
-              "records": (records, None), "offset-answer": (offset_answer, 1),
-              "offset-batch": (offset_batch, 1)}
-    if len(argv) < 2 or argv[1] not in checks:
-        print(__doc__, file=sys.stderr)
-        return 64
-    check, count = checks[argv[1]]
-    if (count is not None and len(argv) != 2 + count) or (count is None and len(argv) < 5):
-        print(__doc__, file=sys.stderr)
-        return 64
-    errors = check(*argv[2:])
-    for e in errors:
-        print("  " + e)
-    return 1 if errors else 0
+    checks = {"guide": (guide, 2, 2), "uses-every-name": (uses_every_name, 2, 2),
+              "records": (records, 3, None), "offset-answer": (offset_answer, 1, 1),
+              "offset-batch": (offset_batch, 1, 1)}
+    return run(checks, argv, __doc__)
 
 
 if __name__ == "__main__":
