@@ -109,8 +109,8 @@ Phases Answer(const fs::path& in, const fs::path& out, int32_t groups) {
   p.read = SecondsSince(start);
   p.faults[0] = faultsSince();
   if (groups > 0) {
-    for (int32_t i = 0; i < d.EntLineN; ++i)
-      d.EntLine[static_cast<size_t>(i)].CrvNo = i % groups + 1;
+    int32_t i = 0;
+    for (dimline::TJwwEntLine& line : d.EntLine) line.CrvNo = i++ % groups + 1;
   }
   start = Clock::now();
   d.S_Init();

@@ -115,6 +115,20 @@ every_name_runs() {
   }
 }
 
+# tests/package/traps: a first program's checks, each printed; every one must hold.
+traps_hold() {
+  local runner=$1 program=$2 dir=$3 status=0
+  mkdir -p "$dir"
+  (cd "$dir" && timeout 120 $runner "$program" . </dev/null >out.txt) || status=$?
+  local printed
+  printed="$(tr -d '\r' <"$dir/out.txt")"
+  if [[ $status != 0 || -z "$printed" ]] || grep -qv '^ok: ' <<<"$printed"; then
+    echo "  exit status $status"
+    grep -v '^ok: ' <<<"$printed" | sed 's/^/  /'
+    return 1
+  fi
+}
+
 # No test hook of the reader, nor the library's access to its own buffer, in a program built on
 # the package.
 no_test_hook_in() {
@@ -234,6 +248,8 @@ check "every_name builds against the package with -Wall -Wextra -Werror -pedanti
 check "it copies the lines out, reads style No3 and reads back the lines it sent" \
   every_name_runs "" "$work/every_name/every_name" "$work/every_name-run"
 check "nm of every_name shows no test hook" no_test_hook_in nm "$work/every_name/every_name"
+check "traps: arrays as long as their counts, the replace recipe's count, no NaN sent, a second read afresh, refused memory ends in a failed save" \
+  traps_hold "" "$work/every_name/traps" "$work/traps-run"
 # A portable build's package passes its build-only definition to no consumer.
 portable_exports_no_definition() {
   cmake --preset portable >"$work/configure-portable.log" || return 1
@@ -331,6 +347,9 @@ if [[ "${DIMLINE_LIBRARY_WIN64:-1}" != 0 ]]; then
     -DCMAKE_TOOLCHAIN_FILE="$toolchain"
   check "nm of every_name.exe shows no test hook" \
     no_test_hook_in x86_64-w64-mingw32-nm "$work/every_name-win/every_name.exe"
+  check "traps.exe under Wine: every check holds as natively" \
+    traps_hold "bash $root/scripts/wine-run.sh" "$work/every_name-win/traps.exe" \
+    "$work/traps-run-win"
   build_guide "$work/guide-build-win" "$win" win64 -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
     -DCMAKE_EXE_LINKER_FLAGS=-static
   for i in "${!guide_runs[@]}"; do

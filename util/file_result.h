@@ -7,6 +7,18 @@
 
 namespace dimline {
 
+namespace detail {
+// The decimal digits of n.
+inline std::u16string DecimalText(size_t n) {
+  std::u16string digits;
+  do {
+    digits.insert(digits.begin(), static_cast<char16_t>(u'0' + n % 10));
+    n /= 10;
+  } while (n != 0);
+  return digits;
+}
+}  // namespace detail
+
 struct FileResult {
   bool ok = true;
   bool missing = false;      // the file or its folder does not exist
@@ -39,21 +51,11 @@ struct FileResult {
   // Bytes its encoding rejects: "its line N is not text in its encoding", the first such line
   // counted from 1, or "its bytes are not text in its encoding" when the line is not known (0).
   static FileResult NotText(size_t line = 0) {
-    FileResult r =
-        Failed(line == 0 ? std::u16string(u"its bytes are not text in its encoding")
-                         : u"its line " + LineNumber(line) + u" is not text in its encoding");
+    FileResult r = Failed(line == 0 ? std::u16string(u"its bytes are not text in its encoding")
+                                    : u"its line " + detail::DecimalText(line) +
+                                          u" is not text in its encoding");
     r.notText = true;
     return r;
-  }
-
- private:
-  static std::u16string LineNumber(size_t n) {
-    std::u16string digits;
-    do {
-      digits.insert(digits.begin(), static_cast<char16_t>(u'0' + n % 10));
-      n /= 10;
-    } while (n != 0);
-    return digits;
   }
 };
 

@@ -227,8 +227,7 @@ class Builder {
   }
 
   void All() {
-    for (int32_t i = 0; i < d_.EntN && static_cast<size_t>(i) < d_.EntNo.size(); ++i) {
-      const TJwwEntNo e = d_.EntNo[static_cast<size_t>(i)];
+    for (const TJwwEntNo& e : d_.EntNo) {
       VisitEntity(d_, e.yn, e.no, [&](const auto& record) {
         Add(record, SceneSource{e.yn, e.no});
       });

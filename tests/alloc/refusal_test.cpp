@@ -424,39 +424,45 @@ TEST(AllocationRefusal, Jwcdump) {
   ExpectNoFaults(faults);
 }
 
-// A transformation built on the library: reads the selection, answers with a copy of each line
-// shifted by 100 and a comment, and saves the answer over the file. 0 when it was saved, 1 when
-// memory was refused, 2 for any other failure. Reading and saving report a refusal in their
-// result; the drawing state's constructor and the commands allocate as containers do and throw.
-int OffsetCopy(int, char** argv) {
+// A transformation built on the library, run on the file argv[1]: reads the selection, sends
+// what `answer` sends and saves the answer over the file. 0 when it was saved and `answer` found
+// what it expected, 1 when memory was refused, 2 for any other failure. Reading and saving
+// report a refusal in their result; the commands throw nothing (a command that threw would end
+// the child abnormally), a refusal among them is reported by SaveTempFile.
+int Transform(char** argv, bool (*answer)(dimline::TJGdata&)) {
   std::u16string path;
-  std::unique_ptr<dimline::TJGdata> d;
   try {
     path = dimline::Utf8ToUtf16(argv[1]).value_or(u"");
-    d = std::make_unique<dimline::TJGdata>();
   } catch (const std::bad_alloc&) {
     return 1;
   }
+  dimline::TJGdata d;
   dimline::FileResult result;
-  if (!d->OpenTempFile(path, result)) return result.outOfMemory ? 1 : 2;
-  try {
-    d->S_Init();
-    d->SendMem(u"hd");
-    d->S_Comment(u"ずらした写し");
-    for (const dimline::TJwwEntLine& line : d->EntLine) {
-      d->S_Line(line.x1 + 100, line.y1, line.x2 + 100, line.y2);
-    }
-  } catch (const std::bad_alloc&) {
-    return 1;
-  }
-  if (!d->SaveTempFile(path, result)) return result.outOfMemory ? 1 : 2;
-  return 0;
+  if (!d.OpenTempFile(path, result)) return result.outOfMemory ? 1 : 2;
+  d.S_Init();
+  d.SendMem(u"hd");
+  const bool expected = answer(d);
+  if (!d.SaveTempFile(path, result)) return result.outOfMemory ? 1 : 2;
+  return expected ? 0 : 2;
 }
 
-TEST(AllocationRefusal, LibraryConsumerReadsAnswersAndSaves) {
-  Scratch scratch;
+// A copy of each line shifted by 100, and a comment.
+int OffsetCopy(int, char** argv) {
+  return Transform(argv, [](dimline::TJGdata& d) {
+    d.S_Comment(u"ずらした写し");
+    for (const dimline::TJwwEntLine& line : d.EntLine) {
+      d.S_Line(line.x1 + 100, line.y1, line.x2 + 100, line.y2);
+    }
+    return true;
+  });
+}
+
+// A consumer of the library run on an exchange file of `bytes`: status 0 with the whole answer,
+// or status 1 with the file as the host wrote it.
+Case ConsumerCase(const std::string& name, const Entry& entry, const std::string& bytes,
+                  const Scratch& scratch) {
   const std::string file = (scratch.Run() / kExchange).string();
-  Case c{"library consumer", OffsetCopy, {"consumer", file}, {{kExchange, ExampleBytes()}}, {}};
+  Case c{name, entry, {"consumer", file}, {{kExchange, bytes}}, {}};
   c.check = [](const Ended& run, const Reference& ref, const Files& now) {
     if (run.status == 0) {
       return now.at(kExchange) == ref.written.at(kExchange) ? std::string()
@@ -467,6 +473,48 @@ TEST(AllocationRefusal, LibraryConsumerReadsAnswersAndSaves) {
                ? std::string()
                : "status 1 but the file is not as the host wrote it";
   };
+  return c;
+}
+
+TEST(AllocationRefusal, LibraryConsumerReadsAnswersAndSaves) {
+  Scratch scratch;
+  const Case c = ConsumerCase("library consumer", OffsetCopy, ExampleBytes(), scratch);
+  std::vector<std::string> faults;
+  const long long points = RefuseEveryAllocation(c, scratch, faults);
+  PrintPoints(c.name, points);
+  EXPECT_GT(points, 10);
+  ExpectNoFaults(faults);
+}
+
+// The selection replaced by itself, as the replace recipe does: all but its one block is sent.
+int ResendSelection(int, char** argv) {
+  return Transform(
+      argv, [](dimline::TJGdata& d) { return d.S_EntAllp(-1, -1, -1, -1, -1, -1, -1, -1) == 1; });
+}
+
+// A selection of 20000 entities, past the first blocks of every array and the output buffer's
+// first growth: lines in and out of polyline groups, circles, one block and a few texts (each
+// text's words are allocations of their own, every one of which is refused in turn).
+std::string LargeSelection() {
+  std::string file = "hq\r\nlg0\r\nly0\r\nlc1\r\nlt1\r\nBL 5 5 door\r\n";
+  for (int i = 0; i < 20000; ++i) {
+    const std::string n = Decimal(i);
+    if (i % 8 == 0) {
+      file += "pl\r\n" + n + " 0 " + n + " 10\r\n" + n + " 10 " + n + " 20\r\n#\r\n";
+    } else if (i % 8 == 1) {
+      file += "ci " + n + " 0 5\r\n";
+    } else if (i % 2000 == 2) {
+      file += "ch " + n + " 0 1 0 \"\x90\xA1\x96\x40" + n + "\r\n";
+    } else {
+      file += "0 " + n + " 10 " + n + "\r\n";
+    }
+  }
+  return file;
+}
+
+TEST(AllocationRefusal, LibraryConsumerReplacesALargeSelection) {
+  Scratch scratch;
+  const Case c = ConsumerCase("re-sending consumer", ResendSelection, LargeSelection(), scratch);
   std::vector<std::string> faults;
   const long long points = RefuseEveryAllocation(c, scratch, faults);
   PrintPoints(c.name, points);

@@ -434,7 +434,7 @@ TEST(BatchHardening, BadInputNeverReachesTheHostFile) {
        .errors =
            [](const BadInputFiles& f) {
              return u"JWC_TEMP.TXT を読み込めませんので作図出来ません\ndimline: cannot read " +
-                    f.exchange + u": its bytes are not text in its encoding\n";
+                    f.exchange + u": its line 1 is not text in its encoding\n";
            },
        .datAfter = After::Saved},
       {.name = "the settings file is a folder",

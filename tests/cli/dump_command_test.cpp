@@ -85,7 +85,7 @@ TEST(JwcDump, UnreadFilesAreErrorsWithTheirReason) {
       {dir.Path(u"missing.txt"), "", true},
       {dir.Path(u"folder"), "it is a folder", true},
       {unreadable, "", canDenyReading},
-      {DataPath("reader/invalid_cp932.txt"), "its bytes are not text in its encoding",
+      {DataPath("reader/invalid_cp932.txt"), "its line 2 is not text in its encoding",
        AnsiIsCp932()},
   };
   for (const auto& row : cases) {

@@ -147,6 +147,32 @@ TEST(Appends, DegenerateInputsStoreNothing) {
        StoresNothing},
       {"explicit attributes do not store a rejected input",
        [](TJGdata& d) { d.A_Circle(TJwwEntAttr{}, 0, 0, -1); }, StoresNothing},
+      {"line to infinity",
+       [](TJGdata& d) { d.A_Line(0, 0, std::numeric_limits<double>::infinity(), 0); },
+       StoresNothing},
+      {"point not a number",
+       [](TJGdata& d) { d.A_Ten(std::numeric_limits<double>::quiet_NaN(), 0); }, StoresNothing},
+      {"marker of an infinite angle",
+       [](TJGdata& d) { d.A_Mark(0, 0, 1, -std::numeric_limits<double>::infinity(), 1); },
+       StoresNothing},
+      {"arc of an angle not a number",
+       [](TJGdata& d) { d.A_Arc(0, 0, 5, 0, std::numeric_limits<double>::quiet_NaN(), 1, 0); },
+       StoresNothing},
+      {"text from infinity",
+       [](TJGdata& d) { d.A_Text(0, std::numeric_limits<double>::infinity(), 0, 1, 0, u"A"); },
+       StoresNothing},
+      {"dimension measured past the largest double",
+       [](TJGdata& d) { d.A_Dim(-1e308, 0, 1e308, 0, 0, 0, 1, 0, u""); }, StoresNothing},
+      {"four-point solid with a point not a number",
+       [](TJGdata& d) {
+         d.A_Solid4(0, 0, 1, 0, 1, 1, std::numeric_limits<double>::quiet_NaN(), 1);
+       },
+       StoresNothing},
+      {"sc of an infinite radius",
+       [](TJGdata& d) {
+         d.A_SolidC(0, 0, std::numeric_limits<double>::infinity(), 1, 0, 0, 360, 0);
+       },
+       StoresNothing},
   });
 }
 

@@ -76,6 +76,103 @@ TEST(EntityCommands, LinesPointsMarkersCirclesArcs) {
   });
 }
 
+// Every real argument of every entity command, in turn not a number or infinite, sends nothing;
+// the same command with finite values sends its entity.
+TEST(EntityCommands, NonFiniteNumbersSendNothing) {
+  using Reals = std::vector<double>;
+  const struct {
+    const char* name;
+    Reals valid;
+    std::function<void(TJGdata&, const Reals&)> send;
+  } cases[] = {
+      {"line", {0, 0, 1, 1}, [](TJGdata& d, const Reals& v) { d.S_Line(v[0], v[1], v[2], v[3]); }},
+      {"point", {0, 0}, [](TJGdata& d, const Reals& v) { d.S_Ten(v[0], v[1]); }},
+      {"marker",
+       {0, 0, 1, 45},
+       [](TJGdata& d, const Reals& v) { d.S_Mark(v[0], v[1], v[2], v[3], 1); }},
+      {"circle", {0, 0, 5}, [](TJGdata& d, const Reals& v) { d.S_Circle(v[0], v[1], v[2]); }},
+      {"arc",
+       {0, 0, 5, 0, 90, 1, 0},
+       [](TJGdata& d, const Reals& v) { d.S_Arc(v[0], v[1], v[2], v[3], v[4], v[5], v[6]); }},
+      {"text",
+       {0, 0, 1, 0},
+       [](TJGdata& d, const Reals& v) { d.S_Text(0, v[0], v[1], v[2], v[3], u"A"); }},
+      {"dimension",
+       {0, 0, 3, 4, 0, 1, 1, 0},
+       [](TJGdata& d, const Reals& v) {
+         d.S_Dim(v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7], u"");
+       }},
+      {"two-point solid",
+       {0, 0, 1, 1},
+       [](TJGdata& d, const Reals& v) { d.S_Solid2(v[0], v[1], v[2], v[3]); }},
+      {"three-point solid",
+       {0, 0, 1, 0, 0, 1},
+       [](TJGdata& d, const Reals& v) { d.S_Solid3(v[0], v[1], v[2], v[3], v[4], v[5]); }},
+      {"four-point solid",
+       {0, 0, 1, 0, 1, 1, 0, 1},
+       [](TJGdata& d, const Reals& v) {
+         d.S_Solid4(v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7]);
+       }},
+      {"sc solid",
+       {0, 0, 5, 1, 0, 0, 360},
+       [](TJGdata& d, const Reals& v) { d.S_SolidC(v[0], v[1], v[2], v[3], v[4], v[5], v[6], 0); }},
+      {"se solid",
+       {0, 0, 5, 1, 0, 0, 360},
+       [](TJGdata& d, const Reals& v) { d.S_SolidD(v[0], v[1], v[2], v[3], v[4], v[5], v[6], 0); }},
+      {"so solid",
+       {0, 0, 5, 1, 0, 0, 360, 4},
+       [](TJGdata& d, const Reals& v) {
+         d.S_SolidO(v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7]);
+       }},
+      {"sg solid",
+       {0, 0, 5, 1, 0, 0, 360, 4},
+       [](TJGdata& d, const Reals& v) {
+         d.S_SolidG(v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7]);
+       }},
+  };
+  const double kNaN = std::numeric_limits<double>::quiet_NaN();
+  const double kInf = std::numeric_limits<double>::infinity();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TJGdata valid;
+    c.send(valid, c.valid);
+    EXPECT_GT(valid.SentLineN(), 0);
+    for (size_t k = 0; k < c.valid.size(); ++k) {
+      for (double bad : {kNaN, kInf, -kInf}) {
+        SCOPED_TRACE(testing::Message() << "argument " << k << " " << bad);
+        Reals v = c.valid;
+        v[k] = bad;
+        TJGdata d;
+        c.send(d, v);
+        EXPECT_EQ(SentLines(d), Lines{});
+      }
+    }
+  }
+}
+
+// A dimension whose blank text would be a length too large for a double sends nothing, and so do
+// a free text style and an area that are not finite.
+TEST(EntityCommands, NonFiniteLengthsAndHeaderValuesSendNothing) {
+  const double kNaN = std::numeric_limits<double>::quiet_NaN();
+  RunCases({
+      {"a dimension measured past the largest double",
+       [](TJGdata& d) { d.S_Dim(-1e308, 0, 1e308, 0, 0, 0, 1, 0, u""); },
+       {}},
+      {"the same dimension with a text of its own",
+       [](TJGdata& d) { d.S_Dim(-1e308, 0, 1e308, 0, 0, 0, 1, 0, u"L"); },
+       {u"msg", u"-1E308 0 1E308 0", u"cs 0 0 1 0 \"L"}},
+      {"a free style of a height that is not a number",
+       [kNaN](TJGdata& d) { d.S_Mjs(0, 3, kNaN, 0, 2, 0); },
+       {}},
+      {"an area that is not finite",
+       [kNaN](TJGdata& d) {
+         d.AreaX2 = kNaN;
+         d.S_Area();
+       },
+       {}},
+  });
+}
+
 TEST(EntityCommands, Texts) {
   RunCases({
       {"kind 0", [](TJGdata& d) { d.S_Text(0, 10, 20, 10, 0, u"ABC"); }, {u"ch 10 20 10 0 \"ABC"}},
