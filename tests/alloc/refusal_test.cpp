@@ -476,16 +476,6 @@ Case ConsumerCase(const std::string& name, const Entry& entry, const std::string
   return c;
 }
 
-TEST(AllocationRefusal, LibraryConsumerReadsAnswersAndSaves) {
-  Scratch scratch;
-  const Case c = ConsumerCase("library consumer", OffsetCopy, ExampleBytes(), scratch);
-  std::vector<std::string> faults;
-  const long long points = RefuseEveryAllocation(c, scratch, faults);
-  PrintPoints(c.name, points);
-  EXPECT_GT(points, 10);
-  ExpectNoFaults(faults);
-}
-
 // The selection replaced by itself, as the replace recipe does: all but its one block is sent.
 int ResendSelection(int, char** argv) {
   return Transform(
@@ -512,14 +502,20 @@ std::string LargeSelection() {
   return file;
 }
 
-TEST(AllocationRefusal, LibraryConsumerReplacesALargeSelection) {
+TEST(AllocationRefusal, LibraryConsumers) {
   Scratch scratch;
-  const Case c = ConsumerCase("re-sending consumer", ResendSelection, LargeSelection(), scratch);
-  std::vector<std::string> faults;
-  const long long points = RefuseEveryAllocation(c, scratch, faults);
-  PrintPoints(c.name, points);
-  EXPECT_GT(points, 10);
-  ExpectNoFaults(faults);
+  const Case cases[] = {
+      ConsumerCase("library consumer", OffsetCopy, ExampleBytes(), scratch),
+      ConsumerCase("re-sending consumer", ResendSelection, LargeSelection(), scratch),
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::string> faults;
+    const long long points = RefuseEveryAllocation(c, scratch, faults);
+    PrintPoints(c.name, points);
+    EXPECT_GT(points, 10);
+    ExpectNoFaults(faults);
+  }
 }
 
 }  // namespace
