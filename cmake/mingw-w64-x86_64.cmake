@@ -1,5 +1,6 @@
-# Cross build for 64-bit Windows with Debian's mingw-w64 (posix threads variant);
-# the test programs run through Wine.
+# Cross build for 64-bit Windows with Debian's mingw-w64 (posix threads variant). In the source
+# tree the test programs run through Wine; the package installs this file for the projects built
+# on it (lib/cmake/dimline/mingw-w64-x86_64.cmake), which run their programs themselves.
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR x86_64)
 set(CMAKE_C_COMPILER x86_64-w64-mingw32-gcc-posix)
@@ -9,4 +10,6 @@ set(CMAKE_FIND_ROOT_PATH /usr/x86_64-w64-mingw32)
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
-set(CMAKE_CROSSCOMPILING_EMULATOR "${CMAKE_CURRENT_LIST_DIR}/../scripts/wine-run.sh")
+if(EXISTS "${CMAKE_CURRENT_LIST_DIR}/../scripts/wine-run.sh")
+  set(CMAKE_CROSSCOMPILING_EMULATOR "${CMAKE_CURRENT_LIST_DIR}/../scripts/wine-run.sh")
+endif()

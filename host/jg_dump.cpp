@@ -206,9 +206,11 @@ void Member(Json& j, std::string_view key, const T& v) {
   Value(j, v);
 }
 
-// Only the valid records, elements 0 to count - 1, one per line.
+// The kind's count under its field's name (EntLineN for EntLine), then only the valid records,
+// elements 0 to count - 1, one per line.
 template <class Record>
 void Records(Json& j, std::string_view key, int32_t count, const EntityArray<Record>& records) {
+  Member(j, std::string(key) + "N", count);
   j.Key(key);
   j.Open('[');
   for (int32_t i = 0; i < count && static_cast<size_t>(i) < records.size(); ++i) {

@@ -1,6 +1,6 @@
 // The drawing state as JSON, for people who write external transformations and want to see what
-// the host sent: every field of TJGdata under its own name, the valid entities of each kind, one
-// record per line. jwcdump (cli/dump_command.h) prints it.
+// the host sent: every field of TJGdata under its own name, each kind's count (EntLineN ...) and
+// its valid entities, one record per line. jwcdump (cli/dump_command.h) prints it.
 #pragma once
 
 #include <string>

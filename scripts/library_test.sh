@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # Tests the exchange library as an author of another external transformation meets it: installs
 # the package of the release build into a scratch prefix, checks that its headers declare exactly
-# the names docs/library.md lists, builds examples/offset_copy, the program of docs/library.md and
+# the names docs/library.md lists and that its reference names every public command and record
+# field, builds examples/offset_copy, the programs and snippets of docs/library.md and
 # tests/package (every listed name, the strictest warnings) against it as projects of their own,
-# runs them on host's files and checks their answers with the installed jwcdump; then the same
-# with the package of the win64 build, the programs built with mingw-w64 and run under Wine.
+# runs them on host's files and checks their answers; then the same with the package of the win64
+# build and the toolchain file installed with it, the programs built with mingw-w64 and run under
+# Wine. The checks written in Python are scripts/library_checks.py and scripts/public_names.py.
 # Ends with the line "N passed, N failed"; the exit status is non-zero on failure.
 #
 #   scripts/library_test.sh                           native and win64
@@ -19,20 +21,17 @@ source scripts/lib.sh
 work="$(mktemp -d "${TMPDIR:-/tmp}/dimline-library.XXXXXX")"
 trap 'rm -rf "$work"' EXIT
 
-# The program of docs/library.md: each fenced block after a line "<!-- library-program: NAME -->"
-# is the file NAME.
-mkdir -p "$work/doc-program"
-python3 - "$root/docs/library.md" "$work/doc-program" <<'EOF'
-import os, re, sys
-text = open(sys.argv[1], encoding="utf-8").read()
-blocks = re.findall(r"<!-- library-program: (\S+) -->\n```[a-z]*\n(.*?)```", text, re.S)
-for name, body in blocks:
-    open(os.path.join(sys.argv[2], name), "w", encoding="utf-8").write(body)
-EOF
-check "docs/library.md holds the program's CMakeLists.txt and mark_ends.cpp" \
-  test -s "$work/doc-program/CMakeLists.txt" -a -s "$work/doc-program/mark_ends.cpp"
-program_lines="$(grep -cv '^$' "$work/doc-program/mark_ends.cpp")"
-check "the program of docs/library.md is about 30 lines ($program_lines)" \
+checks="$root/scripts/library_checks.py"
+
+# The programs of docs/library.md, each in a folder of its own, and its snippets in
+# guide/snippets.
+guide="$work/guide"
+guide_projects="$(python3 "$checks" guide "$root/docs/library.md" "$guide")" || guide_projects=""
+# shellcheck disable=SC2086
+check "docs/library.md holds its four programs and its snippets" \
+  test "$(echo $guide_projects)" == "mark_ends count_sent move_selection number_points snippets"
+program_lines="$(grep -cv '^$' "$guide/mark_ends/mark_ends.cpp")"
+check "the first program of docs/library.md is about 30 lines ($program_lines)" \
   test "$program_lines" -le 40
 
 # Builds the targets the package holds and installs it: preset, prefix.
@@ -64,7 +63,8 @@ package_is_complete() {
   local missing=0 name
   for name in "lib/$lib" lib/cmake/dimline/dimlineConfig.cmake \
     lib/cmake/dimline/dimlineConfigVersion.cmake lib/cmake/dimline/dimlineTargets.cmake \
-    include/dimline/exchange.h include/dimline/host/jg_data.h include/dimline/host/jww_records.h \
+    lib/cmake/dimline/mingw-w64-x86_64.cmake include/dimline/exchange.h \
+    include/dimline/host/jg_data.h include/dimline/host/jww_records.h \
     include/dimline/util/file_result.h; do
     [[ -f "$prefix/$name" ]] || {
       echo "  missing $name"
@@ -129,25 +129,6 @@ traps_hold() {
   fi
 }
 
-# The consumer uses every name of the guide's list.
-every_name_uses_the_list() {
-  local names missing=0 name
-  names="$(python3 - "$root/docs/library.md" <<'EOF2'
-import re, sys
-text = open(sys.argv[1], encoding="utf-8").read()
-block = re.search(r"<!-- public-names -->(.*?)<!-- /public-names -->", text, re.S).group(1)
-print("\n".join(sorted(set(re.findall(r"`([A-Za-z_][A-Za-z_0-9]*)`", block)))))
-EOF2
-)"
-  for name in $names; do
-    grep -qw "$name" "$root/tests/package/every_name.cpp" || {
-      echo "  every_name.cpp does not use $name"
-      missing=1
-    }
-  done
-  ((missing == 0))
-}
-
 # No test hook of the reader, nor the library's access to its own buffer, in a program built on
 # the package.
 no_test_hook_in() {
@@ -160,10 +141,8 @@ no_test_hook_in() {
   }
 }
 
-# Checks the answer of offset_copy on examples/offset_copy/JWC_TEMP.TXT, read back by jwcdump:
-# the two lines of the polyline, the line and the two texts, moved by 10 mm and 5 mm on paper at
-# 1:100, in the current layer group 0, layer 3, colour 5 and line type 2; the circle is not
-# copied, and the answer adds to the drawing (no "hd") in the host's encoding.
+# Checks the answer of offset_copy on examples/offset_copy/JWC_TEMP.TXT, read back by jwcdump
+# (library_checks.py offset-answer); it adds to the drawing (no "hd") in the host's encoding.
 offset_answer_is_right() {
   local answer=$1 jwcdump=$2
   head -c 2 "$answer" | grep -q '^hd' && {
@@ -174,32 +153,7 @@ offset_answer_is_right() {
     echo "  the answer to a Shift_JIS file is UTF-8"
     return 1
   }
-  "$jwcdump" "$answer" >"$answer.json" || return 1
-  python3 - "$answer.json" <<'EOF'
-import json, sys
-d = json.load(open(sys.argv[1], encoding="utf-8"))
-errors = []
-lines = [(l["x1"], l["y1"], l["x2"], l["y2"]) for l in d["EntLine"]]
-if lines != [(1000, 500, 2000, 500), (2000, 500, 2000, 1000), (1000, 500, 1200, 500)]:
-    errors.append("lines %s" % lines)
-texts = [(t["no"], t["x1"], t["y1"], t["x2"], t["y2"], t["mw"], t["mh"], t["md"], t["st"])
-         for t in d["EntText"]]
-if texts != [(0, 1100, 700, 100, 0, 3, 3, 0.5, "通り芯 A  (仮)"),
-             (2, 1000, 200, 1, 0, 2.5, 2.5, 0, "Ｘ１")]:
-    errors.append("texts %s" % texts)
-for e in d["EntLine"] + d["EntText"]:
-    a = e["att"]
-    if (a["LGrp"], a["Lay"], a["Col"]) != (0, 3, 5):
-        errors.append("attributes %s" % a)
-for e in d["EntLine"]:
-    if e["att"]["Ltp"] != 2:
-        errors.append("line type %s" % e["att"])
-if d["EntN"] != 5:
-    errors.append("%d entities" % d["EntN"])
-for e in errors:
-    print("  " + e)
-sys.exit(1 if errors else 0)
-EOF
+  "$jwcdump" "$answer" >"$answer.json" && python3 "$checks" offset-answer "$answer.json"
 }
 
 # Runs offset_copy in a folder of its own on the host's file: runner ("" natively), program,
@@ -215,65 +169,63 @@ run_offset_copy() {
   tr -d '\r' <"$dir/err" >"$dir/err.txt"
 }
 
-# The batch file as the host reads it: Shift_JIS, CR LF, its directives, then the program's call.
-batch_is_valid() {
-  local file=$1
-  python3 - "$file" <<'EOF'
-import sys
-data = open(sys.argv[1], "rb").read()
-errors = []
-try:
-    text = data.decode("cp932")
-except UnicodeDecodeError:
-    sys.exit("  not Shift_JIS")
-lines = text.split("\r\n")
-if lines[-1] != "" or any("\n" in l or "\r" in l for l in lines):
-    errors.append("not CR LF throughout")
-lines = lines[:-1]
-directives = [l[4:].split(" ")[0] for l in lines if l.startswith("REM #")]
-if directives != ["#jww", "#cd", "#h1", "#hc", "#e"]:
-    errors.append("directives %s" % directives)
-if not lines[0].startswith("REM ") or lines[0].startswith("REM #"):
-    errors.append("no description first")
-if lines[-1] != "offset_copy.exe 10 5":
-    errors.append("last line %r" % lines[-1])
-for e in errors:
-    print("  " + e)
-sys.exit(1 if errors else 0)
-EOF
-}
+# An answer as text, CP932 decoded, each line followed by "|".
+answer_text() { iconv -f CP932 -t UTF-8 "$1" | tr -d '\r' | tr '\n' '|'; }
 
-# Checks the doc program's output and answer on examples/JWC_TEMP.TXT: runner, program, folder.
-doc_program_runs() {
-  local runner=$1 program=$2 dir=$3 jwcdump=$4
+# The guide's programs, each run in a folder of its own on a host's file: program, host's file,
+# what it prints and its answer (answer_text), the lines of each joined by "|", the two parts
+# separated by "=". The answers were read back with jwcdump and jwcview when the table was
+# written.
+selection="$root/tests/data/library/selection.txt"
+# The same selection without the block, with "bz": coordinates in millimetres on paper.
+selection_bz="$root/tests/data/library/selection_bz.txt"
+guide_runs=(
+  "mark_ends|$root/examples/JWC_TEMP.TXT|scale 1:100, lines 1|line 0 0 to 0 5000|=lg0|ly1|lc2|lt1|ci 0 0 100|ci 0 5000 100|"
+  "count_sent|$selection|9 entities|  3 lines|  1 circles|  1 texts|  2 points|  1 blocks|  1 solids of 3|point 1 at 0 2500|point 2 at 3000 0|picked line from 0 0|=hq|"
+  "count_sent|$root/examples/JWC_TEMP.TXT|1 entities|  1 lines|point 1 at 0 2500|point 2 at 3000 0|point 3 at 1500 6000|=hq|"
+  "move_selection|$selection|1 entities cannot be sent back; nothing was moved|=hq|"
+  "move_selection|$root/examples/JWC_TEMP.TXT|1 entities moved|=hd|lg0|ly2|lc1|lt1|z3|1000 0 1000 5000|ly1|"
+  "move_selection|$root/examples/offset_copy/JWC_TEMP.TXT|6 entities moved|=hd|lg0|ly2|lc2|lt1|ci 1500 500 100|cn3|cc0|cn\"\$<ＭＳ ゴシック>|ch 1100 200 100 0 \"通り芯 A  (仮)|ly0|lc3|1000 0 1200 0|cn0 2.5 2.5 0 4|cs 1000 -300 1 0 \"Ｘ１|ly2|lc1|pl|1000 0 2000 0|2000 0 2000 500|#|ly3|"
+  "number_points|$selection|numbered 2 points|=cn3|cn\"\$<ＭＳ ゴシック>|lg2|ly0|ch 150 250 1 0 \"1|lg0|ly2|ch 400 500 1 0 \"2|ly1|"
+  "count_sent|$selection_bz|8 entities, in mm on paper|  3 lines|  1 circles|  1 texts|  2 points|  1 solids of 3|point 1 at 0 2500|point 2 at 3000 0|picked line from 0 0|=hq|"
+  "move_selection|$selection_bz|8 entities moved|=hd|bz|lg0|ly2|lc1|lt1|lw2|z3|10 0 10 5000|lg2|ly0|lc3|ci 510 500 200|cn2|cc0|cn\"\$<ＭＳ ゴシック>|ch 110 100 1 0 \"通り芯 A|pn2|pt 110 200|lg0|ly2|pt 310 400|lc10 255|sl 10 0 110 0 110 100|lc3|pl|10 0 1010 0|1010 0 1010 1000|#|ly1|"
+  "number_points|$selection_bz|numbered 2 points|=bz|cn3|cn\"\$<ＭＳ ゴシック>|lg2|ly0|ch 101 201 1 0 \"1|lg0|ly2|ch 301 401 1 0 \"2|ly1|"
+)
+
+# Runs a guide program as a row of guide_runs says and checks what it prints and answers: runner
+# ("" natively), folder of the built programs, folder of the run, row, and ".exe" for Windows.
+guide_program_runs() {
+  local runner=$1 built=$2 dir=$3 row=$4 exe=${5:-}
+  local program=${row%%|*} rest=${row#*|}
+  local input=${rest%%|*} expected=${rest#*|}
+  local printed_expected=${expected%%=*} answer_expected=${expected#*=}
   mkdir -p "$dir"
-  cp "$root/examples/JWC_TEMP.TXT" "$dir/JWC_TEMP.TXT"
-  (cd "$dir" && timeout 120 $runner "$program" </dev/null >"$dir/out" 2>"$dir/err") || {
+  cp "$input" "$dir/JWC_TEMP.TXT"
+  (cd "$dir" && timeout 120 $runner "$built/$program/$program$exe" </dev/null >"$dir/out" \
+    2>"$dir/err") || {
     echo "  exit status $?"
     cat "$dir/err"
     return 1
   }
-  local printed expected
-  printed="$(tr -d '\r' <"$dir/out")"
-  expected="$(printf 'scale 1:100, lines 1\nline 0 0 to 0 5000')"
-  [[ "$printed" == "$expected" ]] || {
-    echo "  printed: $printed"
-    return 1
-  }
-  local answer
-  answer="$(iconv -f CP932 -t UTF-8 "$dir/JWC_TEMP.TXT" | tr -d '\r' | tr '\n' '|')"
-  [[ "$answer" == "lg0|ly1|lc2|lt1|ci 0 0 100|ci 0 5000 100|" ]] || {
-    echo "  answer: $answer"
-    return 1
-  }
-  "$jwcdump" "$dir/JWC_TEMP.TXT" | python3 -c '
-import json, sys
-d = json.load(sys.stdin)
-circles = [(c["cx"], c["cy"], c["cr"], c["att"]["Lay"], c["att"]["Col"]) for c in d["EntCirc"]]
-if circles != [(0, 0, 100, 1, 2), (0, 5000, 100, 1, 2)]:
-    sys.exit("  jwcdump reads the circles %s" % circles)
-'
+  local printed answer
+  printed="$(tr -d '\r' <"$dir/out" | tr '\n' '|')"
+  answer="$(answer_text "$dir/JWC_TEMP.TXT")"
+  [[ "$printed" == "$printed_expected" ]] || echo "  printed: $printed"
+  [[ "$answer" == "$answer_expected" ]] || echo "  answer: $answer"
+  [[ "$printed" == "$printed_expected" && "$answer" == "$answer_expected" ]]
+}
 
+# Builds the guide's programs and snippets against a prefix, every warning an error, each a check
+# of its own: build root, prefix, the platform's name, further arguments for cmake.
+build_guide() {
+  local builds=$1 prefix=$2 platform=$3 project
+  shift 3
+  mkdir -p "$builds"
+  for project in $guide_projects; do
+    check "docs/library.md's $project builds against the $platform package with every warning" \
+      build_against "$guide/$project" "$builds/$project" "$prefix" \
+      -DCMAKE_CXX_FLAGS="-Wall -Wextra -pedantic" "$@"
+  done
 }
 
 # ---- Native ---------------------------------------------------------------------------------
@@ -287,9 +239,10 @@ check "the native package holds the library, its configuration and its public he
   package_is_complete "$native" libdimline_exchange.a
 jwcdump="$native/bin/jwcdump"
 check "jwcdump is installed beside the library" test -x "$jwcdump"
-check "the installed headers declare in dimline exactly the names docs/library.md lists" \
+check "the installed headers declare exactly the names docs/library.md lists; it names each member" \
   python3 "$root/scripts/public_names.py" "$native" "$root/docs/library.md"
-check "tests/package/every_name.cpp uses every name of that list" every_name_uses_the_list
+check "tests/package/every_name.cpp uses every name of that list" \
+  python3 "$checks" uses-every-name "$root/docs/library.md" "$root/tests/package/every_name.cpp"
 check "every_name builds against the package with -Wall -Wextra -Werror -pedantic" \
   build_against "$root/tests/package" "$work/every_name" "$native"
 check "it copies the lines out, reads style No3 and reads back the lines it sent" \
@@ -310,7 +263,7 @@ check "examples/offset_copy builds against the installed package alone" \
 check "the example's build folder has the batch file beside the program" \
   cmp -s "$work/offset_copy/offset_copy.bat" "$root/examples/offset_copy/offset_copy.bat"
 check "offset_copy.bat is Shift_JIS with CR LF, its directives and the call" \
-  batch_is_valid "$root/examples/offset_copy/offset_copy.bat"
+  python3 "$checks" offset-batch "$root/examples/offset_copy/offset_copy.bat"
 
 run_offset_copy "" "$work/offset_copy/offset_copy" "$work/run" 10 5
 check "offset_copy 10 5 exits 0 and says what it copied" \
@@ -342,20 +295,30 @@ for row in "${refusals[@]}"; do
   rm -rf "$work/refused"
 done
 
-check "the program of docs/library.md builds against the installed package" \
-  build_against "$work/doc-program" "$work/doc-build" "$native"
-check "it prints what it read and answers with a circle at each end" \
-  doc_program_runs "" "$work/doc-build/mark_ends" "$work/doc-run" "$jwcdump"
+build_guide "$work/guide-build" "$native" native
+for i in "${!guide_runs[@]}"; do
+  row=${guide_runs[$i]}
+  input=${row#*|}
+  check "docs/library.md's ${row%%|*} on $(basename "$(dirname "${input%%|*}")")/$(basename "${input%%|*}") prints and answers as the table says" \
+    guide_program_runs "" "$work/guide-build" "$work/guide-run/$i" "$row"
+done
+mark_ends_circles() {
+  "$jwcdump" "$work/guide-run/0/JWC_TEMP.TXT" >"$work/mark_ends.json" &&
+    [[ "$(python3 "$checks" records "$work/mark_ends.json" EntCirc cx cy cr att.Lay att.Col |
+      tr '\n' '|')" == "0 0 100 1 2|0 5000 100 1 2|" ]]
+}
+check "jwcdump reads mark_ends's circles in the current layer and colour" mark_ends_circles
 
 # ---- Windows, under Wine --------------------------------------------------------------------
 
 if [[ "${DIMLINE_LIBRARY_WIN64:-1}" != 0 ]]; then
   win="$work/win64"
-  toolchain="$root/cmake/mingw-w64-x86_64.cmake"
   if ! install_package win64 "$win"; then
     check "the win64 build installs the package" false
     finish
   fi
+  # The toolchain file the guide names, as the package installs it.
+  toolchain="$win/lib/cmake/dimline/mingw-w64-x86_64.cmake"
   check "the win64 package holds the library, its configuration and its public headers" \
     package_is_complete "$win" libdimline_exchange.a
   check "examples/offset_copy builds with mingw-w64 against the win64 package" \
@@ -387,12 +350,16 @@ if [[ "${DIMLINE_LIBRARY_WIN64:-1}" != 0 ]]; then
   check "traps.exe under Wine: every check holds as natively" \
     traps_hold "bash $root/scripts/wine-run.sh" "$work/every_name-win/traps.exe" \
     "$work/traps-run-win"
-  check "the program of docs/library.md builds with mingw-w64 against the win64 package" \
-    build_against "$work/doc-program" "$work/doc-build-win" "$win" \
-    -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_EXE_LINKER_FLAGS=-static
-  check "under Wine it prints what it read and answers as natively" \
-    doc_program_runs "bash $root/scripts/wine-run.sh" "$work/doc-build-win/mark_ends.exe" \
-    "$work/doc-run-win" "$jwcdump"
+  build_guide "$work/guide-build-win" "$win" win64 -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
+    -DCMAKE_EXE_LINKER_FLAGS=-static
+  for i in "${!guide_runs[@]}"; do
+    row=${guide_runs[$i]}
+    check "under Wine docs/library.md's ${row%%|*} (row $i) prints and answers as the table says" \
+      guide_program_runs "bash $root/scripts/wine-run.sh" "$work/guide-build-win" \
+      "$work/guide-run-win/$i" "$row" .exe
+    check "its answer is the native program's, byte for byte" \
+      cmp "$work/guide-run-win/$i/JWC_TEMP.TXT" "$work/guide-run/$i/JWC_TEMP.TXT"
+  done
 fi
 
 finish

@@ -18,6 +18,9 @@ import re
 import struct
 import sys
 
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from check_runner import run  # noqa: E402
+
 
 def crlf(path):
     data = open(path, "rb").read()
@@ -147,16 +150,9 @@ def page(path, gallery):
 
 
 def main(argv):
-    checks = {"crlf": (crlf, 1), "batch": (batch, 2), "batch-hr": (batch_hr, 2), "pe": (pe, 1),
-              "page": (page, 2)}
-    if len(argv) < 2 or argv[1] not in checks or len(argv) != 2 + checks[argv[1]][1]:
-        print(__doc__, file=sys.stderr)
-        return 64
-    check, _ = checks[argv[1]]
-    errors = check(*argv[2:])
-    for e in errors:
-        print("  " + e)
-    return 1 if errors else 0
+    checks = {"crlf": (crlf, 1, 1), "batch": (batch, 2, 2), "batch-hr": (batch_hr, 2, 2),
+              "pe": (pe, 1, 1), "page": (page, 2, 2)}
+    return run(checks, argv, __doc__)
 
 
 if __name__ == "__main__":

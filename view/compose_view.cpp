@@ -2,6 +2,7 @@
 
 #include <iterator>
 #include <utility>
+#include <vector>
 
 #include "view/scene.h"
 #include "view/scene_limits.h"
@@ -13,6 +14,13 @@ namespace {
 template <class T>
 void MoveAppend(std::vector<T>& to, std::vector<T>& from) {
   std::move(from.begin(), from.end(), std::back_inserter(to));
+}
+
+// The numbers an indicated point may have, "hp1" to "hp99".
+std::vector<int32_t> EveryPointNumber() {
+  std::vector<int32_t> numbers;
+  for (int32_t n = 1; n <= 99; ++n) numbers.push_back(n);
+  return numbers;
 }
 
 }  // namespace
@@ -28,7 +36,7 @@ Scene ComposeAnswer(const TJGdata& drawing, const TJGdata* before) {
   Scene scene;
   const SceneSettings settings = SettingsOf(before ? *before : drawing);
   AddEntities(scene, drawing, settings, Tone::Drawn);
-  if (before) AddIndicatedPoints(scene, *before, settings, {2, 3});
+  if (before) AddIndicatedPoints(scene, *before, settings, EveryPointNumber());
   scene.leftOut = LeaveOutUndrawable(scene);
   return scene;
 }

@@ -10,7 +10,7 @@ namespace dimline {
 
 // The scene of `drawing`. With a host file `before`, the host's settings size the drawing, the
 // host's entities lie underneath, in grey when the answer replaces the selection (it begins with
-// "hd"), and the indicated points 2 and 3 show as labelled crosses. What cannot be drawn is left
+// "hd"), and its indicated points show as labelled crosses. What cannot be drawn is left
 // out first (view/scene_limits.h) and counted in the scene's `leftOut`, so that the scale bar
 // and the sheet follow the rest; the bar closes the scene.
 Scene ComposeView(const TJGdata& drawing, const TJGdata* before, bool replacesSelection);

@@ -64,20 +64,24 @@ class Builder {
   Builder(Scene& scene, const TJGdata& d, const SceneSettings& st, Tone tone)
       : scene_(scene), d_(d), st_(st), tone_(tone), paper_(Paper(st)) {}
 
+  // Scene units per unit of a coordinate of layer group g: a file that holds "bz" gives
+  // millimetres on paper, which are `paper_` scene units in every group.
+  double Factor(int32_t g) const { return d_.Zusun ? paper_ : GroupFactor(st_, g); }
+
   void Add(const TJwwEntLine& l, SceneSource src) {
-    const double k = GroupFactor(st_, l.att.LGrp);
+    const double k = Factor(l.att.LGrp);
     scene_.lines.push_back(ScenePolyline{
         {{l.x1 * k, l.y1 * k}, {l.x2 * k, l.y2 * k}}, false, PenOf(l.att, paper_), tone_, src});
   }
 
   void Add(const TJwwEntCircle& c, SceneSource src) {
-    const double k = GroupFactor(st_, c.att.LGrp);
+    const double k = Factor(c.att.LGrp);
     scene_.arcs.push_back(SceneArc{
         {c.cx * k, c.cy * k}, c.cr * k, c.cr * k, 0, 0, 360, PenOf(c.att, paper_), tone_, src});
   }
 
   void Add(const TJwwEntArc& a, SceneSource src) {
-    const double k = GroupFactor(st_, a.att.LGrp);
+    const double k = Factor(a.att.LGrp);
     scene_.arcs.push_back(SceneArc{{a.cx * k, a.cy * k},
                                    a.cr * k,
                                    a.cr * a.he * k,
@@ -90,7 +94,7 @@ class Builder {
   }
 
   void Add(const TJwwEntText& t, SceneSource src) {
-    const double k = GroupFactor(st_, t.att.LGrp);
+    const double k = Factor(t.att.LGrp);
     double w = t.mw, h = t.mh, g = t.md;
     int32_t col = t.att.Col;
     if (const TJwwMojisyu* style = NumberedStyle(st_.Mojisyu, t.cn)) {
@@ -115,7 +119,7 @@ class Builder {
   }
 
   void Add(const TJwwEntPnt& p, SceneSource src) {
-    const double k = GroupFactor(st_, p.att.LGrp);
+    const double k = Factor(p.att.LGrp);
     ScenePolygon dot{{}, PenColor(p.att.Col), tone_, src};
     AppendEllipseArc(dot.points, {p.px * k, p.py * k}, kPointRadius * paper_, kPointRadius * paper_,
                      0, 0, 360);
@@ -123,7 +127,7 @@ class Builder {
   }
 
   void Add(const TJwwEntMark& m, SceneSource src) {
-    const double k = GroupFactor(st_, m.att.LGrp);
+    const double k = Factor(m.att.LGrp);
     SceneMarker marker{{m.px * k, m.py * k},
                        m.ang,
                        MarkerSize(m.bai) * paper_,
@@ -142,7 +146,7 @@ class Builder {
   }
 
   void Add(const TJwwEntBlk& b, SceneSource src) {
-    const double k = GroupFactor(st_, b.att.LGrp);
+    const double k = Factor(b.att.LGrp);
     const ScenePoint p{b.px * k, b.py * k};
     const double r = 1.0 * paper_;
     const ScenePen pen = ThinPen(PenColor(b.att.Col), paper_);
@@ -157,7 +161,7 @@ class Builder {
   }
 
   void Add(const TJwwEntSld2& s, SceneSource src) {
-    const double k = GroupFactor(st_, s.att.LGrp);
+    const double k = Factor(s.att.LGrp);
     const double dx = (s.x2 - s.x1) * k, dy = (s.y2 - s.y1) * k;
     const double n = std::hypot(dx, dy);
     if (n <= kEps) return;
@@ -171,7 +175,7 @@ class Builder {
   }
 
   void Add(const TJwwEntSld3& s, SceneSource src) {
-    const double k = GroupFactor(st_, s.att.LGrp);
+    const double k = Factor(s.att.LGrp);
     scene_.polygons.push_back(
         ScenePolygon{{{s.x1 * k, s.y1 * k}, {s.x2 * k, s.y2 * k}, {s.x3 * k, s.y3 * k}},
                      FillColor(s),
@@ -180,7 +184,7 @@ class Builder {
   }
 
   void Add(const TJwwEntSld4& s, SceneSource src) {
-    const double k = GroupFactor(st_, s.att.LGrp);
+    const double k = Factor(s.att.LGrp);
     scene_.polygons.push_back(ScenePolygon{
         {{s.x1 * k, s.y1 * k}, {s.x2 * k, s.y2 * k}, {s.x3 * k, s.y3 * k}, {s.x4 * k, s.y4 * k}},
         FillColor(s),
@@ -190,7 +194,7 @@ class Builder {
 
   // A sector of the ellipse ("sc" and "se"): centre, arc, back to the centre.
   void Add(const TJwwEntSldC& s, SceneSource src) {
-    const double k = GroupFactor(st_, s.att.LGrp);
+    const double k = Factor(s.att.LGrp);
     const ScenePoint c{s.cx * k, s.cy * k};
     ScenePolygon p{{}, FillColor(s), tone_, src};
     const double sweep = SweepOf(s.da);
@@ -201,7 +205,7 @@ class Builder {
 
   // A part of a ring ("so" and "sg"): the outer arc forward, the inner arc of radius ri back.
   void Add(const TJwwEntSldD& s, SceneSource src) {
-    const double k = GroupFactor(st_, s.att.LGrp);
+    const double k = Factor(s.att.LGrp);
     const ScenePoint c{s.cx * k, s.cy * k};
     ScenePolygon p{{}, FillColor(s), tone_, src};
     const double sweep = SweepOf(s.da);
@@ -256,7 +260,7 @@ void AddEntities(Scene& scene, const TJGdata& d, const SceneSettings& settings, 
 void AddIndicatedPoints(Scene& scene, const TJGdata& d, const SceneSettings& settings,
                         const std::vector<int32_t>& numbers) {
   const double paper = Paper(settings);
-  const double k = GroupFactor(settings, settings.CurLGrp);
+  const double k = d.Zusun ? paper : GroupFactor(settings, settings.CurLGrp);
   const double arm = kCrossArm * paper;
   Builder labels(scene, d, settings, Tone::Guide);
   for (int32_t n : numbers) {

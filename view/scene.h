@@ -5,7 +5,9 @@
 //
 // Coordinates are drawing units of layer group 0: an entity of group g is multiplied by
 // LGrpScale[0] / LGrpScale[g], so that everything lies on one sheet; a length on paper, in
-// millimetres, is LGrpScale[0] scene units. Angles are degrees counter-clockwise, y up.
+// millimetres, is LGrpScale[0] scene units. A file that holds "bz" gives its coordinates in
+// millimetres on paper, so each of them is multiplied by LGrpScale[0]. Angles are degrees
+// counter-clockwise, y up.
 #pragma once
 
 #include <array>
@@ -30,7 +32,8 @@ SceneSettings SettingsOf(const TJGdata& d);
 // Adds every stored entity of `d` in the order stored.
 void AddEntities(Scene& scene, const TJGdata& d, const SceneSettings& settings, Tone tone);
 
-// Adds a labelled cross at each indicated point of `d` whose number is in `numbers`.
+// Adds a labelled cross at each indicated point of `d` whose number is in `numbers`, in the
+// current layer group, or in millimetres on paper when `d` holds "bz".
 void AddIndicatedPoints(Scene& scene, const TJGdata& d, const SceneSettings& settings,
                         const std::vector<int32_t>& numbers);
 

@@ -238,6 +238,68 @@ TEST(ComposeViewTest, HostFileLiesUnderneathInGreyWhenTheAnswerReplacesTheSelect
   }
 }
 
+// The host sends the points a batch file asks for, any of 1 to 99; each shows as a cross with its
+// number, in the order of the numbers.
+TEST(ComposeViewTest, EveryIndicatedPointShowsAsALabelledCross) {
+  TJGdata host;
+  Read(host, {u"hs 1", u"hp5 50 0", u"hp1ln 10 0", u"hp99 0 990", u"hp3- 30 0", u"0 0 0 50"});
+  TJGdata answer;
+  Read(answer, {u"0 0 10 10"});
+  const Scene scene = ComposeView(answer, &host, false);
+  const struct {
+    const char16_t* label;
+    ScenePoint at;
+  } cases[] = {{u"1", {10, 0}}, {u"3", {30, 0}}, {u"5", {50, 0}}, {u"99", {0, 990}}};
+  // The host's line and the answer's, two strokes a cross, the scale bar.
+  ASSERT_EQ(scene.lines.size(), 2 + 2 * std::size(cases) + 1);
+  ASSERT_EQ(scene.texts.size(), std::size(cases) + 1);
+  for (size_t k = 0; k < std::size(cases); ++k) {
+    SCOPED_TRACE(k);
+    EXPECT_EQ(scene.texts[k].text, cases[k].label);
+    const ScenePolyline& stroke = scene.lines[2 + 2 * k];
+    EXPECT_EQ(stroke.tone, Tone::Guide);
+    EXPECT_DOUBLE_EQ((stroke.points[0].x + stroke.points[1].x) / 2, cases[k].at.x);
+    EXPECT_DOUBLE_EQ((stroke.points[0].y + stroke.points[1].y) / 2, cases[k].at.y);
+  }
+}
+
+// With "bz" the host gives coordinates in millimetres on paper: at 1:100 on the sheet of group 0
+// each is 100 scene units, whatever the entity's own group, and so are the indicated points and
+// the radii; sizes on paper (a text's height, the scale bar) stay as they are.
+TEST(ComposeViewTest, AFileWithBzIsDrawnInMillimetresOnPaper) {
+  const std::vector<std::u16string> entities = {kScales, u"lg1",      u"hp2 30 0",      u"0 0 10 0",
+                                                u"lg2",  u"ci 0 0 2", u"ch 0 0 1 0 \"A"};
+  const struct {
+    const char* name;
+    std::vector<std::u16string> first, last;  // lines before and after the entities
+    double x2;                                // of the line 0 0 10 0 in group 1
+    double radius;                            // of the circle of radius 2 in group 2
+    double pointX;                            // of the indicated point 2 at x 30, current group 1
+  } cases[] = {
+      {"drawing units", {}, {}, 20, 1, 60},
+      {"bz first", {u"bz"}, {}, 1000, 200, 3000},
+      {"bz after the entities", {}, {u"bz"}, 1000, 200, 3000},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TJGdata host;
+    Read(host, c.first);
+    Read(host, entities);
+    Read(host, c.last);
+    TJGdata none;
+    const Scene scene = ComposeView(none, &host, false);
+    // The line, the cross of point 2, the scale bar.
+    ASSERT_EQ(scene.lines.size(), 4u);
+    EXPECT_DOUBLE_EQ(scene.lines[0].points[1].x, c.x2);
+    ASSERT_EQ(scene.arcs.size(), 1u);
+    EXPECT_DOUBLE_EQ(scene.arcs[0].rx, c.radius);
+    EXPECT_DOUBLE_EQ((scene.lines[1].points[0].x + scene.lines[1].points[1].x) / 2, c.pointX);
+    ASSERT_EQ(scene.texts.size(), 3u);
+    EXPECT_DOUBLE_EQ(scene.texts[0].height, 300) << "style No1, 3 mm at 1:100";
+    EXPECT_EQ(scene.texts[2].text, u"10 mm on paper, 1:100");
+  }
+}
+
 TEST(ComposeViewTest, WithoutAHostFileTheDrawingUsesItsOwnSettings) {
   TJGdata d;
   Read(d, {u"0 0 10 0"});
