@@ -1,8 +1,9 @@
 // Times the dialog's preview from an option change to the finished panel bitmap: OK's checks, the
 // generation into the drawing state read once and taken back, the answer's bytes, reading them
 // back, the answer's scene over the host's (composed once), and the GDI painting into a memory
-// bitmap of the panel's size. At 96 and 192 dots per inch, on the
-// example and on a selection at an awkward angle with a long value text. Each change switches the
+// bitmap of the panel's size. At 96 and 192 dots per inch, on the example, on a selection at an
+// awkward angle with a long value text, and on a dimension of 300 at 1:100 whose value
+// "300.000mm(typ.)" does not fit and goes beyond either end. Each change switches the
 // start mark between a line arrow and a filled circle; the figures are the median and the slowest
 // of the changes, in milliseconds of wall time. Windows only (GDI); under Wine on Linux.
 //
@@ -76,6 +77,35 @@ OptionControls ExampleOptions() {
   return controls;
 }
 
+// The example with the measured point 300 from the selected line.
+std::string ShortDimension(std::string example) {
+  const std::string_view measured = "hp2 3000 0";
+  const size_t at = example.find(measured);
+  if (at != std::string::npos) example.replace(at, measured.size(), "hp2 300 0");
+  return example;
+}
+
+// A value too long for its dimension, placed beyond the measured point (1) or the selected
+// line (2).
+OptionControls ValueOutside(int32_t valuePlace) {
+  OptionControls controls = ExampleOptions();
+  controls.precision = 3;
+  controls.suffix = u"mm(typ.)";
+  controls.valuePlace = valuePlace;
+  return controls;
+}
+
+// The preview panel's size in pixels at `dpi`.
+SIZE PanelSize(int dpi) {
+  for (const dimline::Widget& widget : dimline::DialogWidgets()) {
+    if (widget.id == dimline::kPreviewPanel) {
+      return SIZE{MulDiv(widget.width, dpi, dimline::kLayoutDpi),
+                  MulDiv(widget.height, dpi, dimline::kLayoutDpi)};
+    }
+  }
+  return SIZE{};
+}
+
 void Measure(const char* name, const std::string& host, OptionControls controls, int dpi,
              int changes) {
   dimline::TJGdata JG;
@@ -85,8 +115,9 @@ void Measure(const char* name, const std::string& host, OptionControls controls,
   }
   JG.S_Init();
   const DimensionPreview preview(&JG);
-  const int width = MulDiv(dimline::kPreviewWidth - 8, dpi, dimline::kLayoutDpi);
-  const int height = MulDiv(dimline::kClientHeight - 8, dpi, dimline::kLayoutDpi);
+  const SIZE panel = PanelSize(dpi);
+  const int width = panel.cx;
+  const int height = panel.cy;
   HDC screen = GetDC(nullptr);
   HDC memory = CreateCompatibleDC(screen);
   HBITMAP bitmap = CreateCompatibleBitmap(screen, width, height);
@@ -153,6 +184,10 @@ int wmain(int argc, wchar_t** argv) {
     Measure("the example", *example, ExampleOptions(), dpi, changes);
     Measure("an awkward angle, a long value text", AwkwardSelection(), LongValueText(), dpi,
             changes);
+    Measure("300 at 1:100, the value beyond the measured point", ShortDimension(*example),
+            ValueOutside(1), dpi, changes);
+    Measure("300 at 1:100, the value beyond the selected line", ShortDimension(*example),
+            ValueOutside(2), dpi, changes);
   }
   return 0;
 }

@@ -17,7 +17,6 @@
 #include "util/file_system.h"
 #include "util/files.h"
 #include "util/refusal.h"
-#include "util/refusal.h"
 #include "util/text.h"
 
 namespace dimline {
