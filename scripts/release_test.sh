@@ -173,11 +173,12 @@ check "dimline.exe --repeat within 2.6 GB on a settings file of 100 million line
   [ "$limited_status" == 0 ]
 check "... and writes what the batch run wrote" \
   cmp -s "$work/limited/JWC_TEMP.TXT" "$work/batch/JWC_TEMP.TXT"
-# The line ends after the options give the file a 35th line, empty, which shows the preview; the
-# run keeps that choice as "1".
+# The line ends after the options give the file a 35th line, empty, which shows the preview, and
+# a 36th, empty, which places the value in the middle; the run keeps them as "1" and "0".
 limited_saved() {
-  [[ "$(tr -cd '\n' <"$work/limited/dimline.dat" | wc -c)" == 35 ]] &&
+  [[ "$(tr -cd '\n' <"$work/limited/dimline.dat" | wc -c)" == 36 ]] &&
     [[ "$(sed -n '35p' "$work/limited/dimline.dat" | tr -d '\r')" == 1 ]] &&
+    [[ "$(sed -n '36p' "$work/limited/dimline.dat" | tr -d '\r')" == 0 ]] &&
     cmp -s <(head -n 22 "$work/limited/dimline.dat") <(head -n 22 "$work/batch/dimline.dat")
 }
 check "... saves its settings whole" limited_saved
