@@ -18,6 +18,7 @@
 #include "host/jg_data.h"
 #include "host/jg_internals.h"
 #include "util/keyboard.h"
+#include "util/refusal.h"
 
 namespace dimline {
 namespace {
@@ -295,11 +296,8 @@ void ReserveLinesFor(TJGdata& d, int32_t entities) {
   // A line of four reals, the most common, takes 40 to 70 bytes.
   constexpr size_t kBytesPerLine = 64;
   const size_t lines = static_cast<size_t>(entities) + static_cast<size_t>(entities) / 4 + 1000;
-  try {
-    detail::TJGdataAccess::Mem(d).Reserve(lines, lines * kBytesPerLine);
-  } catch (const std::bad_alloc&) {
-  } catch (const std::length_error&) {
-  }
+  AnswerRefusal([&] { detail::TJGdataAccess::Mem(d).Reserve(lines, lines * kBytesPerLine); },
+                [] {});
 }
 
 }  // namespace
