@@ -37,13 +37,15 @@ inline constexpr double kMarkerArrowRoom = 7.5;
 inline constexpr double kMarkerSymbolRoom = 1.25;
 inline constexpr double kMarkerStrokeRoom = 1.25 * std::numbers::sqrt2;
 
+// A line arrow (mark 0 of the dimension tool's lists), the triangles and the angle bracket point
+// with their tip at the end they mark; every other marker is centred on it.
+inline bool IsPointingMarker(int32_t code) {
+  return code == 0 || code == 1 || code == 6 || code == 9 || code == 11;
+}
+
 inline double MarkerRoom(int32_t code) {
+  if (code != 0 && IsPointingMarker(code)) return kMarkerArrowRoom;
   switch (code) {
-    case 1:
-    case 6:
-    case 9:
-    case 11:
-      return kMarkerArrowRoom;
     case 8:
     case 10:
       return kMarkerStrokeRoom;

@@ -1,7 +1,9 @@
 #include "tool/generation.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <utility>
 
 #include "tool/layer_scale.h"
 #include "util/geometry.h"
@@ -39,16 +41,35 @@ bool IsFinite(const EndMarkPlan& m) {
          IsFinite(m.arrowLines[0]) && IsFinite(m.arrowLines[1]);
 }
 
+bool IsFinite(const SegmentPlan& p) {
+  return IsFinite({p.yQ2, p.len, p.textWidth, p.marks.startSize, p.marks.endSize}) &&
+         IsFinite(p.point.at) && IsFinite(p.D1) && IsFinite(p.D2) && IsFinite(p.T) &&
+         IsFinite(p.secondLine) && IsFinite(p.marks.start) && IsFinite(p.marks.end);
+}
+
 // Every number the commands are made of: what is written to the host and what decides which
 // commands are written.
 bool IsFinite(const DimensionPlan& p) {
   const DimOptions& o = p.options;
-  return IsFinite({p.s, p.theta, p.yQ2, p.yQ3, p.yP2, p.len, p.textWidth, p.alpha, p.dirX, p.dirY,
-                   p.style.W, p.style.H, p.style.G, o.TextGap, o.PointGap, o.Overshoot,
-                   o.ReverseOverhang, p.marks.startSize, p.marks.endSize}) &&
-         IsFinite(p.P1) && IsFinite(p.P2) && IsFinite(p.Q2) && IsFinite(p.Q3) && IsFinite(p.D1) &&
-         IsFinite(p.D2) && IsFinite(p.T) && IsFinite(p.stored) && IsFinite(p.secondLine) &&
-         IsFinite(p.marks.start) && IsFinite(p.marks.end);
+  if (!IsFinite({p.s, p.theta, p.yQ3, p.yP2, p.alpha, p.dirX, p.dirY, p.style.W, p.style.H,
+                 p.style.G, o.TextGap, o.PointGap, o.Overshoot, o.ReverseOverhang}) ||
+      !IsFinite(p.P1) || !IsFinite(p.P2) || !IsFinite(p.Q3) || !IsFinite(p.stored)) {
+    return false;
+  }
+  return std::all_of(p.segments.begin(), p.segments.end(),
+                     [](const SegmentPlan& segment) { return IsFinite(segment); });
+}
+
+// The foot of the perpendicular from Q3 on the parallel to the selected line through `at`, and
+// Q3 turned back about `at`.
+struct Foot {
+  PlanePoint R;     // Q3 turned back about `at`
+  PlanePoint foot;  // (at.x, R.y) turned forward about `at`
+};
+
+Foot FootOnParallel(PlanePoint Q3, PlanePoint at, double theta) {
+  const PlanePoint R = Rotate(Q3, at, -theta);
+  return Foot{R, Rotate(PlanePoint{at.x, R.y}, at, theta)};
 }
 
 }  // namespace
@@ -100,38 +121,43 @@ std::variant<DimensionPlan, Refusal> PlanDimension(const TJGdata& JG, const DimO
   o.Overshoot = o.Overshoot * s;
   o.ReverseOverhang = o.ReverseOverhang * s;
 
-  auto indicated = [&JG](size_t k2) {
-    return k2 < JG.IPoints.size() ? PlanePoint{JG.IPoints[k2].x, JG.IPoints[k2].y} : PlanePoint{};
-  };
-  const PlanePoint Q2 = indicated(2);
-  const PlanePoint Q3 = indicated(3);
+  const PlanePoint Q3 = IndicatedPoint(JG, kDimensionLinePoint);
+  const std::vector<MeasuredPoint> measured = MeasuredPoints(JG);
+  const ChainLayout layout = LayoutChain(measured, P1, theta);
+  if (layout.segments.empty()) return Refusal::ZeroLength;
 
-  // D1: the foot of the perpendicular from Q3 on the selected line.
+  // D1 of a segment from the selected line: the foot of the perpendicular from Q3 on that line.
   const PlanePoint R = Rotate(Q3, P1, -theta);
-  const PlanePoint D1 = Rotate(PlanePoint{P1.x, R.y}, P1, theta);
-  // D2: the foot of the perpendicular from Q3 on the parallel through Q2.
-  const PlanePoint R2 = Rotate(Q3, Q2, -theta);
-  const PlanePoint D2 = Rotate(PlanePoint{Q2.x, R2.y}, Q2, theta);
+  const PlanePoint lineFoot = Rotate(PlanePoint{P1.x, R.y}, P1, theta);
   // Positions along the selected line, in the frame turned back about P1.
-  const double yQ2 = Rotate(Q2, P1, -theta).y;
   const double yQ3 = Rotate(Q3, P1, -theta).y;
   const double yP2 = Rotate(P2, P1, -theta).y;
 
-  const double len = PointDistance(D1.x, D1.y, D2.x, D2.y);
-  if (std::fabs(len) < kEps) return Refusal::ZeroLength;
+  plan.segments.reserve(layout.segments.size());
+  for (const ChainSegment& link : layout.segments) {
+    SegmentPlan segment;
+    segment.point = link.point;
+    segment.neighbour = link.neighbour;
+    segment.free = link.free;
+    segment.D1 = link.neighbour
+                     ? FootOnParallel(Q3, layout.segments[*link.neighbour].point.at, theta).foot
+                     : lineFoot;
+    segment.D2 = FootOnParallel(Q3, link.point.at, theta).foot;
+    segment.yQ2 = Rotate(link.point.at, P1, -theta).y;
+    segment.len = PointDistance(segment.D1.x, segment.D1.y, segment.D2.x, segment.D2.y);
+    if (std::fabs(segment.len) < kEps) return Refusal::ZeroLength;
+    plan.segments.push_back(std::move(segment));
+  }
+  plan.skippedOnLine = layout.skippedOnLine;
+  plan.skippedRepeated = layout.skippedRepeated;
 
   plan.s = s;
   plan.theta = theta;
   plan.P1 = P1;
   plan.P2 = P2;
-  plan.Q2 = Q2;
   plan.Q3 = Q3;
-  plan.D1 = D1;
-  plan.D2 = D2;
-  plan.yQ2 = yQ2;
   plan.yQ3 = yQ3;
   plan.yP2 = yP2;
-  plan.len = len;
 
   // Lengthening: the end nearer the dimension line moves to the point Overshoot beyond it, when
   // that makes the line longer; the line is never shortened.
@@ -159,45 +185,74 @@ std::variant<DimensionPlan, Refusal> PlanDimension(const TJGdata& JG, const DimO
     }
   }
 
-  // The second extension line, from PointGap off the measured point to Overshoot beyond the
-  // dimension line.
-  if (std::fabs(yQ3 - yQ2) - o.PointGap > kEps) {
-    const bool isBelow = R2.y < Q2.y;
-    const PlanePoint start =
-        Rotate(PlanePoint{Q2.x, isBelow ? Q2.y - o.PointGap : Q2.y + o.PointGap}, Q2, theta);
-    const PlanePoint end =
-        Rotate(PlanePoint{Q2.x, isBelow ? R2.y - o.Overshoot : R2.y + o.Overshoot}, Q2, theta);
-    plan.secondLine = LineSegment{start.x, start.y, end.x, end.y};
-  }
-
-  plan.text = DimValueText(PointDistance(D1.x, D1.y, D2.x, D2.y), o);
   plan.style = ChooseTextStyle(o, JG);
-
-  // The text is centred on the middle of the dimension line, or on its place beyond an end,
-  // TextGap off the line, and never reads from right to left or upside down.
-  plan.textWidth = EstimateTextWidth(plan.text, plan.style.W, plan.style.G);
-  plan.placement = PlaceValue(D1, D2, len, s, o, plan.textWidth * s);
   double alpha = NormalizeDeg(theta);
   if (alpha >= 180) alpha = alpha - 180;
   if (alpha > kTextTurnLimit) alpha = alpha + 180;
   plan.alpha = alpha;
-  double ox = 0;
-  double oy = 0;
-  RotatePoint(-plan.textWidth * s / 2, o.TextGap, 0, 0, alpha, ox, oy);
-  if (plan.placement.isOutside) {
-    plan.T = PlanePoint{plan.placement.centre.x + ox, plan.placement.centre.y + oy};
-  } else {
-    plan.T = PlanePoint{(D1.x + D2.x) / 2 + ox, (D1.y + D2.y) / 2 + oy};
-  }
   const double alphaRad = Radians(alpha);
   plan.dirX = 10 * Cos(alphaRad);
   plan.dirY = 10 * Sin(alphaRad);
 
-  plan.marks = PlanEndMarks(D1, D2, s, o, plan.placement.isReversed);
-  // The line under a value beyond an end is sent where that end's overhang would be, in its place.
-  if (plan.placement.isOutside) {
-    EndMarkPlan& at = plan.placement.isAtD2 ? plan.marks.end : plan.marks.start;
-    at.overhang = plan.placement.extension;
+  const double g = std::max(o.TextGap, 0.0);
+  std::vector<LiftedSpan> lifted;
+  for (size_t i = 0; i < plan.segments.size(); ++i) {
+    SegmentPlan& segment = plan.segments[i];
+    const PlanePoint Q2 = segment.point.at;
+    const double yQ2 = segment.yQ2;
+
+    // The extension line at the measured point, from PointGap off it to Overshoot beyond the
+    // dimension line.
+    if (std::fabs(yQ3 - yQ2) - o.PointGap > kEps) {
+      const PlanePoint R2 = FootOnParallel(Q3, Q2, theta).R;
+      const bool isBelow = R2.y < Q2.y;
+      const PlanePoint start =
+          Rotate(PlanePoint{Q2.x, isBelow ? Q2.y - o.PointGap : Q2.y + o.PointGap}, Q2, theta);
+      const PlanePoint end =
+          Rotate(PlanePoint{Q2.x, isBelow ? R2.y - o.Overshoot : R2.y + o.Overshoot}, Q2, theta);
+      segment.secondLine = LineSegment{start.x, start.y, end.x, end.y};
+    }
+
+    const PlanePoint D1 = segment.D1;
+    const PlanePoint D2 = segment.D2;
+    segment.text = DimValueText(PointDistance(D1.x, D1.y, D2.x, D2.y), o);
+    segment.textWidth = EstimateTextWidth(segment.text, plan.style.W, plan.style.G);
+    segment.placement = PlaceValue(D1, D2, segment.len, s, o, segment.textWidth * s, segment.free);
+    if (segment.placement.isLifted) {
+      const ChainSegment& link = layout.segments[i];
+      const double w = segment.textWidth * s;
+      lifted.push_back(LiftedSpan{(link.neighbourX + link.x) / 2, w / 2 + g});
+    }
+  }
+  const std::vector<int32_t> rows = LiftRows(lifted);
+
+  size_t nextLifted = 0;
+  for (SegmentPlan& segment : plan.segments) {
+    if (segment.placement.isLifted) segment.row = rows[nextLifted++];
+
+    // The text is centred on the middle of the dimension line, or on its place beyond an end,
+    // TextGap off the line (a lifted value a row higher for each row above the first), and never
+    // reads from right to left or upside down.
+    const double gap =
+        segment.row > 1 ? o.TextGap + (segment.row - 1) * (plan.style.H * s + g) : o.TextGap;
+    double ox = 0;
+    double oy = 0;
+    RotatePoint(-segment.textWidth * s / 2, gap, 0, 0, alpha, ox, oy);
+    const PlanePoint D1 = segment.D1;
+    const PlanePoint D2 = segment.D2;
+    if (segment.placement.isOutside) {
+      segment.T = PlanePoint{segment.placement.centre.x + ox, segment.placement.centre.y + oy};
+    } else {
+      segment.T = PlanePoint{(D1.x + D2.x) / 2 + ox, (D1.y + D2.y) / 2 + oy};
+    }
+
+    segment.marks = PlanEndMarks(D1, D2, s, o, segment.placement.isReversed);
+    // The line under a value beyond an end is sent where that end's overhang would be, in its
+    // place.
+    if (segment.placement.isOutside) {
+      EndMarkPlan& at = segment.placement.isAtD2 ? segment.marks.end : segment.marks.start;
+      at.overhang = segment.placement.extension;
+    }
   }
   if (!IsFinite(plan)) return Refusal::NotFinite;
   return plan;
@@ -232,26 +287,29 @@ std::optional<Refusal> GenerateAnswer(TJGdata& JG, const OptionControls& control
   JG.S_Wid(JG.CurWid);
   JG.S_Font(JG.CurFont);
 
-  if (plan.secondLine) {
-    JG.S_Attr(kDimensionAttr);
-    JG.S_Line(plan.secondLine->x1, plan.secondLine->y1, plan.secondLine->x2, plan.secondLine->y2);
-  }
-
   const TextStyle& st = plan.style;
-  if (!o.DimObject) {
-    JG.S_Attr(kDimensionAttr);
-    JG.S_Line(plan.D1.x, plan.D1.y, plan.D2.x, plan.D2.y);
-    JG.S_Mjs(st.n, st.W, st.H, st.G, st.C, 0);
-    JG.S_Mbs(0);
-    JG.S_Attr(kDimensionAttr);
-    JG.S_Text(2, plan.T.x, plan.T.y, plan.dirX, plan.dirY, plan.text);
-  } else {
-    JG.S_Mjs(st.n, st.W, st.H, st.G, st.C, 0);
-    JG.S_Dim(plan.D1.x, plan.D1.y, plan.D2.x, plan.D2.y, plan.T.x, plan.T.y, plan.dirX, plan.dirY,
-             plan.text);
+  for (const SegmentPlan& segment : plan.segments) {
+    if (segment.secondLine) {
+      const LineSegment& line = *segment.secondLine;
+      JG.S_Attr(kDimensionAttr);
+      JG.S_Line(line.x1, line.y1, line.x2, line.y2);
+    }
+    const PlanePoint D1 = segment.D1;
+    const PlanePoint D2 = segment.D2;
+    if (!o.DimObject) {
+      JG.S_Attr(kDimensionAttr);
+      JG.S_Line(D1.x, D1.y, D2.x, D2.y);
+      JG.S_Mjs(st.n, st.W, st.H, st.G, st.C, 0);
+      JG.S_Mbs(0);
+      JG.S_Attr(kDimensionAttr);
+      JG.S_Text(2, segment.T.x, segment.T.y, plan.dirX, plan.dirY, segment.text);
+    } else {
+      JG.S_Mjs(st.n, st.W, st.H, st.G, st.C, 0);
+      JG.S_Dim(D1.x, D1.y, D2.x, D2.y, segment.T.x, segment.T.y, plan.dirX, plan.dirY,
+               segment.text);
+    }
+    SendEndMarks(JG, segment.marks);
   }
-
-  SendEndMarks(JG, plan.marks);
 
   JG.S_Mjs(JG.CurMjs, JG.CurMjsW, JG.CurMjsH, JG.CurMjsD, JG.CurMjsC, 0);
   return std::nullopt;

@@ -147,7 +147,8 @@ PendingAnswer AnswerOkWouldWrite(TJGdata& JG, bool isRead, const OptionControls&
           if (AnswerBytes(JG, bytes)) answer.bytes = std::move(bytes);
           answer.isDimensionObject = options.DimObject;
           const DimensionPlan* planned = std::get_if<DimensionPlan>(&plan);
-          answer.extensionLines = planned && planned->secondLine ? 2 : 1;
+          answer.extensionLines =
+              planned && !planned->segments.empty() && planned->segments[0].secondLine ? 2 : 1;
         }
       },
       [&] { answer = PendingAnswer{}; });

@@ -2,34 +2,32 @@
 
 #include <algorithm>
 
+#include "host/draw_rules.h"
 #include "tool/end_marks.h"
 
 namespace dimline {
 
 namespace {
 
-// The room a mark takes inside the dimension line: a directional mark its size, or nothing once
-// it is turned outside; a centred one half its size either way.
+// The room a mark takes inside the dimension line: a pointing mark its size, or nothing once it
+// is turned outside; a centred one its whole size either way, as its symbol reaches across the
+// end.
 double RoomInside(int32_t mark, double size, bool isReversed) {
-  if (IsDirectionalMark(mark)) return isReversed ? 0 : size;
-  return size / 2;
+  if (IsPointingMarker(mark)) return isReversed ? 0 : size;
+  return size;
 }
 
-// How far a value beyond the end clears that end's mark: a reversed directional mark's whole
-// size, half a centred one's, nothing for a directional mark pointing outward.
+// How far a value beyond the end clears that end's mark: a reversed pointing mark's whole size,
+// a centred one's whole size, nothing for a pointing mark that points outward.
 double RoomOutside(int32_t mark, double size, bool isReversed) {
-  if (IsDirectionalMark(mark)) return isReversed ? size : 0;
-  return size / 2;
+  if (IsPointingMarker(mark)) return isReversed ? size : 0;
+  return size;
 }
 
 }  // namespace
 
-bool IsDirectionalMark(int32_t mark) {
-  return mark == 0 || mark == 1 || mark == 6 || mark == 9 || mark == 11;
-}
-
 ValuePlacement PlaceValue(PlanePoint D1, PlanePoint D2, double len, double s,
-                          const DimOptions& options, double textWidth) {
+                          const DimOptions& options, double textWidth, FreeEnds free) {
   const int32_t S = options.StartMark;
   const int32_t E = options.EndMark;
   const double sizeS = MarkSize(S, s, options);
@@ -49,16 +47,22 @@ ValuePlacement PlaceValue(PlanePoint D1, PlanePoint D2, double len, double s,
            len + kEps;
   };
   if (fits(rev0)) return placement;
-  const bool hasDirectional = IsDirectionalMark(S) || IsDirectionalMark(E);
-  if (!rev0 && hasDirectional && fits(true)) {
+  const bool hasPointing = IsPointingMarker(S) || IsPointingMarker(E);
+  if (!rev0 && hasPointing && fits(true)) {
     placement.isReversed = true;
     return placement;
   }
 
-  // Beyond one end: the marks turn outside unless both are centred and fit as they are.
-  placement.isReversed = rev0 || hasDirectional;
+  // Beyond the chosen end when it is free, else beyond the other; the marks keep their own turn.
+  const bool wantsD2 = choice == kValueOutsideAtMeasuredPoint;
+  const bool isChosenFree = wantsD2 ? free.isD2Free : free.isD1Free;
+  const bool isOtherFree = wantsD2 ? free.isD1Free : free.isD2Free;
+  if (!isChosenFree && !isOtherFree) {
+    placement.isLifted = true;
+    return placement;
+  }
   placement.isOutside = true;
-  placement.isAtD2 = choice == kValueOutsideAtMeasuredPoint;
+  placement.isAtD2 = isChosenFree ? wantsD2 : !wantsD2;
   const PlanePoint P = placement.isAtD2 ? D2 : D1;
   const double ux = (D2.x - D1.x) / len;
   const double uy = (D2.y - D1.y) / len;

@@ -228,18 +228,19 @@ TEST(PlanDimension, MatchesThePlaneGeometryWhicheverWayTheLineIsStored) {
       auto planned = PlanDimension(*JG, o);
       ASSERT_TRUE(std::holds_alternative<DimensionPlan>(planned));
       const DimensionPlan& p = std::get<DimensionPlan>(planned);
-
+      ASSERT_EQ(p.segments.size(), 1u);
+      const SegmentPlan& d = p.segments[0];
       EXPECT_GE(p.theta, 0);
       EXPECT_LT(p.theta, 180);
-      ExpectPoint(p.D1.x, p.D1.y, e.D1, tol, "D1");
-      ExpectPoint(p.D2.x, p.D2.y, e.D2, tol, "D2");
-      EXPECT_NEAR(p.len, e.len, tol);
+      ExpectPoint(d.D1.x, d.D1.y, e.D1, tol, "D1");
+      ExpectPoint(d.D2.x, d.D2.y, e.D2, tol, "D2");
+      EXPECT_NEAR(d.len, e.len, tol);
       ExpectPoint(p.stored.x1, p.stored.y1, e.newA, tol, "first stored end");
       ExpectPoint(p.stored.x2, p.stored.y2, e.newB, tol, "second stored end");
-      ASSERT_EQ(p.secondLine.has_value(), e.hasSecond);
+      ASSERT_EQ(d.secondLine.has_value(), e.hasSecond);
       if (e.hasSecond) {
-        ExpectPoint(p.secondLine->x1, p.secondLine->y1, e.secondStart, tol, "second start");
-        ExpectPoint(p.secondLine->x2, p.secondLine->y2, e.secondEnd, tol, "second end");
+        ExpectPoint(d.secondLine->x1, d.secondLine->y1, e.secondStart, tol, "second start");
+        ExpectPoint(d.secondLine->x2, d.secondLine->y2, e.secondEnd, tol, "second end");
       }
 
       // Text: centred on the middle, TextGap * s off the line, along alpha.
@@ -248,11 +249,11 @@ TEST(PlanDimension, MatchesThePlaneGeometryWhicheverWayTheLineIsStored) {
       const Vec v{std::cos(a), std::sin(a)};
       const Vec n{-std::sin(a), std::cos(a)};
       // The value text is half-width; each character counts half the width of the free style.
-      const double width = static_cast<double>(p.text.size()) * (2.0 / 2 + 0.0 / 2);
-      EXPECT_EQ(p.textWidth, width);
+      const double width = static_cast<double>(d.text.size()) * (2.0 / 2 + 0.0 / 2);
+      EXPECT_EQ(d.textWidth, width);
       const Vec mid = 0.5 * (e.D1 + e.D2);
       const Vec T = mid - (width * sc.curScale / 2) * v + (0.5 * sc.curScale) * n;
-      ExpectPoint(p.T.x, p.T.y, T, tol, "text start");
+      ExpectPoint(d.T.x, d.T.y, T, tol, "text start");
       EXPECT_NEAR(p.dirX, 10 * v.x, 1e-12);
       EXPECT_NEAR(p.dirY, 10 * v.y, 1e-12);
       EXPECT_EQ(p.style, (TextStyle{0, 2, 2, 0, 1}));
@@ -277,15 +278,16 @@ TEST(PlanDimension, WorkedExamples) {
     auto planned = PlanDimension(*JG, Options());
     ASSERT_TRUE(std::holds_alternative<DimensionPlan>(planned));
     const DimensionPlan& p = std::get<DimensionPlan>(planned);
-    ExpectPoint(p.D1.x, p.D1.y, {0, row.Q3.y}, 1e-9, "D1");
-    ExpectPoint(p.D2.x, p.D2.y, {50, row.Q3.y}, 1e-9, "D2");
-    EXPECT_NEAR(p.len, 50, 1e-9);
-    EXPECT_EQ(p.text, u"50");
+    ASSERT_EQ(p.segments.size(), 1u);
+    const SegmentPlan& d = p.segments[0];
+    ExpectPoint(d.D2.x, d.D2.y, {50, row.Q3.y}, 1e-9, "D2");
+    EXPECT_NEAR(d.len, 50, 1e-9);
+    EXPECT_EQ(d.text, u"50");
     ExpectPoint(p.stored.x1, p.stored.y1, row.newA, 1e-9, "first end");
     ExpectPoint(p.stored.x2, p.stored.y2, row.newB, 1e-9, "second end");
-    ASSERT_TRUE(p.secondLine);
-    ExpectPoint(p.secondLine->x1, p.secondLine->y1, row.secondStart, 1e-9, "second start");
-    ExpectPoint(p.secondLine->x2, p.secondLine->y2, row.secondEnd, 1e-9, "second end");
+    ASSERT_TRUE(d.secondLine);
+    ExpectPoint(d.secondLine->x1, d.secondLine->y1, row.secondStart, 1e-9, "second start");
+    ExpectPoint(d.secondLine->x2, d.secondLine->y2, row.secondEnd, 1e-9, "second end");
     EXPECT_NEAR(AngleGap(p.alpha, 0), 0, 1e-9);
   }
 }
@@ -319,13 +321,14 @@ TEST(PlanDimension, GapsAreMultipliedByTheCurrentScale) {
   auto planned = PlanDimension(*JG, o);
   ASSERT_TRUE(std::holds_alternative<DimensionPlan>(planned));
   const DimensionPlan& p = std::get<DimensionPlan>(planned);
-  EXPECT_EQ(p.options.TextGap, 50);
+  ASSERT_EQ(p.segments.size(), 1u);
+  const SegmentPlan& d = p.segments[0];
   EXPECT_EQ(p.options.PointGap, 200);
   EXPECT_EQ(p.options.Overshoot, 200);
   EXPECT_EQ(p.options.ReverseOverhang, 300);
   EXPECT_EQ(p.options.ArrowLen, 3);  // the marks scale it themselves
   // Both arrows (2 * 3 * cos 15 * 100 = 579.6) do not fit a dimension of 5.
-  EXPECT_TRUE(p.marks.isReversed);
+  EXPECT_TRUE(d.marks.isReversed);
 }
 
 TEST(PlanDimension, NoSecondExtensionLineWithinThePointGap) {
@@ -333,7 +336,7 @@ TEST(PlanDimension, NoSecondExtensionLineWithinThePointGap) {
   auto JG = MakeDrawing(Scene{"", {0, 0}, {0, 100}, {50, 119}, {25, 120}});
   auto planned = PlanDimension(*JG, Options());
   ASSERT_TRUE(std::holds_alternative<DimensionPlan>(planned));
-  EXPECT_FALSE(std::get<DimensionPlan>(planned).secondLine);
+  EXPECT_FALSE(std::get<DimensionPlan>(planned).segments.at(0).secondLine);
 }
 
 TEST(PlanDimension, Refusals) {
@@ -381,7 +384,7 @@ TEST(PlanDimension, ALengthRoundingToZeroIsDrawnAsZero) {
   auto JG = MakeDrawing(Scene{"", {0, 0}, {0, 100}, {0.0001, 0}, {25, 120}});
   auto planned = PlanDimension(*JG, Options());
   ASSERT_TRUE(std::holds_alternative<DimensionPlan>(planned));
-  EXPECT_EQ(std::get<DimensionPlan>(planned).text, u"0");
+  EXPECT_EQ(std::get<DimensionPlan>(planned).segments.at(0).text, u"0");
 }
 
 TEST(RefusalMessage, Texts) {

@@ -27,6 +27,8 @@ struct Marks {
 constexpr Marks kM{1, 3, 0, 0};
 constexpr Marks kA{100, 2.5, 0, 7};
 constexpr Marks kA50{50, 2.5, 0.5, 7};
+// The host's style No10 (10 wide, spacing 1) at 1:100 with line arrows.
+constexpr Marks kNo10{100, 10, 1, 0};
 
 // A line arrow's room, 3 cos 15 degrees.
 const double kArrow = 3 * std::cos(15.0 / 180 * kPi);
@@ -132,13 +134,15 @@ TEST(ValuePlace, WorkedCases) {
       {"7: M, 2 beyond D1", kM, 2, u"2", Expect::Outside, 2, false, false, 0.5 + kArrow + 0.75,
        0.5 + kArrow + 1.5, 2, true},
       {"8: A, 910 fits", kA, 910, u"910", Expect::AsCentred},
-      {"9: A, 455 beyond D2, dots not turned", kA, 455, u"455", Expect::Outside, 1, false, false,
-       300, 487.5, 0, false},
-      {"10: A, full-width 910 beyond D2", kA, 910, u"９１０", Expect::Outside, 1, true, false,
-       487.5, 862.5, 0, false},
+      {"9: A, 455 beyond D2 clear of the whole dot", kA, 455, u"455", Expect::Outside, 1, false,
+       false, 362.5, 550, 0, false},
+      {"10: A, full-width 910 beyond D2", kA, 910, u"９１０", Expect::Outside, 1, true, false, 550,
+       925, 0, false},
       {"11: A at 1:50, 455 fits", kA50, 455, u"455", Expect::AsCentred},
       {"12: case 6 on a horizontal line", kM, 2, u"2", Expect::Outside, 1, false, true,
        0.5 + kArrow + 0.75, 0.5 + kArrow + 1.5, 2, true},
+      {"13: No10 at 1:100, 1500 beyond D2, arrows that fit stay inside", kNo10, 1500, u"1500",
+       Expect::Outside, 1, false, false, 1150, 2250, 0, false},
   };
   for (const auto& row : cases) {
     SCOPED_TRACE(row.name);
@@ -149,49 +153,53 @@ TEST(ValuePlace, WorkedCases) {
     const OptionControls chosen = Controls(row.setup, row.choice, row.isFullWidth);
     const DimensionPlan p0 = Plan(*JG, centred);
     const DimensionPlan p = Plan(*JG, chosen);
-    ASSERT_NEAR(p.len, row.len, tol);
-    EXPECT_EQ(Utf16ToUtf8(p.text), Utf16ToUtf8(row.text));
+    ASSERT_EQ(p0.segments.size(), 1u);
+    ASSERT_EQ(p.segments.size(), 1u);
+    const SegmentPlan& d0 = p0.segments[0];
+    const SegmentPlan& d = p.segments[0];
+    ASSERT_NEAR(d.len, row.len, tol);
+    EXPECT_EQ(Utf16ToUtf8(d.text), Utf16ToUtf8(row.text));
 
     if (row.expect == Expect::AsCentred) {
-      EXPECT_FALSE(p.placement.isOutside);
+      EXPECT_FALSE(d.placement.isOutside);
       EXPECT_EQ(Answer(row.setup, row.len, row.isLineHorizontal, chosen),
                 Answer(row.setup, row.len, row.isLineHorizontal, centred));
       continue;
     }
     if (row.expect == Expect::Reversed) {
-      EXPECT_FALSE(p0.marks.isReversed);
-      EXPECT_TRUE(p.marks.isReversed);
-      EXPECT_FALSE(p.placement.isOutside);
-      EXPECT_EQ(p.T.x, p0.T.x);
-      EXPECT_EQ(p.T.y, p0.T.y);
-      for (const EndMarkPlan* m : {&p.marks.start, &p.marks.end}) {
+      EXPECT_FALSE(d0.marks.isReversed);
+      EXPECT_TRUE(d.marks.isReversed);
+      EXPECT_FALSE(d.placement.isOutside);
+      EXPECT_EQ(d.T.x, d0.T.x);
+      EXPECT_EQ(d.T.y, d0.T.y);
+      for (const EndMarkPlan* m : {&d.marks.start, &d.marks.end}) {
         ASSERT_TRUE(m->overhang.has_value());
         EXPECT_NEAR(Length(*m->overhang), 2 * s, tol);
       }
-      EXPECT_NEAR(std::fmod(p.marks.end.a - p0.marks.end.a + 360, 360), 180, 1e-9);
+      EXPECT_NEAR(std::fmod(d.marks.end.a - d0.marks.end.a + 360, 360), 180, 1e-9);
       continue;
     }
 
     // Beyond D2 along u for 1, beyond D1 against it for 2.
-    ASSERT_TRUE(p.placement.isOutside);
+    ASSERT_TRUE(d.placement.isOutside);
     const bool isAtD2 = row.choice == 1;
-    EXPECT_EQ(p.placement.isAtD2, isAtD2);
-    EXPECT_EQ(p.marks.isReversed, row.isReversed);
-    const double ux = (p.D2.x - p.D1.x) / p.len;
-    const double uy = (p.D2.y - p.D1.y) / p.len;
-    const PlanePoint P = isAtD2 ? p.D2 : p.D1;
+    EXPECT_EQ(d.placement.isAtD2, isAtD2);
+    EXPECT_EQ(d.marks.isReversed, row.isReversed);
+    const double ux = (d.D2.x - d.D1.x) / d.len;
+    const double uy = (d.D2.y - d.D1.y) / d.len;
+    const PlanePoint P = isAtD2 ? d.D2 : d.D1;
     const double sign = isAtD2 ? 1 : -1;
-    EXPECT_NEAR(p.placement.centre.x, P.x + sign * row.centre * ux, tol);
-    EXPECT_NEAR(p.placement.centre.y, P.y + sign * row.centre * uy, tol);
+    EXPECT_NEAR(d.placement.centre.x, P.x + sign * row.centre * ux, tol);
+    EXPECT_NEAR(d.placement.centre.y, P.y + sign * row.centre * uy, tol);
     // The text keeps its direction and its start's offset from its middle.
     EXPECT_EQ(p.alpha, p0.alpha);
-    const double midX = (p.D1.x + p.D2.x) / 2;
-    const double midY = (p.D1.y + p.D2.y) / 2;
-    EXPECT_NEAR(p.T.x - p.placement.centre.x, p0.T.x - midX, tol);
-    EXPECT_NEAR(p.T.y - p.placement.centre.y, p0.T.y - midY, tol);
+    const double midX = (d.D1.x + d.D2.x) / 2;
+    const double midY = (d.D1.y + d.D2.y) / 2;
+    EXPECT_NEAR(d.T.x - d.placement.centre.x, d0.T.x - midX, tol);
+    EXPECT_NEAR(d.T.y - d.placement.centre.y, d0.T.y - midY, tol);
     // The line under the value, in place of the overhang at its end.
-    const EndMarkPlan& at = isAtD2 ? p.marks.end : p.marks.start;
-    const EndMarkPlan& other = isAtD2 ? p.marks.start : p.marks.end;
+    const EndMarkPlan& at = isAtD2 ? d.marks.end : d.marks.start;
+    const EndMarkPlan& other = isAtD2 ? d.marks.start : d.marks.end;
     ASSERT_TRUE(at.overhang.has_value());
     EXPECT_NEAR(at.overhang->x1, P.x, tol);
     EXPECT_NEAR(at.overhang->y1, P.y, tol);
@@ -208,17 +216,19 @@ TEST(ValuePlace, WorkedCases) {
 TEST(ValuePlace, OnAVerticalDimensionTheValueReadsUpwardPastItsEnd) {
   auto JG = Drawing(kM, 2, true);
   const DimensionPlan p = Plan(*JG, Controls(kM, 1));
-  ASSERT_TRUE(p.placement.isOutside);
-  EXPECT_NEAR(p.D1.x, 50, 1e-9);
-  EXPECT_NEAR(p.D1.y, 0, 1e-9);
-  EXPECT_NEAR(p.D2.y, 2, 1e-9);
+  ASSERT_EQ(p.segments.size(), 1u);
+  const SegmentPlan& d = p.segments[0];
+  ASSERT_TRUE(d.placement.isOutside);
+  EXPECT_NEAR(d.D1.x, 50, 1e-9);
+  EXPECT_NEAR(d.D1.y, 0, 1e-9);
+  EXPECT_NEAR(d.D2.y, 2, 1e-9);
   EXPECT_NEAR(p.alpha, 90, 1e-9);
   EXPECT_NEAR(p.dirX, 0, 1e-9);
   EXPECT_NEAR(p.dirY, 10, 1e-9);
   // Its start: the middle half its width (1.5 / 2) back along the text, TextGap to its left.
-  EXPECT_NEAR(p.placement.centre.y, 2 + 0.5 + kArrow + 0.75, 1e-9);
-  EXPECT_NEAR(p.T.x, 50 - 0.5, 1e-9);
-  EXPECT_NEAR(p.T.y, p.placement.centre.y - 0.75, 1e-9);
+  EXPECT_NEAR(d.placement.centre.y, 2 + 0.5 + kArrow + 0.75, 1e-9);
+  EXPECT_NEAR(d.T.x, 50 - 0.5, 1e-9);
+  EXPECT_NEAR(d.T.y, d.placement.centre.y - 0.75, 1e-9);
 }
 
 // The commands of case 6: the overhang at D1, then the arrow; the line under the value in place
@@ -254,17 +264,54 @@ TEST(ValuePlace, TheLineUnderTheValueIsSentInPlaceOfTheOverhang) {
   }
 }
 
-// A mark's room: directional marks have their tip at the end, the others their middle.
-TEST(ValuePlace, DirectionalMarks) {
-  for (int32_t mark = 0; mark < 12; ++mark) {
-    SCOPED_TRACE(mark);
-    const bool isDirectional = mark == 0 || mark == 1 || mark == 6 || mark == 9 || mark == 11;
-    EXPECT_EQ(IsDirectionalMark(mark), isDirectional);
+// A value beyond an end clears the mark there: a mark that points outward from the end (a line
+// arrow, the triangles, the angle bracket) leaves the end free, a symbol centred on the end is
+// cleared by its whole room, and a reversed pointing mark by its length.
+TEST(ValuePlace, AnOutsideValueClearsTheMarkAtItsEnd) {
+  const double kStroke = 1.25 * std::sqrt(2.0);
+  const struct {
+    const char* name;
+    int32_t mark;
+    double clearance;          // from D2 to where the value begins, TextGap not counted
+    double reversedClearance;  // the same once the marks do not fit
+  } cases[] = {
+      {"line arrow", 0, 0, kArrow},
+      {"△", 1, 0, 7.5},
+      {"□", 2, 1.25, 1.25},
+      {"Ｏ", 3, 1.25, 1.25},
+      {"○", 4, 1.25, 1.25},
+      {"■", 5, 1.25, 1.25},
+      {"▲", 6, 0, 7.5},
+      {"●", 7, 1.25, 1.25},
+      {"～", 8, kStroke, kStroke},
+      {"＞", 9, 0, 7.5},
+      {"／", 10, kStroke, kStroke},
+      {"△ (11)", 11, 0, 7.5},
+  };
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.name);
+    DimOptions o;
+    o.StartMark = row.mark;
+    o.EndMark = row.mark;
+    o.MarkScale = 1;
+    o.ArrowLen = 3;
+    o.ArrowAngle = 15;
+    o.TextGap = 0.5;
+    o.ValuePlace = 1;
+    const double w = 40;  // wider than any dimension below
+    for (double len : {16.0, 1.0}) {
+      SCOPED_TRACE(len);
+      const ValuePlacement placement = PlaceValue({0, 0}, {len, 0}, len, 1, o, w);
+      ASSERT_TRUE(placement.isOutside);
+      ASSERT_TRUE(placement.isAtD2);
+      const double clearance = placement.isReversed ? row.reversedClearance : row.clearance;
+      EXPECT_NEAR(placement.centre.x - w / 2 - 0.5 - len, clearance, 1e-12);
+    }
   }
 }
 
-// Two centred marks that already do not fit keep their reversal when the value goes outside;
-// one directional mark among centred ones turns both.
+// Beside a value that goes outside, the marks turn exactly when they do not fit between the
+// extension lines by themselves.
 TEST(ValuePlace, ReversalOfMarksBesideAnOutsideValue) {
   const struct {
     const char* name;
@@ -274,7 +321,8 @@ TEST(ValuePlace, ReversalOfMarksBesideAnOutsideValue) {
   } cases[] = {
       {"dots that fit stay", 7, 7, 3, false},
       {"dots that do not fit stay reversed", 7, 7, 2, true},
-      {"an arrow beside a dot turns both", 0, 7, 3.5, true},
+      {"an arrow and a dot that fit stay", 0, 7, 5, false},
+      {"an arrow and a dot that do not fit stay reversed", 0, 7, 3.5, true},
   };
   for (const auto& row : cases) {
     SCOPED_TRACE(row.name);
