@@ -51,7 +51,7 @@ for d in "$new_dir" "$old_dir"; do
 done
 if [[ -n "$bench_bin" ]]; then
   (cd "$work" && TMPDIR="$work" "$bench_bin" --sizes "$sizes" --keep >/dev/null 2>&1) || true
-  for f in $(find "$work" -maxdepth 2 -name 'JWC_TEMP_*.TXT' -not -path "$inputs/*"); do
+  while IFS= read -r -d '' f; do
     base="gen_$(basename "$f" .TXT)"
     cp "$f" "$inputs/${base}_cp932_crlf.txt"
     tr -d '\r' <"$f" >"$inputs/${base}_cp932_lf.txt"
@@ -60,7 +60,7 @@ if [[ -n "$bench_bin" ]]; then
     { printf '\xff\xfe'; iconv -f CP932 -t UTF-16LE "$f"; } >"$inputs/${base}_utf16le_crlf.txt"
     { printf '\xfe\xff'; tr -d '\r' <"$f" | iconv -f CP932 -t UTF-16BE; } >"$inputs/${base}_utf16be_lf.txt"
     rm -f "$f"
-  done
+  done < <(find "$work" -maxdepth 2 -name 'JWC_TEMP_*.TXT' -not -path "$inputs/*" -print0)
 else
   echo "compare: no read_bench in either folder; no generated selections" >&2
 fi
@@ -76,6 +76,8 @@ option_sets=(
   "--set DimObject=1"
   "--set StartMark=3 --set EndMark=5 --set Precision=2 --set Comma=1 --set Prefix=L= --set Suffix=mm"
   "--set UnitKind=1 --set FullWidth=1 --set ZeroShow=1 --set Rounding=2 --set ReverseOverhang=1"
+  "--set ValuePlace=1"
+  "--set ValuePlace=2 --set StartMark=7 --set EndMark=4 --set Precision=0"
 )
 # The random cases carry their own options in a side file.
 

@@ -26,7 +26,7 @@ trap 'rm -rf "$work"' EXIT INT TERM
 settings=$(printf '50\r\n50\r\n0\r\n0\r\n0\r\n0\r\n2\r\n1\r\n\r\n\r\n0.5\r\n2\r\n2\r\n3\r\n15\r\n2\r\n0\r\n0\r\n0\r\n0\r\n0\r\n0\r\n')
 mkdir -p "$work/reader" "$work/settings" "$work/batch" "$work/svg"
 i=0
-for f in $(find tests/data examples -type f); do
+while IFS= read -r -d '' f; do
   i=$((i + 1))
   cp "$f" "$work/reader/seed-$i"
   cp "$f" "$work/settings/seed-$i"
@@ -34,7 +34,7 @@ for f in $(find tests/data examples -type f); do
   { cat "$f"; printf '\n|||\n%s\n|||\nTextKind=0' "$settings"; } >"$work/batch/seed-$i-run"
   cp "$f" "$work/svg/seed-$i"
   { printf 'hd\r\n0 0 0 150\r\n'; printf '\n|||\n'; cat "$f"; } >"$work/svg/seed-$i-over"
-done
+done < <(find tests/data examples -type f -print0)
 printf '%s' "$settings" >"$work/settings/seed-valid"
 
 run() {

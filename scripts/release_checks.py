@@ -6,6 +6,9 @@
                                       description, "@echo off", the host's directives, then
                                       exactly the command CALL
   release_checks.py batch-hr FILE CALL  the same with "REM #hr" just before "REM #e"
+  release_checks.py batch-chain FILE CALL  the same with "REM #4" (a prompt for the next
+                                      measured point) and "REM #99#" (points until the host's
+                                      end button) just before "REM #e"
   release_checks.py pe FILE           FILE is a 64-bit Windows GUI program
   release_checks.py page FILE GALLERY the options page: UTF-8 as it declares, well-formed, one
                                       figure with its picture for each picture in GALLERY
@@ -29,7 +32,7 @@ def crlf(path):
     return [] if ok else ["%s: not every line ends with CR LF" % path]
 
 
-def batch(path, call, repeats=False):
+def batch(path, call, repeats=False, chains=False):
     raw = sys.stdin.buffer.read() if path == "-" else open(path, "rb").read()
     text = raw.decode("utf-8")
     lines = text.replace("\r", "").split("\n")
@@ -50,11 +53,12 @@ def batch(path, call, repeats=False):
         end = len(lines)
     directives = [l[4:] for l in lines[1:end] if l.startswith("REM #")]
     kinds = [d.split(" ", 1)[0] for d in directives]
-    expected = ["#jww", "#cd", "#zz", "#zw", "#1ln", "#2", "#3"] + (["#hr"] if repeats else [])
+    expected = (["#jww", "#cd", "#zz", "#zw", "#1ln", "#2", "#3"] + (["#hr"] if repeats else [])
+                + (["#4", "#99#"] if chains else []))
     if kinds != expected:
         errors.append("directives are %r" % kinds)
     for d in directives:
-        if d.split(" ", 1)[0] in ("#1ln", "#2", "#3"):
+        if d.split(" ", 1)[0] in ("#1ln", "#2", "#3", "#4"):
             prompt = d.split(" ", 1)[1] if " " in d else ""
             if not re.search(r"[^\x00-\x7f]", prompt):
                 errors.append("no Japanese prompt after %r" % d)
@@ -70,6 +74,10 @@ def batch(path, call, repeats=False):
 
 def batch_hr(path, call):
     return batch(path, call, repeats=True)
+
+
+def batch_chain(path, call):
+    return batch(path, call, chains=True)
 
 
 def pe(path):
@@ -151,6 +159,7 @@ def page(path, gallery):
 
 def main(argv):
     checks = {"crlf": (crlf, 1, 1), "batch": (batch, 2, 2), "batch-hr": (batch_hr, 2, 2),
+              "batch-chain": (batch_chain, 2, 2),
               "pe": (pe, 1, 1), "page": (page, 2, 2)}
     return run(checks, argv, __doc__)
 

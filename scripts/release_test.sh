@@ -37,8 +37,8 @@ dir="$work/unpacked/dimline"
 # ---- Content --------------------------------------------------------------------------------
 
 names="$(unzip -Z1 "$zip" | sort | tr '\n' ' ')"
-expected="dimline/ dimline/dimline.bat dimline/dimline.exe dimline/dimline_continuous.bat dimline/dimline_repeat.bat dimline/options.html dimline/readme.txt "
-check "zip holds exactly the program, three batch files, the readme and the options page" \
+expected="dimline/ dimline/dimline.bat dimline/dimline.exe dimline/dimline_chain.bat dimline/dimline_continuous.bat dimline/dimline_repeat.bat dimline/options.html dimline/readme.txt "
+check "zip holds exactly the program, four batch files, the readme and the options page" \
   [ "$names" == "$expected" ]
 
 is_cp932_crlf() { # Shift_JIS text, not UTF-8, every line ended by CR LF
@@ -47,7 +47,7 @@ is_cp932_crlf() { # Shift_JIS text, not UTF-8, every line ended by CR LF
   ! iconv -f UTF-8 -t UTF-8 "$file" >/dev/null 2>&1 || return 1
   python3 scripts/release_checks.py crlf "$file"
 }
-for name in dimline.bat dimline_repeat.bat dimline_continuous.bat readme.txt; do
+for name in dimline.bat dimline_repeat.bat dimline_continuous.bat dimline_chain.bat readme.txt; do
   check "$name is Shift_JIS with CR LF" is_cp932_crlf "$dir/$name"
 done
 
@@ -63,6 +63,8 @@ check "dimline_repeat.bat: description, @echo off, the directives, then dimline.
   batch_is_valid batch "$dir/dimline_repeat.bat" "dimline.exe --repeat"
 check "dimline_continuous.bat: as dimline_repeat.bat with REM #hr just before REM #e" \
   batch_is_valid batch-hr "$dir/dimline_continuous.bat" "dimline.exe --repeat"
+check "dimline_chain.bat: as dimline.bat with REM #4 and REM #99# just before REM #e" \
+  batch_is_valid batch-chain "$dir/dimline_chain.bat" "dimline.exe"
 # Apart from its description and the repetition, the continuous batch file is the repeat one.
 continuous_is_repeat_with_hr() {
   diff <(iconv -f CP932 -t UTF-8 "$dir/dimline_repeat.bat" | sed 1d) \
@@ -82,7 +84,8 @@ readme_has() {
   done
 }
 check "readme explains use, placement, options and the no-line message" readme_has \
-  "使い方" "外部変形" "dimline.bat" "dimline_repeat.bat" "dimline_continuous.bat" "計測点" "dimline.dat" \
+  "使い方" "外部変形" "dimline.bat" "dimline_repeat.bat" "dimline_continuous.bat" "dimline_chain.bat" \
+  "直列寸法" "点指示終了" "計測点" "dimline.dat" \
   "寸法補助線が選択されていませんので作図出来ません" "options.html"
 check "readme says how the continuous batch file repeats, how to stop, and whose the repetition is" \
   readme_has "REM #hr" "やめるとき" "Jw_cad の働き" "第三者の解説にだけ"

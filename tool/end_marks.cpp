@@ -40,20 +40,22 @@ EndMarkPlan PlanOne(PlanePoint at, PlanePoint other, int32_t mark, double turn, 
   return plan;
 }
 
-void SendOne(TJGdata& JG, const EndMarkPlan& plan) {
+int32_t SendOne(TJGdata& JG, const EndMarkPlan& plan) {
+  int32_t sent = 0;
   if (plan.overhang) {
     JG.S_Attr(kDimensionAttr);
-    JG.S_Line(plan.overhang->x1, plan.overhang->y1, plan.overhang->x2, plan.overhang->y2);
+    sent += SendLine(JG, *plan.overhang);
   }
   if (plan.isArrow) {
     for (const LineSegment& line : plan.arrowLines) {
       JG.S_Attr(kDimensionAttr);
-      JG.S_Line(line.x1, line.y1, line.x2, line.y2);
+      sent += SendLine(JG, line);
     }
   } else {
     JG.S_Attr(kDimensionAttr);
     JG.S_Mark(plan.at.x, plan.at.y, plan.markerScale, plan.a, plan.markerCode);
   }
+  return sent;
 }
 
 }  // namespace
@@ -92,9 +94,15 @@ EndMarksPlan PlanEndMarks(PlanePoint D1, PlanePoint D2, double s, const DimOptio
   return plan;
 }
 
-void SendEndMarks(TJGdata& JG, const EndMarksPlan& plan) {
-  SendOne(JG, plan.start);
-  SendOne(JG, plan.end);
+int32_t SendEndMarks(TJGdata& JG, const EndMarksPlan& plan) {
+  const int32_t start = SendOne(JG, plan.start);
+  return start + SendOne(JG, plan.end);
+}
+
+bool SendLine(TJGdata& JG, const LineSegment& line) {
+  const int32_t before = JG.SentLineN();
+  JG.S_Line(line.x1, line.y1, line.x2, line.y2);
+  return JG.SentLineN() > before;
 }
 
 }  // namespace dimline

@@ -48,7 +48,11 @@ EndMarksPlan PlanEndMarks(PlanePoint D1, PlanePoint D2, double s, const DimOptio
                           bool isReversed);
 
 // Sends the start mark completely, then the end mark, each line and marker preceded by the
-// dimension attribute.
-void SendEndMarks(TJGdata& JG, const EndMarksPlan& plan);
+// dimension attribute; returns how many lines were sent (a degenerate one is dropped).
+int32_t SendEndMarks(TJGdata& JG, const EndMarksPlan& plan);
+
+// Sends one line; true when it was sent, false when it was dropped as degenerate (or its memory
+// refused).
+bool SendLine(TJGdata& JG, const LineSegment& line);
 
 }  // namespace dimline

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <utility>
 
+#include "host/entity_rules.h"
 #include "tool/layer_scale.h"
 #include "util/geometry.h"
 #include "util/trig.h"
@@ -148,6 +149,7 @@ std::variant<DimensionPlan, Refusal> PlanDimension(const TJGdata& JG, const DimO
     if (std::fabs(segment.len) < kEps) return Refusal::ZeroLength;
     plan.segments.push_back(std::move(segment));
   }
+  plan.measuredPoints = static_cast<int>(measured.size());
   plan.skippedOnLine = layout.skippedOnLine;
   plan.skippedRepeated = layout.skippedRepeated;
 
@@ -258,7 +260,8 @@ std::variant<DimensionPlan, Refusal> PlanDimension(const TJGdata& JG, const DimO
   return plan;
 }
 
-std::optional<Refusal> GenerateAnswer(TJGdata& JG, const OptionControls& controls, RunView& view) {
+std::optional<Refusal> GenerateAnswer(TJGdata& JG, const OptionControls& controls, RunView& view,
+                                      AnswerOutline* outline) {
   const DimOptions options = TakeDimOptions(controls);
   std::variant<DimensionPlan, Refusal> planned = PlanDimension(JG, options);
   if (const Refusal* refusal = std::get_if<Refusal>(&planned)) {
@@ -267,6 +270,18 @@ std::optional<Refusal> GenerateAnswer(TJGdata& JG, const OptionControls& control
   }
   const DimensionPlan& plan = std::get<DimensionPlan>(planned);
   const DimOptions& o = plan.options;
+  AnswerOutline unused;
+  AnswerOutline& sent = outline ? *outline : unused;
+  sent = AnswerOutline{};
+  sent.measuredPoints = plan.measuredPoints;
+  sent.segments = static_cast<int>(plan.segments.size());
+  sent.skippedOnLine = plan.skippedOnLine;
+  sent.skippedRepeated = plan.skippedRepeated;
+  int32_t lines = 0;  // the line entities sent so far
+  auto sendLine = [&JG, &lines](const LineSegment& line, std::vector<int32_t>& role) {
+    JG.S_Attr(kDimensionAttr);
+    if (SendLine(JG, line)) role.push_back(lines++);
+  };
 
   view.ShowStatus(u"処理中です");
   JG.SendMem(u"hd");
@@ -278,6 +293,7 @@ std::optional<Refusal> GenerateAnswer(TJGdata& JG, const OptionControls& control
   L.y2 = plan.stored.y2;
   int32_t cn = 0;
   JG.S_EntLine(0, 0, cn, -1, -1, -1, -1, -1);
+  if (!entity_rules::Coincide(L.x1, L.y1, L.x2, L.y2)) sent.extensionLines.push_back(lines++);
 
   JG.S_LGrp(JG.CurLGrp);
   JG.S_Lay(JG.CurLay);
@@ -289,16 +305,11 @@ std::optional<Refusal> GenerateAnswer(TJGdata& JG, const OptionControls& control
 
   const TextStyle& st = plan.style;
   for (const SegmentPlan& segment : plan.segments) {
-    if (segment.secondLine) {
-      const LineSegment& line = *segment.secondLine;
-      JG.S_Attr(kDimensionAttr);
-      JG.S_Line(line.x1, line.y1, line.x2, line.y2);
-    }
+    if (segment.secondLine) sendLine(*segment.secondLine, sent.extensionLines);
     const PlanePoint D1 = segment.D1;
     const PlanePoint D2 = segment.D2;
     if (!o.DimObject) {
-      JG.S_Attr(kDimensionAttr);
-      JG.S_Line(D1.x, D1.y, D2.x, D2.y);
+      sendLine(LineSegment{D1.x, D1.y, D2.x, D2.y}, sent.dimensionLines);
       JG.S_Mjs(st.n, st.W, st.H, st.G, st.C, 0);
       JG.S_Mbs(0);
       JG.S_Attr(kDimensionAttr);
@@ -308,7 +319,7 @@ std::optional<Refusal> GenerateAnswer(TJGdata& JG, const OptionControls& control
       JG.S_Dim(D1.x, D1.y, D2.x, D2.y, segment.T.x, segment.T.y, plan.dirX, plan.dirY,
                segment.text);
     }
-    SendEndMarks(JG, segment.marks);
+    lines += SendEndMarks(JG, segment.marks);
   }
 
   JG.S_Mjs(JG.CurMjs, JG.CurMjsW, JG.CurMjsH, JG.CurMjsD, JG.CurMjsC, 0);

@@ -66,6 +66,7 @@ struct DimensionPlan {
   double dirX = 0, dirY = 0;  // direction vector of the text
   // One segment per measured point kept, in the order of the points; a single dimension has one.
   std::vector<SegmentPlan> segments;
+  int measuredPoints = 0;   // point 2 and the further points the file gave
   int skippedOnLine = 0;    // measured points on the selected line's own line
   int skippedRepeated = 0;  // measured points at the place of one kept before
 };
@@ -83,11 +84,24 @@ enum class GenerationOutcome {
   ReadFailed,   // the exchange file could not be read; the generation did not run
 };
 
+// What an answer holds, for a picture of it: the places of its extension lines and of its
+// dimension lines among the line entities it sends (0 the first; a dimension object is no line),
+// and the measured points given, the chain's segments and the points it left out.
+struct AnswerOutline {
+  std::vector<int32_t> extensionLines;
+  std::vector<int32_t> dimensionLines;
+  int measuredPoints = 0;  // point 2 and the further points the file gave
+  int segments = 0;
+  int skippedOnLine = 0;
+  int skippedRepeated = 0;
+};
+
 // The generation without the exchange file: takes the options from the controls, plans, and on
 // a refusal shows its message and returns it without sending anything. Otherwise shows its
 // progress, writes the lengthened selected line back into JG.EntLine[0] and sends every command
-// into JG's output.
-std::optional<Refusal> GenerateAnswer(TJGdata& JG, const OptionControls& controls, RunView& view);
+// into JG's output; `outline`, when given, receives what the answer holds.
+std::optional<Refusal> GenerateAnswer(TJGdata& JG, const OptionControls& controls, RunView& view,
+                                      AnswerOutline* outline = nullptr);
 
 // GenerateAnswer, then, unless it refused, saves the exchange file `exchangePath`; `written`
 // says why saving failed.

@@ -3,11 +3,11 @@
 #include <optional>
 #include <string_view>
 #include <utility>
-#include <variant>
 
 #include "host/answer_file.h"
 #include "host/jg_internals.h"
 #include "io/number_read.h"
+#include "io/number_write.h"
 #include "tool/generation.h"
 #include "tool/run_sequence.h"
 #include "tool/run_view.h"
@@ -110,6 +110,19 @@ std::vector<std::u16string> NotANumberNotes(const OptionControls& controls) {
   return notes;
 }
 
+std::vector<std::u16string> ChainNotes(const AnswerOutline& outline) {
+  std::vector<std::u16string> notes;
+  if (outline.measuredPoints <= 1) return notes;
+  notes.push_back(u"直列寸法 " + IntToText(outline.segments) + u" 区間を作図します");
+  if (outline.skippedOnLine > 0) {
+    notes.push_back(u"寸法補助線上の計測点 " + IntToText(outline.skippedOnLine) + u" つを除きます");
+  }
+  if (outline.skippedRepeated > 0) {
+    notes.push_back(u"同じ位置の計測点 " + IntToText(outline.skippedRepeated) + u" つを除きます");
+  }
+  return notes;
+}
+
 PendingAnswer AnswerOkWouldWrite(TJGdata& JG, bool isRead, const OptionControls& controls) {
   // Memory refused while the answer is made shows no answer; OK meets the refusal itself.
   PendingAnswer answer;
@@ -135,20 +148,18 @@ PendingAnswer AnswerOkWouldWrite(TJGdata& JG, bool isRead, const OptionControls&
   if (!before) return PendingAnswer{};
   AnswerRefusal(
       [&] {
-        // The plan before the generation lengthens the selected line: it says what the answer
-        // sends.
-        const DimOptions options = TakeDimOptions(controls);
-        const std::variant<DimensionPlan, Refusal> plan = PlanDimension(JG, options);
         KeptMessageView view;
-        if (GenerateAnswer(JG, controls, view)) {
+        AnswerOutline outline;
+        if (GenerateAnswer(JG, controls, view, &outline)) {
           answer.message = std::move(view.message);
         } else {
           std::string bytes;
           if (AnswerBytes(JG, bytes)) answer.bytes = std::move(bytes);
-          answer.isDimensionObject = options.DimObject;
-          const DimensionPlan* planned = std::get_if<DimensionPlan>(&plan);
-          answer.extensionLines =
-              planned && !planned->segments.empty() && planned->segments[0].secondLine ? 2 : 1;
+          answer.isDimensionObject = TakeDimOptions(controls).DimObject;
+          answer.extensionLines = std::move(outline.extensionLines);
+          answer.dimensionLines = std::move(outline.dimensionLines);
+          std::vector<std::u16string> chain = ChainNotes(outline);
+          answer.notes.insert(answer.notes.end(), chain.begin(), chain.end());
         }
       },
       [&] { answer = PendingAnswer{}; });

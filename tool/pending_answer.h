@@ -5,23 +5,27 @@
 // it was.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "host/jg_data.h"
 #include "tool/dim_options.h"
+#include "tool/generation.h"
 
 namespace dimline {
 
 struct PendingAnswer {
   std::optional<std::string> bytes;  // the answer; nothing when OK would write nothing
   std::u16string message;            // what OK would show instead; empty with an answer
-  // The extension lines the answer sends first (the selected line, then the one at the measured
-  // point when there is one), which lie outside the dimension itself.
-  int extensionLines = 0;
+  // The places of the answer's extension lines, which lie outside the dimension itself, and of
+  // its dimension lines, among the line entities it sends (0 the first).
+  std::vector<int32_t> extensionLines;
+  std::vector<int32_t> dimensionLines;
   bool isDimensionObject = false;  // the dimension goes as one dimension object
-  // A sentence for each numeric field that counts as 0 because it holds no number.
+  // A sentence for each numeric field that counts as 0 because it holds no number, then, for a
+  // chain, how many dimensions it draws and which measured points it leaves out.
   std::vector<std::u16string> notes;
 };
 
@@ -33,5 +37,10 @@ PendingAnswer AnswerOkWouldWrite(TJGdata& JG, bool isRead, const OptionControls&
 // The note for each of the gap fields that counts as 0 because it holds no number (letters,
 // nothing, full-width digits): 「<label>は数値ではないので 0 として作図します」.
 std::vector<std::u16string> NotANumberNotes(const OptionControls& controls);
+
+// The sentences on a chain's answer: 「直列寸法 N 区間を作図します」, then one for the measured
+// points on the selected line's own line and one for those at the place of another, when there are
+// any. Nothing for a single dimension.
+std::vector<std::u16string> ChainNotes(const AnswerOutline& outline);
 
 }  // namespace dimline

@@ -46,8 +46,19 @@ double DimensionScale(const TJGdata& host) {
   return std::abs(own) > 1e-10 ? own : 1;
 }
 
-bool IsExtensionLine(const ScenePolyline& l, int extensionLines) {
-  return l.source.kind == 1 && l.source.index < extensionLines;
+// The kinds of entity an answer's lines are read back as: lines, and dimension objects.
+constexpr int32_t kLineSource = 1;
+constexpr int32_t kDimensionSource = 7;
+
+bool IsExtensionLine(const ScenePolyline& l, const AnswerLines& lines) {
+  return l.source.kind == kLineSource &&
+         std::binary_search(lines.extension.begin(), lines.extension.end(), l.source.index);
+}
+
+bool IsDimensionLine(const ScenePolyline& l, const AnswerLines& lines) {
+  if (l.source.kind == kDimensionSource) return l.points.size() == 2;
+  return l.source.kind == kLineSource && l.points.size() == 2 &&
+         std::binary_search(lines.dimension.begin(), lines.dimension.end(), l.source.index);
 }
 
 double Distance(ScenePoint a, ScenePoint b) { return std::hypot(a.x - b.x, a.y - b.y); }
@@ -121,28 +132,24 @@ void InTone(Scene& scene, Tone tone) {
 
 }  // namespace
 
-Scene EnlargeMarks(const Scene& answer, int extensionLines, double factor) {
+Scene EnlargeMarks(const Scene& answer, const AnswerLines& lines, double factor) {
   Scene out = answer;
-  // The dimension line: the longest line of the answer that is not an extension line.
-  const ScenePolyline* dimensionLine = nullptr;
-  double longest = -1;
+  std::vector<ScenePoint> ends;
   for (const ScenePolyline& l : out.lines) {
-    if (IsGuide(l) || IsExtensionLine(l, extensionLines) || l.points.size() != 2) continue;
-    const double length = Distance(l.points[0], l.points[1]);
-    if (length > longest) {
-      longest = length;
-      dimensionLine = &l;
-    }
+    if (IsGuide(l) || !IsDimensionLine(l, lines)) continue;
+    ends.push_back(l.points[0]);
+    ends.push_back(l.points[1]);
   }
-  if (dimensionLine == nullptr) return out;
-  const ScenePoint ends[2] = {dimensionLine->points[0], dimensionLine->points[1]};
+  if (ends.empty()) return out;
   auto about = [&](ScenePoint middle) {
-    const ScenePoint end =
-        Distance(middle, ends[0]) <= Distance(middle, ends[1]) ? ends[0] : ends[1];
+    ScenePoint end = ends[0];
+    for (ScenePoint e : ends) {
+      if (Distance(middle, e) < Distance(middle, end)) end = e;
+    }
     return Enlarger{end, factor};
   };
   for (ScenePolyline& l : out.lines) {
-    if (&l == dimensionLine || IsGuide(l) || IsExtensionLine(l, extensionLines)) continue;
+    if (IsGuide(l) || IsExtensionLine(l, lines) || IsDimensionLine(l, lines)) continue;
     about(MiddleOf(l)).Points(l.points);
   }
   for (SceneArc& a : out.arcs)
@@ -170,11 +177,11 @@ Scene EnlargeMarks(const Scene& answer, int extensionLines, double factor) {
   return out;
 }
 
-bool DimensionBounds(const Scene& answer, int extensionLines, SceneBounds& bounds) {
+bool DimensionBounds(const Scene& answer, const AnswerLines& lines, SceneBounds& bounds) {
   bool any = false;
   SceneBounds b;
   for (const ScenePolyline& l : answer.lines) {
-    if (IsGuide(l) || (l.source.kind == 1 && l.source.index < extensionLines)) continue;
+    if (IsGuide(l) || IsExtensionLine(l, lines)) continue;
     if (BoundsOf(l, b)) Widen(bounds, any, b);
   }
   for (const SceneArc& a : answer.arcs)
@@ -228,7 +235,8 @@ DimensionPreview::DimensionPreview(const TJGdata* host) : host_(host) {
 
 DimensionPreview::~DimensionPreview() = default;
 
-PreviewResult DimensionPreview::Compose(std::string_view answerBytes, int extensionLines) const {
+PreviewResult DimensionPreview::Compose(std::string_view answerBytes,
+                                        const AnswerLines& lines) const {
   // A selection too large for the memory left shows an empty panel; OK reports it as usual.
   return AnswerRefusal(
       [&] {
@@ -244,7 +252,7 @@ PreviewResult DimensionPreview::Compose(std::string_view answerBytes, int extens
         const Scene& answer = *result.scene;
         const double paper = SheetOf(answer).paper;
         SceneBounds box;
-        bool isFramed = DimensionBounds(answer, extensionLines, box);
+        bool isFramed = DimensionBounds(answer, lines, box);
         // A value too small beside a long dimension line is enlarged with the marks, and the frame
         // taken again around them.
         double valueHeight = 0;
@@ -252,9 +260,8 @@ PreviewResult DimensionPreview::Compose(std::string_view answerBytes, int extens
           if (!IsGuide(t)) valueHeight = std::max(valueHeight, t.height);
         const double longer = std::max(box.maxX - box.minX, box.maxY - box.minY);
         if (isFramed && valueHeight > 0 && valueHeight < kLeastValueShare * longer) {
-          result.enlarged =
-              EnlargeMarks(answer, extensionLines, kLeastValueShare * longer / valueHeight);
-          isFramed = DimensionBounds(*result.enlarged, extensionLines, box);
+          result.enlarged = EnlargeMarks(answer, lines, kLeastValueShare * longer / valueHeight);
+          isFramed = DimensionBounds(*result.enlarged, lines, box);
         }
         if (isFramed) {
           const double margin =

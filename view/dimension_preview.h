@@ -4,6 +4,7 @@
 // each change composes only the answer.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -43,6 +44,13 @@ struct PreviewResult {
 // bar and sheet): for comparing the two.
 Scene WholeScene(const PreviewResult& result);
 
+// The roles of an answer's lines, each list the sorted places of such lines among the line
+// entities the answer holds (0 the first). A dimension object's line is a dimension line always.
+struct AnswerLines {
+  std::vector<int32_t> extension;
+  std::vector<int32_t> dimension;
+};
+
 class DimensionPreview {
  public:
   // `host` is the exchange file as read, composed here once; null when it could not be read.
@@ -51,10 +59,10 @@ class DimensionPreview {
   DimensionPreview(const DimensionPreview&) = delete;
   DimensionPreview& operator=(const DimensionPreview&) = delete;
 
-  // The picture of the answer `answerBytes`, whose first `extensionLines` lines are the extension
-  // lines, which the frame leaves out. Nothing when the answer cannot be read back (memory
-  // refused).
-  PreviewResult Compose(std::string_view answerBytes, int extensionLines) const;
+  // The picture of the answer `answerBytes`; `lines` says which of its lines are extension lines,
+  // which the frame leaves out, and which dimension lines. Nothing when the answer cannot be read
+  // back (memory refused).
+  PreviewResult Compose(std::string_view answerBytes, const AnswerLines& lines) const;
 
  private:
   // The host's entities in one tone with the box of each, in the scene's order.
@@ -70,13 +78,13 @@ class DimensionPreview {
 // The share of the frame's longer side that the value's height takes at least in the panel.
 inline constexpr double kLeastValueShare = 0.06;
 
-// The answer with its value text and its marks (every primitive but the extension lines, the
-// indicated points and the dimension line, the longest line left) enlarged by `factor`: the
-// value about its middle, each mark about the end of the dimension line nearer to it.
-Scene EnlargeMarks(const Scene& answer, int extensionLines, double factor);
+// The answer with its value texts and its marks (every primitive but the extension lines, the
+// indicated points and the dimension lines) enlarged by `factor`: each value about its middle,
+// each mark about the end of a dimension line nearest to it.
+Scene EnlargeMarks(const Scene& answer, const AnswerLines& lines, double factor);
 
-// The box of the dimension in `answer`: every primitive of the answer but its first
-// `extensionLines` lines and the indicated points; false when nothing is left.
-bool DimensionBounds(const Scene& answer, int extensionLines, SceneBounds& bounds);
+// The box of the dimensions in `answer`: every primitive of the answer but its extension lines
+// and the indicated points; false when nothing is left.
+bool DimensionBounds(const Scene& answer, const AnswerLines& lines, SceneBounds& bounds);
 
 }  // namespace dimline

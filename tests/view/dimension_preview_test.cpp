@@ -43,6 +43,21 @@ std::string ShortExample(std::string_view length) {
   return bytes;
 }
 
+// The example as a chain: after the measured point 3000, further points at 4000, 4100 (a narrow
+// segment between two) and 6000, one repeated and one on the selected line's own line.
+std::string ChainExample() {
+  std::string bytes = ExampleBytes();
+  const std::string after = "hp2 3000 0";
+  const size_t at = bytes.find(after);
+  EXPECT_NE(at, std::string::npos);
+  if (at != std::string::npos) {
+    const size_t lineEnd = bytes.find('\n', at);
+    bytes.insert(lineEnd + 1,
+                 "hp4 4000 0\r\nhp5 4100 0\r\nhp6 4100 0\r\nhp7 0 -300\r\nhp8 6000 0\r\n");
+  }
+  return bytes;
+}
+
 // Options as NAME=VALUE, the way --set spells them.
 using Sets = std::vector<std::u16string>;
 
@@ -120,6 +135,15 @@ TEST(DimensionPreview, DrawsWhatJwcviewDrawsOfTheBatchRunsAnswer) {
        {u"TextKind=1", u"ValuePlace=2"},
        true},
       {"a value that fits stays", ShortExample("3000"), {u"TextKind=3", u"ValuePlace=1"}},
+      {"a chain, every value centred", ChainExample(), {u"TextKind=2", u"Precision=0"}},
+      {"a chain, the narrow value lifted",
+       ChainExample(),
+       {u"TextKind=2", u"Precision=0", u"ValuePlace=1"},
+       true},
+      {"a chain of dimension objects",
+       ChainExample(),
+       {u"TextKind=2", u"DimObject=1", u"ValuePlace=2"},
+       true},
   };
   for (const auto& row : cases) {
     SCOPED_TRACE(row.name);
@@ -299,7 +323,7 @@ TEST(DimensionPreview, FramesTheDimension) {
     // On a long dimension the value and the marks are shown enlarged.
     const Scene& shown = result.enlarged ? *result.enlarged : *result.scene;
     SceneBounds dimension;
-    ASSERT_TRUE(DimensionBounds(shown, 2, dimension));
+    ASSERT_TRUE(DimensionBounds(shown, AnswerLines{{0, 1}, {2}}, dimension));
     // The whole dimension stands inside the panel.
     EXPECT_GE(fit.PixelX(dimension.minX), 0);
     EXPECT_LE(fit.PixelX(dimension.maxX), kWidth);
@@ -324,6 +348,41 @@ TEST(DimensionPreview, FramesTheDimension) {
   }
 }
 
+// A chain is framed on all its segments, and the band below says what it draws and leaves out.
+TEST(DimensionPreview, FramesEverySegmentOfAChain) {
+  Preview preview(ChainExample());
+  const PreviewResult result = preview.Compute(ControlsOf({u"TextKind=2", u"ValuePlace=1"}));
+  ASSERT_TRUE(result.scene.has_value()) << Utf16ToUtf8(result.message);
+  // The dimension lines run along y 6000 from the selected line to the last point, 6000.
+  EXPECT_LT(result.frame.left, 0);
+  EXPECT_GT(result.frame.left + result.frame.width, 6000);
+  EXPECT_GT(result.frame.top, 6000);
+  EXPECT_EQ(result.notes, (std::vector<std::u16string>{u"直列寸法 4 区間を作図します",
+                                                       u"寸法補助線上の計測点 1 つを除きます",
+                                                       u"同じ位置の計測点 1 つを除きます"}));
+  // A single dimension says nothing of chains.
+  Preview single(ExampleBytes());
+  EXPECT_TRUE(single.Compute(ControlsOf({u"TextKind=2"})).notes.empty());
+}
+
+// In a chain each mark grows about the end of the segment it stands at, not another's.
+TEST(DimensionPreview, EnlargesEachMarkOfAChainAboutItsOwnEnd) {
+  const ScenePen pen{0, 1, {}};
+  Scene answer;
+  answer.lines = {
+      {{{0, 0}, {100, 0}}, false, pen, Tone::Drawn, {1, 0}},    // the first dimension line
+      {{{100, 0}, {97, 1}}, false, pen, Tone::Drawn, {1, 1}},   // its arrow at 100
+      {{{100, 0}, {300, 0}}, false, pen, Tone::Drawn, {1, 2}},  // the second dimension line
+      {{{300, 0}, {297, 1}}, false, pen, Tone::Drawn, {1, 3}},  // its arrow at 300
+  };
+  const Scene enlarged = EnlargeMarks(answer, AnswerLines{{}, {0, 2}}, 5);
+  EXPECT_DOUBLE_EQ(enlarged.lines[1].points[0].x, 100);
+  EXPECT_DOUBLE_EQ(enlarged.lines[1].points[1].x, 85);
+  EXPECT_DOUBLE_EQ(enlarged.lines[3].points[0].x, 300);
+  EXPECT_DOUBLE_EQ(enlarged.lines[3].points[1].x, 285);
+  EXPECT_DOUBLE_EQ(enlarged.lines[2].points[1].x, 300);
+}
+
 // Enlarged, each mark grows about the end of the dimension line it stands at and the value about
 // its middle; the dimension line, the extension lines and the indicated points stay.
 TEST(DimensionPreview, EnlargesMarksAboutTheLinesEndsAndTheValueAboutItsMiddle) {
@@ -343,7 +402,7 @@ TEST(DimensionPreview, EnlargesMarksAboutTheLinesEndsAndTheValueAboutItsMiddle) 
   value.text = u"100";
   value.source = {2, 0};
   answer.texts.push_back(value);
-  const Scene enlarged = EnlargeMarks(answer, 1, 5);
+  const Scene enlarged = EnlargeMarks(answer, AnswerLines{{0}, {1}}, 5);
   auto points = [&](size_t i) { return enlarged.lines[i].points; };
   auto expectPoints = [](const std::vector<ScenePoint>& got, std::vector<ScenePoint> expected) {
     ASSERT_EQ(got.size(), expected.size());
