@@ -3,7 +3,8 @@
 // back, the answer's scene over the host's (composed once), and the GDI painting into a memory
 // bitmap of the panel's size. At 96 and 192 dots per inch, on the example, on a selection at an
 // awkward angle with a long value text, and on a dimension of 300 at 1:100 whose value
-// "300.000mm(typ.)" does not fit and goes beyond either end. Each change switches the
+// "300.000mm(typ.)" does not fit and goes beyond either end, and on a chain of 20 segments along
+// the example's wall. Each change switches the
 // start mark between a line arrow and a filled circle; the figures are the median and the slowest
 // of the changes, in milliseconds of wall time. Windows only (GDI); under Wine on Linux.
 //
@@ -82,6 +83,22 @@ std::string ShortDimension(std::string example) {
   const std::string_view measured = "hp2 3000 0";
   const size_t at = example.find(measured);
   if (at != std::string::npos) example.replace(at, measured.size(), "hp2 300 0");
+  return example;
+}
+
+// The example as a chain of 20 segments along the wall: after the measured point 3000, 19 further
+// points alternately 910 and 100 apart, so that the narrow values are lifted onto rows.
+std::string ChainOf20(std::string example) {
+  const std::string_view measured = "hp2 3000 0\r\n";
+  const size_t at = example.find(measured);
+  if (at == std::string::npos) return example;
+  std::string points;
+  long long x = 3000;
+  for (int no = 4; no <= 22; ++no) {
+    x += no % 2 == 0 ? 910 : 100;
+    points += "hp" + Whole(no) + " " + Whole(x) + " 0\r\n";
+  }
+  example.insert(at + measured.size(), points);
   return example;
 }
 
@@ -188,6 +205,8 @@ int wmain(int argc, wchar_t** argv) {
             ValueOutside(1), dpi, changes);
     Measure("300 at 1:100, the value beyond the selected line", ShortDimension(*example),
             ValueOutside(2), dpi, changes);
+    Measure("a chain of 20 segments, narrow values lifted", ChainOf20(*example), ValueOutside(1),
+            dpi, changes);
   }
   return 0;
 }

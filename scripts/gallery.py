@@ -43,6 +43,11 @@ BASE = {"line": (0, 0, 0, 2000), "p2": (3000, 0), "p3": (1500, 2500), "scales": 
 # A short dimension: measured 300 to the right, where the value does not fit between the lines.
 SHORT = {"line": (0, 0, 0, 600), "p2": (300, 0), "p3": (150, 900)}
 
+# A chain along a wall: points 2, 4, 5, 6 and 7, with a narrow segment between two others and one
+# at the end.
+CHAIN = {"line": (0, 0, 0, 600), "p2": (1500, 0), "p3": (2000, 900),
+         "more": [(3000, 0), (3100, 0), (4600, 0), (4700, 0)]}
+
 # name, Japanese caption, English caption, geometry over BASE, options of dimline --batch.
 GALLERY = [
     ("arrow", "線矢印（長さ 3、角度 15°）", "Line arrow, length 3, angle 15°",
@@ -73,6 +78,12 @@ GALLERY = [
     ("value_place_line", "寸法値の位置：収まらない時は外側（指定線側）",
      "Value place: outside when it does not fit, beside the selected line",
      SHORT, {"ValuePlace": 2}),
+    ("chain_centre", "直列寸法：計測点を続けて指示（寸法値はすべて中央）",
+     "A chain: further measured points, every value in the middle",
+     CHAIN, {"ValuePlace": 0, "Precision": 0}),
+    ("chain_outside", "直列寸法、寸法値の位置：収まらない時は外側（計測点側）",
+     "A chain, value place outside: a narrow value between two lifted, one at the end beyond it",
+     CHAIN, {"ValuePlace": 1, "Precision": 0}),
     ("dim_object", "寸法図形として作図（線と値が一つの図形）", "Drawn as one dimension object (line and value together)",
      {}, {"DimObject": 1}),
     ("value_precision", "精度 0.01、切り捨て、0 を表示", "Precision 0.01, truncated, zeros shown",
@@ -112,8 +123,9 @@ def host_file(geometry):
     g.update(geometry)
     scales = " ".join([g["scales"]] + ["100"] * 15)
     lines = [l.format(scales=scales) for l in HEAD]
-    lines += ["hp2 %s %s" % g["p2"], "hp3 %s %s" % g["p3"], "lg0", "ly2", "lc1", "z3",
-              "%s %s %s %s" % g["line"]]
+    lines += ["hp2 %s %s" % g["p2"], "hp3 %s %s" % g["p3"]]
+    lines += ["hp%d %s %s" % ((no,) + p) for no, p in enumerate(g.get("more", []), start=4)]
+    lines += ["lg0", "ly2", "lc1", "z3", "%s %s %s %s" % g["line"]]
     return "\ufeff" + "\r\n".join(lines) + "\r\n"
 
 
