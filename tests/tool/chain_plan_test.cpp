@@ -286,6 +286,30 @@ TEST(Chain, WorkedCases) {
   }
 }
 
+// Every number the host can give, 4 to 99, is a measured point; a number given twice keeps its
+// later line, as the reader keeps it.
+TEST(Chain, NinetySixFurtherPointsAndARepeatedNumber) {
+  std::string host =
+      "hs 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1\r\nhp2 100 0\r\nhp3 50 5000\r\nhp5 99999 0\r\n";
+  for (int no = 4; no <= 99; ++no) {
+    host += "hp" + std::to_string(no) + " " + std::to_string(100 * (no - 2)) + " 0\r\n";
+  }
+  host += "z3\r\n0 0 0 1000\r\n";
+  TJGdata JG;
+  ASSERT_TRUE(JG.OpenTempText(host));
+  JG.S_Init();
+  OptionControls controls = WallOptions(1);
+  auto planned = PlanDimension(JG, TakeDimOptions(controls));
+  ASSERT_TRUE(std::holds_alternative<DimensionPlan>(planned));
+  const DimensionPlan& p = std::get<DimensionPlan>(planned);
+  ASSERT_EQ(p.segments.size(), 97u);
+  EXPECT_EQ(p.segments[2].point.no, 5);
+  EXPECT_NEAR(p.segments[2].point.at.x, 300, 1e-9);
+  EXPECT_EQ(p.segments.back().point.no, 99);
+  EXPECT_NEAR(p.segments.back().D1.x, 9600, 1e-6);
+  EXPECT_NEAR(p.segments.back().D2.x, 9700, 1e-6);
+}
+
 // Cases 3 and 4 above: the same answer, whichever end the value prefers.
 TEST(Chain, AValueGoesBeyondWhicheverEndIsFree) {
   SetUserSeparators(NumberSeparators{u'.', u','});
