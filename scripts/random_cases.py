@@ -7,8 +7,9 @@ Each case is an exchange file as the host writes it (CP932 with CR LF, some in U
 byte-order mark or with LF), case_NNN.txt, and its batch options, case_NNN.opts: one line of
 "--set NAME=VALUE" arguments. The cases cover extension lines at any angle stored either way
 round, measured points on either side and beyond either end, layer-group scales, end marks,
-gaps and value formats, and a few selections the tool refuses. The same COUNT gives the same
-files.
+gaps and value formats, and a few selections the tool refuses; then COUNT / 4 chains,
+chain_NNN.txt and .opts, with further measured points (some repeated, some on the selected line's
+own line) and each place of the value. The same COUNT gives the same files.
 """
 import math
 import os
@@ -23,7 +24,7 @@ def number(rng, v):
     return repr(float("%.15g" % v))
 
 
-def case(rng, index):
+def case(rng, index, chain=False):
     scale = rng.choice([1, 2, 5, 10, 20, 30, 50, 100, 200, 0.5])
     group = rng.randrange(16)
     angle = rng.choice([0, 90, 180, 270, 45, rng.uniform(0, 360), rng.uniform(89.9, 90.1)])
@@ -99,6 +100,26 @@ def case(rng, index):
     if rng.random() < 0.3:
         opts.append("--set Suffix=%s" % rng.choice(["mm", "(typ.)", "以上"]))
 
+    if chain:
+        # Further measured points along the dimension direction, some repeated, some on the
+        # selected line's own line, numbered from 4 with gaps; and where the values go.
+        points = []
+        for k in range(rng.randrange(1, 12)):
+            kind = rng.random()
+            if kind < 0.1 and points:
+                points.append(rng.choice(points))
+                continue
+            far = 0 if kind < 0.15 else rng.choice([rng.uniform(-6000, 6000),
+                                                     rng.uniform(-300, 300)])
+            a = rng.uniform(-2000, 7000)
+            points.append((x0 + a * math.cos(t) + far * nx, y0 + a * math.sin(t) + far * ny))
+        numbers = sorted(rng.sample(range(4, 100), len(points)))
+        at = next(i for i, line in enumerate(lines) if line.startswith("hp3 "))
+        for n, (px, py) in zip(numbers, points):
+            at += 1
+            lines.insert(at, "hp%d %s %s" % (n, number(rng, px), number(rng, py)))
+        opts.append("--set ValuePlace=%d" % rng.randrange(3))
+
     encoding = rng.choice(["cp932"] * 6 + ["utf8"] * 2)
     newline = "\r\n" if rng.random() < 0.8 else "\n"
     text = newline.join(lines) + newline
@@ -112,11 +133,15 @@ def main():
         return 64
     out, count = sys.argv[1], int(sys.argv[2])
     rng = random.Random(20261215)
-    for i in range(count):
-        data, opts = case(rng, i)
-        with open(os.path.join(out, "case_%03d.txt" % i), "wb") as f:
+    cases = [("case_%03d" % i, case(rng, i)) for i in range(count)]
+    # Chains of further measured points, with each place of the value, from a generator of their
+    # own, so that the cases above stay as they were.
+    chains = random.Random(20261218)
+    cases += [("chain_%03d" % i, case(chains, i, chain=True)) for i in range(max(count // 4, 1))]
+    for name, (data, opts) in cases:
+        with open(os.path.join(out, name + ".txt"), "wb") as f:
             f.write(data)
-        with open(os.path.join(out, "case_%03d.opts" % i), "w", encoding="utf-8") as f:
+        with open(os.path.join(out, name + ".opts"), "w", encoding="utf-8") as f:
             f.write(opts)
     return 0
 
