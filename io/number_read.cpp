@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <system_error>
 
@@ -69,7 +70,7 @@ int32_t IntZeroOf(std::basic_string_view<Char> text) {
 }
 
 template <class Char>
-double FloatZeroOf(std::basic_string_view<Char> text) {
+std::optional<double> RealOf(std::basic_string_view<Char> text) {
   size_t i = 0;
   const size_t n = text.size();
   while (i < n && UnitOf(text[i]) == u' ') ++i;
@@ -89,7 +90,7 @@ double FloatZeroOf(std::basic_string_view<Char> text) {
     while (i < n && IsDigit(UnitOf(text[i]))) ++i;
     fracEnd = i;
   }
-  if (intEnd == intStart && fracEnd == fracStart) return 0;
+  if (intEnd == intStart && fracEnd == fracStart) return std::nullopt;
   if (intEnd == intStart) number += '0';
   for (size_t k = intStart; k < intEnd; ++k) number += static_cast<char>(UnitOf(text[k]));
   if (fracEnd > fracStart) {
@@ -103,16 +104,21 @@ double FloatZeroOf(std::basic_string_view<Char> text) {
       number += static_cast<char>(text[i++]);
     size_t expStart = i;
     while (i < n && IsDigit(UnitOf(text[i]))) number += static_cast<char>(text[i++]);
-    if (i == expStart) return 0;
+    if (i == expStart) return std::nullopt;
   }
-  if (i != n) return 0;
+  if (i != n) return std::nullopt;
 
   double value = 0;
   auto res = std::from_chars(number.data(), number.data() + number.size(), value,
                              std::chars_format::general);
-  // Out of range: the text spells no double; invalid numbers read as 0.
-  if (res.ec != std::errc() || res.ptr != number.data() + number.size()) return 0;
+  // Out of range: the text spells no double.
+  if (res.ec != std::errc() || res.ptr != number.data() + number.size()) return std::nullopt;
   return value;
+}
+
+template <class Char>
+double FloatZeroOf(std::basic_string_view<Char> text) {
+  return RealOf(text).value_or(0);
 }
 
 constexpr uint64_t kMaxExactInteger = uint64_t{1} << 53;
@@ -189,6 +195,7 @@ double TokenRealOf(std::basic_string_view<Char> token) {
 int32_t StrToIntZero(std::u16string_view text) { return IntZeroOf(text); }
 int32_t StrToIntZero(std::string_view text) { return IntZeroOf(text); }
 
+std::optional<double> ReadReal(std::u16string_view text) { return RealOf(text); }
 double StrToFloatZero(std::u16string_view text) { return FloatZeroOf(text); }
 
 double TokenReal(std::u16string_view token) { return TokenRealOf(token); }

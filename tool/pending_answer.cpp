@@ -87,16 +87,7 @@ constexpr struct {
 
 // Whether the text counts as 0 only because it spells no number: a spelling of zero ("0",
 // "-0.00", "0e5") holds one.
-bool HoldsNoNumber(std::u16string_view text) {
-  if (StrToFloatZero(text) != 0) return false;
-  size_t start = 0;
-  while (start < text.size() && text[start] == u' ') ++start;
-  if (start < text.size() && (text[start] == u'+' || text[start] == u'-')) ++start;
-  const std::u16string_view rest = text.substr(start);
-  if (rest.empty() || !((rest[0] >= u'0' && rest[0] <= u'9') || rest[0] == u'.')) return true;
-  // A digit before it makes a spelling of zero a number that is not 0.
-  return StrToFloatZero(u"1" + std::u16string(rest)) == 0;
-}
+bool HoldsNoNumber(std::u16string_view text) { return !ReadReal(text).has_value(); }
 
 }  // namespace
 

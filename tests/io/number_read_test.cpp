@@ -8,6 +8,7 @@
 #include <climits>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -116,6 +117,35 @@ TEST(StrToFloatZeroTest, ReadsOnlyTextsThatMatchTheWholeGrammar) {
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.text.begin(), c.text.end()));
     EXPECT_EQ(StrToFloatZero(c.text), c.expected);
+  }
+}
+
+// ReadReal says whether the text spells a number at all: a spelling of zero is one, a text that
+// reads as 0 only because it spells none is not.
+TEST(ReadRealTest, TellsAZeroFromNoNumber) {
+  struct {
+    std::u16string_view text;
+    std::optional<double> expected;
+  } cases[] = {
+      {u"0", 0.0},
+      {u"-0.00", -0.0},
+      {u"0e5", 0.0},
+      {u" +.0", 0.0},
+      {u"2.5", 2.5},
+      {u"", std::nullopt},
+      {u" ", std::nullopt},
+      {u"-", std::nullopt},
+      {u"abc", std::nullopt},
+      {u"０", std::nullopt},
+      {u"1e400", std::nullopt},
+      {u"1e-400", std::nullopt},
+      {u"2.5 ", std::nullopt},
+      {u"0x0", std::nullopt},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.text.begin(), c.text.end()));
+    EXPECT_EQ(ReadReal(c.text), c.expected);
+    EXPECT_EQ(StrToFloatZero(c.text), c.expected.value_or(0));
   }
 }
 
