@@ -293,11 +293,7 @@ CommandResult RunBatch(const std::vector<std::u16string>& args,
     error = u"the settings file is the exchange file: " + datFile;
     parsed.reset();
   }
-  if (!parsed) {
-    err = u"dimline: " + error + u"\n" + UsageText();
-    result.status = kExitUsage;
-    return result;
-  }
+  if (!parsed) return UsageError(UsageText(), u"dimline", error);
 
   // Memory refused before the session closed leaves the exchange file as the host wrote it; the
   // message says whether the run was reading it or making its answer. The session answers a
@@ -317,12 +313,7 @@ CommandResult RunBatch(const std::vector<std::u16string>& args,
 CommandResult RunDimlineCommand(const std::optional<std::vector<std::u16string>>& args,
                                 const std::u16string& executablePath) {
   if (!args) return ArgumentsNotText(u"dimline", UsageText());
-  if (!HasBatchFlag(*args)) {
-    CommandResult usage;
-    usage.status = kExitUsage;
-    usage.err = UsageText();
-    return usage;
-  }
+  if (!HasBatchFlag(*args)) return UsageError(UsageText());
   return RunBatch(*args, executablePath);
 }
 

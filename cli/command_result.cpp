@@ -1,6 +1,7 @@
 #include "cli/command_result.h"
 
 #include <cstdio>
+#include <utility>
 
 #include "util/encoding.h"
 
@@ -33,12 +34,44 @@ int WriteCommandResult(const CommandResult& result) noexcept {
   return result.status;
 }
 
+CommandResult UsageError(std::u16string_view usage, std::u16string_view program,
+                         std::u16string_view why) {
+  CommandResult result;
+  result.status = kExitUsage;
+  if (!why.empty()) AppendMessage(result.err, {program, u": ", why, u"\n"});
+  result.err += usage;
+  return result;
+}
+
+CommandResult FileFailed(std::u16string message) {
+  CommandResult failed;
+  failed.status = kExitFileFailed;
+  failed.err = std::move(message);
+  return failed;
+}
+
+namespace {
+
+// "PROGRAM: not enough memory to VERB PATH" with its line end.
+std::u16string NoMemoryTo(std::u16string_view program, std::u16string_view verb,
+                          const std::u16string& path) {
+  std::u16string message;
+  AppendMessage(message, {program, u": not enough memory to ", verb, u" ", path, u"\n"});
+  return message;
+}
+
+}  // namespace
+
 std::u16string NoMemoryMessage(std::u16string_view program, const std::u16string& path) {
-  return std::u16string(program) + u": not enough memory to read " + path + u"\n";
+  return NoMemoryTo(program, u"read", path);
 }
 
 std::u16string NoMemoryToWriteMessage(std::u16string_view program, const std::u16string& path) {
-  return std::u16string(program) + u": not enough memory to write " + path + u"\n";
+  return NoMemoryTo(program, u"write", path);
+}
+
+std::u16string NoMemoryToDrawMessage(std::u16string_view program, const std::u16string& path) {
+  return NoMemoryTo(program, u"draw", path);
 }
 
 std::u16string ReadFailedMessage(std::u16string_view program, const std::u16string& path,

@@ -22,11 +22,19 @@ struct CommandResult {
 // Nothing is allocated, so a run that ends short of memory still says what it did.
 int WriteCommandResult(const CommandResult& result) noexcept;
 
+// A usage error (status 64): "PROGRAM: WHY" on a line of its own, then the usage text; the usage
+// text alone when no reason is given.
+CommandResult UsageError(std::u16string_view usage, std::u16string_view program = {},
+                         std::u16string_view why = {});
+// A run that ends with status 1 (a file could not be read or written) and one message.
+CommandResult FileFailed(std::u16string message);
+
 // The programs' words for a file they could not read or write, with a line end:
-// "PROGRAM: not enough memory to read PATH" (or "to write PATH") when the system refused the
-// memory, else "PROGRAM: cannot read PATH: REASON".
+// "PROGRAM: not enough memory to read PATH" (or "to write PATH", "to draw PATH") when the system
+// refused the memory, else "PROGRAM: cannot read PATH: REASON".
 std::u16string NoMemoryMessage(std::u16string_view program, const std::u16string& path);
 std::u16string NoMemoryToWriteMessage(std::u16string_view program, const std::u16string& path);
+std::u16string NoMemoryToDrawMessage(std::u16string_view program, const std::u16string& path);
 std::u16string ReadFailedMessage(std::u16string_view program, const std::u16string& path,
                                  const FileResult& result);
 // Appends the message to `text` piece by piece, so that room reserved for it spares allocating.

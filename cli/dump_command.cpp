@@ -10,32 +10,18 @@ namespace dimline {
 std::u16string DumpUsageText() { return u"usage: jwcdump FILE\n"; }
 
 CommandResult RunJwcDump(const std::vector<std::u16string>& args) {
-  CommandResult run;
-  if (args.size() != 1) {
-    run.err = DumpUsageText();
-    run.status = kExitUsage;
-    return run;
-  }
+  if (args.size() != 1) return UsageError(DumpUsageText());
   const std::u16string& path = args[0];
   // As for jwcview and dimline, a name that begins with "-" is an option, and an empty one names
   // no file.
   if (path.size() > 1 && path.front() == u'-') {
-    run.err = u"jwcdump: unknown option " + path + u"\n" + DumpUsageText();
-    run.status = kExitUsage;
-    return run;
+    return UsageError(DumpUsageText(), u"jwcdump", u"unknown option " + path);
   }
-  if (path.empty()) {
-    run.err = u"jwcdump: an empty file name\n" + DumpUsageText();
-    run.status = kExitUsage;
-    return run;
-  }
+  if (path.empty()) return UsageError(DumpUsageText(), u"jwcdump", u"an empty file name");
   TJGdata d;
   FileResult result;
-  if (!d.OpenTempFile(path, result)) {
-    run.err = ReadFailedMessage(u"jwcdump", path, result);
-    run.status = kExitFileFailed;
-    return run;
-  }
+  if (!d.OpenTempFile(path, result)) return FileFailed(ReadFailedMessage(u"jwcdump", path, result));
+  CommandResult run;
   // The text of a large drawing is many times the size of its file.
   AnswerRefusal([&] { run.out = DumpJson(d); },
                 [&] {

@@ -40,19 +40,14 @@ std::u16string LeftOutMessage(const LeftOut& leftOut) {
   return note + u"\n";
 }
 
-// A run that ends with status 1 and one message.
-CommandResult FileFailed(std::u16string message) {
-  CommandResult failed;
-  failed.status = kExitFileFailed;
-  failed.err = std::move(message);
-  return failed;
-}
+// The step a run is at, so that a refusal of memory names it.
+enum class ViewStep { ReadingFile, ReadingHost, Drawing, Writing };
 
 CommandResult ReadFailed(const std::u16string& path, const FileResult& result) {
   return FileFailed(ReadFailedMessage(u"jwcview", path, result));
 }
 
-CommandResult Draw(const ViewCommand& command) {
+CommandResult Draw(const ViewCommand& command, ViewStep& step) {
   FileResult result;
   TJGdata drawing;
   bool replacesSelection = false;
@@ -60,9 +55,11 @@ CommandResult Draw(const ViewCommand& command) {
     return ReadFailed(command.file, result);
   }
   TJGdata host;
-  if (command.before && !host.OpenTempFile(*command.before, result)) {
-    return ReadFailed(*command.before, result);
+  if (command.before) {
+    step = ViewStep::ReadingHost;
+    if (!host.OpenTempFile(*command.before, result)) return ReadFailed(*command.before, result);
   }
+  step = ViewStep::Drawing;
   const bool hasHost = command.before.has_value();
   const Scene scene = ComposeView(drawing, hasHost ? &host : nullptr, replacesSelection);
   size_t unwritten = 0;
@@ -75,7 +72,9 @@ CommandResult Draw(const ViewCommand& command) {
     written.out = std::move(svg);
     return written;
   }
+  step = ViewStep::Writing;
   result = ReplaceFileBytes(*command.out, svg);
+  if (result.outOfMemory) return FileFailed(NoMemoryToWriteMessage(u"jwcview", *command.out));
   if (!result) {
     return FileFailed(u"jwcview: cannot write " + *command.out + u": " + result.reason + u"\n");
   }
@@ -123,17 +122,27 @@ std::variant<ViewCommand, std::u16string> ParseViewCommand(
 std::u16string ViewUsageText() { return u"usage: jwcview FILE [--before HOSTFILE] [-o OUT.svg]\n"; }
 
 CommandResult RunViewCommand(const ViewCommand& command) {
-  return AnswerRefusal([&] { return Draw(command); },
-                       [&] { return FileFailed(NoMemoryMessage(u"jwcview", command.file)); });
+  ViewStep step = ViewStep::ReadingFile;
+  return AnswerRefusal([&] { return Draw(command, step); },
+                       [&] {
+                         switch (step) {
+                           case ViewStep::ReadingFile:
+                             break;
+                           case ViewStep::ReadingHost:
+                             return FileFailed(NoMemoryMessage(u"jwcview", *command.before));
+                           case ViewStep::Drawing:
+                             return FileFailed(NoMemoryToDrawMessage(u"jwcview", command.file));
+                           case ViewStep::Writing:
+                             return FileFailed(NoMemoryToWriteMessage(u"jwcview", *command.out));
+                         }
+                         return FileFailed(NoMemoryMessage(u"jwcview", command.file));
+                       });
 }
 
 CommandResult RunJwcView(const std::vector<std::u16string>& args) {
   const std::variant<ViewCommand, std::u16string> parsed = ParseViewCommand(args);
   if (const std::u16string* why = std::get_if<std::u16string>(&parsed)) {
-    CommandResult usage;
-    usage.status = kExitUsage;
-    usage.err = u"jwcview: " + *why + u"\n" + ViewUsageText();
-    return usage;
+    return UsageError(ViewUsageText(), u"jwcview", *why);
   }
   return RunViewCommand(std::get<ViewCommand>(parsed));
 }

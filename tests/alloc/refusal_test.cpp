@@ -375,7 +375,8 @@ TEST(AllocationRefusal, JwcviewBeforeTheHostsFile) {
     return UnknownMessages(
         run.err,
         {"jwcview: not enough memory to read " + file, "jwcview: not enough memory to read " + host,
-         "jwcview: cannot write " + out + ": not enough memory", "jwcview: not enough memory"});
+         "jwcview: not enough memory to draw " + file, "jwcview: not enough memory to write " + out,
+         "jwcview: not enough memory"});
   };
   std::vector<std::string> faults;
   const long long points = RefuseEveryAllocation(c, scratch, faults);
