@@ -5,8 +5,21 @@
 #include <initializer_list>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "tool/run_view.h"
 
 namespace dimline::test {
+
+// The run's view in a test: every status and every message it was shown, in order.
+class RecordingView : public RunView {
+ public:
+  void ShowStatus(std::u16string_view text) override { statuses.emplace_back(text); }
+  void ShowMessage(std::u16string_view text) override { messages.emplace_back(text); }
+
+  std::vector<std::u16string> statuses;
+  std::vector<std::u16string> messages;
+};
 
 // A fresh empty folder under the system's temporary folder, removed when the object goes.
 class ScratchDir {

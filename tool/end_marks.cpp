@@ -75,13 +75,6 @@ bool MarksDoNotFit(double startSize, double endSize, double len) {
   return startSize + endSize > len;
 }
 
-EndMarksPlan PlanEndMarks(PlanePoint D1, PlanePoint D2, double s, const DimOptions& options) {
-  const double len = PointDistance(D1.x, D1.y, D2.x, D2.y);
-  return PlanEndMarks(D1, D2, s, options,
-                      MarksDoNotFit(MarkSize(options.StartMark, s, options),
-                                    MarkSize(options.EndMark, s, options), len));
-}
-
 EndMarksPlan PlanEndMarks(PlanePoint D1, PlanePoint D2, double s, const DimOptions& options,
                           bool isReversed) {
   EndMarksPlan plan;

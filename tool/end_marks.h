@@ -42,8 +42,7 @@ struct EndMarksPlan {
 };
 
 // s is the scale of the current layer group; options.ReverseOverhang is already multiplied by s.
-// The marks are reversed when they do not fit (MarksDoNotFit), or as `isReversed` says.
-EndMarksPlan PlanEndMarks(PlanePoint D1, PlanePoint D2, double s, const DimOptions& options);
+// The marks are reversed as `isReversed` says (the value's placement decides, value_place.h).
 EndMarksPlan PlanEndMarks(PlanePoint D1, PlanePoint D2, double s, const DimOptions& options,
                           bool isReversed);
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "drawing_support.h"
+#include "test_support.h"
 #include "tool/generation.h"
 #include "util/regional.h"
 
@@ -313,10 +314,7 @@ TEST(Chain, NinetySixFurtherPointsAndARepeatedNumber) {
 // Cases 3 and 4 above: the same answer, whichever end the value prefers.
 TEST(Chain, AValueGoesBeyondWhicheverEndIsFree) {
   SetUserSeparators(NumberSeparators{u'.', u','});
-  class Quiet : public RunView {
-    void ShowStatus(std::u16string_view) override {}
-    void ShowMessage(std::u16string_view) override {}
-  } view;
+  test::RecordingView view;
   auto answer = [&view](int32_t valuePlace) {
     auto JG = Wall({{2, {100, 0}},
                     {4, {1010, 0}},

@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "drawing_support.h"
+#include "tool/value_place.h"
+#include "util/geometry.h"
 
 namespace dimline {
 namespace {
@@ -22,6 +24,16 @@ DimOptions Marks(int32_t start, int32_t end) {
   o.ArrowAngle = 15;
   o.ReverseOverhang = 2;
   return o;
+}
+
+// The marks as the generation plans them for a value in the middle: reversed exactly when they
+// do not fit between D1 and D2.
+EndMarksPlan PlanEndMarks(PlanePoint D1, PlanePoint D2, double s, const DimOptions& o) {
+  const double len = PointDistance(D1.x, D1.y, D2.x, D2.y);
+  DimOptions centred = o;
+  centred.ValuePlace = kValueCentred;
+  const bool isReversed = PlaceValue(D1, D2, len, s, centred, 0).isReversed;
+  return dimline::PlanEndMarks(D1, D2, s, o, isReversed);
 }
 
 TEST(EndMarks, FitDecidesReversal) {

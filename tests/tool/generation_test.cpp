@@ -395,13 +395,7 @@ TEST(RefusalMessage, Texts) {
   EXPECT_EQ(RefusalMessage(Refusal::ZeroLength), u"寸法が「0」になりますので作図出来ません");
 }
 
-class RecordingView : public RunView {
- public:
-  void ShowStatus(std::u16string_view text) override { statuses.emplace_back(text); }
-  void ShowMessage(std::u16string_view text) override { messages.emplace_back(text); }
-  std::vector<std::u16string> statuses;
-  std::vector<std::u16string> messages;
-};
+using test::RecordingView;
 
 TEST(RunGaibuProc, RefusalShowsItsMessageAndSendsAndWritesNothing) {
   test::ScratchDir dir;

@@ -96,12 +96,6 @@ TEST(PreviewChoice, IsReadFromLine35Only) {
   }
 }
 
-class KeepingView : public RunView {
- public:
-  void ShowStatus(std::u16string_view) override {}
-  void ShowMessage(std::u16string_view) override {}
-};
-
 // A run without the dialog (the batch run, a repeat) writes line 35 back as the file held it,
 // and none when it held none, so that lines 1 to 34 stay all it writes for older files.
 TEST(PreviewChoice, ARunWithoutTheDialogKeepsWhatTheFileHolds) {
@@ -123,7 +117,7 @@ TEST(PreviewChoice, ARunWithoutTheDialogKeepsWhatTheFileHolds) {
     ToolSession session(dir.Path(u""), dir.Path(u"dimline.dat"));
     session.Show();
     ASSERT_FALSE(session.Confirm(session.controls()).has_value());
-    KeepingView view;
+    test::RecordingView view;
     ASSERT_EQ(session.Close(view, session.pos()), GenerationOutcome::Written);
     const std::optional<TextFile> saved = ReadTextLines(dir.Path(u"dimline.dat"));
     ASSERT_TRUE(saved.has_value());
@@ -222,7 +216,7 @@ TEST(ValuePlaceLine, ARunWithoutTheDialogKeepsTheFilesBytes) {
       session.Show();
       EXPECT_EQ(session.controls().valuePlace, row.valuePlace);
       ASSERT_FALSE(session.Confirm(session.controls()).has_value());
-      KeepingView view;
+      test::RecordingView view;
       ASSERT_EQ(session.Close(view, session.pos()), GenerationOutcome::Written);
       bytes = ReadBytes(dir.Path(u"dimline.dat"));
     }

@@ -19,20 +19,13 @@ const std::string kSelection =
     HostFile({u"hs 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1", u"lg0", u"ly0", u"lc1", u"lt1", u"cn4",
               u"hp2 50 0", u"hp3 25 120", u"z3", u"0 0 0 100"});
 
-class NullView : public RunView {
- public:
-  void ShowStatus(std::u16string_view) override {}
-  void ShowMessage(std::u16string_view text) override { messages.emplace_back(text); }
-  std::vector<std::u16string> messages;
-};
-
 class ToolSessionTest : public ::testing::Test {
  protected:
   std::u16string Folder() const { return dir.Path(u""); }
   std::u16string Exchange() const { return dir.Path(u"JWC_TEMP.TXT"); }
   std::u16string Dat() const { return dir.Path(u"dimline.dat"); }
   ScratchDir dir;
-  NullView view;
+  test::RecordingView view;
 };
 
 TEST_F(ToolSessionTest, ShowWithoutFilesGivesTheInitialState) {

@@ -10,6 +10,7 @@
 
 #include "drawing_support.h"
 #include "io/number_read.h"
+#include "test_support.h"
 #include "tool/generation.h"
 #include "util/encoding.h"
 #include "util/regional.h"
@@ -81,10 +82,7 @@ DimensionPlan Plan(const TJGdata& JG, const OptionControls& controls) {
 test::Lines Answer(const Marks& setup, double len, bool isLineHorizontal,
                    const OptionControls& controls) {
   auto JG = Drawing(setup, len, isLineHorizontal);
-  class Quiet : public RunView {
-    void ShowStatus(std::u16string_view) override {}
-    void ShowMessage(std::u16string_view) override {}
-  } view;
+  test::RecordingView view;
   EXPECT_EQ(GenerateAnswer(*JG, controls, view), std::nullopt);
   return test::SentLines(*JG);
 }
@@ -124,25 +122,84 @@ TEST(ValuePlace, WorkedCases) {
     double centre = 0, reach = 0, otherOverhang = 0;
     bool isReversed = false;
   } cases[] = {
-      {"1: M, 20 fits", kM, 20, u"20", Expect::AsCentred},
-      {"2: M, 9 fits", kM, 9, u"9", Expect::AsCentred},
-      {"3: M, 8 fits once the arrows turn", kM, 8, u"8", Expect::Reversed},
-      {"4: M, 4 reversed as before", kM, 4, u"4", Expect::AsCentred},
-      {"5: M, 2.5 a tie", kM, 2.5, u"3", Expect::AsCentred},
-      {"6: M, 2 beyond D2", kM, 2, u"2", Expect::Outside, 1, false, false, 0.5 + kArrow + 0.75,
-       0.5 + kArrow + 1.5, 2, true},
-      {"7: M, 2 beyond D1", kM, 2, u"2", Expect::Outside, 2, false, false, 0.5 + kArrow + 0.75,
-       0.5 + kArrow + 1.5, 2, true},
-      {"8: A, 910 fits", kA, 910, u"910", Expect::AsCentred},
-      {"9: A, 455 beyond D2 clear of the whole dot", kA, 455, u"455", Expect::Outside, 1, false,
-       false, 362.5, 550, 0, false},
-      {"10: A, full-width 910 beyond D2", kA, 910, u"９１０", Expect::Outside, 1, true, false, 550,
-       925, 0, false},
-      {"11: A at 1:50, 455 fits", kA50, 455, u"455", Expect::AsCentred},
-      {"12: case 6 on a horizontal line", kM, 2, u"2", Expect::Outside, 1, false, true,
-       0.5 + kArrow + 0.75, 0.5 + kArrow + 1.5, 2, true},
-      {"13: No10 at 1:100, 1500 beyond D2, arrows that fit stay inside", kNo10, 1500, u"1500",
-       Expect::Outside, 1, false, false, 1150, 2250, 0, false},
+      {.name = "1: M, 20 fits", .setup = kM, .len = 20, .text = u"20", .expect = Expect::AsCentred},
+      {.name = "2: M, 9 fits", .setup = kM, .len = 9, .text = u"9", .expect = Expect::AsCentred},
+      {.name = "3: M, 8 fits once the arrows turn",
+       .setup = kM,
+       .len = 8,
+       .text = u"8",
+       .expect = Expect::Reversed},
+      {.name = "4: M, 4 reversed as before",
+       .setup = kM,
+       .len = 4,
+       .text = u"4",
+       .expect = Expect::AsCentred},
+      {.name = "5: M, 2.5 a tie",
+       .setup = kM,
+       .len = 2.5,
+       .text = u"3",
+       .expect = Expect::AsCentred},
+      {.name = "6: M, 2 beyond D2",
+       .setup = kM,
+       .len = 2,
+       .text = u"2",
+       .expect = Expect::Outside,
+       .centre = 0.5 + kArrow + 0.75,
+       .reach = 0.5 + kArrow + 1.5,
+       .otherOverhang = 2,
+       .isReversed = true},
+      {.name = "7: M, 2 beyond D1",
+       .setup = kM,
+       .len = 2,
+       .text = u"2",
+       .expect = Expect::Outside,
+       .choice = 2,
+       .centre = 0.5 + kArrow + 0.75,
+       .reach = 0.5 + kArrow + 1.5,
+       .otherOverhang = 2,
+       .isReversed = true},
+      {.name = "8: A, 910 fits",
+       .setup = kA,
+       .len = 910,
+       .text = u"910",
+       .expect = Expect::AsCentred},
+      {.name = "9: A, 455 beyond D2 clear of the whole dot",
+       .setup = kA,
+       .len = 455,
+       .text = u"455",
+       .expect = Expect::Outside,
+       .centre = 362.5,
+       .reach = 550},
+      {.name = "10: A, full-width 910 beyond D2",
+       .setup = kA,
+       .len = 910,
+       .text = u"９１０",
+       .expect = Expect::Outside,
+       .isFullWidth = true,
+       .centre = 550,
+       .reach = 925},
+      {.name = "11: A at 1:50, 455 fits",
+       .setup = kA50,
+       .len = 455,
+       .text = u"455",
+       .expect = Expect::AsCentred},
+      {.name = "12: case 6 on a horizontal line",
+       .setup = kM,
+       .len = 2,
+       .text = u"2",
+       .expect = Expect::Outside,
+       .isLineHorizontal = true,
+       .centre = 0.5 + kArrow + 0.75,
+       .reach = 0.5 + kArrow + 1.5,
+       .otherOverhang = 2,
+       .isReversed = true},
+      {.name = "13: No10 at 1:100, 1500 beyond D2, arrows that fit stay inside",
+       .setup = kNo10,
+       .len = 1500,
+       .text = u"1500",
+       .expect = Expect::Outside,
+       .centre = 1150,
+       .reach = 2250},
   };
   for (const auto& row : cases) {
     SCOPED_TRACE(row.name);

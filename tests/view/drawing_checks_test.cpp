@@ -36,13 +36,6 @@ namespace {
 constexpr int kCases = 4000;
 constexpr uint64_t kSeed = 20261215;
 
-class QuietView : public RunView {
- public:
-  void ShowStatus(std::u16string_view) override {}
-  void ShowMessage(std::u16string_view text) override { message = std::u16string(text); }
-  std::u16string message;
-};
-
 // ---- Random cases ------------------------------------------------------------------------------
 
 struct Case {
@@ -575,12 +568,14 @@ std::vector<std::string> RunCase(const Case& c, const test::ScratchDir& dir, int
     return {"the host file was not read"};
   const SceneSettings settings = SettingsOf(JG);
   JG.S_Init();
-  QuietView view;
+  test::RecordingView view;
   // Without files, the answer stays in the output buffer.
   const bool isGenerated =
       throughFiles ? RunGaibuProc(JG, c.controls, exchangePath, view) == GenerationOutcome::Written
                    : !GenerateAnswer(JG, c.controls, view);
-  if (!isGenerated) return {"the generation refused or failed: " + Utf16ToUtf8(view.message)};
+  if (!isGenerated)
+    return {"the generation refused or failed: " +
+            Utf16ToUtf8(view.messages.empty() ? u"" : view.messages.back())};
   TJGdata answer;
   if (throughFiles) {
     if (!answer.OpenTempFile(exchangePath)) return {"the answer was not read"};
