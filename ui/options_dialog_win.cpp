@@ -658,7 +658,8 @@ bool OptionsDialog::IsOptionControl(int id) const {
 }
 
 // Shows what OK would do with the controls as they stand. A hidden panel computes nothing; it
-// only takes the resolution and the font, which a change of resolution has just replaced.
+// only takes the resolution and the font, which a change of resolution has just replaced, and the
+// status line names the value's place that it hides.
 void OptionsDialog::UpdatePreview() {
   if (isFilling_ || isClosing_) return;
   HWND panel = Item(kPreviewPanel);
