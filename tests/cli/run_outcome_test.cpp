@@ -62,13 +62,15 @@ void Clear(const std::u16string& path) {
   std::filesystem::remove_all(std::filesystem::path(path), ignored);
 }
 
-// The system's words for replacing a read-only file.
+// The system's words for replacing a read-only file, as a window run shows them: without the
+// closing 「。」 of the Japanese system's words.
 std::u16string ReadOnlyReason(const ScratchDir& dir) {
   const std::u16string file = dir.Path(u"read-only");
   WriteBytes(file, "x");
   MakeReadOnly(file);
-  const std::u16string reason = ReplaceFileBytes(file, "y").reason;
+  std::u16string reason = ReplaceFileBytes(file, "y").reason;
   Clear(file);
+  if (reason.ends_with(u"。")) reason.pop_back();
   return reason;
 }
 
