@@ -132,10 +132,10 @@ std::vector<std::u16string> NotANumberNotes(const OptionControls& controls) {
 }
 
 PendingAnswer AnswerOkWouldWrite(TJGdata& JG, bool isRead, const OptionControls& controls) {
-  // Memory refused while the answer is made shows no answer; OK meets the refusal itself.
   if (std::optional<PendingAnswer> standIn = AnswerWithStandInStyle(JG, isRead, controls)) {
     return std::move(*standIn);
   }
+  // Memory refused while the answer is made shows no answer; OK meets the refusal itself.
   PendingAnswer answer;
   bool isChecked = false;
   AnswerRefusal(
