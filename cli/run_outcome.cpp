@@ -1,8 +1,10 @@
 #include "cli/run_outcome.h"
 
 #include <string_view>
+#include <utility>
 
 #include "cli/exit_status.h"
+#include "util/file_system.h"
 
 namespace dimline {
 namespace {
@@ -13,21 +15,39 @@ struct ReasonWords {
   std::u16string_view given;
   std::u16string_view shown;
 };
+// The message that names the settings file already says 設定ファイル, so its reason does not.
 constexpr ReasonWords kReasonWords[] = {
     {u"it is a folder", u"フォルダです"},
     {u"it is not a regular file", u"ファイルではありません"},
-    {u"it is not a settings file", u"設定ファイルではありません"},
+    {u"it is not a settings file", u"形式が違います"},
 };
 
+// The reason inside the message's brackets, without the full stop the system's words end in.
 std::u16string ReasonShown(const FileResult& result) {
   if (result.outOfMemory) return u"メモリが足りません";
   for (const ReasonWords& words : kReasonWords) {
     if (result.reason == words.given) return std::u16string(words.shown);
   }
-  return result.reason;
+  std::u16string reason = result.reason;
+  while (!reason.empty() && (reason.back() == u'。' || reason.back() == u'.')) reason.pop_back();
+  return reason;
+}
+
+// The file's name without its folder, as the remedies name it: dimline.dat.
+std::u16string NameOf(const std::u16string& path) {
+  size_t start = path.size();
+  while (start > 0 && !IsPathSeparator(path[start - 1])) --start;
+  return path.substr(start);
 }
 
 }  // namespace
+
+bool IsFailureMessage(std::u16string_view message) {
+  for (Refusal refusal : {Refusal::NoLine, Refusal::NoDimensionAttribute, Refusal::ZeroLength}) {
+    if (message == RefusalMessage(refusal)) return false;
+  }
+  return true;
+}
 
 int ExitStatusOf(std::optional<GenerationOutcome> outcome) {
   if (!outcome) return kExitWritten;
@@ -46,8 +66,15 @@ int ExitStatusOf(std::optional<GenerationOutcome> outcome) {
 std::optional<std::u16string> SettingsUnreadMessage(const ToolSession& session) {
   const FileResult& read = session.settingsRead();
   if (read) return std::nullopt;
-  return u"設定ファイルを読み込めません（" + ReasonShown(read) + u"）ので初期設定で開きます\n" +
-         session.datFile() + u" には保存しません";
+  std::u16string message = u"設定ファイルを読み込めません（" + ReasonShown(read) +
+                           u"）ので初期設定で開きます\n" + session.datFile() + u" には保存しません";
+  // Memory refused once may be there the next time; whatever else stands in the file's place
+  // keeps standing there until the user moves it away.
+  if (!read.outOfMemory) {
+    message += u"\n" + NameOf(session.datFile()) +
+               u" を削除するか名前を変えると、次回から設定を保存します";
+  }
+  return message;
 }
 
 WindowRunEnd EndOfWindowRun(const ToolSession& session, std::optional<GenerationOutcome> outcome) {
@@ -59,8 +86,13 @@ WindowRunEnd EndOfWindowRun(const ToolSession& session, std::optional<Generation
   }
   // A settings file that could not be read was told of before the dialog opened and is kept.
   if (session.settingsRead() && !session.settingsSaved()) {
-    end.messages.push_back(u"設定ファイルに保存出来ませんでした（" +
-                           ReasonShown(session.settingsSaved()) + u"）\n" + session.datFile());
+    const FileResult& saved = session.settingsSaved();
+    std::u16string message =
+        u"設定ファイルに保存出来ませんでした（" + ReasonShown(saved) + u"）\n" + session.datFile();
+    if (saved.readOnly) {
+      message += u"\n" + NameOf(session.datFile()) + u" の読み取り専用を外すと次回から保存します";
+    }
+    end.messages.push_back(std::move(message));
   }
   return end;
 }

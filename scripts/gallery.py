@@ -75,7 +75,7 @@ GALLERY = [
     ("value_place_measured", "寸法値の位置：収まらない時は外側（計測点側）",
      "Value place: outside when it does not fit, beside the measured point",
      SHORT, {"ValuePlace": 1}),
-    ("value_place_line", "寸法値の位置：収まらない時は外側（指定線側）",
+    ("value_place_line", "寸法値の位置：収まらない時は外側（寸法補助線側）",
      "Value place: outside when it does not fit, beside the selected line",
      SHORT, {"ValuePlace": 2}),
     ("chain_centre", "直列寸法：計測点を続けて指示（寸法値はすべて中央）",

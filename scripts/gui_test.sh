@@ -4,7 +4,8 @@
 # takes a screenshot, whose colours are checked. All tests run with the screen at 96 dots per
 # inch, the layout's tests again at 120, 144 and 192 (Windows' 125, 150 and 200 %), with a second
 # screenshot at 144, on a screen of 2048 x 1536; then the window's place on a screen of
-# 1600 x 1200 at 96 and 192. Each GoogleTest case counts as one check. Ends with the line
+# 1600 x 1200 at 96 and 192, and on screens too small for the window with its preview at 192
+# (1280 x 1024 and 1280 x 720). Each GoogleTest case counts as one check. Ends with the line
 # "N passed, N failed"; the exit status is non-zero on failure.
 #
 #   scripts/gui_test.sh                  build the win64 preset's dimline and gui_driver, then test
@@ -183,6 +184,14 @@ for dpi in 96 192; do
   else
     run_driver 'OnScreen.FirstStart*'
   fi
+done
+# Screens whose work area cannot hold the window with its preview at 200 %: the narrower window
+# fits on 1280 x 1024 and stands at the top left of 1280 x 720.
+for size in 1280x1024 1280x720; do
+  start_display "$size"
+  dpi=192
+  set_dpi "$dpi"
+  run_driver 'OnScreen.ASmallScreen*'
 done
 dpi=96
 set_dpi "$dpi"

@@ -83,7 +83,7 @@ constexpr std::array<std::u16string_view, 3> kRoundingItems{u"切り捨て", u"�
 constexpr std::array<std::u16string_view, 2> kZeroShowButtons{u"無", u"有"};
 constexpr std::array<std::u16string_view, 2> kUnitKindButtons{u"mm", u"ｍ"};
 constexpr std::array<std::u16string_view, 3> kValuePlaceItems{
-    u"中央", u"収まらない時は外側（計測点側）", u"収まらない時は外側（指定線側）"};
+    u"中央", u"収まらない時は外側（計測点側）", u"収まらない時は外側（寸法補助線側）"};
 
 }  // namespace
 
@@ -106,6 +106,12 @@ std::span<const std::u16string_view> RoundingItems() { return kRoundingItems; }
 std::span<const std::u16string_view> ZeroShowButtons() { return kZeroShowButtons; }
 std::span<const std::u16string_view> UnitKindButtons() { return kUnitKindButtons; }
 std::span<const std::u16string_view> ValuePlaceItems() { return kValuePlaceItems; }
+
+std::u16string HiddenValuePlaceStatus(const OptionControls& controls) {
+  const int32_t place = controls.valuePlace;
+  if (place <= 0 || place >= static_cast<int32_t>(kValuePlaceItems.size())) return {};
+  return u"寸法値の位置：" + std::u16string(kValuePlaceItems[static_cast<size_t>(place)]);
+}
 
 std::u16string StoredValueOf(const OptionControls& controls, OptionControl control) {
   return std::visit(

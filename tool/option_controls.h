@@ -85,6 +85,11 @@ std::span<const std::u16string_view> ZeroShowButtons();  // RadioGroup1, 2 butto
 std::span<const std::u16string_view> UnitKindButtons();  // RadioGroup2, 2 buttons
 std::span<const std::u16string_view> ValuePlaceItems();  // ComboBox6, 3 items
 
+// The status line's words while the preview, and the list of the value's place under it, are
+// hidden: a place other than the first (中央) still applies, so it is named
+// (「寸法値の位置：収まらない時は外側（計測点側）」); empty for the first or no place.
+std::u16string HiddenValuePlaceStatus(const OptionControls& controls);
+
 // The value of one control as the settings file stores it: an item index (-1 for none), the
 // field's text as typed, "1" or "0" for a check box.
 std::u16string StoredValueOf(const OptionControls& controls, OptionControl control);

@@ -8,6 +8,7 @@
 #include "host/jg_internals.h"
 #include "io/number_read.h"
 #include "io/number_write.h"
+#include "tool/computable_fields.h"
 #include "tool/generation.h"
 #include "tool/run_sequence.h"
 #include "tool/run_view.h"
@@ -89,6 +90,26 @@ constexpr struct {
 // "-0.00", "0e5") holds one.
 bool HoldsNoNumber(std::u16string_view text) { return !ReadReal(text).has_value(); }
 
+// Until a text style is chosen, the host's current style (the first item) stands in for it, so
+// that the first start shows a picture; the check's words are said below it, and OK still
+// refuses. Nothing when a style is chosen, or when the stand-in shows no picture either (another
+// check fails, or the generation refuses): the panel then shows what OK would say first.
+std::optional<PendingAnswer> AnswerWithStandInStyle(TJGdata& JG, bool isRead,
+                                                    const OptionControls& controls) {
+  return AnswerRefusal(
+      [&]() -> std::optional<PendingAnswer> {
+        const std::optional<CheckFailure> failure = CheckConfirmation(controls, &JG);
+        if (!failure || failure->control != OptionControl::TextKind) return std::nullopt;
+        OptionControls standIn = controls;
+        standIn.textKind = 0;
+        PendingAnswer answer = AnswerOkWouldWrite(JG, isRead, standIn);
+        if (!answer.bytes) return std::nullopt;
+        answer.notes.insert(answer.notes.begin(), failure->message);
+        return answer;
+      },
+      [] { return std::optional<PendingAnswer>(PendingAnswer{}); });
+}
+
 }  // namespace
 
 std::vector<std::u16string> NotANumberNotes(const OptionControls& controls) {
@@ -115,6 +136,9 @@ std::vector<std::u16string> ChainNotes(const AnswerOutline& outline) {
 }
 
 PendingAnswer AnswerOkWouldWrite(TJGdata& JG, bool isRead, const OptionControls& controls) {
+  if (std::optional<PendingAnswer> standIn = AnswerWithStandInStyle(JG, isRead, controls)) {
+    return std::move(*standIn);
+  }
   // Memory refused while the answer is made shows no answer; OK meets the refusal itself.
   PendingAnswer answer;
   bool isChecked = false;
@@ -127,6 +151,11 @@ PendingAnswer AnswerOkWouldWrite(TJGdata& JG, bool isRead, const OptionControls&
         answer.notes = NotANumberNotes(controls);
         if (!isRead) {
           answer.message = kUnreadableExchangeMessage;
+          return;
+        }
+        // OK names the field to mend, and so does the panel.
+        if (std::optional<UncomputableOptions> uncomputable = FindUncomputable(JG, controls)) {
+          answer.message = std::move(uncomputable->message);
           return;
         }
         isChecked = true;

@@ -31,7 +31,10 @@ struct PendingAnswer {
 
 // The answer OK would write from `JG` (the exchange file as read; `isRead` false when it could
 // not be read, `JG` then at its initial values) with `controls`: OK's checks, then the
-// generation. `JG` is left as it was. Memory refused on the way gives neither bytes nor message.
+// generation. Until a text style is chosen, the host's current style stands in for it and the
+// check's message is the first note; options whose numbers cannot be computed give OK's message
+// naming the field to mend (tool/computable_fields.h). `JG` is left as it was. Memory refused on
+// the way gives neither bytes nor message.
 PendingAnswer AnswerOkWouldWrite(TJGdata& JG, bool isRead, const OptionControls& controls);
 
 // The note for each of the gap fields that counts as 0 because it holds no number (letters,

@@ -22,4 +22,9 @@ ScreenRect KeptInside(const ScreenRect& window, const ScreenRect& workArea) {
   return ScreenRect{left, top, left + width, top + height};
 }
 
+bool ShowsPreview(bool isChosen, const ScreenRect& withPreview, const ScreenRect& workArea) {
+  return isChosen && withPreview.Width() <= workArea.Width() &&
+         withPreview.Height() <= workArea.Height();
+}
+
 }  // namespace dimline

@@ -18,4 +18,10 @@ struct ScreenRect {
 // each axis where it is larger than the work area it starts at the work area's left or top edge.
 ScreenRect KeptInside(const ScreenRect& window, const ScreenRect& workArea);
 
+// Whether a run shows the dialog's preview: as chosen, unless the work area cannot hold the
+// window with it (`withPreview`, of the window's size with the preview, wherever it stands); the
+// preview is then hidden for the run, so that the narrower window brings OK, Cancel and the close
+// box onto the screen.
+bool ShowsPreview(bool isChosen, const ScreenRect& withPreview, const ScreenRect& workArea);
+
 }  // namespace dimline

@@ -27,8 +27,8 @@ void ShowCheckMessage(void* owner, std::u16string_view text) {
 void ShowRefusalMessage(void* owner, std::u16string_view text) {
   const std::wstring message = Wide(text);
   const std::wstring caption = Wide(kConfirmCaption);
-  const UINT flags =
-      MB_OK | MB_ICONQUESTION | (owner == nullptr ? MB_TASKMODAL | MB_SETFOREGROUND : 0u);
+  const UINT icon = IsFailureMessage(text) ? MB_ICONWARNING : MB_ICONQUESTION;
+  const UINT flags = MB_OK | icon | (owner == nullptr ? MB_TASKMODAL | MB_SETFOREGROUND : 0u);
   MessageBoxW(static_cast<HWND>(owner), message.c_str(), caption.c_str(), flags);
 }
 

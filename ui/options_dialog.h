@@ -22,7 +22,8 @@ int RunOptionsDialog(ToolSession& session, std::optional<OptionControl> focus = 
 // As if the dialog had opened with the stored options and OK had been pressed at once: the same
 // checks, the generation and the saving, without showing the dialog, and the same messages and
 // status. A failing check shows its message and then opens the dialog with the focus on that
-// option; a settings file that could not be read opens the dialog as RunOptionsDialog does.
+// option, and so do options whose numbers cannot be computed (tool/computable_fields.h); a
+// settings file that could not be read opens the dialog as RunOptionsDialog does.
 int RepeatLastOptions(ToolSession& session);
 
 }  // namespace dimline

@@ -14,8 +14,10 @@
 #include <vector>
 
 #include "cli/exit_status.h"
+#include "tool/computable_fields.h"
 #include "tool/option_controls.h"
 #include "tool/run_sequence.h"
+#include "tool/screen_rect.h"
 #include "ui/dialog_layout.h"
 #include "ui/message_boxes.h"
 #include "ui/options_dialog.h"
@@ -211,10 +213,15 @@ class OptionsDialog final : public RunView {
   void PaintPanels();
   void UpdatePreview();
   void ShowPreview(bool isShown);
+  bool HidePreviewOnSmallScreen();
+  void ShowValuePlaceStatus(const OptionControls& controls);
   bool IsOptionControl(int id) const;
 
   ToolSession& session_;
   bool isPreviewShown_;
+  // The preview was hidden for this run because the screen cannot hold the window with it; the
+  // stored choice stays as it was unless the user presses the toggle.
+  bool isPreviewHiddenForScreen_ = false;
   std::unique_ptr<DimensionPreview> preview_;
   // While the controls are filled at once, their notifications do not update the preview.
   bool isFilling_ = false;
@@ -465,11 +472,16 @@ void OptionsDialog::FormShow(std::optional<OptionControl> focus) {
   UpdatePreview();
   // The stored position, moved wholly onto the screen when it lies off it, so that a position
   // from another screen does not leave the host waiting behind a window out of reach.
-  SetWindowPos(hwnd_, nullptr, session_.pos().Fmx, session_.pos().Fmy, 0, 0,
-               SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-  KeepOnScreen(hwnd_);
+  const auto placeAsStored = [&] {
+    SetWindowPos(hwnd_, nullptr, session_.pos().Fmx, session_.pos().Fmy, 0, 0,
+                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    KeepOnScreen(hwnd_);
+  };
+  placeAsStored();
   // The stored place may lie on a screen of another resolution than where the window was made.
   if (const int dpi = WindowDpi(hwnd_); dpi != dpi_) ChangeDpi(dpi, nullptr);
+  // The narrower window may stand where the wider one could not.
+  if (HidePreviewOnSmallScreen()) placeAsStored();
   HWND first = focus ? FocusTarget(*focus) : Item(kComboBox1);
   lastFocus_ = first;
   ShowWindow(hwnd_, SW_SHOWNORMAL);
@@ -580,9 +592,18 @@ void OptionsDialog::FocusControl(OptionControl control) {
 }
 
 void OptionsDialog::Button1Click() {
-  if (const auto failure = session_.Confirm(TakeControls())) {
+  const OptionControls controls = TakeControls();
+  if (const auto failure = session_.Confirm(controls)) {
     ShowCheckMessage(hwnd_, failure->message);
     FocusControl(failure->control);
+    return;
+  }
+  // Numbers that cannot be computed would end the run with nothing drawn, and the host's picks
+  // would be lost; the dialog stays open, as for a failed check, so that the field is mended.
+  if (const auto uncomputable = FindUncomputable(session_, controls)) {
+    session_.Cancel();
+    ShowRefusalMessage(hwnd_, uncomputable->message);
+    if (uncomputable->field) FocusControl(*uncomputable->field);
     return;
   }
   SendMessageW(hwnd_, WM_CLOSE, 0, 0);
@@ -606,7 +627,7 @@ void OptionsDialog::FormClose() {
   WindowPos pos = session_.pos();
   pos.Fmx = frame.left;
   pos.Fmy = frame.top;
-  pos.isPreviewShown = isPreviewShown_;
+  pos.isPreviewShown = isPreviewShown_ || isPreviewHiddenForScreen_;
   const std::optional<GenerationOutcome> outcome = session_.Close(*this, pos);
   status_ = TellEndOfRun(hwnd_, session_, outcome);
   DestroyWindow(hwnd_);
@@ -637,14 +658,41 @@ bool OptionsDialog::IsOptionControl(int id) const {
 }
 
 // Shows what OK would do with the controls as they stand. A hidden panel computes nothing; it
-// only takes the resolution and the font, which a change of resolution has just replaced.
+// only takes the resolution and the font, which a change of resolution has just replaced, and the
+// status line names the value's place that it hides.
 void OptionsDialog::UpdatePreview() {
   if (isFilling_ || isClosing_) return;
   HWND panel = Item(kPreviewPanel);
   if (panel == nullptr) return;
   PreviewResult result;
-  if (isPreviewShown_) result = PreviewOf(*preview_, session_.WhatOkWouldWrite(TakeControls()));
+  const OptionControls controls = TakeControls();
+  if (isPreviewShown_) result = PreviewOf(*preview_, session_.WhatOkWouldWrite(controls));
   ShowInPreviewPanel(panel, std::move(result), dpi_, formFont_);
+  ShowValuePlaceStatus(controls);
+}
+
+// With the preview hidden, the list of the value's place is hidden too, while a place other
+// than 中央 still moves the value: the status line names it.
+void OptionsDialog::ShowValuePlaceStatus(const OptionControls& controls) {
+  const std::u16string status = isPreviewShown_ ? u"" : HiddenValuePlaceStatus(controls);
+  HWND label = Item(kLabelM);
+  if (WindowText(label) != status) SetText(label, status);
+}
+
+// A work area that cannot hold the window with its preview (a small screen at a high
+// resolution) would leave OK, Cancel or the close box off the screen: the preview is hidden for
+// this run, and the narrower window is kept on the screen. Returns whether it was hidden.
+bool OptionsDialog::HidePreviewOnSmallScreen() {
+  if (!isPreviewShown_) return false;
+  const std::optional<ScreenRect> work = WorkAreaOf(hwnd_);
+  if (!work) return false;
+  const RECT frame = FrameAround(Scaled(ClientWidth()), Scaled(kClientHeight), dpi_);
+  const ScreenRect withPreview{frame.left, frame.top, frame.right, frame.bottom};
+  if (ShowsPreview(true, withPreview, *work)) return false;
+  isPreviewHiddenForScreen_ = true;
+  SendMessageW(Item(kPreviewToggle), BM_SETCHECK, BST_UNCHECKED, 0);
+  ShowPreview(false);
+  return true;
 }
 
 // The window grows or shrinks by the preview's width, keeping its left and top edges unless
@@ -689,6 +737,8 @@ LRESULT OptionsDialog::Handle(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
           return 0;
         }
         if (LOWORD(wParam) == kPreviewToggle) {
+          // The user's own choice is stored again.
+          isPreviewHiddenForScreen_ = false;
           ShowPreview(SendMessageW(Item(kPreviewToggle), BM_GETCHECK, 0, 0) == BST_CHECKED);
           return 0;
         }

@@ -1,3 +1,4 @@
+#include "tool/computable_fields.h"
 #include "ui/message_boxes.h"
 #include "ui/options_dialog.h"
 
@@ -10,6 +11,13 @@ int RepeatLastOptions(ToolSession& session) {
   if (const auto failure = session.Confirm(session.controls())) {
     ShowCheckMessage(nullptr, failure->message);
     return RunOptionsDialog(session, failure->control);
+  }
+  // Stored options whose numbers cannot be computed open the dialog as a failing check does, so
+  // that the field can be mended without picking again.
+  if (const auto uncomputable = FindUncomputable(session, session.controls())) {
+    session.Cancel();
+    ShowRefusalMessage(nullptr, uncomputable->message);
+    return RunOptionsDialog(session, uncomputable->field);
   }
   WindowlessView view;
   // No window was shown, so the stored position is saved again as it was loaded.

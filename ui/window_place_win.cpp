@@ -5,18 +5,25 @@
 
 namespace dimline {
 
+std::optional<ScreenRect> WorkAreaOf(void* windowHandle) {
+  MONITORINFO monitor{};
+  monitor.cbSize = sizeof monitor;
+  if (!GetMonitorInfoW(MonitorFromWindow(static_cast<HWND>(windowHandle), MONITOR_DEFAULTTONEAREST),
+                       &monitor)) {
+    return std::nullopt;
+  }
+  const RECT& work = monitor.rcWork;
+  return ScreenRect{work.left, work.top, work.right, work.bottom};
+}
+
 void KeepOnScreen(void* windowHandle) {
   HWND window = static_cast<HWND>(windowHandle);
   RECT frame{};
-  MONITORINFO monitor{};
-  monitor.cbSize = sizeof monitor;
-  if (!GetWindowRect(window, &frame) ||
-      !GetMonitorInfoW(MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST), &monitor)) {
-    return;
-  }
+  if (!GetWindowRect(window, &frame)) return;
+  const std::optional<ScreenRect> work = WorkAreaOf(window);
+  if (!work) return;
   const ScreenRect now{frame.left, frame.top, frame.right, frame.bottom};
-  const RECT& work = monitor.rcWork;
-  const ScreenRect kept = KeptInside(now, ScreenRect{work.left, work.top, work.right, work.bottom});
+  const ScreenRect kept = KeptInside(now, *work);
   if (kept == now) return;
   SetWindowPos(window, nullptr, static_cast<int>(kept.left), static_cast<int>(kept.top), 0, 0,
                SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);

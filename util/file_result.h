@@ -26,6 +26,7 @@ struct FileResult {
   bool outOfMemory = false;  // the system refused the memory that reading it needed
   bool notRegular = false;   // it exists but is no regular file (a device, a pipe)
   bool notText = false;      // its bytes are not text in its encoding
+  bool readOnly = false;     // it is read-only, so it was not replaced
 
   explicit operator bool() const { return ok; }
   static FileResult Failed(std::u16string reason, bool missing = false) {
@@ -42,6 +43,11 @@ struct FileResult {
     } catch (...) {
     }
     return r;
+  }
+  // A read-only file refused: the system's words for it in `reason`.
+  static FileResult ReadOnly(FileResult systemWords) {
+    systemWords.readOnly = true;
+    return systemWords;
   }
   static FileResult NotRegular() {
     FileResult r = Failed(u"it is not a regular file");

@@ -254,7 +254,9 @@ FileResult ReplaceFileWithin(const std::u16string& path,
   if (exists) {
     if (S_ISDIR(st.st_mode)) return FileResult::Failed(u"it is a folder");
     if (!S_ISREG(st.st_mode)) return FileResult::Failed(u"it is not a regular file");
-    if ((st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) return SystemFailure(EACCES);
+    if ((st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) {
+      return FileResult::ReadOnly(SystemFailure(EACCES));
+    }
     if (::access(target.c_str(), W_OK) != 0) return SystemFailure(errno);
   }
   RemoveLeftovers(target);

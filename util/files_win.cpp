@@ -258,7 +258,7 @@ FileResult ReplaceFileWithin(const std::u16string& path,
     return FileResult::Failed(u"it is a folder");
   }
   if (attr != INVALID_FILE_ATTRIBUTES && (attr & FILE_ATTRIBUTE_READONLY) != 0) {
-    return SystemFailure(ERROR_ACCESS_DENIED);
+    return FileResult::ReadOnly(SystemFailure(ERROR_ACCESS_DENIED));
   }
   RemoveLeftovers(target);
 

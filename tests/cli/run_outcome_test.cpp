@@ -62,13 +62,15 @@ void Clear(const std::u16string& path) {
   std::filesystem::remove_all(std::filesystem::path(path), ignored);
 }
 
-// The system's words for replacing a read-only file.
+// The system's words for replacing a read-only file, as a window run shows them: without the
+// closing 「。」 of the Japanese system's words.
 std::u16string ReadOnlyReason(const ScratchDir& dir) {
   const std::u16string file = dir.Path(u"read-only");
   WriteBytes(file, "x");
   MakeReadOnly(file);
-  const std::u16string reason = ReplaceFileBytes(file, "y").reason;
+  std::u16string reason = ReplaceFileBytes(file, "y").reason;
   Clear(file);
+  if (reason.ends_with(u"。")) reason.pop_back();
   return reason;
 }
 
@@ -77,6 +79,8 @@ TEST(WindowRunOutcome, EachFileOutcomeIsToldWithTheBatchRunsStatus) {
   const std::u16string exchange = dir.Path(u"JWC_TEMP.TXT");
   const std::u16string dat = dir.Path(u"dimline.dat");
   const std::u16string unreadable = u"設定ファイルを読み込めません（";
+  const std::u16string moveItAway =
+      u"\ndimline.dat を削除するか名前を変えると、次回から設定を保存します";
   const std::u16string denied = ReadOnlyReason(dir);
   const struct {
     const char* name;
@@ -111,7 +115,8 @@ TEST(WindowRunOutcome, EachFileOutcomeIsToldWithTheBatchRunsStatus) {
        },
        u"",
        0,
-       {u"設定ファイルに保存出来ませんでした（" + denied + u"）\n" + dat},
+       {u"設定ファイルに保存出来ませんでした（" + denied + u"）\n" + dat +
+        u"\ndimline.dat の読み取り専用を外すと次回から保存します"},
        true,
        true,
        true},
@@ -136,8 +141,8 @@ TEST(WindowRunOutcome, EachFileOutcomeIsToldWithTheBatchRunsStatus) {
       {"a settings file with a NUL",
        kSelection,
        [&] { WriteBytes(dat, std::string("120\r\n8\0\r\n", 9)); },
-       unreadable + u"設定ファイルではありません）ので初期設定で開きます\n" + dat +
-           u" には保存しません",
+       unreadable + u"形式が違います）ので初期設定で開きます\n" + dat + u" には保存しません" +
+           moveItAway,
        0,
        {},
        true,
@@ -146,7 +151,8 @@ TEST(WindowRunOutcome, EachFileOutcomeIsToldWithTheBatchRunsStatus) {
       {"a folder as the settings file",
        kSelection,
        [&] { std::filesystem::create_directory(std::filesystem::path(dat)); },
-       unreadable + u"フォルダです）ので初期設定で開きます\n" + dat + u" には保存しません",
+       unreadable + u"フォルダです）ので初期設定で開きます\n" + dat + u" には保存しません" +
+           moveItAway,
        0,
        {},
        true,
@@ -190,6 +196,27 @@ TEST(WindowRunOutcome, EachFileOutcomeIsToldWithTheBatchRunsStatus) {
   }
   Clear(exchange);
   Clear(dat);
+}
+
+// The refusals of the selection keep their confirmation box; every other message a window run
+// shows reports a failure.
+TEST(WindowRunOutcome, FailuresAreToldApartFromRefusalsOfTheSelection) {
+  const struct {
+    std::u16string message;
+    bool isFailure;
+  } cases[] = {
+      {RefusalMessage(Refusal::NoLine), false},
+      {RefusalMessage(Refusal::NoDimensionAttribute), false},
+      {RefusalMessage(Refusal::ZeroLength), false},
+      {RefusalMessage(Refusal::NotFinite), true},
+      {u"座標を計算出来ませんので作図出来ません\n寸法値と水平線との距離の値を見直して下さい", true},
+      {u"JWC_TEMP.TXT を読み込めませんので作図出来ません", true},
+      {u"設定ファイルに保存出来ませんでした（Permission denied）\n/tmp/dimline.dat", true},
+  };
+  for (const auto& row : cases) {
+    SCOPED_TRACE(Utf16ToUtf8(row.message));
+    EXPECT_EQ(IsFailureMessage(row.message), row.isFailure);
+  }
 }
 
 }  // namespace

@@ -411,8 +411,37 @@ struct MessageBoxSeen {
   std::wstring caption;
   std::wstring text;
   bool hasIcon = false;
+  bool isWarning = false;  // the icon is the system's warning icon, yellow
   int buttons = 0;
 };
+
+// Whether the icon shown in `control` is mostly yellow, as the system's warning icon is (the
+// question is blue, the error red). The icon's handle belongs to the box's process, so its pixels
+// are read from the screen.
+bool IsYellowIcon(HWND control) {
+  RECT r{};
+  if (!GetWindowRect(control, &r) || r.right <= r.left || r.bottom <= r.top) return false;
+  const int width = r.right - r.left;
+  const int height = r.bottom - r.top;
+  // The box may have just appeared.
+  RedrawWindow(control, nullptr, nullptr, RDW_UPDATENOW);
+  Sleep(200);
+  HDC screen = GetDC(nullptr);
+  int yellow = 0;
+  int blue = 0;
+  int red = 0;
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      const COLORREF c = GetPixel(screen, r.left + x, r.top + y);
+      const int cr = GetRValue(c), cg = GetGValue(c), cb = GetBValue(c);
+      if (cr > 180 && cg > 150 && cb < 110) ++yellow;
+      if (cb > 150 && cr < 120) ++blue;
+      if (cr > 150 && cg < 90 && cb < 90) ++red;
+    }
+  }
+  ReleaseDC(nullptr, screen);
+  return yellow > 20 && yellow > blue && yellow > red;
+}
 
 // Reads the message box and presses its OK button.
 std::optional<MessageBoxSeen> AnswerMessageBox(const Child& child,
@@ -428,6 +457,7 @@ std::optional<MessageBoxSeen> AnswerMessageBox(const Child& child,
     if (ClassOf(c) == L"Static" && (style & SS_TYPEMASK) == SS_ICON &&
         SendMessageW(c, STM_GETICON, 0, 0) != 0) {
       seen.hasIcon = true;
+      seen.isWarning = IsYellowIcon(c);
     }
     if (ClassOf(c) == L"Button") ++seen.buttons;
   }
@@ -539,7 +569,7 @@ const std::vector<std::wstring> kPrecisions = {L"1",        L"0.1",       L"0.01
                                                L"0.000001", L"0.0000001", L"0.00000001"};
 const std::vector<std::wstring> kRoundings = {L"切り捨て", L"切り上げ", L"四捨五入"};
 const std::vector<std::wstring> kValuePlaces = {L"中央", L"収まらない時は外側（計測点側）",
-                                                L"収まらない時は外側（指定線側）"};
+                                                L"収まらない時は外側（寸法補助線側）"};
 // The example's text styles (hcw, hch, hcd) and its current style 3.
 const std::vector<std::wstring> kExampleTextStyles = {
     L"現在の文字種(No3)",   L"No1: W2 H2 D0",   L"No2: W2.5 H2.5 D0", L"No3: W3 H3 D0.5",
@@ -1038,16 +1068,32 @@ TEST_F(FirstStart, TypingStopsAtTheLimit) {
   EXPECT_EQ(TextOf(arrowLen), std::wstring(L"12345678"));
 }
 
-// No text style is selected, so OK reports it and puts the focus on the list; leaving then writes
-// nothing.
+std::vector<uint32_t> PanelPixels(HWND dialog);
+size_t ColourCount(const std::vector<uint32_t>& pixels);
+
+// No text style is selected: the panel draws the dimension with the host's current style all the
+// same, saying below it that a style must be chosen (so it differs from the panel with that
+// style chosen), while OK reports it and puts the focus on the list; leaving then writes nothing.
 TEST_F(FirstStart, OkWithoutATextStyleSaysSoAndKeepsTheDialog) {
-  MessageBoxSeen box;
-  ASSERT_NO_FATAL_FAILURE(ExpectFailsThenMended(
-      *child_, dialog, {L"寸法値の文字種類を指定して下さい", kComboBox3, nullptr, L""}, &box));
-  EXPECT_EQ(box.caption, kCaption);
-  EXPECT_TRUE(!box.hasIcon);
-  EXPECT_EQ(box.buttons, 1);
+  const std::wstring message = L"寸法値の文字種類を指定して下さい";
+  ASSERT_TRUE(WaitFocus(dialog, kComboBox1));
+  EXPECT_EQ(PreviewMessage(dialog), std::wstring());
+  const std::vector<uint32_t> standIn = PanelPixels(dialog);
+  EXPECT_GT(ColourCount(standIn), size_t{2}) << "the first start shows no picture";
+  ClickLater(dialog, kButton1);
+  const auto box = AnswerMessageBox(*child_);
+  ASSERT_TRUE(box.has_value());
+  EXPECT_EQ(box->text, message);
+  EXPECT_EQ(box->caption, kCaption);
+  EXPECT_TRUE(!box->hasIcon);
+  EXPECT_EQ(box->buttons, 1);
+  EXPECT_TRUE(WaitFocus(dialog, kComboBox3));
   EXPECT_TRUE(IsWindowVisible(dialog));
+  EXPECT_TRUE(PanelPixels(dialog) == standIn);
+  Select(dialog, kComboBox3, 0);
+  EXPECT_TRUE(PanelPixels(dialog) != standIn) << "the stand-in's note is not shown";
+  Select(dialog, kComboBox3, -1);
+  EXPECT_TRUE(PanelPixels(dialog) == standIn);
 
   PressKey(dialog, VK_ESCAPE);
   EXPECT_EQ(child_->WaitExit().value_or(999), DWORD{0});
@@ -1309,6 +1355,8 @@ TEST(Dialog, RefusalShowsItsMessageAndWritesNothing) {
                                       L"（寸法補助線ではない可能性が高い）ので作図出来ません"));
     EXPECT_EQ(box->caption, std::wstring(L"確認"));
     EXPECT_TRUE(box->hasIcon);
+    // A refusal of the selection keeps its question; the warning is for failures.
+    EXPECT_FALSE(box->isWarning);
     EXPECT_EQ(box->buttons, 1);
     EXPECT_EQ(child.WaitExit().value_or(999), DWORD{3});
   }
@@ -1338,24 +1386,78 @@ std::string WithScalesOfZero() {
          "0 0 0 100\r\n";
 }
 
-TEST(Dialog, NumbersNotFiniteRefuseWithAMessage) {
+// Numbers that cannot be computed keep the dialog open, as a failed check does, with the warning
+// icon; where no one field mends them (the host's scales of 0) the message names none and the
+// focus stays. Leaving then writes nothing; the batch run refuses with status 3.
+TEST(Dialog, NumbersNotFiniteKeepTheDialogOpen) {
   Settings settings;
   const std::string jwc = WithScalesOfZero();
   const Scratch scratch = MakeScratch(L"not_finite", settings, jwc);
   const Scratch reference = MakeScratch(L"not_finite_batch", settings, jwc);
   {
     OPEN_DIALOG(child, dialog)
+    ASSERT_TRUE(WaitFocus(dialog, kComboBox1));
+    const std::wstring message = L"座標を計算出来ませんので作図出来ません";
+    EXPECT_EQ(PreviewMessage(dialog), message);
     ClickLater(dialog, kButton1);
     const auto box = AnswerMessageBox(child);
     ASSERT_TRUE(box.has_value());
-    EXPECT_EQ(box->text, std::wstring(L"座標を計算出来ませんので作図出来ません"));
+    EXPECT_EQ(box->text, message);
     EXPECT_EQ(box->caption, std::wstring(L"確認"));
-    EXPECT_EQ(child.WaitExit().value_or(999), DWORD{3});
+    EXPECT_TRUE(box->isWarning);
+    EXPECT_TRUE(FindMessageBox(child, 1000) == nullptr);
+    EXPECT_TRUE(child.IsRunning());
+    ClickLater(dialog, kButton2);
+    EXPECT_EQ(child.WaitExit().value_or(999), DWORD{0});
   }
   EXPECT_EQ(RunBatch(reference, L"").value_or(999), DWORD{3});
   EXPECT_TRUE(ReadFileBytes(scratch.Jwc()) == jwc);
-  EXPECT_TRUE(ReadFileBytes(scratch.Dat()) != settings.Bytes());
-  EXPECT_TRUE(ReadFileBytes(scratch.Dat()) == WithPreviewShown(ReadFileBytes(reference.Dat())));
+  EXPECT_TRUE(ReadFileBytes(scratch.Dat()) == settings.Bytes());
+}
+
+// 1e308 typed into a gap field passes the checks but leaves a coordinate that is not finite at
+// 1:100: the panel and OK name that field, OK gives it the focus and the dialog stays; mended, the
+// panel draws again. Escape then leaves both files untouched, and --repeat on the stored value
+// opens the dialog on it.
+TEST(Dialog, AGapThatMakesTheDrawingImpossibleKeepsTheDialogOnThatField) {
+  Settings settings;
+  settings.textKind = 3;
+  const Scratch scratch = MakeScratch(L"gap_1e308", settings);
+  const std::wstring message =
+      L"座標を計算出来ませんので作図出来ません\n寸法値と水平線との距離の値を見直して下さい";
+  {
+    OPEN_DIALOG(child, dialog)
+    ASSERT_TRUE(WaitFocus(dialog, kComboBox1));
+    SetTextOf(GetDlgItem(dialog, kEdit4), L"1e308");
+    MessageBoxSeen box;
+    ASSERT_NO_FATAL_FAILURE(ExpectFailsThenMended(
+        child, dialog, {message, kEdit4, [](HWND d) { Type(GetDlgItem(d, kEdit4), L"0.5"); }, L""},
+        &box));
+    EXPECT_EQ(box.caption, std::wstring(L"確認"));
+    EXPECT_TRUE(box.isWarning);
+    PressKey(dialog, VK_ESCAPE);
+    EXPECT_EQ(child.WaitExit().value_or(999), DWORD{0});
+  }
+  EXPECT_TRUE(ReadFileBytes(scratch.Jwc()) == exampleBytes);
+  EXPECT_TRUE(ReadFileBytes(scratch.Dat()) == settings.Bytes());
+
+  Settings stored = settings;
+  stored.pointGap = L"1e308";
+  const Scratch repeat = MakeScratch(L"gap_1e308_repeat", stored);
+  {
+    Child child(repeat, L"--repeat");
+    const auto box = AnswerMessageBox(child);
+    ASSERT_TRUE(box.has_value());
+    EXPECT_EQ(box->text, std::wstring(L"座標を計算出来ませんので作図出来ません\n"
+                                      L"計測点と寸法補助線の距離の値を見直して下さい"));
+    HWND dialog = FindDialog(child);
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(WaitFocus(dialog, kEdit5));
+    ClickLater(dialog, kButton2);
+    EXPECT_EQ(child.WaitExit().value_or(999), DWORD{0});
+  }
+  EXPECT_TRUE(ReadFileBytes(repeat.Jwc()) == exampleBytes);
+  EXPECT_TRUE(ReadFileBytes(repeat.Dat()) == stored.Bytes());
 }
 
 TEST(Dialog, UnreadableExchangeFileRefusesWithItsOwnMessage) {
@@ -1457,6 +1559,61 @@ TEST(OnScreen, FirstStartIsWhollyOnTheScreen) {
   }
   PressKey(dialog, VK_ESCAPE);
   EXPECT_EQ(child.WaitExit().value_or(999), DWORD{0});
+}
+
+// A screen whose work area cannot hold the window with its preview (200 % on 1280 x 1024 or
+// 1280 x 720) opens it with the preview hidden for the run: the window is today's, wholly on the
+// screen where that fits, or else at the work area's top with its close box on the screen.
+// OK keeps the stored choice, shown. A screen that holds it shows the preview as stored.
+TEST(OnScreen, ASmallScreenHidesThePreviewForTheRun) {
+  Settings settings;
+  settings.textKind = 3;
+  settings.isPreviewShown = true;
+  settings.valuePlace = 1;
+  const Scratch scratch = MakeScratch(L"small_screen", settings);
+  {
+    OPEN_DIALOG(child, dialog)
+    ASSERT_TRUE(WaitFocus(dialog, kComboBox1));
+    RECT frame{}, client{};
+    ASSERT_TRUE(GetWindowRect(dialog, &frame));
+    ASSERT_TRUE(GetClientRect(dialog, &client));
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    ASSERT_TRUE(GetMonitorInfoW(MonitorFromWindow(dialog, MONITOR_DEFAULTTONEAREST), &monitor));
+    const RECT& work = monitor.rcWork;
+    const bool isShown = IsChecked(dialog, kPreviewToggle);
+    // The frame's borders are the same with the preview and without it.
+    const LONG wideWidth =
+        (frame.right - frame.left) - (client.right - client.left) + Scaled(kWideClientWidth);
+    const bool isRoomForPreview =
+        wideWidth <= work.right - work.left && frame.bottom - frame.top <= work.bottom - work.top;
+    std::printf("the window at %s in the work area %s, the preview %s\n", ShowRect(frame).c_str(),
+                ShowRect(work).c_str(), isShown ? "shown" : "hidden");
+    EXPECT_EQ(isShown, isRoomForPreview);
+    EXPECT_EQ(IsWindowVisible(GetDlgItem(dialog, kPreviewPanel)) != FALSE, isRoomForPreview);
+    EXPECT_PRED2(IsNear, client.right - client.left,
+                 Scaled(isRoomForPreview ? kWideClientWidth : kTodaysClientWidth));
+    if (frame.bottom - frame.top <= work.bottom - work.top) {
+      ExpectWhollyOnScreen(dialog);
+      RECT ok{};
+      ASSERT_TRUE(GetWindowRect(GetDlgItem(dialog, kButton1), &ok));
+      EXPECT_TRUE(ok.bottom <= work.bottom) << "OK at " << ShowRect(ok);
+    } else {
+      // Too high even without the preview: at the work area's top, as wide as it can hold.
+      EXPECT_EQ(frame.top, work.top);
+      EXPECT_TRUE(frame.left >= work.left && frame.right <= work.right)
+          << "the close box is off the screen";
+    }
+    // The hidden place is named, as with a preview the user hid.
+    EXPECT_EQ(
+        TextOf(GetDlgItem(dialog, kLabelM)),
+        isShown ? std::wstring() : std::wstring(L"寸法値の位置：収まらない時は外側（計測点側）"));
+    ClickLater(dialog, kButton1);
+    EXPECT_EQ(child.WaitExit().value_or(999), DWORD{0});
+  }
+  const auto dat = ReadFileBytes(scratch.Dat());
+  ASSERT_TRUE(dat.has_value());
+  EXPECT_TRUE(dat->ends_with("\r\n1\r\n1\r\n")) << "lines 35 and 36 of " << *dat;
 }
 
 // ---- The preview ------------------------------------------------------------------------------
@@ -1724,6 +1881,22 @@ TEST(Preview, ValuePlaceWithoutThePreviewStillApplies) {
   PressAlt(dialog, L'l');
   Sleep(300);
   EXPECT_EQ(FocusId(dialog), kComboBox1);
+  // The status line above the buttons names the hidden place, which still applies; shown, the
+  // list says it and the line is empty.
+  const std::wstring hiddenPlace = L"寸法値の位置：収まらない時は外側（寸法補助線側）";
+  EXPECT_EQ(TextOf(GetDlgItem(dialog, kLabelM)), hiddenPlace);
+  Click(dialog, kPreviewToggle);
+  ASSERT_TRUE(WaitClientWidth(dialog, kWideClientWidth));
+  EXPECT_EQ(TextOf(GetDlgItem(dialog, kLabelM)), std::wstring());
+  Select(dialog, kComboBox6, 1);
+  Click(dialog, kPreviewToggle);
+  ASSERT_TRUE(WaitClientWidth(dialog, kTodaysClientWidth));
+  EXPECT_EQ(TextOf(GetDlgItem(dialog, kLabelM)),
+            std::wstring(L"寸法値の位置：収まらない時は外側（計測点側）"));
+  Select(dialog, kComboBox6, 0);
+  EXPECT_EQ(TextOf(GetDlgItem(dialog, kLabelM)), std::wstring());
+  Select(dialog, kComboBox6, 2);
+  EXPECT_EQ(TextOf(GetDlgItem(dialog, kLabelM)), hiddenPlace);
   ClickLater(dialog, kButton1);
   EXPECT_EQ(child.WaitExit().value_or(999), DWORD{0});
   EXPECT_EQ(RunBatch(reference, L"").value_or(999), DWORD{0});
@@ -1736,7 +1909,7 @@ TEST(Preview, ValuePlaceWithoutThePreviewStillApplies) {
 // ---- What the window runs tell of their files ----------------------------------------------
 
 // The system's words for an error as the program gives them: without the line end and the full
-// stop.
+// stop, half-width or ideographic.
 std::wstring SystemWords(DWORD error) {
   wchar_t* text = nullptr;
   const DWORD n = FormatMessageW(
@@ -1744,8 +1917,9 @@ std::wstring SystemWords(DWORD error) {
       nullptr, error, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
   std::wstring words = n > 0 && text != nullptr ? std::wstring(text, n) : std::wstring();
   if (text != nullptr) LocalFree(text);
-  while (!words.empty() && (words.back() == L'\r' || words.back() == L'\n' ||
-                            words.back() == L' ' || words.back() == L'.')) {
+  while (!words.empty() &&
+         (words.back() == L'\r' || words.back() == L'\n' || words.back() == L' ' ||
+          words.back() == L'.' || words.back() == L'。')) {
     words.pop_back();
   }
   return words.empty() ? L"error " + std::to_wstring(error) : words;
@@ -1771,14 +1945,16 @@ std::string BytesAt(const std::wstring& path) {
 
 // The boxes a run shows until it ends, each read and answered; a dialog that opens is confirmed
 // on the first text style when `isConfirmed`, or else cancelled. Returns the texts in order, and
-// "(dialog)" where the dialog opened.
-std::vector<std::wstring> FollowRun(const Child& child, bool isConfirmed) {
+// "(dialog)" where the dialog opened. `boxes`, when given, receives each box.
+std::vector<std::wstring> FollowRun(const Child& child, bool isConfirmed,
+                                    std::vector<MessageBoxSeen>* boxes = nullptr) {
   std::vector<std::wstring> seen;
   bool isDialogSeen = false;
   const DWORD start = GetTickCount();
   while (child.IsRunning() && GetTickCount() - start < kExitTimeoutMs) {
     if (const auto box = AnswerMessageBox(child, 100)) {
       seen.push_back(box->text);
+      if (boxes != nullptr) boxes->push_back(*box);
       continue;
     }
     // The last handler's box bears the dialog's caption too.
@@ -1806,13 +1982,15 @@ TEST(WindowRunOutcome, EachFileOutcomeIsToldAndEndsWithItsStatus) {
   };
   const auto notSaved = [&](const Scratch& scratch) {
     return std::vector<std::wstring>{L"設定ファイルに保存出来ませんでした（" + denied + L"）\n" +
-                                     scratch.Dat()};
+                                     scratch.Dat() +
+                                     L"\ndimline.dat の読み取り専用を外すと次回から保存します"};
   };
   const auto unread = [](const std::wstring& reason) {
     return [reason](const Scratch& scratch) {
       return std::vector<std::wstring>{L"設定ファイルを読み込めません（" + reason +
                                            L"）ので初期設定で開きます\n" + scratch.Dat() +
-                                           L" には保存しません",
+                                           L" には保存しません\ndimline.dat "
+                                           L"を削除するか名前を変えると、次回から設定を保存します",
                                        L"(dialog)"};
     };
   };
@@ -1845,11 +2023,11 @@ TEST(WindowRunOutcome, EachFileOutcomeIsToldAndEndsWithItsStatus) {
       {L"read_only_settings_repeat", L"--repeat",
        [](const Scratch& s) { SetReadOnly(s.Dat(), true); }, notSaved, 0, true, true},
       {L"settings_with_nul_dialog", L"",
-       [&](const Scratch& s) { WriteFileBytes(s.Dat(), withNul); },
-       unread(L"設定ファイルではありません"), 0, true, true},
+       [&](const Scratch& s) { WriteFileBytes(s.Dat(), withNul); }, unread(L"形式が違います"), 0,
+       true, true},
       {L"settings_with_nul_repeat", L"--repeat",
-       [&](const Scratch& s) { WriteFileBytes(s.Dat(), withNul); },
-       unread(L"設定ファイルではありません"), 0, true, true},
+       [&](const Scratch& s) { WriteFileBytes(s.Dat(), withNul); }, unread(L"形式が違います"), 0,
+       true, true},
       {L"settings_folder_dialog", L"", MakeSettingsAFolder, unread(L"フォルダです"), 0, true, true},
       {L"settings_folder_repeat", L"--repeat", MakeSettingsAFolder, unread(L"フォルダです"), 0,
        true, true},
@@ -1862,10 +2040,16 @@ TEST(WindowRunOutcome, EachFileOutcomeIsToldAndEndsWithItsStatus) {
     const std::string datBefore = BytesAt(scratch.Dat());
     std::optional<DWORD> status;
     std::vector<std::wstring> seen;
+    std::vector<MessageBoxSeen> boxes;
     {
       Child child(scratch, row.args);
-      seen = FollowRun(child, true);
+      seen = FollowRun(child, true, &boxes);
       status = child.WaitExit();
+    }
+    // Each box reports a failure, with the warning icon.
+    for (const MessageBoxSeen& box : boxes) {
+      EXPECT_EQ(box.caption, std::wstring(L"確認"));
+      EXPECT_TRUE(box.isWarning) << Utf8(box.text);
     }
     const std::vector<std::wstring> expected = row.boxes(scratch);
     EXPECT_EQ(seen.size(), expected.size());

@@ -101,7 +101,28 @@ TEST(OptionTable, AnIndexOutsideTheItemsFromTheFileAndFromSet) {
 TEST(OptionTable, ValuePlaceItems) {
   const std::vector<std::u16string_view> items(ValuePlaceItems().begin(), ValuePlaceItems().end());
   EXPECT_EQ(items, (std::vector<std::u16string_view>{u"中央", u"収まらない時は外側（計測点側）",
-                                                     u"収まらない時は外側（指定線側）"}));
+                                                     u"収まらない時は外側（寸法補助線側）"}));
+}
+
+// With the preview hidden, a stored place other than 中央 still moves the value: the status line
+// names it, and says nothing for 中央 or a place the list cannot show.
+TEST(OptionTable, HiddenValuePlaceIsNamedOnTheStatusLine) {
+  const struct {
+    int32_t place;
+    std::u16string status;
+  } cases[] = {
+      {0, u""},
+      {1, u"寸法値の位置：収まらない時は外側（計測点側）"},
+      {2, u"寸法値の位置：収まらない時は外側（寸法補助線側）"},
+      {-1, u""},
+      {3, u""},
+  };
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.place);
+    OptionControls controls;
+    controls.valuePlace = row.place;
+    EXPECT_EQ(HiddenValuePlaceStatus(controls), row.status);
+  }
 }
 
 }  // namespace

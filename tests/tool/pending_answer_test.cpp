@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "test_support.h"
+
 namespace dimline {
 namespace {
 
@@ -54,6 +56,38 @@ TEST(NotANumberNotes, NameTheFourGapsInTheDialogsOrder) {
                 u"逆矢印の寸法はみだし距離は数値ではないので 0 として作図します",
             }));
   EXPECT_TRUE(NotANumberNotes(OptionControls{}).empty());
+}
+
+// Until a text style is chosen the host's current style stands in: the panel draws what OK
+// would write with it, and the check's words come first below the picture; a field that fails
+// a later check, or a file that could not be read, still shows what OK would say first.
+TEST(AnswerOkWouldWrite, TheHostsStyleStandsInUntilAStyleIsChosen) {
+  const std::string host =
+      test::HostFile({u"hs 1", u"lg0", u"hp2 50 0", u"hp3 25 120", u"z3", u"0 0 0 100"});
+  const std::u16string kChooseAStyle = u"寸法値の文字種類を指定して下さい";
+  TJGdata JG;
+  ASSERT_TRUE(JG.OpenTempText(host));
+  JG.S_Init();
+  OptionControls none;
+  none.pointGap = u"x";
+  OptionControls current = none;
+  current.textKind = 0;
+  const PendingAnswer standIn = AnswerOkWouldWrite(JG, true, none);
+  const PendingAnswer chosen = AnswerOkWouldWrite(JG, true, current);
+  ASSERT_TRUE(standIn.bytes.has_value());
+  EXPECT_EQ(standIn.bytes, chosen.bytes);
+  EXPECT_TRUE(standIn.message.empty());
+  std::vector<std::u16string> notes = chosen.notes;
+  notes.insert(notes.begin(), kChooseAStyle);
+  EXPECT_EQ(standIn.notes, notes);
+  EXPECT_EQ(standIn.extensionLines, chosen.extensionLines);
+
+  OptionControls laterFails = none;
+  laterFails.precision = 9;
+  EXPECT_EQ(AnswerOkWouldWrite(JG, true, laterFails).message, kChooseAStyle);
+  EXPECT_FALSE(AnswerOkWouldWrite(JG, true, laterFails).bytes.has_value());
+  TJGdata unread;
+  EXPECT_EQ(AnswerOkWouldWrite(unread, false, none).message, kChooseAStyle);
 }
 
 }  // namespace
