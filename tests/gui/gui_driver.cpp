@@ -1827,6 +1827,40 @@ TEST(Preview, AltPPressesTheToggle) {
   EXPECT_TRUE(ReadFileBytes(scratch.Dat()) == settings.Bytes());
 }
 
+// A chain of dimensions: the panel draws every segment (it differs from the single dimension's),
+// and OK writes what the batch run writes from the same file.
+TEST(Preview, AChainIsDrawnWholeAndOkWritesWhatBatchWrites) {
+  Settings settings;
+  settings.textKind = 3;
+  const std::string chain =
+      ExampleWith("hp2 3000 0\r\n", "hp2 3000 0\r\nhp4 4000 0\r\nhp5 4100 0\r\nhp6 6000 0\r\n");
+  std::vector<uint32_t> single;
+  {
+    const Scratch scratch = MakeScratch(L"chain_single", settings);
+    OPEN_DIALOG(child, dialog)
+    single = PanelPixels(dialog);
+    PressKey(dialog, VK_ESCAPE);
+    EXPECT_EQ(child.WaitExit().value_or(999), DWORD{0});
+  }
+  const Scratch scratch = MakeScratch(L"chain_gui", settings, chain);
+  const Scratch reference = MakeScratch(L"chain_batch", settings, chain);
+  {
+    OPEN_DIALOG(child, dialog)
+    EXPECT_EQ(PreviewMessage(dialog), std::wstring());
+    const std::vector<uint32_t> drawn = PanelPixels(dialog);
+    EXPECT_GT(ColourCount(drawn), size_t{2}) << "the panel shows no drawing";
+    EXPECT_TRUE(drawn != single) << "the chain looks like its first dimension alone";
+    Select(dialog, kComboBox6, 1);
+    EXPECT_TRUE(PanelPixels(dialog) != drawn) << "the narrow value did not move";
+    ClickLater(dialog, kButton1);
+    EXPECT_EQ(child.WaitExit().value_or(999), DWORD{0});
+  }
+  EXPECT_EQ(RunBatch(reference, L"--set ValuePlace=1").value_or(999), DWORD{0});
+  const auto written = ReadFileBytes(scratch.Jwc());
+  EXPECT_TRUE(written != chain);
+  EXPECT_TRUE(written == ReadFileBytes(reference.Jwc()));
+}
+
 // The value's place: its list under the picture, Alt+L and Tab after the toggle reach it, and
 // each choice redraws the panel at once. OK draws and stores the choice, as the batch run does.
 TEST(Preview, ValuePlaceMovesTheValueLive) {
