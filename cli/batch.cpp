@@ -5,8 +5,8 @@
 #include <optional>
 
 #include "cli/arguments.h"
-#include "cli/run_outcome.h"
 #include "tool/option_controls.h"
+#include "tool/run_outcome.h"
 #include "tool/run_sequence.h"
 #include "util/files.h"
 #include "util/refusal.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "cli/exit_status.h"
+#include "tool/exit_status.h"
 #include "util/file_result.h"
 
 namespace dimline {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "cli/exit_status.h"
+#include "tool/exit_status.h"
 #include "util/refusal.h"
 
 namespace dimline {

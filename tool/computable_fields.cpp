@@ -5,6 +5,7 @@
 
 #include "tool/dim_options.h"
 #include "tool/generation.h"
+#include "tool/option_controls.h"
 
 namespace dimline {
 
@@ -50,12 +51,6 @@ std::optional<UncomputableOptions> FindUncomputable(const TJGdata& JG,
     break;
   }
   return uncomputable;
-}
-
-std::optional<UncomputableOptions> FindUncomputable(ToolSession& session,
-                                                    const OptionControls& controls) {
-  if (!session.exchangeRead() || session.JG() == nullptr) return std::nullopt;
-  return FindUncomputable(*session.JG(), controls);
 }
 
 }  // namespace dimline

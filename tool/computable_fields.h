@@ -9,7 +9,6 @@
 
 #include "host/jg_data.h"
 #include "tool/option_controls.h"
-#include "tool/run_sequence.h"
 
 namespace dimline {
 
@@ -30,11 +29,6 @@ struct UncomputableOptions {
 // Nothing when the generation can compute its numbers with `controls`, or refuses for another
 // reason.
 std::optional<UncomputableOptions> FindUncomputable(const TJGdata& JG,
-                                                    const OptionControls& controls);
-
-// FindUncomputable on the drawing state the session read; nothing when it read none, as OK then
-// meets another refusal.
-std::optional<UncomputableOptions> FindUncomputable(ToolSession& session,
                                                     const OptionControls& controls);
 
 }  // namespace dimline

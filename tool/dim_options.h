@@ -1,5 +1,6 @@
 // The options of one run: the state of the dialog's controls as one plain value
-// (OptionControls), and DimOptions, the values the generation works with, taken from it.
+// (OptionControls), and DimOptions, the values the generation works with, taken from it
+// (TakeDimOptions, tool/option_controls.h).
 #pragma once
 
 #include <cstdint>
@@ -60,8 +61,5 @@ struct DimOptions {
   double ReverseOverhang = 0;
   int32_t ValuePlace = 0;  // 0 centred, 1 or 2 beside the measured point or the selected line
 };
-
-// Numeric fields through StrToFloatZero, so a field that holds no number counts as 0.
-DimOptions TakeDimOptions(const OptionControls& controls);
 
 }  // namespace dimline

@@ -7,6 +7,7 @@
 
 #include "host/entity_rules.h"
 #include "tool/layer_scale.h"
+#include "tool/option_controls.h"
 #include "util/geometry.h"
 #include "util/trig.h"
 

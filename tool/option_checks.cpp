@@ -1,6 +1,7 @@
 #include "tool/option_checks.h"
 
 #include "io/number_read.h"
+#include "util/encoding.h"
 
 namespace dimline {
 
@@ -55,6 +56,19 @@ std::optional<CheckFailure> CheckOptions(const OptionControls& c) {
   }
   if (!IsSelected(c.valuePlace, OptionControl::ValuePlace))
     return fail(OptionControl::ValuePlace, u"寸法値の位置を指定して下さい");
+  return std::nullopt;
+}
+
+std::optional<CheckFailure> CheckConfirmation(const OptionControls& controls, const TJGdata* JG) {
+  std::optional<CheckFailure> failure = CheckOptions(controls);
+  if (failure) return failure;
+  if (JG && !JG->MojiCode) {
+    for (OptionControl field : {OptionControl::Prefix, OptionControl::Suffix}) {
+      if (!AnsiCanHold(StoredValueOf(controls, field))) {
+        return CheckFailure{field, std::u16string(kUnwritableCharacterMessage)};
+      }
+    }
+  }
   return std::nullopt;
 }
 

@@ -104,4 +104,8 @@ void ApplyStoredValue(OptionControls& controls, OptionControl control, std::u16s
 // which the checks then report as they report a list given an index beyond its items.
 void ApplySetValue(OptionControls& controls, OptionControl control, std::u16string_view text);
 
+// The values the generation works with, taken from the controls: numeric fields through
+// StrToFloatZero, so a field that holds no number counts as 0.
+DimOptions TakeDimOptions(const OptionControls& controls);
+
 }  // namespace dimline

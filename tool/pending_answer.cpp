@@ -10,7 +10,8 @@
 #include "io/number_write.h"
 #include "tool/computable_fields.h"
 #include "tool/generation.h"
-#include "tool/run_sequence.h"
+#include "tool/option_checks.h"
+#include "tool/option_controls.h"
 #include "tool/run_view.h"
 #include "util/refusal.h"
 

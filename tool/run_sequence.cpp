@@ -30,25 +30,17 @@ void ToolSession::Show() {
   settingsSaved_ = FileResult{};
 }
 
-std::optional<CheckFailure> CheckConfirmation(const OptionControls& controls, const TJGdata* JG) {
-  std::optional<CheckFailure> failure = CheckOptions(controls);
-  if (failure) return failure;
-  if (JG && !JG->MojiCode) {
-    for (OptionControl field : {OptionControl::Prefix, OptionControl::Suffix}) {
-      if (!AnsiCanHold(StoredValueOf(controls, field))) {
-        return CheckFailure{field, std::u16string(kUnwritableCharacterMessage)};
-      }
-    }
-  }
-  return std::nullopt;
-}
-
 std::optional<CheckFailure> ToolSession::Confirm(const OptionControls& controls) {
   std::optional<CheckFailure> failure = CheckConfirmation(controls, JG_.get());
   if (failure) return failure;
   controls_ = controls;
   OKflag_ = true;
   return std::nullopt;
+}
+
+std::optional<UncomputableOptions> ToolSession::FindUncomputable(const OptionControls& controls) {
+  if (!exchangeRead_ || !JG_) return std::nullopt;
+  return dimline::FindUncomputable(*JG_, controls);
 }
 
 PendingAnswer ToolSession::WhatOkWouldWrite(const OptionControls& controls) {

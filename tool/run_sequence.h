@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "host/jg_data.h"
+#include "tool/computable_fields.h"
 #include "tool/dim_options.h"
 #include "tool/generation.h"
 #include "tool/option_checks.h"
@@ -20,19 +21,8 @@
 namespace dimline {
 
 inline constexpr std::u16string_view kExchangeFileName = u"JWC_TEMP.TXT";
-// The refusal when the exchange file could not be read.
-inline constexpr std::u16string_view kUnreadableExchangeMessage =
-    u"JWC_TEMP.TXT を読み込めませんので作図出来ません";
-// The check failure when the answer's code page cannot hold the prefix or the suffix.
-inline constexpr std::u16string_view kUnwritableCharacterMessage =
-    u"接頭文字・接尾文字に作図出来ない文字が含まれています";
 // The application title and the dialog's caption.
 inline constexpr std::u16string_view kAppTitle = u"k352－指定した寸法補助線に寸法線を追加作図";
-
-// The checks of the OK button, in their order: the option checks, then, for an answer written in
-// the ANSI code page, whether that code page can hold the prefix and the suffix. `JG` is the
-// drawing state read from the exchange file, or null when there is none.
-std::optional<CheckFailure> CheckConfirmation(const OptionControls& controls, const TJGdata* JG);
 
 class ToolSession {
  public:
@@ -64,6 +54,9 @@ class ToolSession {
   // What OK would write with `controls` now, from the drawing state Show read, which is left as
   // it was (tool/pending_answer.h); the message OK would show instead when it would not write.
   PendingAnswer WhatOkWouldWrite(const OptionControls& controls);
+  // FindUncomputable on the drawing state Show read; nothing when it read none, as OK then meets
+  // another refusal.
+  std::optional<UncomputableOptions> FindUncomputable(const OptionControls& controls);
 
   // The OK button: checks the controls; when every check passes, keeps them and marks the run
   // as confirmed, so that the dialog may close. A failure changes nothing. After the option

@@ -18,7 +18,7 @@ void ShowCheckMessage(void* owner, std::u16string_view text);
 
 // A refusal of the generation, or a failure a run tells: a confirmation box with one OK button,
 // with the question of the refusals of the selection, the warning icon for a failure
-// (IsFailureMessage in cli/run_outcome.h).
+// (IsFailureMessage in tool/run_outcome.h).
 void ShowRefusalMessage(void* owner, std::u16string_view text);
 
 // Before the dialog opens: a settings file that exists but could not be read, or is no settings

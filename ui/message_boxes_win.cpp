@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "cli/run_outcome.h"
+#include "tool/run_outcome.h"
 #include "tool/run_sequence.h"
 #include "ui/message_boxes.h"
 #include "ui/wide_text.h"

@@ -13,8 +13,8 @@
 #include <variant>
 #include <vector>
 
-#include "cli/exit_status.h"
 #include "tool/computable_fields.h"
+#include "tool/exit_status.h"
 #include "tool/option_controls.h"
 #include "tool/run_sequence.h"
 #include "tool/screen_rect.h"
@@ -600,7 +600,7 @@ void OptionsDialog::Button1Click() {
   }
   // Numbers that cannot be computed would end the run with nothing drawn, and the host's picks
   // would be lost; the dialog stays open, as for a failed check, so that the field is mended.
-  if (const auto uncomputable = FindUncomputable(session_, controls)) {
+  if (const auto uncomputable = session_.FindUncomputable(controls)) {
     session_.Cancel();
     ShowRefusalMessage(hwnd_, uncomputable->message);
     if (uncomputable->field) FocusControl(*uncomputable->field);

@@ -14,7 +14,7 @@ int RepeatLastOptions(ToolSession& session) {
   }
   // Stored options whose numbers cannot be computed open the dialog as a failing check does, so
   // that the field can be mended without picking again.
-  if (const auto uncomputable = FindUncomputable(session, session.controls())) {
+  if (const auto uncomputable = session.FindUncomputable(session.controls())) {
     session.Cancel();
     ShowRefusalMessage(nullptr, uncomputable->message);
     return RunOptionsDialog(session, uncomputable->field);

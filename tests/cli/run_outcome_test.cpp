@@ -2,7 +2,7 @@
 // each run as the dialog runs it (Show, the settings message, OK on the first text style, Close)
 // and, where the settings file can be read, as the batch run on the same files, whose status the
 // window run must share.
-#include "cli/run_outcome.h"
+#include "tool/run_outcome.h"
 
 #include <gtest/gtest.h>
 

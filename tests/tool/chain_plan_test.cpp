@@ -13,6 +13,7 @@
 #include "drawing_support.h"
 #include "test_support.h"
 #include "tool/generation.h"
+#include "tool/option_controls.h"
 #include "util/regional.h"
 
 namespace dimline {

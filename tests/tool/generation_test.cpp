@@ -10,6 +10,7 @@
 #include "host/jg_internals.h"
 #include "io/number_read.h"
 #include "test_support.h"
+#include "tool/option_controls.h"
 #include "util/encoding.h"
 #include "util/regional.h"
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "tool/dim_options.h"
+#include "tool/option_controls.h"
 #include "util/encoding.h"
 
 namespace dimline {

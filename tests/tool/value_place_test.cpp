@@ -12,6 +12,7 @@
 #include "io/number_read.h"
 #include "test_support.h"
 #include "tool/generation.h"
+#include "tool/option_controls.h"
 #include "util/encoding.h"
 #include "util/regional.h"
 

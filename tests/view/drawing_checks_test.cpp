@@ -24,6 +24,7 @@
 #include "test_support.h"
 #include "tool/dim_options.h"
 #include "tool/generation.h"
+#include "tool/option_controls.h"
 #include "tool/run_view.h"
 #include "util/encoding.h"
 #include "util/regional.h"

@@ -1,9 +1,9 @@
-#include "cli/run_outcome.h"
+#include "tool/run_outcome.h"
 
 #include <string_view>
 #include <utility>
 
-#include "cli/exit_status.h"
+#include "tool/exit_status.h"
 #include "util/file_system.h"
 
 namespace dimline {
