@@ -4,11 +4,11 @@
 // (io/tricks.h) says so; without it every block is an ordinary one.
 //   kLargePageBytes       the size of a large page, known here alone.
 //   LargeBlockBytes       the bytes taken for a block, which tells whether it is of large pages.
+//   LargeGrowthRoom       how far an array that outgrows a small block is worth growing at once.
 //   PreferLargePages      marks the whole large pages inside a block already allocated.
 //   LargePageAllocator    an allocator for arrays that grow large: a block of at least half a
 //                         large page is made whole large pages, aligned and marked before
 //                         anything is written to it.
-//   LargePageBytes        a block of bytes of its own, not cleared, from that allocator.
 #pragma once
 
 #include <cstddef>

@@ -190,7 +190,7 @@ class OptionsDialog final : public RunView {
   LRESULT Handle(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 
   HWND Item(int id) const { return GetDlgItem(hwnd_, id); }
-  // The client area's width in the layout's pixels: today's, and the preview's beside it.
+  // The client area's width in the layout's pixels: without the preview, and with it beside.
   int ClientWidth() const { return kClientWidth + (isPreviewShown_ ? kPreviewWidth : 0); }
   // A length of the layout, in pixels at 96 dots per inch, at the window's resolution.
   int Scaled(int length) const { return MulDiv(length, dpi_, kLayoutDpi); }

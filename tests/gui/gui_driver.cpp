@@ -530,9 +530,9 @@ const Place kPreviewPlaces[] = {
     {kPreviewPanel, 497, 4, 292, 354},
     {kComboBox6, 497, 379, 292, 24},
 };
-// The client area's width with the preview and without it, as today.
+// The client area's width with the preview and without it.
 constexpr int kWideClientWidth = 793;
-constexpr int kTodaysClientWidth = 493;
+constexpr int kPlainClientWidth = 493;
 
 struct LabelAt {
   const wchar_t* text;
@@ -654,7 +654,7 @@ TEST_F(FirstStart, WindowHasItsPlaceSizeCaptionIconAndFrame) {
   ASSERT_TRUE(GetClientRect(dialog, &client));
   EXPECT_EQ(frame.left, 50L);
   EXPECT_EQ(frame.top, 50L);
-  // Today's client area and the preview's panel beside it.
+  // The plain client area and the preview's panel beside it.
   EXPECT_EQ(client.right - client.left, kWideClientWidth);
   EXPECT_EQ(client.bottom - client.top, 407L);
   EXPECT_EQ(TextOf(dialog), kCaption);
@@ -1562,9 +1562,9 @@ TEST(OnScreen, FirstStartIsWhollyOnTheScreen) {
 }
 
 // A screen whose work area cannot hold the window with its preview (200 % on 1280 x 1024 or
-// 1280 x 720) opens it with the preview hidden for the run: the window is today's, wholly on the
-// screen where that fits, or else at the work area's top with its close box on the screen.
-// OK keeps the stored choice, shown. A screen that holds it shows the preview as stored.
+// 1280 x 720) opens it with the preview hidden for the run: the window is the plain one, wholly on
+// the screen where that fits, or else at the work area's top with its close box on the screen. OK
+// keeps the stored choice, shown. A screen that holds it shows the preview as stored.
 TEST(OnScreen, ASmallScreenHidesThePreviewForTheRun) {
   Settings settings;
   settings.textKind = 3;
@@ -1592,7 +1592,7 @@ TEST(OnScreen, ASmallScreenHidesThePreviewForTheRun) {
     EXPECT_EQ(isShown, isRoomForPreview);
     EXPECT_EQ(IsWindowVisible(GetDlgItem(dialog, kPreviewPanel)) != FALSE, isRoomForPreview);
     EXPECT_PRED2(IsNear, client.right - client.left,
-                 Scaled(isRoomForPreview ? kWideClientWidth : kTodaysClientWidth));
+                 Scaled(isRoomForPreview ? kWideClientWidth : kPlainClientWidth));
     if (frame.bottom - frame.top <= work.bottom - work.top) {
       ExpectWhollyOnScreen(dialog);
       RECT ok{};
@@ -1753,10 +1753,10 @@ bool WaitClientWidth(HWND dialog, LONG width) {
              5000) != nullptr;
 }
 
-// Off, the window is today's: its client area and every rectangle, the left and top edges kept.
-// The choice is stored with OK and the next start opens as it was left; on again, the window
+// Off, the window is the plain one: its client area and every rectangle, the left and top edges
+// kept. The choice is stored with OK and the next start opens as it was left; on again, the window
 // grows to the right.
-TEST(Preview, ToggleOffGivesTodaysWindowAndTheChoiceSurvivesARestart) {
+TEST(Preview, ToggleOffGivesThePlainWindowAndTheChoiceSurvivesARestart) {
   Settings settings;
   settings.fmx = 120;
   settings.fmy = 90;
@@ -1767,7 +1767,7 @@ TEST(Preview, ToggleOffGivesTodaysWindowAndTheChoiceSurvivesARestart) {
     EXPECT_TRUE(IsChecked(dialog, kPreviewToggle));
     Click(dialog, kPreviewToggle);
     EXPECT_TRUE(!IsChecked(dialog, kPreviewToggle));
-    ASSERT_TRUE(WaitClientWidth(dialog, kTodaysClientWidth));
+    ASSERT_TRUE(WaitClientWidth(dialog, kPlainClientWidth));
     RECT frame{}, client{};
     ASSERT_TRUE(GetWindowRect(dialog, &frame));
     ASSERT_TRUE(GetClientRect(dialog, &client));
@@ -1792,7 +1792,7 @@ TEST(Preview, ToggleOffGivesTodaysWindowAndTheChoiceSurvivesARestart) {
     OPEN_DIALOG(child, dialog)
     RECT client{};
     ASSERT_TRUE(GetClientRect(dialog, &client));
-    EXPECT_EQ(client.right, kTodaysClientWidth);
+    EXPECT_EQ(client.right, kPlainClientWidth);
     EXPECT_TRUE(!IsChecked(dialog, kPreviewToggle));
     Click(dialog, kPreviewToggle);
     ASSERT_TRUE(WaitClientWidth(dialog, kWideClientWidth));
@@ -1816,7 +1816,7 @@ TEST(Preview, AltPPressesTheToggle) {
   OPEN_DIALOG(child, dialog)
   ASSERT_TRUE(WaitFocus(dialog, kComboBox1));
   PressAlt(dialog, L'p');
-  EXPECT_TRUE(WaitClientWidth(dialog, kTodaysClientWidth));
+  EXPECT_TRUE(WaitClientWidth(dialog, kPlainClientWidth));
   EXPECT_TRUE(!IsChecked(dialog, kPreviewToggle));
   PressAlt(dialog, L'p');
   EXPECT_TRUE(WaitClientWidth(dialog, kWideClientWidth));
@@ -1908,7 +1908,7 @@ TEST(Preview, ValuePlaceWithoutThePreviewStillApplies) {
   ASSERT_TRUE(WaitFocus(dialog, kComboBox1));
   RECT client{};
   ASSERT_TRUE(GetClientRect(dialog, &client));
-  EXPECT_EQ(client.right, kTodaysClientWidth);
+  EXPECT_EQ(client.right, kPlainClientWidth);
   EXPECT_TRUE(!IsWindowVisible(GetDlgItem(dialog, kComboBox6)));
   EXPECT_TRUE(!IsWindowVisible(GetDlgItem(dialog, kValuePlaceLabel)));
   EXPECT_EQ(Selection(GetDlgItem(dialog, kComboBox6)), 2);
@@ -1924,7 +1924,7 @@ TEST(Preview, ValuePlaceWithoutThePreviewStillApplies) {
   EXPECT_EQ(TextOf(GetDlgItem(dialog, kLabelM)), std::wstring());
   Select(dialog, kComboBox6, 1);
   Click(dialog, kPreviewToggle);
-  ASSERT_TRUE(WaitClientWidth(dialog, kTodaysClientWidth));
+  ASSERT_TRUE(WaitClientWidth(dialog, kPlainClientWidth));
   EXPECT_EQ(TextOf(GetDlgItem(dialog, kLabelM)),
             std::wstring(L"寸法値の位置：収まらない時は外側（計測点側）"));
   Select(dialog, kComboBox6, 0);

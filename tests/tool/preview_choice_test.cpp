@@ -33,9 +33,9 @@ std::vector<std::u16string> ThirtyFourLinesAnd(const std::vector<std::u16string>
   return lines;
 }
 
-TEST(PreviewChoice, IsWrittenAsLine35BehindTheLinesOfToday) {
-  const std::vector<std::u16string> today = ThirtyFourLines();
-  ASSERT_EQ(today.size(), kSettingsLineCount);
+TEST(PreviewChoice, IsWrittenAsLine35BehindTheThirtyFourLines) {
+  const std::vector<std::u16string> older = ThirtyFourLines();
+  ASSERT_EQ(older.size(), kSettingsLineCount);
   const struct {
     std::optional<bool> choice;
     std::vector<std::u16string> tail;
@@ -47,7 +47,7 @@ TEST(PreviewChoice, IsWrittenAsLine35BehindTheLinesOfToday) {
     controls.prefix = u"L=";
     WindowPos pos{120, 80};
     pos.isPreviewShown = row.choice;
-    std::vector<std::u16string> expected = today;
+    std::vector<std::u16string> expected = older;
     expected.insert(expected.end(), row.tail.begin(), row.tail.end());
     EXPECT_EQ(SettingsLines(controls, pos, TJGdata{}), expected);
 
