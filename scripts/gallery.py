@@ -60,7 +60,8 @@ GALLERY = [
      {}, {"StartMark": 7, "EndMark": 5}),
     ("marker_10_8", "点マーカ ／（10）と ～（8）", "Point markers ／ (code 10) and ～ (code 8)",
      {}, {"StartMark": 10, "EndMark": 8}),
-    ("marker_9_4", "点マーカ ＞（9）と ○（4）、端点倍率 2", "Point markers ＞ (code 9) and ○ (code 4), marker factor 2",
+    ("marker_9_4", "点マーカ ＞（9）と ○（4）、端点倍率 2",
+     "Point markers ＞ (code 9) and ○ (code 4), marker factor 2",
      {}, {"StartMark": 9, "EndMark": 4, "MarkScale": 2}),
     ("flipped_arrow", "入りきらない線矢印は外側に反転し、寸法線を 2 延長",
      "Line arrows that do not fit flip outside; the dimension line runs on by 2",
@@ -84,7 +85,8 @@ GALLERY = [
     ("chain_outside", "直列寸法、寸法値の位置：収まらない時は外側（計測点側）",
      "A chain, value place outside: a narrow value between two lifted, one at the end beyond it",
      CHAIN, {"ValuePlace": 1, "Precision": 0}),
-    ("dim_object", "寸法図形として作図（線と値が一つの図形）", "Drawn as one dimension object (line and value together)",
+    ("dim_object", "寸法図形として作図（線と値が一つの図形）",
+     "Drawn as one dimension object (line and value together)",
      {}, {"DimObject": 1}),
     ("value_precision", "精度 0.01、切り捨て、0 を表示", "Precision 0.01, truncated, zeros shown",
      {"p2": (1234.567, 0), "p3": (600, 2500)}, {"Precision": 2, "Rounding": 0, "ZeroShow": 1}),
@@ -156,11 +158,13 @@ def svg_body(path):
 
 
 def main():
-    build = os.path.abspath(sys.argv[1]) if len(sys.argv) > 1 else os.path.join(ROOT, "build", "release")
+    default_build = os.path.join(ROOT, "build", "release")
+    build = os.path.abspath(sys.argv[1]) if len(sys.argv) > 1 else default_build
     if len(sys.argv) <= 1:
-        subprocess.run(["cmake", "--preset", "release"], cwd=ROOT, check=True, stdout=subprocess.DEVNULL)
-        subprocess.run(["cmake", "--build", "--preset", "release", "--target", "dimline", "jwcview"],
-                       cwd=ROOT, check=True)
+        subprocess.run(["cmake", "--preset", "release"], cwd=ROOT, check=True,
+                       stdout=subprocess.DEVNULL)
+        subprocess.run(["cmake", "--build", "--preset", "release", "--target", "dimline",
+                        "jwcview"], cwd=ROOT, check=True)
     gallery = os.path.join(ROOT, "docs", "gallery")
     os.makedirs(gallery, exist_ok=True)
     rows = []
@@ -171,10 +175,13 @@ def main():
         print("wrote", os.path.relpath(out, ROOT))
 
     md = ["# 設定と作図 — What each option draws", "",
-          "Each picture is a real run: `scripts/gallery.py` writes an exchange file as the host would",
+          "Each picture is a real run: `scripts/gallery.py` writes an exchange file as the host "
+          "would",
           "(a vertical extension line, measured 3000 to the right at 1:100, text style 3), runs",
-          "`dimline --batch` with the options shown and draws the answer with `jwcview --before`: the",
-          "host's selection in grey underneath, the indicated points 2 and 3 as grey crosses, and a",
+          "`dimline --batch` with the options shown and draws the answer with `jwcview --before`: "
+          "the",
+          "host's selection in grey underneath, the indicated points 2 and 3 as grey crosses, and "
+          "a",
           "scale bar of 10 mm on paper. Options not named keep the dialog's defaults, with",
           "TextKind=0 (the host's current text style).", "",
           "jwcview draws the point markers with simple symbols of its own, since the host's exact",
@@ -211,10 +218,12 @@ def main():
             "and may differ from the host's shapes.</span></p>"]
     for name, ja, en, used, out in rows:
         page += ['<figure id="%s">' % name,
-                 "<figcaption>%s<br><span>%s</span></figcaption>" % (html.escape(ja), html.escape(en)),
+                 "<figcaption>%s<br><span>%s</span></figcaption>"
+                 % (html.escape(ja), html.escape(en)),
                  svg_body(out).rstrip("\n"), "</figure>"]
     page += ["</body>", "</html>"]
-    with open(os.path.join(ROOT, "packaging", "options.html"), "w", encoding="utf-8", newline="\n") as f:
+    page_path = os.path.join(ROOT, "packaging", "options.html")
+    with open(page_path, "w", encoding="utf-8", newline="\n") as f:
         f.write("\n".join(page) + "\n")
     print("wrote packaging/options.html")
 
