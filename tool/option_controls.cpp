@@ -6,6 +6,7 @@
 
 #include "io/number_read.h"
 #include "io/number_write.h"
+#include "tool/settings_file.h"
 
 namespace dimline {
 
@@ -55,8 +56,10 @@ constexpr bool IsConsistent() {
   for (size_t i = 0; i < kControls.size(); ++i) {
     const OptionControlInfo& row = kControls[i];
     if (static_cast<size_t>(row.control) != i) return false;
-    const bool isAdded = row.settingsLine > 35;
-    if (row.settingsLine < 3 || (row.settingsLine > 22 && !isAdded)) return false;
+    if (row.settingsLine < 3) return false;
+    const size_t line = static_cast<size_t>(row.settingsLine);
+    const bool isAdded = line > kPreviewLine;
+    if (line > kReadBackLineCount && !isAdded) return false;
     if (isAdded != (row.outside == First)) return false;
     const size_t memberKind = row.member.index();
     if ((row.kind == List || row.kind == Radio) != (memberKind == 0)) return false;

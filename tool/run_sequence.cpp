@@ -52,7 +52,8 @@ PendingAnswer ToolSession::WhatOkWouldWrite(const OptionControls& controls) {
   return AnswerOkWouldWrite(*JG_, exchangeRead_.ok, controls);
 }
 
-std::optional<GenerationOutcome> ToolSession::Close(RunView& view, const WindowPos& windowPos) {
+std::optional<GenerationOutcome> ToolSession::Close(RunView& view,
+                                                    const WindowSettings& windowPos) {
   std::optional<GenerationOutcome> outcome;
   if (OKflag_ && JG_) {
     if (exchangeRead_) {

@@ -39,7 +39,7 @@ class ToolSession {
 
   const std::vector<std::u16string>& textStyleItems() const { return textStyleItems_; }
   const OptionControls& controls() const { return controls_; }
-  const WindowPos& pos() const { return pos_; }
+  const WindowSettings& pos() const { return pos_; }
   const std::u16string& exchangePath() const { return exchangePath_; }
   const std::u16string& datFile() const { return DatFile_; }
   // How reading the exchange file and the settings file went in Show, and writing the answer
@@ -75,14 +75,15 @@ class ToolSession {
   // (the exchange file keeps what it held), and one while the settings are saved a failed save:
   // nothing is thrown from here on. JG is freed in every case. Returns the generation's outcome,
   // nothing when not confirmed; the outcome and the file results say what the run must tell.
-  [[nodiscard]] std::optional<GenerationOutcome> Close(RunView& view, const WindowPos& windowPos);
+  [[nodiscard]] std::optional<GenerationOutcome> Close(RunView& view,
+                                                       const WindowSettings& windowPos);
 
  private:
   std::u16string programFolder_;
   std::u16string DatFile_;
   std::u16string exchangePath_;
   bool OKflag_ = false;
-  WindowPos pos_;
+  WindowSettings pos_;
   OptionControls controls_;
   std::vector<std::u16string> textStyleItems_;
   std::unique_ptr<TJGdata> JG_;

@@ -21,9 +21,6 @@ namespace dimline {
 
 namespace {
 
-// Lines 1 to 22: the window position and the options every version reads back.
-constexpr size_t kReadBackLineCount = 22;
-
 FileResult NotASettingsFile() {
   FileResult result = FileResult::Failed(u"it is not a settings file");
   result.notText = true;
@@ -33,7 +30,7 @@ FileResult NotASettingsFile() {
 }  // namespace
 
 void ApplySettingsLines(const std::vector<std::u16string>& lines, OptionControls& controls,
-                        WindowPos& pos) {
+                        WindowSettings& pos) {
   if (lines.size() < 1) return;
   pos.Fmx = StrToIntZero(lines[0]);
   if (lines.size() < 2) return;
@@ -47,7 +44,7 @@ void ApplySettingsLines(const std::vector<std::u16string>& lines, OptionControls
   pos.hasValuePlaceLine = lines.size() >= kValuePlaceLine;
 }
 
-std::vector<std::u16string> SettingsLines(const OptionControls& controls, const WindowPos& pos,
+std::vector<std::u16string> SettingsLines(const OptionControls& controls, const WindowSettings& pos,
                                           const TJGdata& JG) {
   std::vector<std::u16string> lines;
   lines.reserve(kSettingsLineCount);
@@ -134,7 +131,8 @@ constexpr size_t kSettingsLinesRead = kValuePlaceLine;
 // Pieces of the settings file read at a time: the file is a few hundred bytes.
 constexpr size_t kSettingsPieceBytes = size_t{1} << 16;
 
-FileResult ReadDatFile(const std::u16string& DatFile, OptionControls& controls, WindowPos& pos) {
+FileResult ReadDatFile(const std::u16string& DatFile, OptionControls& controls,
+                       WindowSettings& pos) {
   std::vector<std::u16string> lines;
   bool isShaped = false;
   bool isText = false;
@@ -157,15 +155,16 @@ FileResult ReadDatFile(const std::u16string& DatFile, OptionControls& controls, 
 
 }  // namespace
 
-FileResult OpenDatFile(const std::u16string& DatFile, OptionControls& controls, WindowPos& pos) {
-  pos = WindowPos{};
+FileResult OpenDatFile(const std::u16string& DatFile, OptionControls& controls,
+                       WindowSettings& pos) {
+  pos = WindowSettings{};
   if (DatFile.empty()) return FileResult{true, true, {}};
   return AnswerRefusal([&] { return ReadDatFile(DatFile, controls, pos); },
                        [] { return FileResult::OutOfMemory(); });
 }
 
 FileResult SaveDatFile(const std::u16string& DatFile, const OptionControls& controls,
-                       const WindowPos& pos, const TJGdata& JG) {
+                       const WindowSettings& pos, const TJGdata& JG) {
   return AnswerRefusal(
       [&] { return WriteTextLinesAtomic(DatFile, SettingsLines(controls, pos, JG), true); },
       [] { return FileResult::OutOfMemory(); });

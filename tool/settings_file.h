@@ -16,6 +16,9 @@
 namespace dimline {
 
 inline constexpr int32_t kDefaultWindowPos = 50;
+// Lines 1 to 22: the window position and the options every version reads back.
+inline constexpr size_t kReadBackLineCount = 22;
+// The lines every version writes; lines 23 to 34 describe the last run and are never read.
 inline constexpr size_t kSettingsLineCount = 34;
 
 // Line 35, behind the 34 lines that older versions write; they read no further than line 22.
@@ -23,9 +26,11 @@ inline constexpr size_t kPreviewLine = 35;
 // Line 36, ValuePlace's: "0", "1" or "2"; a file without it, or another text, means 0.
 inline constexpr size_t kValuePlaceLine = 36;
 
-struct WindowPos {
-  WindowPos() = default;
-  WindowPos(int32_t left, int32_t top, std::optional<bool> previewShown = std::nullopt)
+// What the settings file holds besides the options: the window's place, the preview's choice, and
+// whether the file's layout reached line 36.
+struct WindowSettings {
+  WindowSettings() = default;
+  WindowSettings(int32_t left, int32_t top, std::optional<bool> previewShown = std::nullopt)
       : Fmx(left), Fmy(top), isPreviewShown(previewShown) {}
 
   int32_t Fmx = kDefaultWindowPos;  // left edge of the window, pixels
@@ -38,20 +43,20 @@ struct WindowPos {
   // gains it only for a value other than 0.
   bool hasValuePlaceLine = false;
 
-  bool operator==(const WindowPos&) const = default;
+  bool operator==(const WindowSettings&) const = default;
 };
 
 // Applies lines in order; reading stops at the first missing line, so the controls of a missing
 // line and of all later ones keep what they hold. Lines 23 to 34 and beyond the 36th are ignored.
 void ApplySettingsLines(const std::vector<std::u16string>& lines, OptionControls& controls,
-                        WindowPos& pos);
+                        WindowSettings& pos);
 
 // The 34 lines, from the window position, the controls and the drawing state after the run;
 // line 35 when the position holds the preview's choice or line 36 follows, "1" (shown) when it
 // holds none; line 36 when ValuePlace is not 0 or the file read held it.
 // Lines 26 to 30 describe the selected line and hold 0 when the selection holds no line. A control
 // character in a field's text is written as a blank, so that every value stays on its own line.
-std::vector<std::u16string> SettingsLines(const OptionControls& controls, const WindowPos& pos,
+std::vector<std::u16string> SettingsLines(const OptionControls& controls, const WindowSettings& pos,
                                           const TJGdata& JG);
 
 // Sets the position to 50, 50, then applies the file when it exists and can be read; a missing
@@ -62,11 +67,11 @@ std::vector<std::u16string> SettingsLines(const OptionControls& controls, const 
 // first lines up to ValuePlace's are kept. Memory refused while reading fails with `outOfMemory`
 // set.
 [[nodiscard]] FileResult OpenDatFile(const std::u16string& DatFile, OptionControls& controls,
-                                     WindowPos& pos);
+                                     WindowSettings& pos);
 
 // Replaces the file atomically as UTF-8 with a byte-order mark. A failed write leaves the
 // previous file as it was, and the result says why (a refusal of memory included).
 [[nodiscard]] FileResult SaveDatFile(const std::u16string& DatFile, const OptionControls& controls,
-                                     const WindowPos& pos, const TJGdata& JG);
+                                     const WindowSettings& pos, const TJGdata& JG);
 
 }  // namespace dimline

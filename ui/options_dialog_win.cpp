@@ -624,7 +624,7 @@ void OptionsDialog::FormClose() {
   WINDOWPLACEMENT placement{};
   placement.length = sizeof placement;
   if (IsIconic(hwnd_) && GetWindowPlacement(hwnd_, &placement)) frame = placement.rcNormalPosition;
-  WindowPos pos = session_.pos();
+  WindowSettings pos = session_.pos();
   pos.Fmx = frame.left;
   pos.Fmy = frame.top;
   pos.isPreviewShown = isPreviewShown_ || isPreviewHiddenForScreen_;

@@ -20,7 +20,7 @@
 namespace {
 
 using dimline::OptionControls;
-using dimline::WindowPos;
+using dimline::WindowSettings;
 
 void Require(bool condition) {
   if (!condition) std::abort();
@@ -35,7 +35,7 @@ std::string FileBytes(const std::vector<std::u16string>& lines) {
 
 struct Loaded {
   OptionControls controls;
-  WindowPos pos;
+  WindowSettings pos;
   std::vector<std::u16string> lines;  // as written from them
 };
 

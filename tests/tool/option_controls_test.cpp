@@ -67,7 +67,7 @@ TEST(OptionTable, SettingsLinesCoverThreeToTwentyTwoOnceAndThenLine36) {
     }
     EXPECT_EQ(info.outside, OutsideIndex::Kept);
     ASSERT_GE(info.settingsLine, 3);
-    ASSERT_LE(info.settingsLine, 22);
+    ASSERT_LE(static_cast<size_t>(info.settingsLine), kReadBackLineCount);
     ++seen[static_cast<size_t>(info.settingsLine - 3)];
   }
   for (int count : seen) EXPECT_EQ(count, 1);

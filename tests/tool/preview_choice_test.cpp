@@ -23,7 +23,7 @@ std::vector<std::u16string> ThirtyFourLines() {
   OptionControls controls;
   controls.textKind = 4;
   controls.prefix = u"L=";
-  return SettingsLines(controls, WindowPos{120, 80}, TJGdata{});
+  return SettingsLines(controls, WindowSettings{120, 80}, TJGdata{});
 }
 
 // Those lines and the lines that follow them.
@@ -45,7 +45,7 @@ TEST(PreviewChoice, IsWrittenAsLine35BehindTheThirtyFourLines) {
     OptionControls controls;
     controls.textKind = 4;
     controls.prefix = u"L=";
-    WindowPos pos{120, 80};
+    WindowSettings pos{120, 80};
     pos.isPreviewShown = row.choice;
     std::vector<std::u16string> expected = older;
     expected.insert(expected.end(), row.tail.begin(), row.tail.end());
@@ -56,7 +56,7 @@ TEST(PreviewChoice, IsWrittenAsLine35BehindTheThirtyFourLines) {
     const std::u16string path = dir.Path(u"dimline.dat");
     ASSERT_TRUE(SaveDatFile(path, controls, pos, TJGdata{}));
     OptionControls loaded;
-    WindowPos loadedPos;
+    WindowSettings loadedPos;
     ASSERT_TRUE(OpenDatFile(path, loaded, loadedPos));
     EXPECT_EQ(loaded, controls);
     EXPECT_EQ(loadedPos, pos);
@@ -87,7 +87,7 @@ TEST(PreviewChoice, IsReadFromLine35Only) {
   for (const auto& row : cases) {
     SCOPED_TRACE(row.name);
     OptionControls controls;
-    WindowPos pos;
+    WindowSettings pos;
     ApplySettingsLines(row.lines, controls, pos);
     EXPECT_EQ(pos.isPreviewShown, row.choice);
     EXPECT_EQ(pos.Fmx, 120);
@@ -154,7 +154,7 @@ TEST(ValuePlaceLine, IsReadFromLine36Only) {
   for (const auto& row : cases) {
     SCOPED_TRACE(row.name);
     OptionControls controls;
-    WindowPos pos;
+    WindowSettings pos;
     ApplySettingsLines(row.lines, controls, pos);
     EXPECT_EQ(controls.valuePlace, row.valuePlace);
     EXPECT_EQ(pos.hasValuePlaceLine, row.hasLine);
@@ -185,7 +185,7 @@ TEST(ValuePlaceLine, IsWrittenBehindLine35) {
     controls.textKind = 4;
     controls.prefix = u"L=";
     controls.valuePlace = row.valuePlace;
-    WindowPos pos{120, 80, row.choice};
+    WindowSettings pos{120, 80, row.choice};
     pos.hasValuePlaceLine = row.hasLine;
     EXPECT_EQ(SettingsLines(controls, pos, TJGdata{}), ThirtyFourLinesAnd(row.tail));
   }

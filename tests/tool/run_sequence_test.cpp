@@ -36,7 +36,7 @@ TEST_F(ToolSessionTest, ShowWithoutFilesGivesTheInitialState) {
   EXPECT_EQ(session.textStyleItems()[0], u"現在の文字種(No1)");
   EXPECT_EQ(session.textStyleItems()[1], u"No1: W3 H3 D0");
   EXPECT_EQ(session.controls(), OptionControls{});
-  EXPECT_EQ(session.pos(), (WindowPos{50, 50}));
+  EXPECT_EQ(session.pos(), (WindowSettings{50, 50}));
   EXPECT_EQ(session.exchangePath(), Exchange());
 }
 
@@ -46,7 +46,7 @@ TEST_F(ToolSessionTest, ShowFillsTheStylesAndLoadsTheSettings) {
   ToolSession session(Folder(), Dat());
   session.Show();
   EXPECT_EQ(session.textStyleItems()[0], u"現在の文字種(No4)");
-  EXPECT_EQ(session.pos(), (WindowPos{120, 80}));
+  EXPECT_EQ(session.pos(), (WindowSettings{120, 80}));
   EXPECT_EQ(session.controls().startMark, 3);
   EXPECT_EQ(session.controls().textKind, -1);
   EXPECT_EQ(session.JG()->EntLineN, 1);
@@ -61,14 +61,14 @@ TEST_F(ToolSessionTest, ConfirmedRunWritesTheExchangeFileAndSavesTheSettings) {
   controls.prefix = u"L=";
   ASSERT_FALSE(session.Confirm(controls));
   EXPECT_TRUE(session.isConfirmed());
-  EXPECT_EQ(session.Close(view, WindowPos{300, 200}), GenerationOutcome::Written);
+  EXPECT_EQ(session.Close(view, WindowSettings{300, 200}), GenerationOutcome::Written);
   EXPECT_EQ(session.JG(), nullptr);
   EXPECT_EQ(ReadBytes(Exchange()).substr(0, 4), "hd\r\n");
   OptionControls loaded;
-  WindowPos pos;
+  WindowSettings pos;
   ASSERT_TRUE(OpenDatFile(Dat(), loaded, pos));
   EXPECT_EQ(loaded, controls);
-  EXPECT_EQ(pos, (WindowPos{300, 200}));
+  EXPECT_EQ(pos, (WindowSettings{300, 200}));
 }
 
 TEST_F(ToolSessionTest, FailedCheckKeepsTheRunOpenAndUnconfirmed) {
@@ -79,7 +79,7 @@ TEST_F(ToolSessionTest, FailedCheckKeepsTheRunOpenAndUnconfirmed) {
   ASSERT_TRUE(failure);
   EXPECT_EQ(failure->control, OptionControl::TextKind);
   EXPECT_FALSE(session.isConfirmed());
-  EXPECT_EQ(session.Close(view, WindowPos{1, 2}), std::nullopt);
+  EXPECT_EQ(session.Close(view, WindowSettings{1, 2}), std::nullopt);
   EXPECT_EQ(ReadBytes(Exchange()), kSelection);
   EXPECT_FALSE(HasFile(Dat()));
 }
@@ -92,7 +92,7 @@ TEST_F(ToolSessionTest, CancelAfterOkWritesNothing) {
   controls.textKind = 2;
   ASSERT_FALSE(session.Confirm(controls));
   session.Cancel();
-  EXPECT_EQ(session.Close(view, WindowPos{}), std::nullopt);
+  EXPECT_EQ(session.Close(view, WindowSettings{}), std::nullopt);
   EXPECT_EQ(ReadBytes(Exchange()), kSelection);
   EXPECT_FALSE(HasFile(Dat()));
 }
@@ -105,7 +105,7 @@ TEST_F(ToolSessionTest, RefusedRunStillSavesTheSettings) {
   OptionControls controls = session.controls();
   controls.textKind = 0;
   ASSERT_FALSE(session.Confirm(controls));
-  EXPECT_EQ(session.Close(view, WindowPos{9, 9}), GenerationOutcome::Refused);
+  EXPECT_EQ(session.Close(view, WindowSettings{9, 9}), GenerationOutcome::Refused);
   ASSERT_EQ(view.messages.size(), 1u);
   EXPECT_EQ(view.messages[0], RefusalMessage(Refusal::NoDimensionAttribute));
   EXPECT_EQ(ReadBytes(Exchange()), noAttribute);
@@ -132,7 +132,7 @@ TEST_F(ToolSessionTest, WhatOkWouldWriteIsWhatOkWritesAndLeavesNoTrace) {
     ToolSession plain(Folder(), Dat());
     plain.Show();
     ASSERT_FALSE(plain.Confirm(controls));
-    ASSERT_EQ(plain.Close(view, WindowPos{10, 20}), GenerationOutcome::Written);
+    ASSERT_EQ(plain.Close(view, WindowSettings{10, 20}), GenerationOutcome::Written);
     const std::string written = ReadBytes(Exchange());
     const std::string saved = ReadBytes(Dat());
 
@@ -156,7 +156,7 @@ TEST_F(ToolSessionTest, WhatOkWouldWriteIsWhatOkWritesAndLeavesNoTrace) {
     // The file itself is not touched by asking.
     EXPECT_EQ(ReadBytes(Exchange()), row.host);
     ASSERT_FALSE(asked.Confirm(controls));
-    ASSERT_EQ(asked.Close(view, WindowPos{10, 20}), GenerationOutcome::Written);
+    ASSERT_EQ(asked.Close(view, WindowSettings{10, 20}), GenerationOutcome::Written);
     EXPECT_EQ(ReadBytes(Exchange()), written);
     EXPECT_EQ(ReadBytes(Dat()), saved);
   }

@@ -51,13 +51,13 @@ TEST(SettingsFile, RoundTripRestoresEveryOptionAndThePosition) {
   const std::u16string path = dir.Path(u"dimline.dat");
   TJGdata JG;
   const OptionControls saved = AllChanged();
-  ASSERT_TRUE(SaveDatFile(path, saved, WindowPos{-120, 3000}, JG));
+  ASSERT_TRUE(SaveDatFile(path, saved, WindowSettings{-120, 3000}, JG));
 
   OptionControls loaded;
-  WindowPos pos;
+  WindowSettings pos;
   ASSERT_TRUE(OpenDatFile(path, loaded, pos));
   EXPECT_EQ(loaded, saved);
-  EXPECT_EQ(pos, (WindowPos{-120, 3000}));
+  EXPECT_EQ(pos, (WindowSettings{-120, 3000}));
   EXPECT_EQ(loaded.markScale, u"3.0");  // the text as typed, not a number
   EXPECT_EQ(loaded.prefix, u"  R= ");
 }
@@ -68,13 +68,13 @@ TEST(SettingsFile, NoFieldTextBreaksALine) {
   controls.prefix = u"a\r\nhd\r\nb";
   controls.suffix = std::u16string(u"x\0y\t", 4);
   TJGdata JG;
-  const std::vector<std::u16string> lines = SettingsLines(controls, WindowPos{}, JG);
+  const std::vector<std::u16string> lines = SettingsLines(controls, WindowSettings{}, JG);
   ASSERT_EQ(lines.size(), kSettingsLineCount);
   EXPECT_EQ(lines[8], u"a  hd  b");
   EXPECT_EQ(lines[9], u"x y ");
   ScratchDir dir;
   const std::u16string path = dir.Path(u"dimline.dat");
-  ASSERT_TRUE(SaveDatFile(path, controls, WindowPos{}, JG));
+  ASSERT_TRUE(SaveDatFile(path, controls, WindowSettings{}, JG));
   std::optional<TextFile> file = ReadTextLines(path);
   ASSERT_TRUE(file);
   EXPECT_EQ(file->lines, lines);
@@ -101,7 +101,7 @@ TEST(SettingsFile, WritesThirtyFourLinesAsUtf8WithMarkAndCrLf) {
   JG.IPoints[3].y = 0.1;
   OptionControls controls;  // initial values, no text style selected
   controls.prefix = u"寸法";
-  ASSERT_TRUE(SaveDatFile(path, controls, WindowPos{}, JG));
+  ASSERT_TRUE(SaveDatFile(path, controls, WindowSettings{}, JG));
   const std::string expected =
       "\xEF\xBB\xBF"
       "50\r\n50\r\n0\r\n0\r\n-1\r\n3\r\n2\r\n1\r\n\xE5\xAF\xB8\xE6\xB3\x95\r\n\r\n0.5\r\n2\r\n"
@@ -112,7 +112,7 @@ TEST(SettingsFile, WritesThirtyFourLinesAsUtf8WithMarkAndCrLf) {
 
 TEST(SettingsFile, WithoutASelectedLineLines26To30HoldZero) {
   TJGdata JG;
-  const std::vector<std::u16string> lines = SettingsLines(OptionControls{}, WindowPos{}, JG);
+  const std::vector<std::u16string> lines = SettingsLines(OptionControls{}, WindowSettings{}, JG);
   ASSERT_EQ(lines.size(), kSettingsLineCount);
   for (size_t i = 25; i < 30; ++i) {
     SCOPED_TRACE(i + 1);
@@ -123,10 +123,10 @@ TEST(SettingsFile, WithoutASelectedLineLines26To30HoldZero) {
 TEST(SettingsFile, MissingFileKeepsTheControlsAndPutsTheWindowAt50) {
   ScratchDir dir;
   OptionControls controls = AllChanged();
-  WindowPos pos{7, 8};
+  WindowSettings pos{7, 8};
   ASSERT_TRUE(OpenDatFile(dir.Path(u"none.dat"), controls, pos));
   EXPECT_EQ(controls, AllChanged());
-  EXPECT_EQ(pos, (WindowPos{50, 50}));
+  EXPECT_EQ(pos, (WindowSettings{50, 50}));
 }
 
 TEST(SettingsFile, TruncatedFilesApplyTheLinesTheyHave) {
@@ -138,13 +138,13 @@ TEST(SettingsFile, TruncatedFilesApplyTheLinesTheyHave) {
   } cases[] = {{0, false, false, false}, {2, true, false, false}, {8, true, false, false},
                {9, true, true, false},   {21, true, true, false}, {22, true, true, true}};
   const std::vector<std::u16string> full =
-      SettingsLines(AllChanged(), WindowPos{300, 400}, TJGdata{});
+      SettingsLines(AllChanged(), WindowSettings{300, 400}, TJGdata{});
   for (const auto& row : cases) {
     SCOPED_TRACE(row.lineCount);
     std::vector<std::u16string> lines(full.begin(),
                                       full.begin() + static_cast<ptrdiff_t>(row.lineCount));
     OptionControls controls;
-    WindowPos pos;
+    WindowSettings pos;
     ApplySettingsLines(lines, controls, pos);
     EXPECT_EQ(pos.Fmx == 300, row.movesWindow);
     EXPECT_EQ(controls.prefix == u"  R= ", row.setsPrefix);
@@ -173,7 +173,7 @@ TEST(SettingsFile, IndexesAreClampedPerControl) {
     lines[4] = row.text;   // TextKind
     lines[16] = row.text;  // ZeroShow
     OptionControls controls;
-    WindowPos pos;
+    WindowSettings pos;
     ApplySettingsLines(lines, controls, pos);
     EXPECT_EQ(controls.startMark, row.startMark);
     EXPECT_EQ(controls.textKind, row.textKind);
@@ -190,25 +190,25 @@ TEST(SettingsFile, CheckBoxLinesAndBadNumbers) {
   for (const auto& row : cases) {
     SCOPED_TRACE(Utf16ToUtf8(row.text));
     std::vector<std::u16string> lines =
-        SettingsLines(AllChanged(), WindowPos{}, TJGdata{});  // every box ticked
+        SettingsLines(AllChanged(), WindowSettings{}, TJGdata{});  // every box ticked
     lines[18] = row.text;
     OptionControls controls;
-    WindowPos pos;
+    WindowSettings pos;
     ApplySettingsLines(lines, controls, pos);
     EXPECT_EQ(controls.comma, row.ticked);
   }
   OptionControls controls;
-  WindowPos pos{1, 1};
+  WindowSettings pos{1, 1};
   ApplySettingsLines(Lines({u"left", u"12 "}), controls, pos);
-  EXPECT_EQ(pos, (WindowPos{0, 0}));
+  EXPECT_EQ(pos, (WindowSettings{0, 0}));
 }
 
 TEST(SettingsFile, FieldsTakeTheirLineUnchangedAndAnEmptyLineEmptiesThem) {
-  std::vector<std::u16string> lines = SettingsLines(AllChanged(), WindowPos{}, TJGdata{});
+  std::vector<std::u16string> lines = SettingsLines(AllChanged(), WindowSettings{}, TJGdata{});
   lines[7] = u"";           // MarkScale
   lines[8] = u" \u3000x ";  // Prefix
   OptionControls controls;
-  WindowPos pos;
+  WindowSettings pos;
   ApplySettingsLines(lines, controls, pos);
   EXPECT_EQ(controls.markScale, u"");
   EXPECT_EQ(controls.prefix, u" \u3000x ");
@@ -228,9 +228,9 @@ TEST(SettingsFile, ReadsUtf16AndCodePageFiles) {
   }
   WriteBytes(utf16, bytes);
   OptionControls controls;
-  WindowPos pos;
+  WindowSettings pos;
   ASSERT_TRUE(OpenDatFile(utf16, controls, pos));
-  EXPECT_EQ(pos, (WindowPos{10, 20}));
+  EXPECT_EQ(pos, (WindowSettings{10, 20}));
   EXPECT_EQ(controls.startMark, 3);
   EXPECT_EQ(controls.prefix, u"寸");
 
@@ -244,7 +244,7 @@ TEST(SettingsFile, SavingReplacesTheWholeFile) {
   ScratchDir dir;
   const std::u16string path = dir.Path(u"dimline.dat");
   WriteBytes(path, std::string(5000, 'x'));
-  ASSERT_TRUE(SaveDatFile(path, OptionControls{}, WindowPos{}, TJGdata{}));
+  ASSERT_TRUE(SaveDatFile(path, OptionControls{}, WindowSettings{}, TJGdata{}));
   std::optional<TextFile> file = ReadTextLines(path);
   ASSERT_TRUE(file);
   EXPECT_EQ(file->lines.size(), kSettingsLineCount);
@@ -257,7 +257,7 @@ TEST(SettingsFile, FailedWriteLeavesThePreviousContent) {
   const std::u16string path = dir.Path(u"dimline.dat");
   std::filesystem::create_directory(std::filesystem::path(path));
   WriteBytes(dir.Path(u"dimline.dat/keep.txt"), "kept");
-  EXPECT_FALSE(SaveDatFile(path, OptionControls{}, WindowPos{}, TJGdata{}));
+  EXPECT_FALSE(SaveDatFile(path, OptionControls{}, WindowSettings{}, TJGdata{}));
   EXPECT_EQ(ReadBytes(dir.Path(u"dimline.dat/keep.txt")), "kept");
   for (const auto& entry : std::filesystem::directory_iterator(dir.Native())) {
     EXPECT_EQ(entry.path().filename().u16string(), u"dimline.dat");
