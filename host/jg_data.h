@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "host/jww_records.h"
@@ -28,20 +29,18 @@ using EntityArray = std::vector<Record, detail::LargePageAllocator<Record>>;
 
 namespace detail {
 struct TJGdataAccess;
-}
 
-class TJGdata {
- public:
-  TJGdata();  // runs DataInit
-  ~TJGdata();
-  TJGdata(const TJGdata&) = delete;
-  TJGdata& operator=(const TJGdata&) = delete;
-
-  // --- Attribute state shared by the reader, the appends and the command writer. While a flag
-  // is set its kind has no value in force: the reader takes the next value over as the host's
-  // current one, the writer sends the next command of that kind whatever value it recorded.
-  // The defaults are set by S_Init (the writer's record of what is in force) and DataInit (the
-  // rest), which the constructor runs.
+// The command writer's record of what is in force, with everything else its commands change
+// besides the output buffer: the attribute state (the w_ fields, which the reader and the appends
+// share), the polyline it collects, the latch of a refused allocation and the count of dropped
+// entities. One value, so that a trial (TJGdata::Trial) keeps it whole and puts it back, and a
+// field added here is kept with the rest. TJGdata holds it as a private base and makes the fields
+// its users read public again under their own names.
+struct WriterRecord {
+  // While a flag is set its kind has no value in force: the reader takes the next value over as
+  // the host's current one, the writer sends the next command of that kind whatever value it
+  // recorded. The defaults are set by S_Init (the writer's record of what is in force) and
+  // DataInit (the rest), which the constructor runs.
   bool w_FlgLGrp, w_FlgLay, w_FlgCol, w_FlgLtp, w_FlgWid;
   bool w_FlgMjs, w_FlgMbs, w_FlgFont, w_FlgPCol, w_FlgSCol;
   int32_t w_IPNo;  // IPNo for the next entity
@@ -57,6 +56,59 @@ class TJGdata {
   bool w_DimFl;                   // inside a "msg" group
   int32_t w_PtCol;                // point colour
   int32_t w_SlCol;                // fill colour, RGB
+
+  int32_t t_PLineN;
+  std::vector<TJwwPLine> t_PLine;  // polyline segments collected
+
+  // The memory of a command was refused: no command sends anything more, and SaveTempFile
+  // fails. Only DataInit clears it.
+  bool t_Refused;
+  // Entities the entity commands have dropped so far, which S_EntAll counts as not sent.
+  int32_t t_DroppedN;
+};
+
+}  // namespace detail
+
+class TJGdata : private detail::WriterRecord {
+ public:
+  TJGdata();  // runs DataInit
+  ~TJGdata();
+  TJGdata(const TJGdata&) = delete;
+  TJGdata& operator=(const TJGdata&) = delete;
+
+  // --- Attribute state shared by the reader, the appends and the command writer
+  // (detail::WriterRecord says what each field holds), and the polyline collected.
+  using WriterRecord::t_PLine;
+  using WriterRecord::t_PLineN;
+  using WriterRecord::w_Attr;
+  using WriterRecord::w_Col;
+  using WriterRecord::w_CrvFl;
+  using WriterRecord::w_CrvNo;
+  using WriterRecord::w_DimFl;
+  using WriterRecord::w_FlgCol;
+  using WriterRecord::w_FlgFont;
+  using WriterRecord::w_FlgLay;
+  using WriterRecord::w_FlgLGrp;
+  using WriterRecord::w_FlgLtp;
+  using WriterRecord::w_FlgMbs;
+  using WriterRecord::w_FlgMjs;
+  using WriterRecord::w_FlgPCol;
+  using WriterRecord::w_FlgSCol;
+  using WriterRecord::w_FlgWid;
+  using WriterRecord::w_Font;
+  using WriterRecord::w_IPNo;
+  using WriterRecord::w_Lay;
+  using WriterRecord::w_LGrp;
+  using WriterRecord::w_Ltp;
+  using WriterRecord::w_Mbs;
+  using WriterRecord::w_Mjs;
+  using WriterRecord::w_MjsC;
+  using WriterRecord::w_MjsD;
+  using WriterRecord::w_MjsH;
+  using WriterRecord::w_MjsW;
+  using WriterRecord::w_PtCol;
+  using WriterRecord::w_SlCol;
+  using WriterRecord::w_Wid;
 
   // --- The host's settings and the selection. DataInit, which the constructor runs, gives every
   // field its default, so that a cleared state and a new one are alike.
@@ -119,10 +171,8 @@ class TJGdata {
   int32_t EntSldGN;
   EntityArray<TJwwEntSldD> EntSldG;
 
-  int32_t t_PLineN;
-  std::vector<TJwwPLine> t_PLine;  // polyline segments collected
-  int32_t aCol;                    // display colour of the last append colour setter
-  int32_t aSCol;                   // display colour of the last append fill setter
+  int32_t aCol;   // display colour of the last append colour setter
+  int32_t aSCol;  // display colour of the last append fill setter
 
   // --- Drawing state. None of these reports a failure.
   // Sets every field to its default: no entity, scales 1, text styles 3 x 3 mm in colour 2, the
@@ -356,6 +406,28 @@ class TJGdata {
   // Discards every line sent so far; the record of what is in force stays.
   void StopJwwGaibu();
 
+  // --- Trial. Runs `run`, which sends commands (a whole answer, to see it before it is meant)
+  // and may look at them (SentLine, AnswerBytes), and then takes back what they changed: the
+  // writer's record of what is in force (the w_ fields and their flags), the polyline collected,
+  // a refusal of memory met and the drops counted, the selected line EntLine[0], which a command
+  // may lengthen in place, and the output: during the trial it holds only the lines the trial
+  // sends, afterwards the lines sent before, as they were. Returns false, without running `run`,
+  // when the memory to keep them is refused; putting them back needs none, and happens when
+  // `run` throws as well. Reading a file (OpenTempFile) or DataInit inside a trial is not
+  // taken back.
+  template <class Run>
+  bool Trial(Run&& run) {
+    TrialKept kept;
+    if (!BeginTrial(kept)) return false;
+    const struct PutBack {
+      TJGdata& d;
+      TrialKept& kept;
+      ~PutBack() { d.EndTrial(kept); }
+    } putBack{*this, kept};
+    std::forward<Run>(run)();
+    return true;
+  }
+
   // --- Appends to the in-memory drawing state: records added as if the host had sent them, so
   // that S_EntAll and S_EntAllp send them with the rest. The setters choose the attributes the
   // next records get (without sending anything); they take the arguments of the S_ commands of
@@ -438,13 +510,21 @@ class TJGdata {
   // rounded up to whole thousands, the lines past t_MemN empty. Both are emptied together.
   int32_t t_MemN;
   detail::LineBuffer t_Mem;
-  // The memory of a command was refused: no command sends anything more, and SaveTempFile
-  // fails. Only DataInit clears it.
-  bool t_Refused;
-  // Entities the entity commands have dropped so far, which S_EntAll counts as not sent.
-  int32_t t_DroppedN;
-
   void ReleaseEntities();
+
+  // What a trial keeps while it runs.
+  struct TrialKept {
+    detail::WriterRecord writer{};
+    TJwwEntLine selected{};
+    bool hasSelected = false;
+    int32_t memN = 0;
+    detail::LineBuffer mem;
+  };
+  // Copies the record and the selected line into `kept` and moves the output there; false, with
+  // nothing changed, when memory is refused.
+  bool BeginTrial(TrialKept& kept) noexcept;
+  // Moves everything kept back.
+  void EndTrial(TrialKept& kept) noexcept;
   // Room at the end of the output buffer for a command line of at most `bytes` bytes (texts as
   // WriteUnits writes them): the line is written there in place and then sent by SendWritten,
   // which takes its end.

@@ -1,7 +1,8 @@
 // What the library's own code and its tests reach of TJGdata past the public interface; not
 // installed, so that no program built on the package depends on it.
 //   TJGdataAccess             the output buffer and its count themselves, for the re-sending's
-//                             reserve and tests, and the record of a refusal of memory.
+//                             reserve and tests, the record of a refusal of memory, and the
+//                             writer's record as one value.
 //   Guarded                   runs a command's work, a refusal of memory kept instead of thrown.
 //   kDefaultFont              the writer's initial font record.
 //   ParseTempLine             the reader fed one line, for tests and fuzzing; inline, so that
@@ -29,6 +30,9 @@ struct TJGdataAccess {
   static int32_t MemN(const TJGdata& d) { return d.t_MemN; }
   static bool& Refused(TJGdata& d) { return d.t_Refused; }
   static bool Refused(const TJGdata& d) { return d.t_Refused; }
+  static int32_t& DroppedN(TJGdata& d) { return d.t_DroppedN; }
+  // The writer's record as one value, for the tests that check a trial puts back all of it.
+  static const WriterRecord& Writer(const TJGdata& d) { return d; }
 };
 
 // Runs `work`, the sending or storing of a command, unless the memory of a command was refused

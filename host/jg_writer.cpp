@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "host/answer_file.h"
 #include "host/entity_rules.h"
@@ -296,6 +297,31 @@ int32_t TJGdata::GetColorDisp(int32_t col) {
     if (c.col == col) return PackRGB(c.r, c.g, c.b);
   }
   return 0;
+}
+
+// The record is copied, since the trial's commands start from it; everything else moves, so that
+// putting it back cannot fail.
+bool TJGdata::BeginTrial(TrialKept& kept) noexcept {
+  const bool isCopied = AnswerRefusal(
+      [&] {
+        kept.writer = static_cast<const detail::WriterRecord&>(*this);
+        return true;
+      },
+      [] { return false; });
+  if (!isCopied) return false;
+  kept.hasSelected = EntLineN > 0 && !EntLine.empty();
+  if (kept.hasSelected) kept.selected = EntLine[0];
+  kept.memN = t_MemN;
+  kept.mem = std::move(t_Mem);
+  t_MemN = 0;
+  return true;
+}
+
+void TJGdata::EndTrial(TrialKept& kept) noexcept {
+  static_cast<detail::WriterRecord&>(*this) = std::move(kept.writer);
+  if (kept.hasSelected && !EntLine.empty()) EntLine[0] = kept.selected;
+  t_Mem = std::move(kept.mem);
+  t_MemN = kept.memN;
 }
 
 std::u16string TJGdata::SentLine(int32_t i) const {
