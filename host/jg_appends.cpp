@@ -37,9 +37,13 @@ TJwwEntAttr* LastAttr(TJGdata& d) {
   return att;
 }
 
-// Replaces the attributes of the record just stored, if the plain append stored one.
-void ApplyAttr(TJGdata& d, int32_t entNBefore, const TJwwEntAttr& at) {
-  if (d.EntN <= entNBefore) return;
+// Runs the plain append `append` and gives the record it stored, if it stored one, the
+// attributes `at`.
+template <class Append>
+void AppendWithAttr(TJGdata& d, const TJwwEntAttr& at, Append&& append) {
+  const int32_t before = d.EntN;
+  std::forward<Append>(append)();
+  if (d.EntN <= before) return;
   if (TJwwEntAttr* att = LastAttr(d)) *att = at;
 }
 
@@ -369,42 +373,30 @@ void TJGdata::A_SolidG(double ax, double ay, double ar, double ah, double aka, d
 // the record it stored. The fill colour of a solid stays the current one.
 
 void TJGdata::A_Line(const TJwwEntAttr& at, double ax1, double ay1, double ax2, double ay2) {
-  const int32_t before = EntN;
-  A_Line(ax1, ay1, ax2, ay2);
-  ApplyAttr(*this, before, at);
+  AppendWithAttr(*this, at, [&] { A_Line(ax1, ay1, ax2, ay2); });
 }
 
 void TJGdata::A_Ten(const TJwwEntAttr& at, double ax, double ay) {
-  const int32_t before = EntN;
-  A_Ten(ax, ay);
-  ApplyAttr(*this, before, at);
+  AppendWithAttr(*this, at, [&] { A_Ten(ax, ay); });
 }
 
 void TJGdata::A_Mark(const TJwwEntAttr& at, double ax, double ay, double abai, double aang,
                      int32_t acod) {
-  const int32_t before = EntN;
-  A_Mark(ax, ay, abai, aang, acod);
-  ApplyAttr(*this, before, at);
+  AppendWithAttr(*this, at, [&] { A_Mark(ax, ay, abai, aang, acod); });
 }
 
 void TJGdata::A_Circle(const TJwwEntAttr& at, double ax, double ay, double ar) {
-  const int32_t before = EntN;
-  A_Circle(ax, ay, ar);
-  ApplyAttr(*this, before, at);
+  AppendWithAttr(*this, at, [&] { A_Circle(ax, ay, ar); });
 }
 
 void TJGdata::A_Arc(const TJwwEntAttr& at, double ax, double ay, double ar, double asa, double aea,
                     double ah, double aka) {
-  const int32_t before = EntN;
-  A_Arc(ax, ay, ar, asa, aea, ah, aka);
-  ApplyAttr(*this, before, at);
+  AppendWithAttr(*this, at, [&] { A_Arc(ax, ay, ar, asa, aea, ah, aka); });
 }
 
 void TJGdata::A_Text(const TJwwEntAttr& at, int32_t ano, double ax1, double ay1, double ax2,
                      double ay2, std::u16string_view am) {
-  const int32_t before = EntN;
-  A_Text(ano, ax1, ay1, ax2, ay2, am);
-  ApplyAttr(*this, before, at);
+  AppendWithAttr(*this, at, [&] { A_Text(ano, ax1, ay1, ax2, ay2, am); });
 }
 
 // The dimension's line and text take the explicit attributes too, but a text of a style 1..10
@@ -422,52 +414,38 @@ void TJGdata::A_Dim(const TJwwEntAttr& at, double lx1, double ly1, double lx2, d
 }
 
 void TJGdata::A_Solid2(const TJwwEntAttr& at, double ax1, double ay1, double ax2, double ay2) {
-  const int32_t before = EntN;
-  A_Solid2(ax1, ay1, ax2, ay2);
-  ApplyAttr(*this, before, at);
+  AppendWithAttr(*this, at, [&] { A_Solid2(ax1, ay1, ax2, ay2); });
 }
 
 void TJGdata::A_Solid3(const TJwwEntAttr& at, double ax1, double ay1, double ax2, double ay2,
                        double ax3, double ay3) {
-  const int32_t before = EntN;
-  A_Solid3(ax1, ay1, ax2, ay2, ax3, ay3);
-  ApplyAttr(*this, before, at);
+  AppendWithAttr(*this, at, [&] { A_Solid3(ax1, ay1, ax2, ay2, ax3, ay3); });
 }
 
 // When the points reduce to a triangle, that triangle is the record that takes the attributes.
 void TJGdata::A_Solid4(const TJwwEntAttr& at, double ax1, double ay1, double ax2, double ay2,
                        double ax3, double ay3, double ax4, double ay4) {
-  const int32_t before = EntN;
-  A_Solid4(ax1, ay1, ax2, ay2, ax3, ay3, ax4, ay4);
-  ApplyAttr(*this, before, at);
+  AppendWithAttr(*this, at, [&] { A_Solid4(ax1, ay1, ax2, ay2, ax3, ay3, ax4, ay4); });
 }
 
 void TJGdata::A_SolidC(const TJwwEntAttr& at, double ax, double ay, double ar, double ah,
                        double aka, double asa, double ada, int32_t acod) {
-  const int32_t before = EntN;
-  A_SolidC(ax, ay, ar, ah, aka, asa, ada, acod);
-  ApplyAttr(*this, before, at);
+  AppendWithAttr(*this, at, [&] { A_SolidC(ax, ay, ar, ah, aka, asa, ada, acod); });
 }
 
 void TJGdata::A_SolidD(const TJwwEntAttr& at, double ax, double ay, double ar, double ah,
                        double aka, double asa, double ada, int32_t acod) {
-  const int32_t before = EntN;
-  A_SolidD(ax, ay, ar, ah, aka, asa, ada, acod);
-  ApplyAttr(*this, before, at);
+  AppendWithAttr(*this, at, [&] { A_SolidD(ax, ay, ar, ah, aka, asa, ada, acod); });
 }
 
 void TJGdata::A_SolidO(const TJwwEntAttr& at, double ax, double ay, double ar, double ah,
                        double aka, double asa, double ada, double ari) {
-  const int32_t before = EntN;
-  A_SolidO(ax, ay, ar, ah, aka, asa, ada, ari);
-  ApplyAttr(*this, before, at);
+  AppendWithAttr(*this, at, [&] { A_SolidO(ax, ay, ar, ah, aka, asa, ada, ari); });
 }
 
 void TJGdata::A_SolidG(const TJwwEntAttr& at, double ax, double ay, double ar, double ah,
                        double aka, double asa, double ada, double ari) {
-  const int32_t before = EntN;
-  A_SolidG(ax, ay, ar, ah, aka, asa, ada, ari);
-  ApplyAttr(*this, before, at);
+  AppendWithAttr(*this, at, [&] { A_SolidG(ax, ay, ar, ah, aka, asa, ada, ari); });
 }
 
 }  // namespace dimline

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "host/entity_rules.h"
 #include "host/jg_data.h"
@@ -68,18 +69,24 @@ char* WriteTextLine(char* out, std::u16string_view keyword, double x1, double y1
   return WriteUnits(out, m);
 }
 
-}  // namespace
-
-// Each command checks its entity before it asks for any memory; a dropped entity is counted for
-// S_EntAll, and the sending itself is Guarded (host/jg_internals.h), so that a refusal of memory
-// is kept instead of thrown.
-
-void TJGdata::S_Line(double x1, double y1, double x2, double y2) {
-  if (Coincide(x1, y1, x2, y2) || !AllFinite(x1, y1, x2, y2)) {
-    ++t_DroppedN;
+// Each command checks its entity before it asks for any memory: a dropped entity is counted for
+// S_EntAll; a kept one is sent by `send`, Guarded (host/jg_internals.h), so that a refusal of
+// memory is kept instead of thrown.
+template <class Send>
+void SendUnlessDropped(TJGdata& d, bool isDropped, Send&& send) {
+  if (isDropped) {
+    ++detail::TJGdataAccess::DroppedN(d);
     return;
   }
-  Guarded(*this, [&] { SendPlain(WriteReals(LineRoom(kLineRoom), u"", {x1, y1, x2, y2})); });
+  Guarded(d, std::forward<Send>(send));
+}
+
+}  // namespace
+
+void TJGdata::S_Line(double x1, double y1, double x2, double y2) {
+  SendUnlessDropped(*this, Coincide(x1, y1, x2, y2) || !AllFinite(x1, y1, x2, y2), [&] {
+    SendPlain(WriteReals(LineRoom(kLineRoom), u"", {x1, y1, x2, y2}));
+  });
 }
 
 void TJGdata::S_PLineStart() {
@@ -118,50 +125,36 @@ void TJGdata::S_PLineSet(double px1, double py1, double px2, double py2) {
 }
 
 void TJGdata::S_Ten(double x, double y) {
-  if (!AllFinite(x, y)) {
-    ++t_DroppedN;
-    return;
-  }
-  Guarded(*this, [&] { SendPlain(WriteReals(LineRoom(kLineRoom), u"pt ", {x, y})); });
+  SendUnlessDropped(*this, !AllFinite(x, y), [&] {
+    SendPlain(WriteReals(LineRoom(kLineRoom), u"pt ", {x, y}));
+  });
 }
 
 void TJGdata::S_Mark(double x, double y, double bai, double ang, int32_t cod) {
-  if (!AllFinite(x, y, bai, ang)) {
-    ++t_DroppedN;
-    return;
-  }
-  Guarded(*this, [&] {
+  SendUnlessDropped(*this, !AllFinite(x, y, bai, ang), [&] {
     SendPlain(WriteRealsInt(LineRoom(kLineRoom), u"pt ", {x, y, MarkerSize(bai), ang},
                             entity_rules::MarkerCode(cod)));
   });
 }
 
 void TJGdata::S_Circle(double x, double y, double r) {
-  if (IsTooSmall(r) || !AllFinite(x, y, r)) {
-    ++t_DroppedN;
-    return;
-  }
-  Guarded(*this, [&] { SendPlain(WriteReals(LineRoom(kLineRoom), u"ci ", {x, y, r})); });
+  SendUnlessDropped(*this, IsTooSmall(r) || !AllFinite(x, y, r), [&] {
+    SendPlain(WriteReals(LineRoom(kLineRoom), u"ci ", {x, y, r}));
+  });
 }
 
 void TJGdata::S_Arc(double x, double y, double r, double sa, double ea, double h, double ka) {
-  if (IsTooSmall(r) || IsNullRatio(h) || !AllFinite(x, y, r, sa, ea, h, ka)) {
-    ++t_DroppedN;
-    return;
-  }
-  Guarded(*this, [&] {
+  const bool isDropped = IsTooSmall(r) || IsNullRatio(h) || !AllFinite(x, y, r, sa, ea, h, ka);
+  SendUnlessDropped(*this, isDropped, [&] {
     SendPlain(WriteReals(LineRoom(kLineRoom), u"ci ", {x, y, r, sa, ea, h, ka}));
   });
 }
 
 void TJGdata::S_Text(int32_t no, double x1, double y1, double x2, double y2,
                      std::u16string_view m) {
-  if (IsNullDirection(x2, y2) || !AllFinite(x1, y1, x2, y2) || IsBlankText(m)) {
-    ++t_DroppedN;
-    return;
-  }
+  const bool isDropped = IsNullDirection(x2, y2) || !AllFinite(x1, y1, x2, y2) || IsBlankText(m);
   const std::u16string_view keyword = (no >= 1 && no <= 9) ? kTextKeywords[no] : kTextKeywords[0];
-  Guarded(*this, [&] {
+  SendUnlessDropped(*this, isDropped, [&] {
     SendWritten(WriteTextLine(LineRoom(kLineRoom + m.size() * kMaxBytesPerUnit), keyword, x1, y1,
                               x2, y2, m));
   });
@@ -172,12 +165,9 @@ void TJGdata::S_Dim(double lx1, double ly1, double lx2, double ly2, double tx1, 
                     double tx2, double ty2, std::u16string_view m) {
   const bool blank = IsBlankText(m);
   const double measured = blank ? entity_rules::MeasuredLength(lx1, ly1, lx2, ly2) : 0;
-  if (Coincide(lx1, ly1, lx2, ly2) || IsNullDirection(tx2, ty2) ||
-      !AllFinite(lx1, ly1, lx2, ly2, tx1, ty1, tx2, ty2, measured)) {
-    ++t_DroppedN;
-    return;
-  }
-  Guarded(*this, [&] {
+  const bool isDropped = Coincide(lx1, ly1, lx2, ly2) || IsNullDirection(tx2, ty2) ||
+                         !AllFinite(lx1, ly1, lx2, ly2, tx1, ty1, tx2, ty2, measured);
+  SendUnlessDropped(*this, isDropped, [&] {
     std::u16string text;
     std::u16string_view t = m;
     if (blank) {
@@ -192,20 +182,15 @@ void TJGdata::S_Dim(double lx1, double ly1, double lx2, double ly2, double tx1, 
 }
 
 void TJGdata::S_Solid2(double x1, double y1, double x2, double y2) {
-  if (Coincide(x1, y1, x2, y2) || !AllFinite(x1, y1, x2, y2)) {
-    ++t_DroppedN;
-    return;
-  }
-  Guarded(*this, [&] { SendPlain(WriteReals(LineRoom(kLineRoom), u"sl ", {x1, y1, x2, y2})); });
+  SendUnlessDropped(*this, Coincide(x1, y1, x2, y2) || !AllFinite(x1, y1, x2, y2), [&] {
+    SendPlain(WriteReals(LineRoom(kLineRoom), u"sl ", {x1, y1, x2, y2}));
+  });
 }
 
 void TJGdata::S_Solid3(double x1, double y1, double x2, double y2, double x3, double y3) {
-  if (Coincide(x1, y1, x2, y2) || Coincide(x2, y2, x3, y3) || Coincide(x3, y3, x1, y1) ||
-      !AllFinite(x1, y1, x2, y2, x3, y3)) {
-    ++t_DroppedN;
-    return;
-  }
-  Guarded(*this, [&] {
+  const bool isDropped = Coincide(x1, y1, x2, y2) || Coincide(x2, y2, x3, y3) ||
+                         Coincide(x3, y3, x1, y1) || !AllFinite(x1, y1, x2, y2, x3, y3);
+  SendUnlessDropped(*this, isDropped, [&] {
     SendPlain(WriteReals(LineRoom(kLineRoom), u"sl ", {x1, y1, x2, y2, x3, y3}));
   });
 }
@@ -214,73 +199,59 @@ void TJGdata::S_Solid3(double x1, double y1, double x2, double y2, double x3, do
 // the repetition folds it.
 void TJGdata::S_Solid4(double x1, double y1, double x2, double y2, double x3, double y3, double x4,
                        double y4) {
-  if (!AllFinite(x1, y1, x2, y2, x3, y3, x4, y4)) {
-    ++t_DroppedN;
-    return;
-  }
-  switch (entity_rules::ReduceSolid4(x1, y1, x2, y2, x3, y3, x4, y4)) {
-    case entity_rules::Solid4Form::Quad:
-      Guarded(*this, [&] {
-        SendPlain(WriteReals(LineRoom(kLineRoom), u"sl ", {x1, y1, x2, y2, x3, y3, x4, y4}));
-      });
-      break;
+  const entity_rules::Solid4Form form =
+      AllFinite(x1, y1, x2, y2, x3, y3, x4, y4)
+          ? entity_rules::ReduceSolid4(x1, y1, x2, y2, x3, y3, x4, y4)
+          : entity_rules::Solid4Form::Nothing;
+  switch (form) {
     case entity_rules::Solid4Form::Triangle123:
       S_Solid3(x1, y1, x2, y2, x3, y3);
-      break;
+      return;
     case entity_rules::Solid4Form::Triangle124:
       S_Solid3(x1, y1, x2, y2, x4, y4);
-      break;
+      return;
     case entity_rules::Solid4Form::Triangle134:
       S_Solid3(x1, y1, x3, y3, x4, y4);
-      break;
+      return;
+    case entity_rules::Solid4Form::Quad:
     case entity_rules::Solid4Form::Nothing:
-      ++t_DroppedN;
       break;
   }
+  SendUnlessDropped(*this, form == entity_rules::Solid4Form::Nothing, [&] {
+    SendPlain(WriteReals(LineRoom(kLineRoom), u"sl ", {x1, y1, x2, y2, x3, y3, x4, y4}));
+  });
 }
 
 void TJGdata::S_SolidC(double x, double y, double r, double h, double ka, double sa, double da,
                        int32_t cod) {
-  if (IsTooSmall(r) || IsNullRatio(h) || !entity_rules::IsSolidCCode(cod) ||
-      !AllFinite(x, y, r, h, ka, sa, da)) {
-    ++t_DroppedN;
-    return;
-  }
-  Guarded(*this, [&] {
+  const bool isDropped = IsTooSmall(r) || IsNullRatio(h) || !entity_rules::IsSolidCCode(cod) ||
+                         !AllFinite(x, y, r, h, ka, sa, da);
+  SendUnlessDropped(*this, isDropped, [&] {
     SendPlain(WriteRealsInt(LineRoom(kLineRoom), u"sc ", {x, y, r, h, ka, sa, da}, cod));
   });
 }
 
 void TJGdata::S_SolidD(double x, double y, double r, double h, double ka, double sa, double da,
                        int32_t cod) {
-  if (IsTooSmall(r) || IsNullRatio(h) || !entity_rules::IsSolidDCode(cod) ||
-      !AllFinite(x, y, r, h, ka, sa, da)) {
-    ++t_DroppedN;
-    return;
-  }
-  Guarded(*this, [&] {
+  const bool isDropped = IsTooSmall(r) || IsNullRatio(h) || !entity_rules::IsSolidDCode(cod) ||
+                         !AllFinite(x, y, r, h, ka, sa, da);
+  SendUnlessDropped(*this, isDropped, [&] {
     SendPlain(WriteRealsInt(LineRoom(kLineRoom), u"se ", {x, y, r, h, ka, sa, da}, cod));
   });
 }
 
 void TJGdata::S_SolidO(double x, double y, double r, double h, double ka, double sa, double da,
                        double ri) {
-  if (IsRingDropped(r, h, ri) || !AllFinite(x, y, r, h, ka, sa, da, ri)) {
-    ++t_DroppedN;
-    return;
-  }
-  Guarded(*this, [&] {
+  const bool isDropped = IsRingDropped(r, h, ri) || !AllFinite(x, y, r, h, ka, sa, da, ri);
+  SendUnlessDropped(*this, isDropped, [&] {
     SendPlain(WriteReals(LineRoom(kLineRoom), u"so ", {x, y, r, h, ka, sa, da, ri}));
   });
 }
 
 void TJGdata::S_SolidG(double x, double y, double r, double h, double ka, double sa, double da,
                        double ri) {
-  if (IsRingDropped(r, h, ri) || !AllFinite(x, y, r, h, ka, sa, da, ri)) {
-    ++t_DroppedN;
-    return;
-  }
-  Guarded(*this, [&] {
+  const bool isDropped = IsRingDropped(r, h, ri) || !AllFinite(x, y, r, h, ka, sa, da, ri);
+  SendUnlessDropped(*this, isDropped, [&] {
     SendPlain(WriteReals(LineRoom(kLineRoom), u"sg ", {x, y, r, h, ka, sa, da, ri}));
   });
 }

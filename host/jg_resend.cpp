@@ -302,54 +302,75 @@ void ReserveLinesFor(TJGdata& d, int32_t entities) {
 
 }  // namespace
 
-// Escape is polled every 100 entities; a stop discards all output, earlier lines included, and
-// the host's current layer group and layer are put back in force in every case. What could not
-// be sent is the blocks and what the entity commands dropped meanwhile; after a stop, or a refusal
-// of memory, no stored entity reaches the host, so all of them count.
+namespace {
+
+// The frame of a whole re-send (S_EntAll, S_EntAllp): "bz" first when the host sent it, with the
+// output's room reserved; between entities, the polling of Escape; at the end the host's current
+// layer group and layer put back in force, whatever happened, and the count of what was not sent.
+class WholeResend {
+ public:
+  explicit WholeResend(TJGdata& d) : d_(d), droppedBefore_(detail::TJGdataAccess::DroppedN(d)) {
+    ReserveLinesFor(d, d.EntN);
+    if (d.Zusun) d.SendMem(u"bz");
+  }
+
+  // Whether to stop before the next entity: memory was refused, or Escape is held down, which
+  // discards the whole answer at the end.
+  bool Stops() {
+    const bool isRefused = detail::TJGdataAccess::Refused(d_);
+    if (!isRefused && !EscPressed()) return false;
+    isStopped_ = !isRefused;
+    return true;
+  }
+
+  // After a stop, or a refusal of memory, no stored entity reaches the host, so all of them
+  // count; otherwise the entries no command sends (`left`) and what the entity commands dropped
+  // meanwhile.
+  int32_t Finish(int32_t left) {
+    if (isStopped_) d_.StopJwwGaibu();
+    d_.S_LGrp(d_.CurLGrp);
+    d_.S_Lay(d_.CurLay);
+    if (isStopped_ || detail::TJGdataAccess::Refused(d_)) return d_.EntN;
+    return left + (detail::TJGdataAccess::DroppedN(d_) - droppedBefore_);
+  }
+
+ private:
+  TJGdata& d_;
+  const int32_t droppedBefore_;
+  bool isStopped_ = false;
+};
+
+}  // namespace
+
+// Escape is polled every 100 entities.
 int32_t TJGdata::S_EntAll(int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t a5, int32_t a6,
                           int32_t a7, int32_t a8) {
   const Overrides o{a1, a2, a3, a4, a5, a6, a7, a8};
-  const int32_t droppedBefore = t_DroppedN;
-  ReserveLinesFor(*this, EntN);
-  if (Zusun) detail::Guarded(*this, [&] { SendKeyword(u"bz"); });
+  WholeResend run(*this);
   int32_t left = 0;
-  bool stopped = false;
   for (int32_t p = 0; p < EntN; ++p) {
-    if (p % 100 == 0 && (t_Refused || EscPressed())) {
-      stopped = !t_Refused;
-      break;
-    }
+    if (p % 100 == 0 && run.Stops()) break;
     left += SendEntity(*this, EntNo[static_cast<size_t>(p)], o);
   }
-  if (stopped) StopJwwGaibu();
-  S_LGrp(CurLGrp);
-  S_Lay(CurLay);
-  return (stopped || t_Refused) ? EntN : left + (t_DroppedN - droppedBefore);
+  return run.Finish(left);
 }
 
 // First every entity that is not a grouped line, in reading order; then each polyline group in
 // turn as "pl", its lines in reading order, "#". The positions of the grouped lines are collected
 // in the first pass and ordered by group once, so each line finds the position of the next line
-// of its group without searching the order list again. What could not be sent counts as for
-// S_EntAll.
+// of its group without searching the order list again.
 int32_t TJGdata::S_EntAllp(int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t a5, int32_t a6,
                            int32_t a7, int32_t a8) {
   const Overrides o{a1, a2, a3, a4, a5, a6, a7, a8};
-  const int32_t droppedBefore = t_DroppedN;
-  ReserveLinesFor(*this, EntN);
-  if (Zusun) detail::Guarded(*this, [&] { SendKeyword(u"bz"); });
+  WholeResend run(*this);
   int32_t left = 0;
-  bool stopped = false;
   detail::Guarded(*this, [&] {
     int32_t cn = 0;
     int32_t n = 0;
     // (group number, position in EntNo) of every grouped line, positions ascending.
     std::vector<std::pair<int32_t, int32_t>> grouped;
     for (int32_t p = 0; p < EntN; ++p) {
-      if (p % 100 == 0 && (t_Refused || EscPressed())) {
-        stopped = !t_Refused;
-        break;
-      }
+      if (p % 100 == 0 && run.Stops()) return;
       const TJwwEntNo& en = EntNo[static_cast<size_t>(p)];
       if (en.yn == kEntLine) {
         const int32_t crv = EntLine[static_cast<size_t>(en.no)].CrvNo;
@@ -363,16 +384,13 @@ int32_t TJGdata::S_EntAllp(int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32
         left += SendEntity(*this, en, o);
       }
     }
-    if (stopped || t_Refused || n == 0) return;
+    if (t_Refused || n == 0) return;
     // Ordered by group; a stable sort keeps each group's positions ascending, the reading order.
     std::stable_sort(grouped.begin(), grouped.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });
     size_t q = 0;
     for (int32_t k = 1; k <= n; ++k) {
-      if (t_Refused || EscPressed()) {
-        stopped = !t_Refused;
-        break;
-      }
+      if (run.Stops()) return;
       cn = 0;
       for (; q < grouped.size() && grouped[q].first == k; ++q) {
         const bool last = q + 1 == grouped.size() || grouped[q + 1].first != k;
@@ -381,10 +399,7 @@ int32_t TJGdata::S_EntAllp(int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32
       }
     }
   });
-  if (stopped) StopJwwGaibu();
-  S_LGrp(CurLGrp);
-  S_Lay(CurLay);
-  return (stopped || t_Refused) ? EntN : left + (t_DroppedN - droppedBefore);
+  return run.Finish(left);
 }
 
 // Throws away everything collected for output; the record of what was sent stays as it is.
