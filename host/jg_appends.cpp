@@ -21,7 +21,7 @@ namespace dimline {
 namespace {
 
 using detail::Guarded;
-using entity_rules::AllFinite;
+using entity_rules::AllReadable;
 using entity_rules::Coincide;
 using entity_rules::IsBlankText;
 using entity_rules::IsNullDirection;
@@ -121,7 +121,7 @@ void TJGdata::A_Attr(int32_t att) {
 // Guarded (host/jg_internals.h): a refusal of memory stores nothing and is kept instead of thrown.
 
 void TJGdata::A_Line(double ax1, double ay1, double ax2, double ay2) {
-  if (Coincide(ax1, ay1, ax2, ay2) || !AllFinite(ax1, ay1, ax2, ay2)) return;
+  if (Coincide(ax1, ay1, ax2, ay2) || !AllReadable(ax1, ay1, ax2, ay2)) return;
   Guarded(*this, [&] {
     TJwwEntLine& e = NewRecord(*this, kEntLine, EntLineN, EntLine);
     e.CrvNo = 0;
@@ -133,7 +133,7 @@ void TJGdata::A_Line(double ax1, double ay1, double ax2, double ay2) {
 }
 
 void TJGdata::A_Ten(double ax, double ay) {
-  if (!AllFinite(ax, ay)) return;
+  if (!AllReadable(ax, ay)) return;
   Guarded(*this, [&] {
     TJwwEntPnt& e = NewRecord(*this, kEntPnt, EntPntN, EntPnt);
     e.px = ax;
@@ -143,7 +143,7 @@ void TJGdata::A_Ten(double ax, double ay) {
 }
 
 void TJGdata::A_Mark(double ax, double ay, double abai, double aang, int32_t acod) {
-  if (!AllFinite(ax, ay, abai, aang)) return;
+  if (!AllReadable(ax, ay, abai, aang)) return;
   Guarded(*this, [&] {
     TJwwEntMark& e = NewRecord(*this, kEntMark, EntMarkN, EntMark);
     e.px = ax;
@@ -156,7 +156,7 @@ void TJGdata::A_Mark(double ax, double ay, double abai, double aang, int32_t aco
 }
 
 void TJGdata::A_Circle(double ax, double ay, double ar) {
-  if (IsTooSmall(ar) || !AllFinite(ax, ay, ar)) return;
+  if (IsTooSmall(ar) || !AllReadable(ax, ay, ar)) return;
   Guarded(*this, [&] {
     TJwwEntCircle& e = NewRecord(*this, kEntCirc, EntCircN, EntCirc);
     e.cx = ax;
@@ -167,7 +167,7 @@ void TJGdata::A_Circle(double ax, double ay, double ar) {
 
 void TJGdata::A_Arc(double ax, double ay, double ar, double asa, double aea, double ah,
                     double aka) {
-  if (IsTooSmall(ar) || !AllFinite(ax, ay, ar, asa, aea, ah, aka)) return;
+  if (IsTooSmall(ar) || !AllReadable(ax, ay, ar, asa, aea, ah, aka)) return;
   Guarded(*this, [&] {
     TJwwEntArc& e = NewRecord(*this, kEntArc, EntArcN, EntArc);
     e.cx = ax;
@@ -201,7 +201,7 @@ void FillText(const TJGdata& d, TJwwEntText& t, int32_t no, double x1, double y1
 void TJGdata::A_Text(int32_t ano, double ax1, double ay1, double ax2, double ay2,
                      std::u16string_view am) {
   if (ano < 0 || ano > 9) ano = 0;
-  if (IsNullDirection(ax2, ay2) || !AllFinite(ax1, ay1, ax2, ay2) || IsBlankText(am)) return;
+  if (IsNullDirection(ax2, ay2) || !AllReadable(ax1, ay1, ax2, ay2) || IsBlankText(am)) return;
   Guarded(*this, [&] {
     std::u16string fo = w_Font;
     std::u16string st(am);
@@ -216,7 +216,7 @@ void TJGdata::A_Dim(double lx1, double ly1, double lx2, double ly2, double tx1, 
   const bool blank = IsBlankText(m);
   const double measured = blank ? entity_rules::MeasuredLength(lx1, ly1, lx2, ly2) : 0;
   if (Coincide(lx1, ly1, lx2, ly2) || IsNullDirection(tx2, ty2) ||
-      !AllFinite(lx1, ly1, lx2, ly2, tx1, ty1, tx2, ty2, measured)) {
+      !AllReadable(lx1, ly1, lx2, ly2, tx1, ty1, tx2, ty2, measured)) {
     return;
   }
   Guarded(*this, [&] {
@@ -235,7 +235,7 @@ void TJGdata::A_Dim(double lx1, double ly1, double lx2, double ly2, double tx1, 
 }
 
 void TJGdata::A_Solid2(double ax1, double ay1, double ax2, double ay2) {
-  if (Coincide(ax1, ay1, ax2, ay2) || !AllFinite(ax1, ay1, ax2, ay2)) return;
+  if (Coincide(ax1, ay1, ax2, ay2) || !AllReadable(ax1, ay1, ax2, ay2)) return;
   Guarded(*this, [&] {
     TJwwEntSld2& e = NewRecord(*this, kEntSld2, EntSld2N, EntSld2);
     e.Color = w_SlCol;
@@ -248,7 +248,7 @@ void TJGdata::A_Solid2(double ax1, double ay1, double ax2, double ay2) {
 
 void TJGdata::A_Solid3(double ax1, double ay1, double ax2, double ay2, double ax3, double ay3) {
   if (Coincide(ax1, ay1, ax2, ay2) || Coincide(ax2, ay2, ax3, ay3) ||
-      Coincide(ax3, ay3, ax1, ay1) || !AllFinite(ax1, ay1, ax2, ay2, ax3, ay3)) {
+      Coincide(ax3, ay3, ax1, ay1) || !AllReadable(ax1, ay1, ax2, ay2, ax3, ay3)) {
     return;
   }
   Guarded(*this, [&] {
@@ -267,7 +267,7 @@ void TJGdata::A_Solid3(double ax1, double ay1, double ax2, double ay2, double ax
 // quadrilateral.
 void TJGdata::A_Solid4(double ax1, double ay1, double ax2, double ay2, double ax3, double ay3,
                        double ax4, double ay4) {
-  if (!AllFinite(ax1, ay1, ax2, ay2, ax3, ay3, ax4, ay4)) return;
+  if (!AllReadable(ax1, ay1, ax2, ay2, ax3, ay3, ax4, ay4)) return;
   switch (entity_rules::ReduceSolid4(ax1, ay1, ax2, ay2, ax3, ay3, ax4, ay4)) {
     case entity_rules::Solid4Form::Triangle123:
       A_Solid3(ax1, ay1, ax2, ay2, ax3, ay3);
@@ -331,7 +331,7 @@ void TJGdata::A_SolidC(double ax, double ay, double ar, double ah, double aka, d
                        double ada, int32_t acod) {
   if (IsTooSmall(ar) || IsNullRatio(ah)) return;
   if (!entity_rules::IsSolidCCode(acod)) return;
-  if (!AllFinite(ax, ay, ar, ah, aka, asa, ada)) return;
+  if (!AllReadable(ax, ay, ar, ah, aka, asa, ada)) return;
   Guarded(*this, [&] {
     FillArea(NewRecord(*this, kEntSldC, EntSldCN, EntSldC), w_SlCol, ax, ay, ar, ah, aka, asa, ada,
              acod);
@@ -342,7 +342,7 @@ void TJGdata::A_SolidD(double ax, double ay, double ar, double ah, double aka, d
                        double ada, int32_t acod) {
   if (IsTooSmall(ar) || IsNullRatio(ah)) return;
   if (!entity_rules::IsSolidDCode(acod)) return;
-  if (!AllFinite(ax, ay, ar, ah, aka, asa, ada)) return;
+  if (!AllReadable(ax, ay, ar, ah, aka, asa, ada)) return;
   Guarded(*this, [&] {
     FillArea(NewRecord(*this, kEntSldE, EntSldEN, EntSldE), w_SlCol, ax, ay, ar, ah, aka, asa, ada,
              acod);
@@ -352,7 +352,7 @@ void TJGdata::A_SolidD(double ax, double ay, double ar, double ah, double aka, d
 void TJGdata::A_SolidO(double ax, double ay, double ar, double ah, double aka, double asa,
                        double ada, double ari) {
   if (entity_rules::IsRingDropped(ar, ah, ari)) return;
-  if (!AllFinite(ax, ay, ar, ah, aka, asa, ada, ari)) return;
+  if (!AllReadable(ax, ay, ar, ah, aka, asa, ada, ari)) return;
   Guarded(*this, [&] {
     FillRing(NewRecord(*this, kEntSldO, EntSldON, EntSldO), w_SlCol, ax, ay, ar, ah, aka, asa, ada,
              ari);
@@ -362,7 +362,7 @@ void TJGdata::A_SolidO(double ax, double ay, double ar, double ah, double aka, d
 void TJGdata::A_SolidG(double ax, double ay, double ar, double ah, double aka, double asa,
                        double ada, double ari) {
   if (entity_rules::IsRingDropped(ar, ah, ari)) return;
-  if (!AllFinite(ax, ay, ar, ah, aka, asa, ada, ari)) return;
+  if (!AllReadable(ax, ay, ar, ah, aka, asa, ada, ari)) return;
   Guarded(*this, [&] {
     FillRing(NewRecord(*this, kEntSldG, EntSldGN, EntSldG), w_SlCol, ax, ay, ar, ah, aka, asa, ada,
              ari);

@@ -13,6 +13,7 @@
 #include <new>
 #include <stdexcept>
 #include <string_view>
+#include <vector>
 
 #include "host/jg_data.h"
 #include "io/line_buffer.h"
@@ -31,6 +32,11 @@ struct TJGdataAccess {
   static bool& Refused(TJGdata& d) { return d.t_Refused; }
   static bool Refused(const TJGdata& d) { return d.t_Refused; }
   static int32_t& DroppedN(TJGdata& d) { return d.t_DroppedN; }
+  static TJwwNotSent& Resending(TJGdata& d) { return d.t_Resending; }
+  static std::vector<int32_t>& UnreadLines(TJGdata& d) { return d.t_UnreadLines; }
+  static void NoteNotSent(TJGdata& d, int32_t yn, NotSentReason reason) {
+    d.NoteNotSent(yn, reason);
+  }
   // The writer's record as one value, for the tests that check a trial puts back all of it.
   static const WriterRecord& Writer(const TJGdata& d) { return d; }
 };
@@ -49,10 +55,11 @@ void Guarded(TJGdata& d, Work&& work) noexcept {
 
 // The reader's own steps (host/jg_reader.cpp), which OpenTempFile takes: every line of an opened
 // file, with `replacesSelection` also whether its first line is "hd"; and one line of text with
-// the tokens' storage.
+// the tokens' storage, as line `lineNo` of a file (0 for none) for the numbers it cannot read.
 void ReadExchangeLines(TJGdata& d, TextLines& lines, size_t bytes,
                        bool* replacesSelection = nullptr);
-void ParseExchangeLine(TJGdata& d, TempLineTokens& tokens, std::u16string_view line);
+void ParseExchangeLine(TJGdata& d, TempLineTokens& tokens, std::u16string_view line,
+                       int32_t lineNo = 0);
 
 }  // namespace detail
 

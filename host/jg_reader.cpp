@@ -19,6 +19,7 @@
 #include "io/line_tokens.h"
 #include "io/number_read.h"
 #include "io/text_lines.h"
+#include "io/zero_text.h"
 #include "util/file_system.h"
 #include "util/files.h"
 #include "util/refusal.h"
@@ -36,15 +37,34 @@ constexpr double kSolidPointEps = 1e-12;
 template <class C>
 using View = std::basic_string_view<C>;
 
-// The tokens of one line with the number readers the rows use.
+// Notes line `lineNo` as holding a number that could not be read, unless its text spells zero.
+void NoteUnread(TJGdata& d, int32_t lineNo, bool isZero) {
+  if (isZero) return;
+  detail::Guarded(d, [&] { detail::TJGdataAccess::UnreadLines(d).push_back(lineNo); });
+}
+
+// The tokens of one line with the number readers the rows use, which note a field that gives 0
+// without spelling zero.
 template <class C>
 struct Line {
   const BasicTempLineTokens<C>& tokens;
   int n;
+  TJGdata& d;
+  int32_t lineNo;
 
   View<C> t(int i) const { return tokens[i]; }
-  double Real(int i) const { return TokenReal(tokens[i]); }
-  int32_t Int(int i) const { return StrToIntZero(tokens[i]); }
+  double Real(int i) const {
+    const double v = TokenReal(tokens[i]);
+    if (v == 0) [[unlikely]]
+      NoteUnread(d, lineNo, detail::SpellsRealZero(tokens[i]));
+    return v;
+  }
+  int32_t Int(int i) const {
+    const int32_t v = StrToIntZero(tokens[i]);
+    if (v == 0) [[unlikely]]
+      NoteUnread(d, lineNo, detail::SpellsIntZero(tokens[i]));
+    return v;
+  }
 };
 
 template <class C>
@@ -750,11 +770,11 @@ constexpr RowIndex kRowIndex{};
 
 // Gives the line to the first row of the table that takes it.
 template <class C>
-void ParseLine(TJGdata& d, BasicTempLineTokens<C>& tokens, View<C> line) {
+void ParseLine(TJGdata& d, BasicTempLineTokens<C>& tokens, View<C> line, int32_t lineNo) {
   tokens.Split(line);
   const View<C> t0 = tokens[0];
   if (t0.empty()) return;
-  const Line<C> l{tokens, tokens.Count()};
+  const Line<C> l{tokens, tokens.Count(), d, lineNo};
   const char16_t first = UnitOf(t0[0]);
   const bool ascii = first < 128;
   const size_t one = l.n == 1;
@@ -771,8 +791,9 @@ void ParseLine(TJGdata& d, BasicTempLineTokens<C>& tokens, View<C> line) {
 
 }  // namespace
 
-void detail::ParseExchangeLine(TJGdata& d, TempLineTokens& tokens, std::u16string_view line) {
-  ParseLine(d, tokens, line);
+void detail::ParseExchangeLine(TJGdata& d, TempLineTokens& tokens, std::u16string_view line,
+                               int32_t lineNo) {
+  ParseLine(d, tokens, line, lineNo);
 }
 
 namespace {
@@ -825,11 +846,13 @@ void detail::ReadExchangeLines(TJGdata& d, TextLines& lines, size_t bytes,
     *replacesSelection =
         more && (line.isBytes ? IsReplaceLine(line.bytes) : IsReplaceLine(line.text));
   }
-  for (; more; more = lines.Next(line)) {
+  // A file of 2 GiB may hold one line more than an int32_t counts; the last ones share its top.
+  for (int64_t count = 1; more; more = lines.Next(line), ++count) {
+    const auto lineNo = static_cast<int32_t>(std::min<int64_t>(count, INT32_MAX));
     if (line.isBytes) {
-      ParseLine(d, byteTokens, line.bytes);
+      ParseLine(d, byteTokens, line.bytes, lineNo);
     } else {
-      ParseExchangeLine(d, tokens, line.text);
+      ParseExchangeLine(d, tokens, line.text, lineNo);
     }
   }
 }

@@ -26,6 +26,24 @@ namespace {
 int32_t Own(int32_t arg, int32_t own) { return arg == -1 ? own : arg; }
 int32_t OwnLayer(int32_t arg, int32_t own) { return (arg >= 0 && arg <= 15) ? arg : own; }
 
+// Names the entity being re-sent, kind and index, in what its commands enter as not sent, while
+// it is; the position S_EntAll gives it stays.
+class Resending {
+ public:
+  Resending(TJGdata& d, int32_t yn, int32_t no)
+      : named_(detail::TJGdataAccess::Resending(d)), before_(named_) {
+    named_.yn = yn;
+    named_.no = no;
+  }
+  ~Resending() { named_ = before_; }
+  Resending(const Resending&) = delete;
+  Resending& operator=(const Resending&) = delete;
+
+ private:
+  TJwwNotSent& named_;
+  const TJwwNotSent before_;
+};
+
 // Pen and layer steps that every single-entity operation shares.
 struct Resender {
   TJGdata& d;
@@ -73,6 +91,7 @@ struct Resender {
 
 void TJGdata::S_EntLine(int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t a5) {
   const TJwwEntLine& e = EntLine[static_cast<size_t>(i)];
+  const Resending named(*this, kEntLine, i);
   const Resender r{*this};
   r.Layers(e.att, a1, a2);
   r.Pen(e.att, a3, a4, a5);
@@ -86,6 +105,7 @@ void TJGdata::S_EntLine(int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t a
 void TJGdata::S_EntLine(int32_t i, int32_t j, int32_t& cn, int32_t a1, int32_t a2, int32_t a3,
                         int32_t a4, int32_t a5) {
   const TJwwEntLine& e = EntLine[static_cast<size_t>(i)];
+  const Resending named(*this, kEntLine, i);
   const Resender r{*this};
   r.Layers(e.att, a1, a2);
   r.Pen(e.att, a3, a4, a5);
@@ -107,6 +127,7 @@ void TJGdata::S_EntLine(int32_t i, int32_t j, int32_t& cn, int32_t a1, int32_t a
 
 void TJGdata::S_EntCircle(int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t a5) {
   const TJwwEntCircle& e = EntCirc[static_cast<size_t>(i)];
+  const Resending named(*this, kEntCirc, i);
   const Resender r{*this};
   r.Layers(e.att, a1, a2);
   r.Pen(e.att, a3, a4, a5);
@@ -116,6 +137,7 @@ void TJGdata::S_EntCircle(int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t
 
 void TJGdata::S_EntArc(int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t a5) {
   const TJwwEntArc& e = EntArc[static_cast<size_t>(i)];
+  const Resending named(*this, kEntArc, i);
   const Resender r{*this};
   r.Layers(e.att, a1, a2);
   r.Pen(e.att, a3, a4, a5);
@@ -125,6 +147,7 @@ void TJGdata::S_EntArc(int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t a4
 
 void TJGdata::S_EntTen(int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t a5) {
   const TJwwEntPnt& e = EntPnt[static_cast<size_t>(i)];
+  const Resending named(*this, kEntPnt, i);
   const Resender r{*this};
   r.Layers(e.att, a1, a2);
   S_PCol(Own(a3, e.att.Col), 0);
@@ -135,6 +158,7 @@ void TJGdata::S_EntTen(int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t a5
 
 void TJGdata::S_EntMark(int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t a5) {
   const TJwwEntMark& e = EntMark[static_cast<size_t>(i)];
+  const Resending named(*this, kEntMark, i);
   const Resender r{*this};
   r.Layers(e.att, a1, a2);
   S_PCol(Own(a3, e.att.Col), 0);
@@ -145,6 +169,7 @@ void TJGdata::S_EntMark(int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t a
 
 void TJGdata::S_EntText(int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t a4) {
   const TJwwEntText& e = EntText[static_cast<size_t>(i)];
+  const Resending named(*this, kEntText, i);
   const Resender r{*this};
   r.Layers(e.att, a1, a2);
   r.TextStyle(e, a3, a4);
@@ -157,6 +182,7 @@ void TJGdata::S_EntText(int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t a
 void TJGdata::S_EntDim(int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t a5,
                        int32_t a6, int32_t a7) {
   const TJwwEntDim& e = EntDim[static_cast<size_t>(i)];
+  const Resending named(*this, kEntDim, i);
   const Resender r{*this};
   r.Layers(e.att, a1, a2);
   r.Pen(e.lin.att, a3, a4, a5);
@@ -167,6 +193,7 @@ void TJGdata::S_EntDim(int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t a4
 
 void TJGdata::S_EntSolid2(int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t a5) {
   const TJwwEntSld2& e = EntSld2[static_cast<size_t>(i)];
+  const Resending named(*this, kEntSld2, i);
   const Resender r{*this};
   r.Layers(e.att, a1, a2);
   r.Fill(e.att, e.Color, a3, a4);
@@ -177,6 +204,7 @@ void TJGdata::S_EntSolid2(int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t
 
 void TJGdata::S_EntSolid3(int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t a4) {
   const TJwwEntSld3& e = EntSld3[static_cast<size_t>(i)];
+  const Resending named(*this, kEntSld3, i);
   const Resender r{*this};
   r.Layers(e.att, a1, a2);
   r.Fill(e.att, e.Color, a3, a4);
@@ -186,6 +214,7 @@ void TJGdata::S_EntSolid3(int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t
 
 void TJGdata::S_EntSolid4(int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t a4) {
   const TJwwEntSld4& e = EntSld4[static_cast<size_t>(i)];
+  const Resending named(*this, kEntSld4, i);
   const Resender r{*this};
   r.Layers(e.att, a1, a2);
   r.Fill(e.att, e.Color, a3, a4);
@@ -195,6 +224,7 @@ void TJGdata::S_EntSolid4(int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t
 
 void TJGdata::S_EntSolidC(int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t a4) {
   const TJwwEntSldC& e = EntSldC[static_cast<size_t>(i)];
+  const Resending named(*this, kEntSldC, i);
   const Resender r{*this};
   r.Layers(e.att, a1, a2);
   r.Fill(e.att, e.Color, a3, a4);
@@ -204,6 +234,7 @@ void TJGdata::S_EntSolidC(int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t
 
 void TJGdata::S_EntSolidD(int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t a5) {
   const TJwwEntSldC& e = EntSldE[static_cast<size_t>(i)];
+  const Resending named(*this, kEntSldE, i);
   const Resender r{*this};
   r.Layers(e.att, a1, a2);
   r.Fill(e.att, e.Color, a3, a4);
@@ -214,6 +245,7 @@ void TJGdata::S_EntSolidD(int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t
 
 void TJGdata::S_EntSolidO(int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t a4) {
   const TJwwEntSldD& e = EntSldO[static_cast<size_t>(i)];
+  const Resending named(*this, kEntSldO, i);
   const Resender r{*this};
   r.Layers(e.att, a1, a2);
   r.Fill(e.att, e.Color, a3, a4);
@@ -223,6 +255,7 @@ void TJGdata::S_EntSolidO(int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t
 
 void TJGdata::S_EntSolidG(int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t a4) {
   const TJwwEntSldD& e = EntSldG[static_cast<size_t>(i)];
+  const Resending named(*this, kEntSldG, i);
   const Resender r{*this};
   r.Layers(e.att, a1, a2);
   r.Fill(e.att, e.Color, a3, a4);
@@ -283,7 +316,11 @@ struct EntitySender {
 // 1 for an entry that no command sends (a block, or no record of the fifteen kinds), 0 for one
 // sent to its command, which may still drop it.
 int32_t SendEntity(TJGdata& d, const TJwwEntNo& en, const Overrides& o) {
-  if (en.yn == kEntBlk) return 1;
+  if (en.yn == kEntBlk) {
+    const Resending named(d, en.yn, en.no);
+    detail::TJGdataAccess::NoteNotSent(d, en.yn, NotSentReason::Block);
+    return 1;
+  }
   return VisitEntity(d, en.yn, en.no, EntitySender{d, en, o}) ? 0 : 1;
 }
 
@@ -314,6 +351,9 @@ class WholeResend {
     if (d.Zusun) d.SendMem(u"bz");
   }
 
+  // Names position p of EntNo as the place of the entity sent next.
+  void At(int32_t p) { detail::TJGdataAccess::Resending(d_).place = p; }
+
   // Whether to stop before the next entity: memory was refused, or Escape is held down, which
   // discards the whole answer at the end.
   bool Stops() {
@@ -327,6 +367,7 @@ class WholeResend {
   // count; otherwise the entries no command sends (`left`) and what the entity commands dropped
   // meanwhile.
   int32_t Finish(int32_t left) {
+    At(-1);
     if (isStopped_) d_.StopJwwGaibu();
     d_.S_LGrp(d_.CurLGrp);
     d_.S_Lay(d_.CurLay);
@@ -350,6 +391,7 @@ int32_t TJGdata::S_EntAll(int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_
   int32_t left = 0;
   for (int32_t p = 0; p < EntN; ++p) {
     if (p % 100 == 0 && run.Stops()) break;
+    run.At(p);
     left += SendEntity(*this, EntNo[static_cast<size_t>(p)], o);
   }
   return run.Finish(left);
@@ -372,6 +414,7 @@ int32_t TJGdata::S_EntAllp(int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32
     for (int32_t p = 0; p < EntN; ++p) {
       if (p % 100 == 0 && run.Stops()) return;
       const TJwwEntNo& en = EntNo[static_cast<size_t>(p)];
+      run.At(p);
       if (en.yn == kEntLine) {
         const int32_t crv = EntLine[static_cast<size_t>(en.no)].CrvNo;
         if (crv > 0) {
@@ -395,6 +438,7 @@ int32_t TJGdata::S_EntAllp(int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32
       for (; q < grouped.size() && grouped[q].first == k; ++q) {
         const bool last = q + 1 == grouped.size() || grouped[q + 1].first != k;
         const int32_t j = last ? EntN + 1 : grouped[q + 1].second - 1;
+        run.At(grouped[q].second);
         S_EntLine(EntNo[static_cast<size_t>(grouped[q].second)].no, j, cn, a1, a2, a3, a4, a5);
       }
     }

@@ -106,9 +106,17 @@ void TJGdata::S_Init() {
   w_Mbs = 0;
   w_PtCol = 1;
   w_SlCol = 0;
+  t_NotSent.clear();
   // With the font's flag set the recorded name only matters once a font has been sent, so a
   // refusal of its memory is kept like any other and the name left as it was.
   Guarded(*this, [&] { w_Font = kDefaultFont; });
+}
+
+void TJGdata::NoteNotSent(int32_t yn, NotSentReason reason) {
+  TJwwNotSent entry = t_Resending;
+  if (yn == 0 || entry.yn == 0) entry.yn = yn;
+  entry.reason = reason;
+  Guarded(*this, [&] { t_NotSent.push_back(entry); });
 }
 
 void TJGdata::S_Comment(std::u16string_view s) {
@@ -120,7 +128,7 @@ void TJGdata::S_Comment(std::u16string_view s) {
 }
 
 void TJGdata::S_Area() {
-  if (!entity_rules::AllFinite(AreaX1, AreaY1, AreaX2, AreaY2)) return;
+  if (!entity_rules::AllReadable(AreaX1, AreaY1, AreaX2, AreaY2)) return;
   Guarded(*this, [&] {
     char* w = WriteAscii(LineRoom(2 + 4 * (1 + kMaxFloatTextUnits)), u"hn");
     for (double v : {AreaX1, AreaY1, AreaX2, AreaY2}) {
@@ -181,7 +189,10 @@ void TJGdata::S_Mjs(int32_t mjs, double mw, double mh, double md, int32_t col, i
       mjs == 0 && (mw != w_MjsW || mh != w_MjsH || md != w_MjsD || col != w_MjsC);
   if (!w_FlgMjs && mjs == w_Mjs && !freeStyleDiffers) return;
   // The host could not read a free style of a size that is not a number.
-  if (mjs == 0 && !entity_rules::AllFinite(mw, mh, md)) return;
+  if (mjs == 0 && !entity_rules::AllReadable(mw, mh, md)) {
+    NoteNotSent(0, NotSentReason::NotANumber);
+    return;
+  }
   Guarded(*this, [&] {
     if (mjs != 0) {
       SendKeywordInt(u"cn", mjs);

@@ -21,6 +21,10 @@ static bool operator==(const TJwwPLine& a, const TJwwPLine& b) {
   return a.x1 == b.x1 && a.y1 == b.y1 && a.x2 == b.x2 && a.y2 == b.y2;
 }
 
+static bool operator==(const TJwwNotSent& a, const TJwwNotSent& b) {
+  return a.yn == b.yn && a.no == b.no && a.place == b.place && a.reason == b.reason;
+}
+
 namespace {
 
 using test::Lines;
@@ -32,19 +36,19 @@ auto FieldsOf(const detail::WriterRecord& r) {
   const auto& [w_FlgLGrp, w_FlgLay, w_FlgCol, w_FlgLtp, w_FlgWid, w_FlgMjs, w_FlgMbs, w_FlgFont,
                w_FlgPCol, w_FlgSCol, w_IPNo, w_LGrp, w_Lay, w_Col, w_Ltp, w_Wid, w_Mjs, w_MjsW,
                w_MjsH, w_MjsD, w_MjsC, w_Mbs, w_Font, w_Attr, w_CrvNo, w_CrvFl, w_DimFl, w_PtCol,
-               w_SlCol, t_PLineN, t_PLine, t_Refused, t_DroppedN] = r;
+               w_SlCol, t_PLineN, t_PLine, t_Refused, t_DroppedN, t_NotSent] = r;
   return std::tie(w_FlgLGrp, w_FlgLay, w_FlgCol, w_FlgLtp, w_FlgWid, w_FlgMjs, w_FlgMbs, w_FlgFont,
                   w_FlgPCol, w_FlgSCol, w_IPNo, w_LGrp, w_Lay, w_Col, w_Ltp, w_Wid, w_Mjs, w_MjsW,
                   w_MjsH, w_MjsD, w_MjsC, w_Mbs, w_Font, w_Attr, w_CrvNo, w_CrvFl, w_DimFl, w_PtCol,
-                  w_SlCol, t_PLineN, t_PLine, t_Refused, t_DroppedN);
+                  w_SlCol, t_PLineN, t_PLine, t_Refused, t_DroppedN, t_NotSent);
 }
 
 constexpr std::string_view kFieldNames[] = {
-    "w_FlgLGrp", "w_FlgLay",  "w_FlgCol",  "w_FlgLtp",  "w_FlgWid",  "w_FlgMjs", "w_FlgMbs",
-    "w_FlgFont", "w_FlgPCol", "w_FlgSCol", "w_IPNo",    "w_LGrp",    "w_Lay",    "w_Col",
-    "w_Ltp",     "w_Wid",     "w_Mjs",     "w_MjsW",    "w_MjsH",    "w_MjsD",   "w_MjsC",
-    "w_Mbs",     "w_Font",    "w_Attr",    "w_CrvNo",   "w_CrvFl",   "w_DimFl",  "w_PtCol",
-    "w_SlCol",   "t_PLineN",  "t_PLine",   "t_Refused", "t_DroppedN"};
+    "w_FlgLGrp", "w_FlgLay",  "w_FlgCol",  "w_FlgLtp",  "w_FlgWid",   "w_FlgMjs", "w_FlgMbs",
+    "w_FlgFont", "w_FlgPCol", "w_FlgSCol", "w_IPNo",    "w_LGrp",     "w_Lay",    "w_Col",
+    "w_Ltp",     "w_Wid",     "w_Mjs",     "w_MjsW",    "w_MjsH",     "w_MjsD",   "w_MjsC",
+    "w_Mbs",     "w_Font",    "w_Attr",    "w_CrvNo",   "w_CrvFl",    "w_DimFl",  "w_PtCol",
+    "w_SlCol",   "t_PLineN",  "t_PLine",   "t_Refused", "t_DroppedN", "t_NotSent"};
 
 // Calls same(name, equal) for each field of two records.
 template <class F>
