@@ -1,5 +1,6 @@
 // The command writer: the output buffer, the header and attribute commands with their record of
 // what is in force, the colour and line-type mappings, and the writing of the exchange file.
+#include <algorithm>
 #include <cstdint>
 #include <new>
 #include <stdexcept>
@@ -15,6 +16,7 @@
 #include "io/number_write.h"
 #include "io/text_files.h"
 #include "util/color.h"
+#include "util/encoding.h"
 #include "util/file_system.h"
 #include "util/files.h"
 #include "util/refusal.h"
@@ -354,6 +356,26 @@ bool EncodeAnswer(const TJGdata& d, const PieceWriter& write) {
   return EncodeTextLines(lines, static_cast<size_t>(count), d.MojiCode, write);
 }
 
+// The characters of the lines sent that the ANSI code page cannot hold; a surrogate pair is one
+// character. Only lines above ASCII are looked at.
+size_t UnheldCharacters(const detail::LineBuffer& lines, int32_t count) {
+  size_t unheld = 0;
+  const size_t written = std::min(static_cast<size_t>(std::max(count, 0)), lines.written());
+  for (size_t i = 0; i < written; ++i) {
+    if (lines.IsAscii(i)) continue;
+    const std::u16string line = lines[i];
+    const std::u16string_view units(line);
+    for (size_t k = 0; k < units.size();) {
+      const bool isPair = SurrogateKindOf(units[k]) == 1 && k + 1 < units.size() &&
+                          SurrogateKindOf(units[k + 1]) == 2;
+      const size_t length = isPair ? 2 : 1;
+      if (units[k] >= 0x80 && !AnsiCanHold(units.substr(k, length))) ++unheld;
+      k += length;
+    }
+  }
+  return unheld;
+}
+
 }  // namespace
 
 // The host's file is replaced only by a complete new one: on any failure it keeps what the host
@@ -374,8 +396,12 @@ bool TJGdata::SaveTempFile(const std::u16string& fn, FileResult& result) {
   }
   result = AnswerRefusal(
       [&] {
-        return ReplaceFileWith(
+        // Counted before the file is replaced, so that a refusal of memory here writes nothing.
+        const size_t unheld = MojiCode ? 0 : UnheldCharacters(t_Mem, t_MemN);
+        FileResult written = ReplaceFileWith(
             fn, [this](const PieceWriter& write) { return EncodeAnswer(*this, write); });
+        if (written.ok) written.unheldCharacters = unheld;
+        return written;
       },
       [] { return FileResult::OutOfMemory(); });
   return result.ok;

@@ -26,6 +26,9 @@ struct FileResult {
   bool outOfMemory = false;  // the system refused the memory that reading it needed
   bool notRegular = false;   // it exists but is no regular file (a device, a pipe)
   bool notText = false;      // its bytes are not text in its encoding
+  // A text written in the ANSI code page: the characters that code page cannot hold, each
+  // written as "?" (0 for UTF-8, and for a read).
+  size_t unheldCharacters = 0;
 
   explicit operator bool() const { return ok; }
   static FileResult Failed(std::u16string reason, bool missing = false) {
