@@ -37,35 +37,32 @@ constexpr double kSolidPointEps = 1e-12;
 template <class C>
 using View = std::basic_string_view<C>;
 
-// Notes line `lineNo` as holding a number that could not be read, unless its text spells zero.
-void NoteUnread(TJGdata& d, int32_t lineNo, bool isZero) {
-  if (isZero) return;
-  detail::Guarded(d, [&] { detail::TJGdataAccess::UnreadLines(d).push_back(lineNo); });
-}
-
-// The tokens of one line with the number readers the rows use, which note a field that gives 0
-// without spelling zero.
+// The tokens of one line with the number readers the rows use, which count the fields that spell
+// no number they can read (and so give 0); ParseLine notes them after the row has run.
 template <class C>
 struct Line {
   const BasicTempLineTokens<C>& tokens;
   int n;
-  TJGdata& d;
-  int32_t lineNo;
+  mutable int32_t unread = 0;
 
   View<C> t(int i) const { return tokens[i]; }
-  double Real(int i) const {
-    const double v = TokenReal(tokens[i]);
-    if (v == 0) [[unlikely]]
-      NoteUnread(d, lineNo, detail::SpellsRealZero(tokens[i]));
-    return v;
-  }
+  double Real(int i) const { return detail::TokenRealCounting(tokens[i], unread); }
   int32_t Int(int i) const {
-    const int32_t v = StrToIntZero(tokens[i]);
-    if (v == 0) [[unlikely]]
-      NoteUnread(d, lineNo, detail::SpellsIntZero(tokens[i]));
+    const View<C> token = tokens[i];
+    const int32_t v = StrToIntZero(token);
+    if (v == 0 && !detail::SpellsIntZero(token)) [[unlikely]]
+      ++unread;
     return v;
   }
 };
+
+// Notes line `lineNo` once for each of the `unread` numbers it held.
+[[gnu::noinline]] void NoteUnread(TJGdata& d, int32_t lineNo, int32_t unread) {
+  detail::Guarded(d, [&] {
+    detail::TJGdataAccess::UnreadLines(d).insert(detail::TJGdataAccess::UnreadLines(d).end(),
+                                                 static_cast<size_t>(unread), lineNo);
+  });
+}
 
 template <class C>
 View<C> TailOf(View<C> s, size_t pos) {
@@ -774,7 +771,7 @@ void ParseLine(TJGdata& d, BasicTempLineTokens<C>& tokens, View<C> line, int32_t
   tokens.Split(line);
   const View<C> t0 = tokens[0];
   if (t0.empty()) return;
-  const Line<C> l{tokens, tokens.Count(), d, lineNo};
+  const Line<C> l{tokens, tokens.Count()};
   const char16_t first = UnitOf(t0[0]);
   const bool ascii = first < 128;
   const size_t one = l.n == 1;
@@ -784,6 +781,8 @@ void ParseLine(TJGdata& d, BasicTempLineTokens<C>& tokens, View<C> line, int32_t
     const Row<C>& row = kRows<C>[rows[k]];
     if (KeywordFits(row, t0) && CountFits(row, l.n)) {
       row.apply(d, l);
+      if (l.unread != 0) [[unlikely]]
+        NoteUnread(d, lineNo, l.unread);
       return;
     }
   }

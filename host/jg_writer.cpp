@@ -346,34 +346,15 @@ std::u16string TJGdata::SentLine(int32_t i) const {
 namespace {
 
 // The answer's bytes handed to `write`: the lines sent, or the single line "hq" when none was.
-bool EncodeAnswer(const TJGdata& d, const PieceWriter& write) {
+// With `unheld`, the characters the ANSI code page cannot hold are counted into it.
+bool EncodeAnswer(const TJGdata& d, const PieceWriter& write, size_t* unheld = nullptr) {
   const detail::LineBuffer& lines = detail::TJGdataAccess::Mem(d);
   const int32_t count = detail::TJGdataAccess::MemN(d);
   if (count <= 0) {
     const std::u16string quit(u"hq");
     return EncodeTextLines(&quit, 1, d.MojiCode, write);
   }
-  return EncodeTextLines(lines, static_cast<size_t>(count), d.MojiCode, write);
-}
-
-// The characters of the lines sent that the ANSI code page cannot hold; a surrogate pair is one
-// character. Only lines above ASCII are looked at.
-size_t UnheldCharacters(const detail::LineBuffer& lines, int32_t count) {
-  size_t unheld = 0;
-  const size_t written = std::min(static_cast<size_t>(std::max(count, 0)), lines.written());
-  for (size_t i = 0; i < written; ++i) {
-    if (lines.IsAscii(i)) continue;
-    const std::u16string line = lines[i];
-    const std::u16string_view units(line);
-    for (size_t k = 0; k < units.size();) {
-      const bool isPair = SurrogateKindOf(units[k]) == 1 && k + 1 < units.size() &&
-                          SurrogateKindOf(units[k + 1]) == 2;
-      const size_t length = isPair ? 2 : 1;
-      if (units[k] >= 0x80 && !AnsiCanHold(units.substr(k, length))) ++unheld;
-      k += length;
-    }
-  }
-  return unheld;
+  return EncodeTextLines(lines, static_cast<size_t>(count), d.MojiCode, write, unheld);
 }
 
 }  // namespace
@@ -396,10 +377,12 @@ bool TJGdata::SaveTempFile(const std::u16string& fn, FileResult& result) {
   }
   result = AnswerRefusal(
       [&] {
-        // Counted before the file is replaced, so that a refusal of memory here writes nothing.
-        const size_t unheld = MojiCode ? 0 : UnheldCharacters(t_Mem, t_MemN);
-        FileResult written = ReplaceFileWith(
-            fn, [this](const PieceWriter& write) { return EncodeAnswer(*this, write); });
+        // Counted as the bytes are made; a retry of the encoding counts afresh.
+        size_t unheld = 0;
+        FileResult written = ReplaceFileWith(fn, [&](const PieceWriter& write) {
+          unheld = 0;
+          return EncodeAnswer(*this, write, &unheld);
+        });
         if (written.ok) written.unheldCharacters = unheld;
         return written;
       },

@@ -8,6 +8,7 @@
 
 #include "io/decimal_block.h"
 #include "io/powers_of_ten.h"
+#include "io/zero_text.h"
 #include "util/text.h"
 
 namespace dimline {
@@ -68,8 +69,14 @@ int32_t IntZeroOf(std::basic_string_view<Char> text) {
   return static_cast<int32_t>(v);
 }
 
+// Counts a text that spells no number, or none a double holds, into `unread` when given.
+inline double Unread(int32_t* unread) {
+  if (unread != nullptr) ++*unread;
+  return 0;
+}
+
 template <class Char>
-double FloatZeroOf(std::basic_string_view<Char> text) {
+double FloatZeroOf(std::basic_string_view<Char> text, int32_t* unread = nullptr) {
   size_t i = 0;
   const size_t n = text.size();
   while (i < n && UnitOf(text[i]) == u' ') ++i;
@@ -89,7 +96,7 @@ double FloatZeroOf(std::basic_string_view<Char> text) {
     while (i < n && IsDigit(UnitOf(text[i]))) ++i;
     fracEnd = i;
   }
-  if (intEnd == intStart && fracEnd == fracStart) return 0;
+  if (intEnd == intStart && fracEnd == fracStart) return Unread(unread);
   if (intEnd == intStart) number += '0';
   for (size_t k = intStart; k < intEnd; ++k) number += static_cast<char>(UnitOf(text[k]));
   if (fracEnd > fracStart) {
@@ -103,15 +110,15 @@ double FloatZeroOf(std::basic_string_view<Char> text) {
       number += static_cast<char>(text[i++]);
     size_t expStart = i;
     while (i < n && IsDigit(UnitOf(text[i]))) number += static_cast<char>(text[i++]);
-    if (i == expStart) return 0;
+    if (i == expStart) return Unread(unread);
   }
-  if (i != n) return 0;
+  if (i != n) return Unread(unread);
 
   double value = 0;
   auto res = std::from_chars(number.data(), number.data() + number.size(), value,
                              std::chars_format::general);
   // Out of range: the text spells no double; invalid numbers read as 0.
-  if (res.ec != std::errc() || res.ptr != number.data() + number.size()) return 0;
+  if (res.ec != std::errc() || res.ptr != number.data() + number.size()) return Unread(unread);
   return value;
 }
 
@@ -134,7 +141,7 @@ inline const Char* ReadDigits(const Char* p, const Char* limit, uint64_t& value)
 // FloatZeroOf. This reads the decimals digit run by digit run; TokenRealOf takes the short ones
 // first.
 template <class Char>
-[[gnu::noinline]] double LongTokenRealOf(std::basic_string_view<Char> token) {
+[[gnu::noinline]] double LongTokenRealOf(std::basic_string_view<Char> token, int32_t* unread) {
   const Char* p = token.data();
   const Char* const end = p + token.size();
   const bool negative = p != end && UnitOf(*p) == u'-';
@@ -155,7 +162,7 @@ template <class Char>
   }
   const bool noDigits = stop == first && fractionDigits == 0;
   if (p != end || noDigits || digits > kMaxExactInteger || fractionDigits > 22) {
-    return FloatZeroOf(token);
+    return FloatZeroOf(token, unread);
   }
   double value = static_cast<double>(digits);
   if (fractionDigits > 0) value /= PowerOfTen(fractionDigits);
@@ -168,8 +175,8 @@ template <class Char>
 // they stay below 2^63, where converting the integer rounds to the nearest double as reading it
 // does. The rest go to LongTokenRealOf.
 template <class Char>
-double TokenRealOf(std::basic_string_view<Char> token) {
-  if (token.empty()) return 0;
+double TokenRealOf(std::basic_string_view<Char> token, int32_t* unread = nullptr) {
+  if (token.empty()) return Unread(unread);
   const bool negative = UnitOf(token[0]) == u'-';
   const Char* const first = token.data() + (negative ? 1 : 0);
   const Char* const end = token.data() + token.size();
@@ -181,7 +188,7 @@ double TokenRealOf(std::basic_string_view<Char> token) {
         static_cast<double>(static_cast<int64_t>(digits)) / PowerOfTen(fractionDigits);
     return negative ? -value : value;
   }
-  return LongTokenRealOf(token);
+  return LongTokenRealOf(token, unread);
 }
 
 }  // namespace
@@ -193,5 +200,12 @@ double StrToFloatZero(std::u16string_view text) { return FloatZeroOf(text); }
 
 double TokenReal(std::u16string_view token) { return TokenRealOf(token); }
 double TokenReal(std::string_view token) { return TokenRealOf(token); }
+
+double detail::TokenRealCounting(std::u16string_view token, int32_t& unread) {
+  return TokenRealOf(token, &unread);
+}
+double detail::TokenRealCounting(std::string_view token, int32_t& unread) {
+  return TokenRealOf(token, &unread);
+}
 
 }  // namespace dimline
