@@ -1,8 +1,11 @@
 // What the library's own code and its tests reach of TJGdata past the public interface; not
 // installed, so that no program built on the package depends on it.
 //   TJGdataAccess             the output buffer and its count themselves, for the re-sending's
-//                             reserve and tests, the record of a refusal of memory, and the
-//                             writer's record as one value.
+//                             reserve and tests; the record of a refusal of memory; the count of
+//                             dropped entities, the entity being re-sent and the entry of what
+//                             was not sent, for the entity commands and the re-sending; the lines
+//                             of the numbers the reader could not read; and the writer's record
+//                             as one value, for tests.
 //   Guarded                   runs a command's work, a refusal of memory kept instead of thrown.
 //   kDefaultFont              the writer's initial font record.
 //   ParseTempLine             the reader fed one line, for tests and fuzzing; inline, so that
