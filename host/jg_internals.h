@@ -62,7 +62,7 @@ void Guarded(TJGdata& d, Work&& work) noexcept {
 void ReadExchangeLines(TJGdata& d, TextLines& lines, size_t bytes,
                        bool* replacesSelection = nullptr);
 void ParseExchangeLine(TJGdata& d, TempLineTokens& tokens, std::u16string_view line,
-                       int32_t lineNo = 0);
+                       size_t lineNo = 0);
 
 }  // namespace detail
 

@@ -56,11 +56,13 @@ struct Line {
   }
 };
 
-// Notes line `lineNo` once for each of the `unread` numbers it held.
-[[gnu::noinline]] void NoteUnread(TJGdata& d, int32_t lineNo, int32_t unread) {
+// Notes line `lineNo` once for each of the `unread` numbers it held. A file of 2 GiB may hold
+// one line more than an int32_t counts; the last ones share its top.
+[[gnu::noinline]] void NoteUnread(TJGdata& d, size_t lineNo, int32_t unread) {
+  const auto line = static_cast<int32_t>(std::min<size_t>(lineNo, INT32_MAX));
   detail::Guarded(d, [&] {
     detail::TJGdataAccess::UnreadLines(d).insert(detail::TJGdataAccess::UnreadLines(d).end(),
-                                                 static_cast<size_t>(unread), lineNo);
+                                                 static_cast<size_t>(unread), line);
   });
 }
 
@@ -767,7 +769,7 @@ constexpr RowIndex kRowIndex{};
 
 // Gives the line to the first row of the table that takes it.
 template <class C>
-void ParseLine(TJGdata& d, BasicTempLineTokens<C>& tokens, View<C> line, int32_t lineNo) {
+void ParseLine(TJGdata& d, BasicTempLineTokens<C>& tokens, View<C> line, size_t lineNo) {
   tokens.Split(line);
   const View<C> t0 = tokens[0];
   if (t0.empty()) return;
@@ -791,7 +793,7 @@ void ParseLine(TJGdata& d, BasicTempLineTokens<C>& tokens, View<C> line, int32_t
 }  // namespace
 
 void detail::ParseExchangeLine(TJGdata& d, TempLineTokens& tokens, std::u16string_view line,
-                               int32_t lineNo) {
+                               size_t lineNo) {
   ParseLine(d, tokens, line, lineNo);
 }
 
@@ -845,9 +847,7 @@ void detail::ReadExchangeLines(TJGdata& d, TextLines& lines, size_t bytes,
     *replacesSelection =
         more && (line.isBytes ? IsReplaceLine(line.bytes) : IsReplaceLine(line.text));
   }
-  // A file of 2 GiB may hold one line more than an int32_t counts; the last ones share its top.
-  for (int64_t count = 1; more; more = lines.Next(line), ++count) {
-    const auto lineNo = static_cast<int32_t>(std::min<int64_t>(count, INT32_MAX));
+  for (size_t lineNo = 1; more; more = lines.Next(line), ++lineNo) {
     if (line.isBytes) {
       ParseLine(d, byteTokens, line.bytes, lineNo);
     } else {
