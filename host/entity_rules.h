@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -49,11 +50,27 @@ inline bool IsNullDirection(double dx, double dy) {
   return std::fabs(dx) <= kEps && std::fabs(dy) <= kEps;
 }
 
-// Whether every value is a finite number, which the host can read: x - x is 0 for a finite x and
-// NaN for an infinite one or NaN, so one comparison of their sum tests them all.
+// The smallest magnitude whose written form (15 significant digits, ties away from zero) rounds
+// past the largest double, so that the host would read it as 0: it and every larger one are
+// written as 1.79769313486232e+308; the double below it, as 1.79769313486231e+308.
+inline constexpr double kUnreadableMagnitude = 1.7976931348623151e308;
+
+// Whether every value is a number the host reads back as written: finite, and below
+// kUnreadableMagnitude in magnitude. NaN fails every comparison, so one test covers it.
 template <class... Reals>
-inline bool AllFinite(Reals... v) {
-  return ((v - v) + ...) == 0;
+inline bool AllReadable(Reals... v) {
+  return ((std::fabs(v) < kUnreadableMagnitude) & ...);
+}
+
+// Why an entity of these values is not sent: a value the host could not read first, then a
+// degenerate shape; nothing when it is sent.
+template <class... Reals>
+inline std::optional<NotSentReason> DropReason(bool isDegenerate, Reals... v) {
+  if (!AllReadable(v...)) [[unlikely]]
+    return NotSentReason::NotANumber;
+  if (isDegenerate) [[unlikely]]
+    return NotSentReason::Degenerate;
+  return std::nullopt;
 }
 
 // A ring is kept only while its inner radius lies above kEps and below the outer radius less

@@ -21,7 +21,7 @@ namespace dimline {
 namespace {
 
 using detail::Guarded;
-using entity_rules::AllFinite;
+using entity_rules::AllReadable;
 using entity_rules::Coincide;
 using entity_rules::IsBlankText;
 using entity_rules::IsNullDirection;
@@ -37,9 +37,13 @@ TJwwEntAttr* LastAttr(TJGdata& d) {
   return att;
 }
 
-// Replaces the attributes of the record just stored, if the plain append stored one.
-void ApplyAttr(TJGdata& d, int32_t entNBefore, const TJwwEntAttr& at) {
-  if (d.EntN <= entNBefore) return;
+// Runs the plain append `append` and gives the record it stored, if it stored one, the
+// attributes `at`.
+template <class Append>
+void AppendWithAttr(TJGdata& d, const TJwwEntAttr& at, Append&& append) {
+  const int32_t before = d.EntN;
+  std::forward<Append>(append)();
+  if (d.EntN <= before) return;
   if (TJwwEntAttr* att = LastAttr(d)) *att = at;
 }
 
@@ -117,7 +121,7 @@ void TJGdata::A_Attr(int32_t att) {
 // Guarded (host/jg_internals.h): a refusal of memory stores nothing and is kept instead of thrown.
 
 void TJGdata::A_Line(double ax1, double ay1, double ax2, double ay2) {
-  if (Coincide(ax1, ay1, ax2, ay2) || !AllFinite(ax1, ay1, ax2, ay2)) return;
+  if (Coincide(ax1, ay1, ax2, ay2) || !AllReadable(ax1, ay1, ax2, ay2)) return;
   Guarded(*this, [&] {
     TJwwEntLine& e = NewRecord(*this, kEntLine, EntLineN, EntLine);
     e.CrvNo = 0;
@@ -129,7 +133,7 @@ void TJGdata::A_Line(double ax1, double ay1, double ax2, double ay2) {
 }
 
 void TJGdata::A_Ten(double ax, double ay) {
-  if (!AllFinite(ax, ay)) return;
+  if (!AllReadable(ax, ay)) return;
   Guarded(*this, [&] {
     TJwwEntPnt& e = NewRecord(*this, kEntPnt, EntPntN, EntPnt);
     e.px = ax;
@@ -139,7 +143,7 @@ void TJGdata::A_Ten(double ax, double ay) {
 }
 
 void TJGdata::A_Mark(double ax, double ay, double abai, double aang, int32_t acod) {
-  if (!AllFinite(ax, ay, abai, aang)) return;
+  if (!AllReadable(ax, ay, abai, aang)) return;
   Guarded(*this, [&] {
     TJwwEntMark& e = NewRecord(*this, kEntMark, EntMarkN, EntMark);
     e.px = ax;
@@ -152,7 +156,7 @@ void TJGdata::A_Mark(double ax, double ay, double abai, double aang, int32_t aco
 }
 
 void TJGdata::A_Circle(double ax, double ay, double ar) {
-  if (IsTooSmall(ar) || !AllFinite(ax, ay, ar)) return;
+  if (IsTooSmall(ar) || !AllReadable(ax, ay, ar)) return;
   Guarded(*this, [&] {
     TJwwEntCircle& e = NewRecord(*this, kEntCirc, EntCircN, EntCirc);
     e.cx = ax;
@@ -163,7 +167,7 @@ void TJGdata::A_Circle(double ax, double ay, double ar) {
 
 void TJGdata::A_Arc(double ax, double ay, double ar, double asa, double aea, double ah,
                     double aka) {
-  if (IsTooSmall(ar) || !AllFinite(ax, ay, ar, asa, aea, ah, aka)) return;
+  if (IsTooSmall(ar) || !AllReadable(ax, ay, ar, asa, aea, ah, aka)) return;
   Guarded(*this, [&] {
     TJwwEntArc& e = NewRecord(*this, kEntArc, EntArcN, EntArc);
     e.cx = ax;
@@ -197,7 +201,7 @@ void FillText(const TJGdata& d, TJwwEntText& t, int32_t no, double x1, double y1
 void TJGdata::A_Text(int32_t ano, double ax1, double ay1, double ax2, double ay2,
                      std::u16string_view am) {
   if (ano < 0 || ano > 9) ano = 0;
-  if (IsNullDirection(ax2, ay2) || !AllFinite(ax1, ay1, ax2, ay2) || IsBlankText(am)) return;
+  if (IsNullDirection(ax2, ay2) || !AllReadable(ax1, ay1, ax2, ay2) || IsBlankText(am)) return;
   Guarded(*this, [&] {
     std::u16string fo = w_Font;
     std::u16string st(am);
@@ -212,7 +216,7 @@ void TJGdata::A_Dim(double lx1, double ly1, double lx2, double ly2, double tx1, 
   const bool blank = IsBlankText(m);
   const double measured = blank ? entity_rules::MeasuredLength(lx1, ly1, lx2, ly2) : 0;
   if (Coincide(lx1, ly1, lx2, ly2) || IsNullDirection(tx2, ty2) ||
-      !AllFinite(lx1, ly1, lx2, ly2, tx1, ty1, tx2, ty2, measured)) {
+      !AllReadable(lx1, ly1, lx2, ly2, tx1, ty1, tx2, ty2, measured)) {
     return;
   }
   Guarded(*this, [&] {
@@ -231,7 +235,7 @@ void TJGdata::A_Dim(double lx1, double ly1, double lx2, double ly2, double tx1, 
 }
 
 void TJGdata::A_Solid2(double ax1, double ay1, double ax2, double ay2) {
-  if (Coincide(ax1, ay1, ax2, ay2) || !AllFinite(ax1, ay1, ax2, ay2)) return;
+  if (Coincide(ax1, ay1, ax2, ay2) || !AllReadable(ax1, ay1, ax2, ay2)) return;
   Guarded(*this, [&] {
     TJwwEntSld2& e = NewRecord(*this, kEntSld2, EntSld2N, EntSld2);
     e.Color = w_SlCol;
@@ -244,7 +248,7 @@ void TJGdata::A_Solid2(double ax1, double ay1, double ax2, double ay2) {
 
 void TJGdata::A_Solid3(double ax1, double ay1, double ax2, double ay2, double ax3, double ay3) {
   if (Coincide(ax1, ay1, ax2, ay2) || Coincide(ax2, ay2, ax3, ay3) ||
-      Coincide(ax3, ay3, ax1, ay1) || !AllFinite(ax1, ay1, ax2, ay2, ax3, ay3)) {
+      Coincide(ax3, ay3, ax1, ay1) || !AllReadable(ax1, ay1, ax2, ay2, ax3, ay3)) {
     return;
   }
   Guarded(*this, [&] {
@@ -263,7 +267,7 @@ void TJGdata::A_Solid3(double ax1, double ay1, double ax2, double ay2, double ax
 // quadrilateral.
 void TJGdata::A_Solid4(double ax1, double ay1, double ax2, double ay2, double ax3, double ay3,
                        double ax4, double ay4) {
-  if (!AllFinite(ax1, ay1, ax2, ay2, ax3, ay3, ax4, ay4)) return;
+  if (!AllReadable(ax1, ay1, ax2, ay2, ax3, ay3, ax4, ay4)) return;
   switch (entity_rules::ReduceSolid4(ax1, ay1, ax2, ay2, ax3, ay3, ax4, ay4)) {
     case entity_rules::Solid4Form::Triangle123:
       A_Solid3(ax1, ay1, ax2, ay2, ax3, ay3);
@@ -327,7 +331,7 @@ void TJGdata::A_SolidC(double ax, double ay, double ar, double ah, double aka, d
                        double ada, int32_t acod) {
   if (IsTooSmall(ar) || IsNullRatio(ah)) return;
   if (!entity_rules::IsSolidCCode(acod)) return;
-  if (!AllFinite(ax, ay, ar, ah, aka, asa, ada)) return;
+  if (!AllReadable(ax, ay, ar, ah, aka, asa, ada)) return;
   Guarded(*this, [&] {
     FillArea(NewRecord(*this, kEntSldC, EntSldCN, EntSldC), w_SlCol, ax, ay, ar, ah, aka, asa, ada,
              acod);
@@ -338,7 +342,7 @@ void TJGdata::A_SolidD(double ax, double ay, double ar, double ah, double aka, d
                        double ada, int32_t acod) {
   if (IsTooSmall(ar) || IsNullRatio(ah)) return;
   if (!entity_rules::IsSolidDCode(acod)) return;
-  if (!AllFinite(ax, ay, ar, ah, aka, asa, ada)) return;
+  if (!AllReadable(ax, ay, ar, ah, aka, asa, ada)) return;
   Guarded(*this, [&] {
     FillArea(NewRecord(*this, kEntSldE, EntSldEN, EntSldE), w_SlCol, ax, ay, ar, ah, aka, asa, ada,
              acod);
@@ -348,7 +352,7 @@ void TJGdata::A_SolidD(double ax, double ay, double ar, double ah, double aka, d
 void TJGdata::A_SolidO(double ax, double ay, double ar, double ah, double aka, double asa,
                        double ada, double ari) {
   if (entity_rules::IsRingDropped(ar, ah, ari)) return;
-  if (!AllFinite(ax, ay, ar, ah, aka, asa, ada, ari)) return;
+  if (!AllReadable(ax, ay, ar, ah, aka, asa, ada, ari)) return;
   Guarded(*this, [&] {
     FillRing(NewRecord(*this, kEntSldO, EntSldON, EntSldO), w_SlCol, ax, ay, ar, ah, aka, asa, ada,
              ari);
@@ -358,7 +362,7 @@ void TJGdata::A_SolidO(double ax, double ay, double ar, double ah, double aka, d
 void TJGdata::A_SolidG(double ax, double ay, double ar, double ah, double aka, double asa,
                        double ada, double ari) {
   if (entity_rules::IsRingDropped(ar, ah, ari)) return;
-  if (!AllFinite(ax, ay, ar, ah, aka, asa, ada, ari)) return;
+  if (!AllReadable(ax, ay, ar, ah, aka, asa, ada, ari)) return;
   Guarded(*this, [&] {
     FillRing(NewRecord(*this, kEntSldG, EntSldGN, EntSldG), w_SlCol, ax, ay, ar, ah, aka, asa, ada,
              ari);
@@ -369,42 +373,30 @@ void TJGdata::A_SolidG(double ax, double ay, double ar, double ah, double aka, d
 // the record it stored. The fill colour of a solid stays the current one.
 
 void TJGdata::A_Line(const TJwwEntAttr& at, double ax1, double ay1, double ax2, double ay2) {
-  const int32_t before = EntN;
-  A_Line(ax1, ay1, ax2, ay2);
-  ApplyAttr(*this, before, at);
+  AppendWithAttr(*this, at, [&] { A_Line(ax1, ay1, ax2, ay2); });
 }
 
 void TJGdata::A_Ten(const TJwwEntAttr& at, double ax, double ay) {
-  const int32_t before = EntN;
-  A_Ten(ax, ay);
-  ApplyAttr(*this, before, at);
+  AppendWithAttr(*this, at, [&] { A_Ten(ax, ay); });
 }
 
 void TJGdata::A_Mark(const TJwwEntAttr& at, double ax, double ay, double abai, double aang,
                      int32_t acod) {
-  const int32_t before = EntN;
-  A_Mark(ax, ay, abai, aang, acod);
-  ApplyAttr(*this, before, at);
+  AppendWithAttr(*this, at, [&] { A_Mark(ax, ay, abai, aang, acod); });
 }
 
 void TJGdata::A_Circle(const TJwwEntAttr& at, double ax, double ay, double ar) {
-  const int32_t before = EntN;
-  A_Circle(ax, ay, ar);
-  ApplyAttr(*this, before, at);
+  AppendWithAttr(*this, at, [&] { A_Circle(ax, ay, ar); });
 }
 
 void TJGdata::A_Arc(const TJwwEntAttr& at, double ax, double ay, double ar, double asa, double aea,
                     double ah, double aka) {
-  const int32_t before = EntN;
-  A_Arc(ax, ay, ar, asa, aea, ah, aka);
-  ApplyAttr(*this, before, at);
+  AppendWithAttr(*this, at, [&] { A_Arc(ax, ay, ar, asa, aea, ah, aka); });
 }
 
 void TJGdata::A_Text(const TJwwEntAttr& at, int32_t ano, double ax1, double ay1, double ax2,
                      double ay2, std::u16string_view am) {
-  const int32_t before = EntN;
-  A_Text(ano, ax1, ay1, ax2, ay2, am);
-  ApplyAttr(*this, before, at);
+  AppendWithAttr(*this, at, [&] { A_Text(ano, ax1, ay1, ax2, ay2, am); });
 }
 
 // The dimension's line and text take the explicit attributes too, but a text of a style 1..10
@@ -422,52 +414,38 @@ void TJGdata::A_Dim(const TJwwEntAttr& at, double lx1, double ly1, double lx2, d
 }
 
 void TJGdata::A_Solid2(const TJwwEntAttr& at, double ax1, double ay1, double ax2, double ay2) {
-  const int32_t before = EntN;
-  A_Solid2(ax1, ay1, ax2, ay2);
-  ApplyAttr(*this, before, at);
+  AppendWithAttr(*this, at, [&] { A_Solid2(ax1, ay1, ax2, ay2); });
 }
 
 void TJGdata::A_Solid3(const TJwwEntAttr& at, double ax1, double ay1, double ax2, double ay2,
                        double ax3, double ay3) {
-  const int32_t before = EntN;
-  A_Solid3(ax1, ay1, ax2, ay2, ax3, ay3);
-  ApplyAttr(*this, before, at);
+  AppendWithAttr(*this, at, [&] { A_Solid3(ax1, ay1, ax2, ay2, ax3, ay3); });
 }
 
 // When the points reduce to a triangle, that triangle is the record that takes the attributes.
 void TJGdata::A_Solid4(const TJwwEntAttr& at, double ax1, double ay1, double ax2, double ay2,
                        double ax3, double ay3, double ax4, double ay4) {
-  const int32_t before = EntN;
-  A_Solid4(ax1, ay1, ax2, ay2, ax3, ay3, ax4, ay4);
-  ApplyAttr(*this, before, at);
+  AppendWithAttr(*this, at, [&] { A_Solid4(ax1, ay1, ax2, ay2, ax3, ay3, ax4, ay4); });
 }
 
 void TJGdata::A_SolidC(const TJwwEntAttr& at, double ax, double ay, double ar, double ah,
                        double aka, double asa, double ada, int32_t acod) {
-  const int32_t before = EntN;
-  A_SolidC(ax, ay, ar, ah, aka, asa, ada, acod);
-  ApplyAttr(*this, before, at);
+  AppendWithAttr(*this, at, [&] { A_SolidC(ax, ay, ar, ah, aka, asa, ada, acod); });
 }
 
 void TJGdata::A_SolidD(const TJwwEntAttr& at, double ax, double ay, double ar, double ah,
                        double aka, double asa, double ada, int32_t acod) {
-  const int32_t before = EntN;
-  A_SolidD(ax, ay, ar, ah, aka, asa, ada, acod);
-  ApplyAttr(*this, before, at);
+  AppendWithAttr(*this, at, [&] { A_SolidD(ax, ay, ar, ah, aka, asa, ada, acod); });
 }
 
 void TJGdata::A_SolidO(const TJwwEntAttr& at, double ax, double ay, double ar, double ah,
                        double aka, double asa, double ada, double ari) {
-  const int32_t before = EntN;
-  A_SolidO(ax, ay, ar, ah, aka, asa, ada, ari);
-  ApplyAttr(*this, before, at);
+  AppendWithAttr(*this, at, [&] { A_SolidO(ax, ay, ar, ah, aka, asa, ada, ari); });
 }
 
 void TJGdata::A_SolidG(const TJwwEntAttr& at, double ax, double ay, double ar, double ah,
                        double aka, double asa, double ada, double ari) {
-  const int32_t before = EntN;
-  A_SolidG(ax, ay, ar, ah, aka, asa, ada, ari);
-  ApplyAttr(*this, before, at);
+  AppendWithAttr(*this, at, [&] { A_SolidG(ax, ay, ar, ah, aka, asa, ada, ari); });
 }
 
 }  // namespace dimline

@@ -34,6 +34,8 @@ TJGdata::~TJGdata() { DataFree(); }
 void TJGdata::DataInit() {
   t_Refused = false;
   t_DroppedN = 0;
+  t_Resending = TJwwNotSent{};
+  t_UnreadLines.clear();
   MojiCode = false;
   Zusun = false;
   WidF = false;
@@ -95,6 +97,8 @@ void TJGdata::ReleaseEntities() {
   ForEachEntityKind(*this, [](EntKind, const char*, int32_t&, auto& records) { Release(records); });
   Release(t_Mem);
   Release(t_PLine);
+  Release(t_NotSent);
+  Release(t_UnreadLines);
 }
 
 // Each count goes with its array, so that no count names records that are gone.

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "host/jww_records.h"
@@ -28,20 +29,18 @@ using EntityArray = std::vector<Record, detail::LargePageAllocator<Record>>;
 
 namespace detail {
 struct TJGdataAccess;
-}
 
-class TJGdata {
- public:
-  TJGdata();  // runs DataInit
-  ~TJGdata();
-  TJGdata(const TJGdata&) = delete;
-  TJGdata& operator=(const TJGdata&) = delete;
-
-  // --- Attribute state shared by the reader, the appends and the command writer. While a flag
-  // is set its kind has no value in force: the reader takes the next value over as the host's
-  // current one, the writer sends the next command of that kind whatever value it recorded.
-  // The defaults are set by S_Init (the writer's record of what is in force) and DataInit (the
-  // rest), which the constructor runs.
+// The command writer's record of what is in force, with everything else its commands change
+// besides the output buffer: the attribute state (the w_ fields, which the reader and the appends
+// share), the polyline it collects, the latch of a refused allocation and the count of dropped
+// entities. One value, so that a trial (TJGdata::Trial) keeps it whole and puts it back, and a
+// field added here is kept with the rest. TJGdata holds it as a private base and makes the fields
+// its users read public again under their own names.
+struct WriterRecord {
+  // While a flag is set its kind has no value in force: the reader takes the next value over as
+  // the host's current one, the writer sends the next command of that kind whatever value it
+  // recorded. The defaults are set by S_Init (the writer's record of what is in force) and
+  // DataInit (the rest), which the constructor runs.
   bool w_FlgLGrp, w_FlgLay, w_FlgCol, w_FlgLtp, w_FlgWid;
   bool w_FlgMjs, w_FlgMbs, w_FlgFont, w_FlgPCol, w_FlgSCol;
   int32_t w_IPNo;  // IPNo for the next entity
@@ -57,6 +56,61 @@ class TJGdata {
   bool w_DimFl;                   // inside a "msg" group
   int32_t w_PtCol;                // point colour
   int32_t w_SlCol;                // fill colour, RGB
+
+  int32_t t_PLineN;
+  std::vector<TJwwPLine> t_PLine;  // polyline segments collected
+
+  // The memory of a command was refused: no command sends anything more, and SaveTempFile
+  // fails. Only DataInit clears it.
+  bool t_Refused;
+  // Entities the entity commands have dropped so far, which S_EntAll counts as not sent.
+  int32_t t_DroppedN;
+  // What the commands did not send since S_Init.
+  std::vector<TJwwNotSent> t_NotSent;
+};
+
+}  // namespace detail
+
+class TJGdata : private detail::WriterRecord {
+ public:
+  TJGdata();  // runs DataInit
+  ~TJGdata();
+  TJGdata(const TJGdata&) = delete;
+  TJGdata& operator=(const TJGdata&) = delete;
+
+  // --- Attribute state shared by the reader, the appends and the command writer
+  // (detail::WriterRecord says what each field holds), and the polyline collected.
+  using WriterRecord::t_PLine;
+  using WriterRecord::t_PLineN;
+  using WriterRecord::w_Attr;
+  using WriterRecord::w_Col;
+  using WriterRecord::w_CrvFl;
+  using WriterRecord::w_CrvNo;
+  using WriterRecord::w_DimFl;
+  using WriterRecord::w_FlgCol;
+  using WriterRecord::w_FlgFont;
+  using WriterRecord::w_FlgLay;
+  using WriterRecord::w_FlgLGrp;
+  using WriterRecord::w_FlgLtp;
+  using WriterRecord::w_FlgMbs;
+  using WriterRecord::w_FlgMjs;
+  using WriterRecord::w_FlgPCol;
+  using WriterRecord::w_FlgSCol;
+  using WriterRecord::w_FlgWid;
+  using WriterRecord::w_Font;
+  using WriterRecord::w_IPNo;
+  using WriterRecord::w_Lay;
+  using WriterRecord::w_LGrp;
+  using WriterRecord::w_Ltp;
+  using WriterRecord::w_Mbs;
+  using WriterRecord::w_Mjs;
+  using WriterRecord::w_MjsC;
+  using WriterRecord::w_MjsD;
+  using WriterRecord::w_MjsH;
+  using WriterRecord::w_MjsW;
+  using WriterRecord::w_PtCol;
+  using WriterRecord::w_SlCol;
+  using WriterRecord::w_Wid;
 
   // --- The host's settings and the selection. DataInit, which the constructor runs, gives every
   // field its default, so that a cleared state and a new one are alike.
@@ -119,10 +173,8 @@ class TJGdata {
   int32_t EntSldGN;
   EntityArray<TJwwEntSldD> EntSldG;
 
-  int32_t t_PLineN;
-  std::vector<TJwwPLine> t_PLine;  // polyline segments collected
-  int32_t aCol;                    // display colour of the last append colour setter
-  int32_t aSCol;                   // display colour of the last append fill setter
+  int32_t aCol;   // display colour of the last append colour setter
+  int32_t aSCol;  // display colour of the last append fill setter
 
   // --- Drawing state. None of these reports a failure.
   // Sets every field to its default: no entity, scales 1, text styles 3 x 3 mm in colour 2, the
@@ -168,6 +220,14 @@ class TJGdata {
   // refused, and `result` then says why.
   bool OpenTempText(std::string_view content);
   bool OpenTempText(std::string_view content, FileResult& result);
+  // The numbers among the fields of a line that the last read could not read and so took as 0,
+  // as the format wants (letters, full-width digits, a value beyond any double or too small for
+  // one): how many, and the line of the i-th of them, counted from 1 (0 for any other i). What
+  // is read is the same either way; a spelling of zero ("0", "-0.0", "$0") is read, not counted.
+  int32_t UnreadNumberN() const { return static_cast<int32_t>(t_UnreadLines.size()); }
+  int32_t UnreadNumberLine(int32_t i) const {
+    return i >= 0 && i < UnreadNumberN() ? t_UnreadLines[static_cast<size_t>(i)] : 0;
+  }
 
   // --- Command writer. Each command appends one line to t_Mem; SaveTempFile writes them. An
   // attribute command goes out only while its kind has no value in force or the value differs
@@ -219,7 +279,8 @@ class TJGdata {
   }
   // Text style ("cn"): 1..10 the styles No1..No10; 0 a free style of character width mw, height
   // mh and spacing md (mm on paper) in colour col; any other number the host's current style. A
-  // free style whose width, height or spacing is not a finite number sends nothing.
+  // free style whose width, height or spacing the host could not read (as for the entity
+  // commands) sends nothing, entered in NotSent as kind 0.
   void S_Mjs(int32_t mjs, double mw, double mh, double md, int32_t col, int32_t mode);
   // The "cc" code 0..8 of the texts that follow (their reference point); any other number 0.
   void S_Mbs(int32_t mbs);
@@ -264,8 +325,9 @@ class TJGdata {
   // --- Entity commands: one entity each, in the attributes in force; coordinates are drawing
   // units as given, angles degrees, nothing is scaled. A degenerate entity (points within 1e-10
   // of each other, a radius or ratio of at most 1e-10, a null direction, a blank text) is
-  // dropped without a word, and so is one with a value that is not a finite number (NaN or
-  // infinite coordinate, length, radius, ratio, angle or factor), which the host could not read.
+  // dropped, and so is one with a value the host could not read: not a finite number (NaN or
+  // infinite coordinate, length, radius, ratio, angle or factor), or one so large that its
+  // written form would read back as 0. Each drop is entered in NotSent with its reason.
   // A line from (x1, y1) to (x2, y2).
   void S_Line(double x1, double y1, double x2, double y2);
   // "pl" and "#": the lines sent between them form one polyline.
@@ -345,8 +407,9 @@ class TJGdata {
   // width, a6 text colour, a7 "cc" code, a8 fill colour. Returns how many stored entities it
   // could not send: the blocks, which no command sends, and the entities their command drops
   // ("sc" and "se" solids of a code S_SolidC and S_SolidD refuse, degenerate or non-finite
-  // ones); the rest are sent all the same. Escape held down discards the whole answer
-  // (StopJwwGaibu), and a refusal of memory leaves it incomplete: then every entity counts.
+  // ones); the rest are sent all the same, and NotSent names each of them with its place in EntNo
+  // and the reason. Escape held down discards the whole answer (StopJwwGaibu), and a refusal of
+  // memory leaves it incomplete: then every entity counts.
   int32_t S_EntAll(int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t a5, int32_t a6,
                    int32_t a7, int32_t a8);
   // As S_EntAll, with the lines of each polyline group sent together between "pl" and "#" after
@@ -355,6 +418,39 @@ class TJGdata {
                     int32_t a7, int32_t a8);
   // Discards every line sent so far; the record of what is in force stays.
   void StopJwwGaibu();
+  // What the commands did not send since S_Init, in the order they met it: every entity an
+  // entity command dropped, with its kind and the reason (TJwwNotSent), every block S_EntAll and
+  // S_EntAllp passed over, and every free text style S_Mjs did not send; an entity re-sent by the
+  // S_Ent commands also names its index in its kind's array, and by S_EntAll and S_EntAllp its
+  // position in EntNo. Entry i of NotSentN() entries; an entry of kind 0 and reason Degenerate
+  // for any other i. After a stop or a refusal of memory, which no entity survives, the list
+  // holds what was met before it.
+  int32_t NotSentN() const { return static_cast<int32_t>(t_NotSent.size()); }
+  TJwwNotSent NotSent(int32_t i) const {
+    return i >= 0 && i < NotSentN() ? t_NotSent[static_cast<size_t>(i)] : TJwwNotSent{};
+  }
+
+  // --- Trial. Runs `run`, which sends commands (a whole answer, to see it before it is meant)
+  // and may look at them (SentLine, AnswerBytes), and then takes back what they changed: the
+  // writer's record of what is in force (the w_ fields and their flags), the polyline collected,
+  // a refusal of memory met and the drops counted, the selected line EntLine[0], which a command
+  // may lengthen in place, and the output: during the trial it holds only the lines the trial
+  // sends, afterwards the lines sent before, as they were. Returns false, without running `run`,
+  // when the memory to keep them is refused; putting them back needs none, and happens when
+  // `run` throws as well. Reading a file (OpenTempFile) or DataInit inside a trial is not
+  // taken back.
+  template <class Run>
+  bool Trial(Run&& run) {
+    TrialKept kept;
+    if (!BeginTrial(kept)) return false;
+    const struct PutBack {
+      TJGdata& d;
+      TrialKept& kept;
+      ~PutBack() { d.EndTrial(kept); }
+    } putBack{*this, kept};
+    std::forward<Run>(run)();
+    return true;
+  }
 
   // --- Appends to the in-memory drawing state: records added as if the host had sent them, so
   // that S_EntAll and S_EntAllp send them with the rest. The setters choose the attributes the
@@ -438,13 +534,27 @@ class TJGdata {
   // rounded up to whole thousands, the lines past t_MemN empty. Both are emptied together.
   int32_t t_MemN;
   detail::LineBuffer t_Mem;
-  // The memory of a command was refused: no command sends anything more, and SaveTempFile
-  // fails. Only DataInit clears it.
-  bool t_Refused;
-  // Entities the entity commands have dropped so far, which S_EntAll counts as not sent.
-  int32_t t_DroppedN;
+  // The line of each number the reader could not read, counted from 1.
+  std::vector<int32_t> t_UnreadLines;
+  // The entity being re-sent, which an entity command that drops it names in its entry of what
+  // was not sent (kind 0 while none is).
+  TJwwNotSent t_Resending;
 
   void ReleaseEntities();
+
+  // What a trial keeps while it runs.
+  struct TrialKept {
+    detail::WriterRecord writer{};
+    TJwwEntLine selected{};
+    bool hasSelected = false;
+    int32_t memN = 0;
+    detail::LineBuffer mem;
+  };
+  // Copies the record and the selected line into `kept` and moves the output there; false, with
+  // nothing changed, when memory is refused.
+  bool BeginTrial(TrialKept& kept) noexcept;
+  // Moves everything kept back.
+  void EndTrial(TrialKept& kept) noexcept;
   // Room at the end of the output buffer for a command line of at most `bytes` bytes (texts as
   // WriteUnits writes them): the line is written there in place and then sent by SendWritten,
   // which takes its end.
@@ -464,6 +574,9 @@ class TJGdata {
     if (n > t_Mem.size()) t_Mem.resize(n + 999);
     t_MemN = static_cast<int32_t>(n);
   }
+  // Adds an entry to the list of what was not sent: kind `yn` (0 for a text style) unless an
+  // entity is being re-sent, which names itself.
+  void NoteNotSent(int32_t yn, NotSentReason reason);
   // Sends a line of one keyword of the program's own, as SendMem does with any text.
   void SendKeyword(std::u16string_view keyword);
   // Sends the keyword followed by the number in decimal.

@@ -2,8 +2,10 @@
 // and the collected polyline.
 #include <cmath>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "host/entity_rules.h"
 #include "host/jg_data.h"
@@ -22,8 +24,9 @@ using detail::WriteUnits;
 namespace {
 
 using detail::Guarded;
-using entity_rules::AllFinite;
+using entity_rules::AllReadable;
 using entity_rules::Coincide;
+using entity_rules::DropReason;
 using entity_rules::IsBlankText;
 using entity_rules::IsNullDirection;
 using entity_rules::IsNullRatio;
@@ -68,18 +71,37 @@ char* WriteTextLine(char* out, std::u16string_view keyword, double x1, double y1
   return WriteUnits(out, m);
 }
 
-}  // namespace
-
-// Each command checks its entity before it asks for any memory; a dropped entity is counted for
-// S_EntAll, and the sending itself is Guarded (host/jg_internals.h), so that a refusal of memory
-// is kept instead of thrown.
-
-void TJGdata::S_Line(double x1, double y1, double x2, double y2) {
-  if (Coincide(x1, y1, x2, y2) || !AllFinite(x1, y1, x2, y2)) {
-    ++t_DroppedN;
+// Each command checks its entity before it asks for any memory: a dropped entity is counted for
+// S_EntAll and entered, with its kind `yn` and the reason, in the list of what was not sent; a
+// kept one is sent by `send`, Guarded (host/jg_internals.h), so that a refusal of memory is kept
+// instead of thrown.
+template <class Send>
+void SendUnlessDropped(TJGdata& d, int32_t yn, std::optional<NotSentReason> reason, Send&& send) {
+  if (reason) [[unlikely]] {
+    ++detail::TJGdataAccess::DroppedN(d);
+    detail::TJGdataAccess::NoteNotSent(d, yn, *reason);
     return;
   }
-  Guarded(*this, [&] { SendPlain(WriteReals(LineRoom(kLineRoom), u"", {x1, y1, x2, y2})); });
+  Guarded(d, std::forward<Send>(send));
+}
+
+// A circular solid: a value the host could not read, then a fill code the command refuses, then
+// a degenerate shape.
+template <class... Reals>
+std::optional<NotSentReason> SolidDropReason(bool isCodeKept, double x, double y, double r,
+                                             double h, Reals... angles) {
+  if (!AllReadable(x, y, r, h, angles...)) return NotSentReason::NotANumber;
+  if (!isCodeKept) return NotSentReason::SolidCode;
+  if (IsTooSmall(r) || IsNullRatio(h)) return NotSentReason::Degenerate;
+  return std::nullopt;
+}
+
+}  // namespace
+
+void TJGdata::S_Line(double x1, double y1, double x2, double y2) {
+  SendUnlessDropped(*this, kEntLine, DropReason(Coincide(x1, y1, x2, y2), x1, y1, x2, y2), [&] {
+    SendPlain(WriteReals(LineRoom(kLineRoom), u"", {x1, y1, x2, y2}));
+  });
 }
 
 void TJGdata::S_PLineStart() {
@@ -118,50 +140,36 @@ void TJGdata::S_PLineSet(double px1, double py1, double px2, double py2) {
 }
 
 void TJGdata::S_Ten(double x, double y) {
-  if (!AllFinite(x, y)) {
-    ++t_DroppedN;
-    return;
-  }
-  Guarded(*this, [&] { SendPlain(WriteReals(LineRoom(kLineRoom), u"pt ", {x, y})); });
+  SendUnlessDropped(*this, kEntPnt, DropReason(false, x, y), [&] {
+    SendPlain(WriteReals(LineRoom(kLineRoom), u"pt ", {x, y}));
+  });
 }
 
 void TJGdata::S_Mark(double x, double y, double bai, double ang, int32_t cod) {
-  if (!AllFinite(x, y, bai, ang)) {
-    ++t_DroppedN;
-    return;
-  }
-  Guarded(*this, [&] {
+  SendUnlessDropped(*this, kEntMark, DropReason(false, x, y, bai, ang), [&] {
     SendPlain(WriteRealsInt(LineRoom(kLineRoom), u"pt ", {x, y, MarkerSize(bai), ang},
                             entity_rules::MarkerCode(cod)));
   });
 }
 
 void TJGdata::S_Circle(double x, double y, double r) {
-  if (IsTooSmall(r) || !AllFinite(x, y, r)) {
-    ++t_DroppedN;
-    return;
-  }
-  Guarded(*this, [&] { SendPlain(WriteReals(LineRoom(kLineRoom), u"ci ", {x, y, r})); });
+  SendUnlessDropped(*this, kEntCirc, DropReason(IsTooSmall(r), x, y, r), [&] {
+    SendPlain(WriteReals(LineRoom(kLineRoom), u"ci ", {x, y, r}));
+  });
 }
 
 void TJGdata::S_Arc(double x, double y, double r, double sa, double ea, double h, double ka) {
-  if (IsTooSmall(r) || IsNullRatio(h) || !AllFinite(x, y, r, sa, ea, h, ka)) {
-    ++t_DroppedN;
-    return;
-  }
-  Guarded(*this, [&] {
+  const auto reason = DropReason(IsTooSmall(r) || IsNullRatio(h), x, y, r, sa, ea, h, ka);
+  SendUnlessDropped(*this, kEntArc, reason, [&] {
     SendPlain(WriteReals(LineRoom(kLineRoom), u"ci ", {x, y, r, sa, ea, h, ka}));
   });
 }
 
 void TJGdata::S_Text(int32_t no, double x1, double y1, double x2, double y2,
                      std::u16string_view m) {
-  if (IsNullDirection(x2, y2) || !AllFinite(x1, y1, x2, y2) || IsBlankText(m)) {
-    ++t_DroppedN;
-    return;
-  }
+  const auto reason = DropReason(IsNullDirection(x2, y2) || IsBlankText(m), x1, y1, x2, y2);
   const std::u16string_view keyword = (no >= 1 && no <= 9) ? kTextKeywords[no] : kTextKeywords[0];
-  Guarded(*this, [&] {
+  SendUnlessDropped(*this, kEntText, reason, [&] {
     SendWritten(WriteTextLine(LineRoom(kLineRoom + m.size() * kMaxBytesPerUnit), keyword, x1, y1,
                               x2, y2, m));
   });
@@ -172,12 +180,9 @@ void TJGdata::S_Dim(double lx1, double ly1, double lx2, double ly2, double tx1, 
                     double tx2, double ty2, std::u16string_view m) {
   const bool blank = IsBlankText(m);
   const double measured = blank ? entity_rules::MeasuredLength(lx1, ly1, lx2, ly2) : 0;
-  if (Coincide(lx1, ly1, lx2, ly2) || IsNullDirection(tx2, ty2) ||
-      !AllFinite(lx1, ly1, lx2, ly2, tx1, ty1, tx2, ty2, measured)) {
-    ++t_DroppedN;
-    return;
-  }
-  Guarded(*this, [&] {
+  const auto reason = DropReason(Coincide(lx1, ly1, lx2, ly2) || IsNullDirection(tx2, ty2), lx1,
+                                 ly1, lx2, ly2, tx1, ty1, tx2, ty2, measured);
+  SendUnlessDropped(*this, kEntDim, reason, [&] {
     std::u16string text;
     std::u16string_view t = m;
     if (blank) {
@@ -192,20 +197,15 @@ void TJGdata::S_Dim(double lx1, double ly1, double lx2, double ly2, double tx1, 
 }
 
 void TJGdata::S_Solid2(double x1, double y1, double x2, double y2) {
-  if (Coincide(x1, y1, x2, y2) || !AllFinite(x1, y1, x2, y2)) {
-    ++t_DroppedN;
-    return;
-  }
-  Guarded(*this, [&] { SendPlain(WriteReals(LineRoom(kLineRoom), u"sl ", {x1, y1, x2, y2})); });
+  SendUnlessDropped(*this, kEntSld2, DropReason(Coincide(x1, y1, x2, y2), x1, y1, x2, y2), [&] {
+    SendPlain(WriteReals(LineRoom(kLineRoom), u"sl ", {x1, y1, x2, y2}));
+  });
 }
 
 void TJGdata::S_Solid3(double x1, double y1, double x2, double y2, double x3, double y3) {
-  if (Coincide(x1, y1, x2, y2) || Coincide(x2, y2, x3, y3) || Coincide(x3, y3, x1, y1) ||
-      !AllFinite(x1, y1, x2, y2, x3, y3)) {
-    ++t_DroppedN;
-    return;
-  }
-  Guarded(*this, [&] {
+  const bool isDegenerate =
+      Coincide(x1, y1, x2, y2) || Coincide(x2, y2, x3, y3) || Coincide(x3, y3, x1, y1);
+  SendUnlessDropped(*this, kEntSld3, DropReason(isDegenerate, x1, y1, x2, y2, x3, y3), [&] {
     SendPlain(WriteReals(LineRoom(kLineRoom), u"sl ", {x1, y1, x2, y2, x3, y3}));
   });
 }
@@ -214,73 +214,65 @@ void TJGdata::S_Solid3(double x1, double y1, double x2, double y2, double x3, do
 // the repetition folds it.
 void TJGdata::S_Solid4(double x1, double y1, double x2, double y2, double x3, double y3, double x4,
                        double y4) {
-  if (!AllFinite(x1, y1, x2, y2, x3, y3, x4, y4)) {
-    ++t_DroppedN;
-    return;
-  }
-  switch (entity_rules::ReduceSolid4(x1, y1, x2, y2, x3, y3, x4, y4)) {
-    case entity_rules::Solid4Form::Quad:
-      Guarded(*this, [&] {
-        SendPlain(WriteReals(LineRoom(kLineRoom), u"sl ", {x1, y1, x2, y2, x3, y3, x4, y4}));
-      });
-      break;
+  const bool isReadable = AllReadable(x1, y1, x2, y2, x3, y3, x4, y4);
+  const entity_rules::Solid4Form form =
+      isReadable ? entity_rules::ReduceSolid4(x1, y1, x2, y2, x3, y3, x4, y4)
+                 : entity_rules::Solid4Form::Nothing;
+  switch (form) {
     case entity_rules::Solid4Form::Triangle123:
       S_Solid3(x1, y1, x2, y2, x3, y3);
-      break;
+      return;
     case entity_rules::Solid4Form::Triangle124:
       S_Solid3(x1, y1, x2, y2, x4, y4);
-      break;
+      return;
     case entity_rules::Solid4Form::Triangle134:
       S_Solid3(x1, y1, x3, y3, x4, y4);
-      break;
+      return;
+    case entity_rules::Solid4Form::Quad:
     case entity_rules::Solid4Form::Nothing:
-      ++t_DroppedN;
       break;
   }
+  std::optional<NotSentReason> reason;
+  if (!isReadable) {
+    reason = NotSentReason::NotANumber;
+  } else if (form == entity_rules::Solid4Form::Nothing) {
+    reason = NotSentReason::Degenerate;
+  }
+  SendUnlessDropped(*this, kEntSld4, reason, [&] {
+    SendPlain(WriteReals(LineRoom(kLineRoom), u"sl ", {x1, y1, x2, y2, x3, y3, x4, y4}));
+  });
 }
 
 void TJGdata::S_SolidC(double x, double y, double r, double h, double ka, double sa, double da,
                        int32_t cod) {
-  if (IsTooSmall(r) || IsNullRatio(h) || !entity_rules::IsSolidCCode(cod) ||
-      !AllFinite(x, y, r, h, ka, sa, da)) {
-    ++t_DroppedN;
-    return;
-  }
-  Guarded(*this, [&] {
-    SendPlain(WriteRealsInt(LineRoom(kLineRoom), u"sc ", {x, y, r, h, ka, sa, da}, cod));
-  });
+  SendUnlessDropped(
+      *this, kEntSldC, SolidDropReason(entity_rules::IsSolidCCode(cod), x, y, r, h, ka, sa, da),
+      [&] {
+        SendPlain(WriteRealsInt(LineRoom(kLineRoom), u"sc ", {x, y, r, h, ka, sa, da}, cod));
+      });
 }
 
 void TJGdata::S_SolidD(double x, double y, double r, double h, double ka, double sa, double da,
                        int32_t cod) {
-  if (IsTooSmall(r) || IsNullRatio(h) || !entity_rules::IsSolidDCode(cod) ||
-      !AllFinite(x, y, r, h, ka, sa, da)) {
-    ++t_DroppedN;
-    return;
-  }
-  Guarded(*this, [&] {
-    SendPlain(WriteRealsInt(LineRoom(kLineRoom), u"se ", {x, y, r, h, ka, sa, da}, cod));
-  });
+  SendUnlessDropped(
+      *this, kEntSldE, SolidDropReason(entity_rules::IsSolidDCode(cod), x, y, r, h, ka, sa, da),
+      [&] {
+        SendPlain(WriteRealsInt(LineRoom(kLineRoom), u"se ", {x, y, r, h, ka, sa, da}, cod));
+      });
 }
 
 void TJGdata::S_SolidO(double x, double y, double r, double h, double ka, double sa, double da,
                        double ri) {
-  if (IsRingDropped(r, h, ri) || !AllFinite(x, y, r, h, ka, sa, da, ri)) {
-    ++t_DroppedN;
-    return;
-  }
-  Guarded(*this, [&] {
+  const auto reason = DropReason(IsRingDropped(r, h, ri), x, y, r, h, ka, sa, da, ri);
+  SendUnlessDropped(*this, kEntSldO, reason, [&] {
     SendPlain(WriteReals(LineRoom(kLineRoom), u"so ", {x, y, r, h, ka, sa, da, ri}));
   });
 }
 
 void TJGdata::S_SolidG(double x, double y, double r, double h, double ka, double sa, double da,
                        double ri) {
-  if (IsRingDropped(r, h, ri) || !AllFinite(x, y, r, h, ka, sa, da, ri)) {
-    ++t_DroppedN;
-    return;
-  }
-  Guarded(*this, [&] {
+  const auto reason = DropReason(IsRingDropped(r, h, ri), x, y, r, h, ka, sa, da, ri);
+  SendUnlessDropped(*this, kEntSldG, reason, [&] {
     SendPlain(WriteReals(LineRoom(kLineRoom), u"sg ", {x, y, r, h, ka, sa, da, ri}));
   });
 }

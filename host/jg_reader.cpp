@@ -19,6 +19,7 @@
 #include "io/line_tokens.h"
 #include "io/number_read.h"
 #include "io/text_lines.h"
+#include "io/zero_text.h"
 #include "util/file_system.h"
 #include "util/files.h"
 #include "util/refusal.h"
@@ -36,16 +37,34 @@ constexpr double kSolidPointEps = 1e-12;
 template <class C>
 using View = std::basic_string_view<C>;
 
-// The tokens of one line with the number readers the rows use.
+// The tokens of one line with the number readers the rows use, which count the fields that spell
+// no number they can read (and so give 0); ParseLine notes them after the row has run.
 template <class C>
 struct Line {
   const BasicTempLineTokens<C>& tokens;
   int n;
+  mutable int32_t unread = 0;
 
   View<C> t(int i) const { return tokens[i]; }
-  double Real(int i) const { return TokenReal(tokens[i]); }
-  int32_t Int(int i) const { return StrToIntZero(tokens[i]); }
+  double Real(int i) const { return detail::TokenRealCounting(tokens[i], unread); }
+  int32_t Int(int i) const {
+    const View<C> token = tokens[i];
+    const int32_t v = StrToIntZero(token);
+    if (v == 0 && !detail::SpellsIntZero(token)) [[unlikely]]
+      ++unread;
+    return v;
+  }
 };
+
+// Notes line `lineNo` once for each of the `unread` numbers it held. A file of 2 GiB may hold
+// one line more than an int32_t counts; the last ones share its top.
+[[gnu::noinline]] void NoteUnread(TJGdata& d, size_t lineNo, int32_t unread) {
+  const auto line = static_cast<int32_t>(std::min<size_t>(lineNo, INT32_MAX));
+  detail::Guarded(d, [&] {
+    detail::TJGdataAccess::UnreadLines(d).insert(detail::TJGdataAccess::UnreadLines(d).end(),
+                                                 static_cast<size_t>(unread), line);
+  });
+}
 
 template <class C>
 View<C> TailOf(View<C> s, size_t pos) {
@@ -750,7 +769,7 @@ constexpr RowIndex kRowIndex{};
 
 // Gives the line to the first row of the table that takes it.
 template <class C>
-void ParseLine(TJGdata& d, BasicTempLineTokens<C>& tokens, View<C> line) {
+void ParseLine(TJGdata& d, BasicTempLineTokens<C>& tokens, View<C> line, size_t lineNo) {
   tokens.Split(line);
   const View<C> t0 = tokens[0];
   if (t0.empty()) return;
@@ -764,6 +783,8 @@ void ParseLine(TJGdata& d, BasicTempLineTokens<C>& tokens, View<C> line) {
     const Row<C>& row = kRows<C>[rows[k]];
     if (KeywordFits(row, t0) && CountFits(row, l.n)) {
       row.apply(d, l);
+      if (l.unread != 0) [[unlikely]]
+        NoteUnread(d, lineNo, l.unread);
       return;
     }
   }
@@ -771,8 +792,9 @@ void ParseLine(TJGdata& d, BasicTempLineTokens<C>& tokens, View<C> line) {
 
 }  // namespace
 
-void detail::ParseExchangeLine(TJGdata& d, TempLineTokens& tokens, std::u16string_view line) {
-  ParseLine(d, tokens, line);
+void detail::ParseExchangeLine(TJGdata& d, TempLineTokens& tokens, std::u16string_view line,
+                               size_t lineNo) {
+  ParseLine(d, tokens, line, lineNo);
 }
 
 namespace {
@@ -825,11 +847,11 @@ void detail::ReadExchangeLines(TJGdata& d, TextLines& lines, size_t bytes,
     *replacesSelection =
         more && (line.isBytes ? IsReplaceLine(line.bytes) : IsReplaceLine(line.text));
   }
-  for (; more; more = lines.Next(line)) {
+  for (size_t lineNo = 1; more; more = lines.Next(line), ++lineNo) {
     if (line.isBytes) {
-      ParseLine(d, byteTokens, line.bytes);
+      ParseLine(d, byteTokens, line.bytes, lineNo);
     } else {
-      ParseExchangeLine(d, tokens, line.text);
+      ParseExchangeLine(d, tokens, line.text, lineNo);
     }
   }
 }

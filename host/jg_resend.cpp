@@ -26,6 +26,24 @@ namespace {
 int32_t Own(int32_t arg, int32_t own) { return arg == -1 ? own : arg; }
 int32_t OwnLayer(int32_t arg, int32_t own) { return (arg >= 0 && arg <= 15) ? arg : own; }
 
+// Names the entity being re-sent, kind and index, in what its commands enter as not sent, while
+// it is; the position S_EntAll gives it stays.
+class Resending {
+ public:
+  Resending(TJGdata& d, int32_t yn, int32_t no)
+      : named_(detail::TJGdataAccess::Resending(d)), before_(named_) {
+    named_.yn = yn;
+    named_.no = no;
+  }
+  ~Resending() { named_ = before_; }
+  Resending(const Resending&) = delete;
+  Resending& operator=(const Resending&) = delete;
+
+ private:
+  TJwwNotSent& named_;
+  const TJwwNotSent before_;
+};
+
 // Pen and layer steps that every single-entity operation shares.
 struct Resender {
   TJGdata& d;
@@ -73,6 +91,7 @@ struct Resender {
 
 void TJGdata::S_EntLine(int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t a5) {
   const TJwwEntLine& e = EntLine[static_cast<size_t>(i)];
+  const Resending named(*this, kEntLine, i);
   const Resender r{*this};
   r.Layers(e.att, a1, a2);
   r.Pen(e.att, a3, a4, a5);
@@ -86,6 +105,7 @@ void TJGdata::S_EntLine(int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t a
 void TJGdata::S_EntLine(int32_t i, int32_t j, int32_t& cn, int32_t a1, int32_t a2, int32_t a3,
                         int32_t a4, int32_t a5) {
   const TJwwEntLine& e = EntLine[static_cast<size_t>(i)];
+  const Resending named(*this, kEntLine, i);
   const Resender r{*this};
   r.Layers(e.att, a1, a2);
   r.Pen(e.att, a3, a4, a5);
@@ -107,6 +127,7 @@ void TJGdata::S_EntLine(int32_t i, int32_t j, int32_t& cn, int32_t a1, int32_t a
 
 void TJGdata::S_EntCircle(int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t a5) {
   const TJwwEntCircle& e = EntCirc[static_cast<size_t>(i)];
+  const Resending named(*this, kEntCirc, i);
   const Resender r{*this};
   r.Layers(e.att, a1, a2);
   r.Pen(e.att, a3, a4, a5);
@@ -116,6 +137,7 @@ void TJGdata::S_EntCircle(int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t
 
 void TJGdata::S_EntArc(int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t a5) {
   const TJwwEntArc& e = EntArc[static_cast<size_t>(i)];
+  const Resending named(*this, kEntArc, i);
   const Resender r{*this};
   r.Layers(e.att, a1, a2);
   r.Pen(e.att, a3, a4, a5);
@@ -125,6 +147,7 @@ void TJGdata::S_EntArc(int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t a4
 
 void TJGdata::S_EntTen(int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t a5) {
   const TJwwEntPnt& e = EntPnt[static_cast<size_t>(i)];
+  const Resending named(*this, kEntPnt, i);
   const Resender r{*this};
   r.Layers(e.att, a1, a2);
   S_PCol(Own(a3, e.att.Col), 0);
@@ -135,6 +158,7 @@ void TJGdata::S_EntTen(int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t a5
 
 void TJGdata::S_EntMark(int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t a5) {
   const TJwwEntMark& e = EntMark[static_cast<size_t>(i)];
+  const Resending named(*this, kEntMark, i);
   const Resender r{*this};
   r.Layers(e.att, a1, a2);
   S_PCol(Own(a3, e.att.Col), 0);
@@ -145,6 +169,7 @@ void TJGdata::S_EntMark(int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t a
 
 void TJGdata::S_EntText(int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t a4) {
   const TJwwEntText& e = EntText[static_cast<size_t>(i)];
+  const Resending named(*this, kEntText, i);
   const Resender r{*this};
   r.Layers(e.att, a1, a2);
   r.TextStyle(e, a3, a4);
@@ -157,6 +182,7 @@ void TJGdata::S_EntText(int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t a
 void TJGdata::S_EntDim(int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t a5,
                        int32_t a6, int32_t a7) {
   const TJwwEntDim& e = EntDim[static_cast<size_t>(i)];
+  const Resending named(*this, kEntDim, i);
   const Resender r{*this};
   r.Layers(e.att, a1, a2);
   r.Pen(e.lin.att, a3, a4, a5);
@@ -167,6 +193,7 @@ void TJGdata::S_EntDim(int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t a4
 
 void TJGdata::S_EntSolid2(int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t a5) {
   const TJwwEntSld2& e = EntSld2[static_cast<size_t>(i)];
+  const Resending named(*this, kEntSld2, i);
   const Resender r{*this};
   r.Layers(e.att, a1, a2);
   r.Fill(e.att, e.Color, a3, a4);
@@ -177,6 +204,7 @@ void TJGdata::S_EntSolid2(int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t
 
 void TJGdata::S_EntSolid3(int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t a4) {
   const TJwwEntSld3& e = EntSld3[static_cast<size_t>(i)];
+  const Resending named(*this, kEntSld3, i);
   const Resender r{*this};
   r.Layers(e.att, a1, a2);
   r.Fill(e.att, e.Color, a3, a4);
@@ -186,6 +214,7 @@ void TJGdata::S_EntSolid3(int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t
 
 void TJGdata::S_EntSolid4(int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t a4) {
   const TJwwEntSld4& e = EntSld4[static_cast<size_t>(i)];
+  const Resending named(*this, kEntSld4, i);
   const Resender r{*this};
   r.Layers(e.att, a1, a2);
   r.Fill(e.att, e.Color, a3, a4);
@@ -195,6 +224,7 @@ void TJGdata::S_EntSolid4(int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t
 
 void TJGdata::S_EntSolidC(int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t a4) {
   const TJwwEntSldC& e = EntSldC[static_cast<size_t>(i)];
+  const Resending named(*this, kEntSldC, i);
   const Resender r{*this};
   r.Layers(e.att, a1, a2);
   r.Fill(e.att, e.Color, a3, a4);
@@ -204,6 +234,7 @@ void TJGdata::S_EntSolidC(int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t
 
 void TJGdata::S_EntSolidD(int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t a5) {
   const TJwwEntSldC& e = EntSldE[static_cast<size_t>(i)];
+  const Resending named(*this, kEntSldE, i);
   const Resender r{*this};
   r.Layers(e.att, a1, a2);
   r.Fill(e.att, e.Color, a3, a4);
@@ -214,6 +245,7 @@ void TJGdata::S_EntSolidD(int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t
 
 void TJGdata::S_EntSolidO(int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t a4) {
   const TJwwEntSldD& e = EntSldO[static_cast<size_t>(i)];
+  const Resending named(*this, kEntSldO, i);
   const Resender r{*this};
   r.Layers(e.att, a1, a2);
   r.Fill(e.att, e.Color, a3, a4);
@@ -223,6 +255,7 @@ void TJGdata::S_EntSolidO(int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t
 
 void TJGdata::S_EntSolidG(int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t a4) {
   const TJwwEntSldD& e = EntSldG[static_cast<size_t>(i)];
+  const Resending named(*this, kEntSldG, i);
   const Resender r{*this};
   r.Layers(e.att, a1, a2);
   r.Fill(e.att, e.Color, a3, a4);
@@ -283,7 +316,11 @@ struct EntitySender {
 // 1 for an entry that no command sends (a block, or no record of the fifteen kinds), 0 for one
 // sent to its command, which may still drop it.
 int32_t SendEntity(TJGdata& d, const TJwwEntNo& en, const Overrides& o) {
-  if (en.yn == kEntBlk) return 1;
+  if (en.yn == kEntBlk) {
+    const Resending named(d, en.yn, en.no);
+    detail::TJGdataAccess::NoteNotSent(d, en.yn, NotSentReason::Block);
+    return 1;
+  }
   return VisitEntity(d, en.yn, en.no, EntitySender{d, en, o}) ? 0 : 1;
 }
 
@@ -302,55 +339,82 @@ void ReserveLinesFor(TJGdata& d, int32_t entities) {
 
 }  // namespace
 
-// Escape is polled every 100 entities; a stop discards all output, earlier lines included, and
-// the host's current layer group and layer are put back in force in every case. What could not
-// be sent is the blocks and what the entity commands dropped meanwhile; after a stop, or a refusal
-// of memory, no stored entity reaches the host, so all of them count.
+namespace {
+
+// The frame of a whole re-send (S_EntAll, S_EntAllp): "bz" first when the host sent it, with the
+// output's room reserved; between entities, the polling of Escape; at the end the host's current
+// layer group and layer put back in force, whatever happened, and the count of what was not sent.
+class WholeResend {
+ public:
+  explicit WholeResend(TJGdata& d) : d_(d), droppedBefore_(detail::TJGdataAccess::DroppedN(d)) {
+    ReserveLinesFor(d, d.EntN);
+    if (d.Zusun) d.SendMem(u"bz");
+  }
+
+  // Names position p of EntNo as the place of the entity sent next.
+  void At(int32_t p) { detail::TJGdataAccess::Resending(d_).place = p; }
+
+  // Whether to stop before the next entity: memory was refused, or Escape is held down, which
+  // discards the whole answer at the end.
+  bool Stops() {
+    const bool isRefused = detail::TJGdataAccess::Refused(d_);
+    if (!isRefused && !EscPressed()) return false;
+    isStopped_ = !isRefused;
+    return true;
+  }
+
+  // After a stop, or a refusal of memory, no stored entity reaches the host, so all of them
+  // count; otherwise the entries no command sends (`left`) and what the entity commands dropped
+  // meanwhile.
+  int32_t Finish(int32_t left) {
+    At(-1);
+    if (isStopped_) d_.StopJwwGaibu();
+    d_.S_LGrp(d_.CurLGrp);
+    d_.S_Lay(d_.CurLay);
+    if (isStopped_ || detail::TJGdataAccess::Refused(d_)) return d_.EntN;
+    return left + (detail::TJGdataAccess::DroppedN(d_) - droppedBefore_);
+  }
+
+ private:
+  TJGdata& d_;
+  const int32_t droppedBefore_;
+  bool isStopped_ = false;
+};
+
+}  // namespace
+
+// Escape is polled every 100 entities.
 int32_t TJGdata::S_EntAll(int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t a5, int32_t a6,
                           int32_t a7, int32_t a8) {
   const Overrides o{a1, a2, a3, a4, a5, a6, a7, a8};
-  const int32_t droppedBefore = t_DroppedN;
-  ReserveLinesFor(*this, EntN);
-  if (Zusun) detail::Guarded(*this, [&] { SendKeyword(u"bz"); });
+  WholeResend run(*this);
   int32_t left = 0;
-  bool stopped = false;
   for (int32_t p = 0; p < EntN; ++p) {
-    if (p % 100 == 0 && (t_Refused || EscPressed())) {
-      stopped = !t_Refused;
-      break;
-    }
+    if (p % 100 == 0 && run.Stops()) break;
+    run.At(p);
     left += SendEntity(*this, EntNo[static_cast<size_t>(p)], o);
   }
-  if (stopped) StopJwwGaibu();
-  S_LGrp(CurLGrp);
-  S_Lay(CurLay);
-  return (stopped || t_Refused) ? EntN : left + (t_DroppedN - droppedBefore);
+  return run.Finish(left);
 }
 
 // First every entity that is not a grouped line, in reading order; then each polyline group in
 // turn as "pl", its lines in reading order, "#". The positions of the grouped lines are collected
 // in the first pass and ordered by group once, so each line finds the position of the next line
-// of its group without searching the order list again. What could not be sent counts as for
-// S_EntAll.
+// of its group without searching the order list again.
 int32_t TJGdata::S_EntAllp(int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t a5, int32_t a6,
                            int32_t a7, int32_t a8) {
   const Overrides o{a1, a2, a3, a4, a5, a6, a7, a8};
-  const int32_t droppedBefore = t_DroppedN;
-  ReserveLinesFor(*this, EntN);
-  if (Zusun) detail::Guarded(*this, [&] { SendKeyword(u"bz"); });
+  WholeResend run(*this);
   int32_t left = 0;
-  bool stopped = false;
   detail::Guarded(*this, [&] {
     int32_t cn = 0;
     int32_t n = 0;
     // (group number, position in EntNo) of every grouped line, positions ascending.
     std::vector<std::pair<int32_t, int32_t>> grouped;
     for (int32_t p = 0; p < EntN; ++p) {
-      if (p % 100 == 0 && (t_Refused || EscPressed())) {
-        stopped = !t_Refused;
-        break;
-      }
+      if (p % 100 == 0 && run.Stops()) return;
       const TJwwEntNo& en = EntNo[static_cast<size_t>(p)];
+      run.At(p);
       if (en.yn == kEntLine) {
         const int32_t crv = EntLine[static_cast<size_t>(en.no)].CrvNo;
         if (crv > 0) {
@@ -363,28 +427,23 @@ int32_t TJGdata::S_EntAllp(int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32
         left += SendEntity(*this, en, o);
       }
     }
-    if (stopped || t_Refused || n == 0) return;
+    if (t_Refused || n == 0) return;
     // Ordered by group; a stable sort keeps each group's positions ascending, the reading order.
     std::stable_sort(grouped.begin(), grouped.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });
     size_t q = 0;
     for (int32_t k = 1; k <= n; ++k) {
-      if (t_Refused || EscPressed()) {
-        stopped = !t_Refused;
-        break;
-      }
+      if (run.Stops()) return;
       cn = 0;
       for (; q < grouped.size() && grouped[q].first == k; ++q) {
         const bool last = q + 1 == grouped.size() || grouped[q + 1].first != k;
         const int32_t j = last ? EntN + 1 : grouped[q + 1].second - 1;
+        run.At(grouped[q].second);
         S_EntLine(EntNo[static_cast<size_t>(grouped[q].second)].no, j, cn, a1, a2, a3, a4, a5);
       }
     }
   });
-  if (stopped) StopJwwGaibu();
-  S_LGrp(CurLGrp);
-  S_Lay(CurLay);
-  return (stopped || t_Refused) ? EntN : left + (t_DroppedN - droppedBefore);
+  return run.Finish(left);
 }
 
 // Throws away everything collected for output; the record of what was sent stays as it is.

@@ -1,10 +1,12 @@
 // The command writer: the output buffer, the header and attribute commands with their record of
 // what is in force, the colour and line-type mappings, and the writing of the exchange file.
+#include <algorithm>
 #include <cstdint>
 #include <new>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "host/answer_file.h"
 #include "host/entity_rules.h"
@@ -14,6 +16,7 @@
 #include "io/number_write.h"
 #include "io/text_files.h"
 #include "util/color.h"
+#include "util/encoding.h"
 #include "util/file_system.h"
 #include "util/files.h"
 #include "util/refusal.h"
@@ -105,9 +108,17 @@ void TJGdata::S_Init() {
   w_Mbs = 0;
   w_PtCol = 1;
   w_SlCol = 0;
+  t_NotSent.clear();
   // With the font's flag set the recorded name only matters once a font has been sent, so a
   // refusal of its memory is kept like any other and the name left as it was.
   Guarded(*this, [&] { w_Font = kDefaultFont; });
+}
+
+void TJGdata::NoteNotSent(int32_t yn, NotSentReason reason) {
+  TJwwNotSent entry = t_Resending;
+  if (yn == 0 || entry.yn == 0) entry.yn = yn;
+  entry.reason = reason;
+  Guarded(*this, [&] { t_NotSent.push_back(entry); });
 }
 
 void TJGdata::S_Comment(std::u16string_view s) {
@@ -119,7 +130,7 @@ void TJGdata::S_Comment(std::u16string_view s) {
 }
 
 void TJGdata::S_Area() {
-  if (!entity_rules::AllFinite(AreaX1, AreaY1, AreaX2, AreaY2)) return;
+  if (!entity_rules::AllReadable(AreaX1, AreaY1, AreaX2, AreaY2)) return;
   Guarded(*this, [&] {
     char* w = WriteAscii(LineRoom(2 + 4 * (1 + kMaxFloatTextUnits)), u"hn");
     for (double v : {AreaX1, AreaY1, AreaX2, AreaY2}) {
@@ -180,7 +191,10 @@ void TJGdata::S_Mjs(int32_t mjs, double mw, double mh, double md, int32_t col, i
       mjs == 0 && (mw != w_MjsW || mh != w_MjsH || md != w_MjsD || col != w_MjsC);
   if (!w_FlgMjs && mjs == w_Mjs && !freeStyleDiffers) return;
   // The host could not read a free style of a size that is not a number.
-  if (mjs == 0 && !entity_rules::AllFinite(mw, mh, md)) return;
+  if (mjs == 0 && !entity_rules::AllReadable(mw, mh, md)) {
+    NoteNotSent(0, NotSentReason::NotANumber);
+    return;
+  }
   Guarded(*this, [&] {
     if (mjs != 0) {
       SendKeywordInt(u"cn", mjs);
@@ -298,6 +312,31 @@ int32_t TJGdata::GetColorDisp(int32_t col) {
   return 0;
 }
 
+// The record is copied, since the trial's commands start from it; everything else moves, so that
+// putting it back cannot fail.
+bool TJGdata::BeginTrial(TrialKept& kept) noexcept {
+  const bool isCopied = AnswerRefusal(
+      [&] {
+        kept.writer = static_cast<const detail::WriterRecord&>(*this);
+        return true;
+      },
+      [] { return false; });
+  if (!isCopied) return false;
+  kept.hasSelected = EntLineN > 0 && !EntLine.empty();
+  if (kept.hasSelected) kept.selected = EntLine[0];
+  kept.memN = t_MemN;
+  kept.mem = std::move(t_Mem);
+  t_MemN = 0;
+  return true;
+}
+
+void TJGdata::EndTrial(TrialKept& kept) noexcept {
+  static_cast<detail::WriterRecord&>(*this) = std::move(kept.writer);
+  if (kept.hasSelected && !EntLine.empty()) EntLine[0] = kept.selected;
+  t_Mem = std::move(kept.mem);
+  t_MemN = kept.memN;
+}
+
 std::u16string TJGdata::SentLine(int32_t i) const {
   if (i < 0 || i >= t_MemN) return {};
   return AnswerRefusal([&]() -> std::u16string { return t_Mem[static_cast<size_t>(i)]; },
@@ -307,14 +346,15 @@ std::u16string TJGdata::SentLine(int32_t i) const {
 namespace {
 
 // The answer's bytes handed to `write`: the lines sent, or the single line "hq" when none was.
-bool EncodeAnswer(const TJGdata& d, const PieceWriter& write) {
+// With `unheld`, the characters the ANSI code page cannot hold are counted into it.
+bool EncodeAnswer(const TJGdata& d, const PieceWriter& write, size_t* unheld = nullptr) {
   const detail::LineBuffer& lines = detail::TJGdataAccess::Mem(d);
   const int32_t count = detail::TJGdataAccess::MemN(d);
   if (count <= 0) {
     const std::u16string quit(u"hq");
     return EncodeTextLines(&quit, 1, d.MojiCode, write);
   }
-  return EncodeTextLines(lines, static_cast<size_t>(count), d.MojiCode, write);
+  return EncodeTextLines(lines, static_cast<size_t>(count), d.MojiCode, write, unheld);
 }
 
 }  // namespace
@@ -337,8 +377,14 @@ bool TJGdata::SaveTempFile(const std::u16string& fn, FileResult& result) {
   }
   result = AnswerRefusal(
       [&] {
-        return ReplaceFileWith(
-            fn, [this](const PieceWriter& write) { return EncodeAnswer(*this, write); });
+        // Counted as the bytes are made; a retry of the encoding counts afresh.
+        size_t unheld = 0;
+        FileResult written = ReplaceFileWith(fn, [&](const PieceWriter& write) {
+          unheld = 0;
+          return EncodeAnswer(*this, write, &unheld);
+        });
+        if (written.ok) written.unheldCharacters = unheld;
+        return written;
       },
       [] { return FileResult::OutOfMemory(); });
   return result.ok;

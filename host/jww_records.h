@@ -188,6 +188,24 @@ struct TJwwEntNo {
   int32_t no = 0;  // 0-based index in the array of that kind
 };
 
+// Why the commands sent nothing for an entity (TJGdata::NotSent).
+enum class NotSentReason : int32_t {
+  Block = 1,   // a block insertion, which no command sends
+  SolidCode,   // an "sc" or "se" solid of a fill code its command refuses
+  Degenerate,  // points that coincide; a radius, ratio or direction of at most 1e-10; a blank
+               // text; a ring whose inner radius is not within its outer one
+  NotANumber,  // a value that is not a finite number (NaN, infinite), or one so large that its
+               // written form would read back as 0 (as large as the largest double)
+};
+
+// One entity, or one free text style, that the commands did not send.
+struct TJwwNotSent {
+  int32_t yn = 0;      // entity kind code (EntKind); 0 for a free text style S_Mjs did not send
+  int32_t no = -1;     // index in the array of that kind when it was re-sent (S_Ent...), else -1
+  int32_t place = -1;  // position in EntNo when S_EntAll or S_EntAllp sent it, else -1
+  NotSentReason reason = NotSentReason::Degenerate;
+};
+
 // One of the host's text styles No1..No10 ("hcw", "hch", "hcd", "hcc").
 struct TJwwMojisyu {
   double MjsW = 3.0;  // character width, mm on paper

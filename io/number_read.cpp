@@ -9,6 +9,7 @@
 
 #include "io/decimal_block.h"
 #include "io/powers_of_ten.h"
+#include "io/zero_text.h"
 #include "util/text.h"
 
 namespace dimline {
@@ -116,9 +117,17 @@ std::optional<double> RealOf(std::basic_string_view<Char> text) {
   return value;
 }
 
+// Counts a text that spells no number, or none a double holds, into `unread` when given.
+inline double Unread(int32_t* unread) {
+  if (unread != nullptr) ++*unread;
+  return 0;
+}
+
+// RealOf's value, or 0 for a text that spells no number, counted into `unread` when given.
 template <class Char>
-double FloatZeroOf(std::basic_string_view<Char> text) {
-  return RealOf(text).value_or(0);
+double FloatZeroOf(std::basic_string_view<Char> text, int32_t* unread = nullptr) {
+  const std::optional<double> value = RealOf(text);
+  return value ? *value : Unread(unread);
 }
 
 constexpr uint64_t kMaxExactInteger = uint64_t{1} << 53;
@@ -140,7 +149,7 @@ inline const Char* ReadDigits(const Char* p, const Char* limit, uint64_t& value)
 // FloatZeroOf. This reads the decimals digit run by digit run; TokenRealOf takes the short ones
 // first.
 template <class Char>
-[[gnu::noinline]] double LongTokenRealOf(std::basic_string_view<Char> token) {
+[[gnu::noinline]] double LongTokenRealOf(std::basic_string_view<Char> token, int32_t* unread) {
   const Char* p = token.data();
   const Char* const end = p + token.size();
   const bool negative = p != end && UnitOf(*p) == u'-';
@@ -161,7 +170,7 @@ template <class Char>
   }
   const bool noDigits = stop == first && fractionDigits == 0;
   if (p != end || noDigits || digits > kMaxExactInteger || fractionDigits > 22) {
-    return FloatZeroOf(token);
+    return FloatZeroOf(token, unread);
   }
   double value = static_cast<double>(digits);
   if (fractionDigits > 0) value /= PowerOfTen(fractionDigits);
@@ -174,8 +183,8 @@ template <class Char>
 // they stay below 2^63, where converting the integer rounds to the nearest double as reading it
 // does. The rest go to LongTokenRealOf.
 template <class Char>
-double TokenRealOf(std::basic_string_view<Char> token) {
-  if (token.empty()) return 0;
+double TokenRealOf(std::basic_string_view<Char> token, int32_t* unread = nullptr) {
+  if (token.empty()) return Unread(unread);
   const bool negative = UnitOf(token[0]) == u'-';
   const Char* const first = token.data() + (negative ? 1 : 0);
   const Char* const end = token.data() + token.size();
@@ -187,7 +196,7 @@ double TokenRealOf(std::basic_string_view<Char> token) {
         static_cast<double>(static_cast<int64_t>(digits)) / PowerOfTen(fractionDigits);
     return negative ? -value : value;
   }
-  return LongTokenRealOf(token);
+  return LongTokenRealOf(token, unread);
 }
 
 }  // namespace
@@ -200,5 +209,12 @@ double StrToFloatZero(std::u16string_view text) { return FloatZeroOf(text); }
 
 double TokenReal(std::u16string_view token) { return TokenRealOf(token); }
 double TokenReal(std::string_view token) { return TokenRealOf(token); }
+
+double detail::TokenRealCounting(std::u16string_view token, int32_t& unread) {
+  return TokenRealOf(token, &unread);
+}
+double detail::TokenRealCounting(std::string_view token, int32_t& unread) {
+  return TokenRealOf(token, &unread);
+}
 
 }  // namespace dimline

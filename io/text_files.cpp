@@ -82,7 +82,8 @@ class PieceBuffer {
 // One line and its CR LF. Text below 0x80 is narrowed unit by unit; only the runs of other units
 // are converted, each on its own, which gives what converting the whole text would: neither
 // encoding carries a state from one character to the next.
-bool PutLine(PieceBuffer& out, std::u16string_view line, bool utf8WithBom) {
+bool PutLine(PieceBuffer& out, std::u16string_view line, bool utf8WithBom,
+             size_t* unheld = nullptr) {
   const char16_t* const unit = line.data();
   const size_t n = line.size();
   char16_t all = 0;
@@ -116,7 +117,11 @@ bool PutLine(PieceBuffer& out, std::u16string_view line, bool utf8WithBom) {
     k = end;
     while (end < n && unit[end] >= 0x80) ++end;
     if (end == k) continue;
-    if (!out.Put(Utf16ToAnsi(line.substr(k, end - k)))) return false;
+    const std::string converted = Utf16ToAnsi(line.substr(k, end - k));
+    // A run of units above ASCII holds no "?" of its own: each one is a character not held.
+    if (unheld != nullptr)
+      *unheld += static_cast<size_t>(std::count(converted.begin(), converted.end(), '?'));
+    if (!out.Put(converted)) return false;
     k = end;
   }
   return out.Put("\r\n");
@@ -127,14 +132,19 @@ bool PutLine(PieceBuffer& out, std::u16string_view line, bool utf8WithBom) {
 // ASCII as it is gets the whole text converted at once instead.
 template <class LineAt, class SendLines>
 bool EncodeLines(size_t count, bool utf8WithBom, const PieceWriter& write, const LineAt& lineAt,
-                 const SendLines& sendLines) {
+                 const SendLines& sendLines, size_t* unheld = nullptr) {
   if (!utf8WithBom && !AnsiKeepsAscii()) {
     std::u16string text;
     for (size_t i = 0; i < count; ++i) {
       text += lineAt(i);
       text += u"\r\n";
     }
-    return write(Utf16ToAnsi(text));
+    const std::string converted = Utf16ToAnsi(text);
+    if (unheld != nullptr) {
+      *unheld += static_cast<size_t>(std::count(converted.begin(), converted.end(), '?') -
+                                     std::count(text.begin(), text.end(), u'?'));
+    }
+    return write(converted);
   }
   PieceBuffer out(write);
   if (utf8WithBom && !out.Put("\xEF\xBB\xBF")) return false;
@@ -163,7 +173,7 @@ bool EncodeTextLines(const std::u16string* lines, size_t count, bool utf8WithBom
 
 // Runs of plain lines are already the file's bytes, line ends included, and go on as they lie.
 bool EncodeTextLines(const detail::LineBuffer& lines, size_t count, bool utf8WithBom,
-                     const PieceWriter& write) {
+                     const PieceWriter& write, size_t* unheld) {
   return EncodeLines(
       count, utf8WithBom, write, [&lines](size_t i) { return lines[i]; },
       [&](PieceBuffer& out) {
@@ -175,7 +185,7 @@ bool EncodeTextLines(const detail::LineBuffer& lines, size_t count, bool utf8Wit
             if (!out.Put(lines.Run(i, plain))) return false;
             i = plain;
           } else {
-            if (!PutLine(out, lines[i], utf8WithBom)) return false;
+            if (!PutLine(out, lines[i], utf8WithBom, unheld)) return false;
             ++i;
           }
         }
@@ -183,7 +193,8 @@ bool EncodeTextLines(const detail::LineBuffer& lines, size_t count, bool utf8Wit
           if (!out.Put("\r\n")) return false;
         }
         return true;
-      });
+      },
+      unheld);
 }
 
 FileResult WriteTextLinesAtomic(const std::u16string& path, const std::u16string* lines,

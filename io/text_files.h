@@ -25,9 +25,10 @@ std::optional<TextFile> ReadTextLines(const std::u16string& path, FileResult& re
 // bytes, so that a file's bytes can also be made in memory exactly as the file receives them.
 bool EncodeTextLines(const std::u16string* lines, size_t count, bool utf8WithBom,
                      const PieceWriter& write);
-// The same for the first `count` lines of the buffer (count <= lines.size()).
+// The same for the first `count` lines of the buffer (count <= lines.size()). With `unheld`,
+// the characters the ANSI code page cannot hold, each written as "?", are added to it.
 bool EncodeTextLines(const detail::LineBuffer& lines, size_t count, bool utf8WithBom,
-                     const PieceWriter& write);
+                     const PieceWriter& write, size_t* unheld = nullptr);
 
 // Writes every line followed by CR LF, as UTF-8 with BOM or in the ANSI code page, to a temporary
 // file beside `path`, then renames it over `path`. On failure the temporary file is removed,

@@ -28,8 +28,9 @@ checks="$root/scripts/library_checks.py"
 guide="$work/guide"
 guide_projects="$(python3 "$checks" guide "$root/docs/library.md" "$guide")" || guide_projects=""
 # shellcheck disable=SC2086
-check "docs/library.md holds its four programs and its snippets" \
-  test "$(echo $guide_projects)" == "mark_ends count_sent move_selection number_points snippets"
+check "docs/library.md holds its five programs and its snippets" \
+  test "$(echo $guide_projects)" == \
+  "mark_ends count_sent move_selection number_points name_not_sent snippets"
 program_lines="$(grep -cv '^$' "$guide/mark_ends/mark_ends.cpp")"
 check "the first program of docs/library.md is about 30 lines ($program_lines)" \
   test "$program_lines" -le 40
@@ -177,6 +178,8 @@ answer_text() { iconv -f CP932 -t UTF-8 "$1" | tr -d '\r' | tr '\n' '|'; }
 # separated by "=". The answers were read back with jwcdump and jwcview when the table was
 # written.
 selection="$root/tests/data/library/selection.txt"
+# A line, a circle whose radius reads as 0, an "sc" solid of a refused code, a block, a circle.
+not_sent="$root/tests/data/library/not_sent.txt"
 # The same selection without the block, with "bz": coordinates in millimetres on paper.
 selection_bz="$root/tests/data/library/selection_bz.txt"
 guide_runs=(
@@ -187,6 +190,8 @@ guide_runs=(
   "move_selection|$root/examples/JWC_TEMP.TXT|1 entities moved|=hd|lg0|ly2|lc1|lt1|z3|1000 0 1000 5000|ly1|"
   "move_selection|$root/examples/offset_copy/JWC_TEMP.TXT|6 entities moved|=hd|lg0|ly2|lc2|lt1|ci 1500 500 100|cn3|cc0|cn\"\$<ＭＳ ゴシック>|ch 1100 200 100 0 \"通り芯 A  (仮)|ly0|lc3|1000 0 1200 0|cn0 2.5 2.5 0 4|cs 1000 -300 1 0 \"Ｘ１|ly2|lc1|pl|1000 0 2000 0|2000 0 2000 500|#|ly3|"
   "number_points|$selection|numbered 2 points|=cn3|cn\"\$<ＭＳ ゴシック>|lg2|ly0|ch 150 250 1 0 \"1|lg0|ly2|ch 400 500 1 0 \"2|ly1|"
+  "name_not_sent|$not_sent|entity 2 of 5, a circle: it is degenerate (one point, no radius, no text)|entity 3 of 5, an \"sc\" solid: its fill code is one its command refuses|entity 4 of 5, a block: no command sends it|3 of 5 entities cannot be sent back; nothing was sent|line 7 held a number that could not be read|=hq|"
+  "name_not_sent|$root/examples/JWC_TEMP.TXT|all 1 entities sent back|=hd|lg0|ly2|lc1|lt1|z3|0 0 0 5000|ly1|"
   "count_sent|$selection_bz|8 entities, in mm on paper|  3 lines|  1 circles|  1 texts|  2 points|  1 solids of 3|point 1 at 0 2500|point 2 at 3000 0|picked line from 0 0|=hq|"
   "move_selection|$selection_bz|8 entities moved|=hd|bz|lg0|ly2|lc1|lt1|lw2|z3|10 0 10 5000|lg2|ly0|lc3|ci 510 500 200|cn2|cc0|cn\"\$<ＭＳ ゴシック>|ch 110 100 1 0 \"通り芯 A|pn2|pt 110 200|lg0|ly2|pt 310 400|lc10 255|sl 10 0 110 0 110 100|lc3|pl|10 0 1010 0|1010 0 1010 1000|#|ly1|"
   "number_points|$selection_bz|numbered 2 points|=bz|cn3|cn\"\$<ＭＳ ゴシック>|lg2|ly0|ch 101 201 1 0 \"1|lg0|ly2|ch 301 401 1 0 \"2|ly1|"

@@ -5,7 +5,6 @@
 #include <utility>
 
 #include "host/answer_file.h"
-#include "host/jg_internals.h"
 #include "io/number_read.h"
 #include "io/number_write.h"
 #include "tool/computable_fields.h"
@@ -27,53 +26,6 @@ class KeptMessageView final : public RunView {
   void ShowMessage(std::u16string_view text) override { message = text; }
 
   std::u16string message;
-};
-
-// What the generation changes in the drawing state besides its output, kept before it runs and
-// put back after: the writer's record of what is in force, the polyline it collects, and the
-// selected line, which the generation lengthens in place.
-class WriterState {
- public:
-  explicit WriterState(const TJGdata& JG)
-      : flags_{JG.w_FlgLGrp, JG.w_FlgLay,  JG.w_FlgCol,  JG.w_FlgLtp,  JG.w_FlgWid, JG.w_FlgMjs,
-               JG.w_FlgMbs,  JG.w_FlgFont, JG.w_FlgPCol, JG.w_FlgSCol, JG.w_CrvFl,  JG.w_DimFl},
-        ints_{JG.w_IPNo, JG.w_LGrp, JG.w_Lay,  JG.w_Col,   JG.w_Ltp,   JG.w_Wid,   JG.w_Mjs,
-              JG.w_MjsC, JG.w_Mbs,  JG.w_Attr, JG.w_CrvNo, JG.w_PtCol, JG.w_SlCol, JG.t_PLineN},
-        reals_{JG.w_MjsW, JG.w_MjsH, JG.w_MjsD},
-        font_(JG.w_Font),
-        polyline_(JG.t_PLine),
-        isRefused_(detail::TJGdataAccess::Refused(JG)) {
-    if (JG.EntLineN > 0 && !JG.EntLine.empty()) selectedLine_ = JG.EntLine[0];
-  }
-
-  // Moves what was kept back, so that putting it back needs no memory.
-  void Restore(TJGdata& JG) {
-    JG.StopJwwGaibu();
-    bool* const flags[] = {&JG.w_FlgLGrp, &JG.w_FlgLay,  &JG.w_FlgCol, &JG.w_FlgLtp,
-                           &JG.w_FlgWid,  &JG.w_FlgMjs,  &JG.w_FlgMbs, &JG.w_FlgFont,
-                           &JG.w_FlgPCol, &JG.w_FlgSCol, &JG.w_CrvFl,  &JG.w_DimFl};
-    for (size_t i = 0; i < std::size(flags); ++i) *flags[i] = flags_[i];
-    int32_t* const ints[] = {&JG.w_IPNo,  &JG.w_LGrp,  &JG.w_Lay,   &JG.w_Col,   &JG.w_Ltp,
-                             &JG.w_Wid,   &JG.w_Mjs,   &JG.w_MjsC,  &JG.w_Mbs,   &JG.w_Attr,
-                             &JG.w_CrvNo, &JG.w_PtCol, &JG.w_SlCol, &JG.t_PLineN};
-    for (size_t i = 0; i < std::size(ints); ++i) *ints[i] = ints_[i];
-    JG.w_MjsW = reals_[0];
-    JG.w_MjsH = reals_[1];
-    JG.w_MjsD = reals_[2];
-    JG.w_Font = std::move(font_);
-    JG.t_PLine = std::move(polyline_);
-    if (selectedLine_) JG.EntLine[0] = std::move(*selectedLine_);
-    detail::TJGdataAccess::Refused(JG) = isRefused_;
-  }
-
- private:
-  bool flags_[12];
-  int32_t ints_[14];
-  double reals_[3];
-  std::u16string font_;
-  std::vector<TJwwPLine> polyline_;
-  std::optional<TJwwEntLine> selectedLine_;
-  bool isRefused_;
 };
 
 // The gap fields as the dialog labels them.
@@ -163,28 +115,27 @@ PendingAnswer AnswerOkWouldWrite(TJGdata& JG, bool isRead, const OptionControls&
       },
       [&] { answer = PendingAnswer{}; });
   if (!isChecked) return answer;
-  std::optional<WriterState> before =
-      AnswerRefusal([&] { return std::optional<WriterState>(std::in_place, JG); },
-                    [] { return std::optional<WriterState>(); });
-  if (!before) return PendingAnswer{};
-  AnswerRefusal(
-      [&] {
-        KeptMessageView view;
-        AnswerOutline outline;
-        if (GenerateAnswer(JG, controls, view, &outline)) {
-          answer.message = std::move(view.message);
-        } else {
-          std::string bytes;
-          if (AnswerBytes(JG, bytes)) answer.bytes = std::move(bytes);
-          answer.isDimensionObject = TakeDimOptions(controls).DimObject;
-          answer.extensionLines = std::move(outline.extensionLines);
-          answer.dimensionLines = std::move(outline.dimensionLines);
-          std::vector<std::u16string> chain = ChainNotes(outline);
-          answer.notes.insert(answer.notes.end(), chain.begin(), chain.end());
-        }
-      },
-      [&] { answer = PendingAnswer{}; });
-  before->Restore(JG);
+  // The generation runs as a trial of the drawing state, which puts back all it changes.
+  const bool isTried = JG.Trial([&] {
+    AnswerRefusal(
+        [&] {
+          KeptMessageView view;
+          AnswerOutline outline;
+          if (GenerateAnswer(JG, controls, view, &outline)) {
+            answer.message = std::move(view.message);
+          } else {
+            std::string bytes;
+            if (AnswerBytes(JG, bytes)) answer.bytes = std::move(bytes);
+            answer.isDimensionObject = TakeDimOptions(controls).DimObject;
+            answer.extensionLines = std::move(outline.extensionLines);
+            answer.dimensionLines = std::move(outline.dimensionLines);
+            std::vector<std::u16string> chain = ChainNotes(outline);
+            answer.notes.insert(answer.notes.end(), chain.begin(), chain.end());
+          }
+        },
+        [&] { answer = PendingAnswer{}; });
+  });
+  if (!isTried) return PendingAnswer{};
   return answer;
 }
 

@@ -27,6 +27,9 @@ struct FileResult {
   bool notRegular = false;   // it exists but is no regular file (a device, a pipe)
   bool notText = false;      // its bytes are not text in its encoding
   bool readOnly = false;     // it is read-only, so it was not replaced
+  // A text written in the ANSI code page: the characters that code page cannot hold, each
+  // written as "?" (0 for UTF-8, and for a read).
+  size_t unheldCharacters = 0;
 
   explicit operator bool() const { return ok; }
   static FileResult Failed(std::u16string reason, bool missing = false) {

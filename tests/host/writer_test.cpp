@@ -445,6 +445,23 @@ TEST_F(SaveTempFileTest, WritesEveryLineInTheEncodingThatWasRead) {
   EXPECT_EQ(Names(), std::vector<std::string>{"JWC_TEMP.TXT"});
 }
 
+// Each character the ANSI code page cannot hold is written as "?" and counted in the result, a
+// surrogate pair as one; an answer in UTF-8 holds every one.
+TEST_F(SaveTempFileTest, CountsTheCharactersTheCodePageCannotHold) {
+  TJGdata d;
+  d.S_Init();
+  d.S_Text(0, 0, 0, 1, 0, u"𠮷€½あ?");
+  d.S_Comment(u"½");
+  FileResult result;
+  ASSERT_TRUE(d.SaveTempFile(target_, result));
+  EXPECT_EQ(result.unheldCharacters, 4u);
+  EXPECT_EQ(test::ReadBytes(target_), "ch 0 0 1 0 \"???\x82\xa0?\r\nh#?\r\n");
+
+  d.MojiCode = true;
+  ASSERT_TRUE(d.SaveTempFile(target_, result));
+  EXPECT_EQ(result.unheldCharacters, 0u);
+}
+
 TEST_F(SaveTempFileTest, AMissingFolderReportsFailureAndCreatesNothing) {
   TJGdata d;
   d.SendMem(u"hd");

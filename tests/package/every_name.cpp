@@ -35,6 +35,7 @@ int32_t KindsAndRecords() {
   const dimline::TJwwIndPoint indicated{};
   const dimline::TJwwEntNo entry{};
   const dimline::TJwwMojisyu style{};
+  const dimline::TJwwNotSent notSent{};
   const dimline::EntKind kinds[] = {dimline::kEntLine, dimline::kEntCirc, dimline::kEntArc,
                                     dimline::kEntText, dimline::kEntPnt,  dimline::kEntMark,
                                     dimline::kEntDim,  dimline::kEntBlk,  dimline::kEntSld2,
@@ -46,6 +47,8 @@ int32_t KindsAndRecords() {
          mark.att.Col + dim.att.Col + block.att.Col + solid2.att.Col + solid3.att.Col +
          solid4.att.Col + solidC.att.Col + solidD.att.Col;
   sum += static_cast<int32_t>(segment.x2 + indicated.x) + entry.yn + style.MjsC;
+  // An empty entry of what was not sent names no place (-1).
+  sum += notSent.place + (notSent.reason == dimline::NotSentReason::Degenerate ? 1 : 0);
   return sum;  // 120 for the kind codes, 14 for the colours, 2 for the style
 }
 
