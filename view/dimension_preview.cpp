@@ -81,6 +81,145 @@ struct Enlarger {
   }
 };
 
+// The outline of a primitive: a path of points, closed for a filled shape.
+struct Outline {
+  std::vector<ScenePoint> points;
+  bool isFilled = false;
+};
+
+// The value's box as its four corners: the bottom left, the bottom right, the top right, the top
+// left.
+struct Quad {
+  ScenePoint corner[4];
+
+  Outline AsOutline() const;
+};
+
+Outline Quad::AsOutline() const {
+  return Outline{{corner[0], corner[1], corner[2], corner[3], corner[0]}, true};
+}
+
+Quad QuadOf(const SceneText& t) {
+  const ScenePoint up{-t.dir.y, t.dir.x};
+  const ScenePoint o = t.origin;
+  const ScenePoint along{t.dir.x * t.width, t.dir.y * t.width};
+  const ScenePoint high{up.x * t.height, up.y * t.height};
+  return Quad{{o,
+               {o.x + along.x, o.y + along.y},
+               {o.x + along.x + high.x, o.y + along.y + high.y},
+               {o.x + high.x, o.y + high.y}}};
+}
+
+// The text enlarged about a point.
+SceneText Grown(SceneText t, const Enlarger& e) {
+  t.origin = e(t.origin);
+  t.width *= e.factor;
+  t.height *= e.factor;
+  t.spacing *= e.factor;
+  return t;
+}
+
+// The point of the nearest of the lines' (infinite) lines at right angles below `p`; `p` itself
+// when there is no line or the nearest has no length.
+ScenePoint FootOn(const std::vector<std::pair<ScenePoint, ScenePoint>>& lines, ScenePoint p) {
+  double nearest = 0;
+  ScenePoint foot = p;
+  bool any = false;
+  for (const auto& [a, b] : lines) {
+    const double dx = b.x - a.x, dy = b.y - a.y;
+    const double length2 = dx * dx + dy * dy;
+    if (!(length2 > 0)) continue;
+    // The distance to the segment picks the line; the foot lies on its whole line.
+    const double s = ((p.x - a.x) * dx + (p.y - a.y) * dy) / length2;
+    const double c = std::clamp(s, 0.0, 1.0);
+    const double d = Distance(p, {a.x + dx * c, a.y + dy * c});
+    if (any && !(d < nearest)) continue;
+    any = true;
+    nearest = d;
+    foot = {a.x + dx * s, a.y + dy * s};
+  }
+  return foot;
+}
+
+double Cross(ScenePoint o, ScenePoint a, ScenePoint b) {
+  return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x);
+}
+
+// Whether the closed segments ab and cd share a point.
+bool SegmentsMeet(ScenePoint a, ScenePoint b, ScenePoint c, ScenePoint d) {
+  const double d1 = Cross(c, d, a), d2 = Cross(c, d, b);
+  const double d3 = Cross(a, b, c), d4 = Cross(a, b, d);
+  if (((d1 > 0 && d2 < 0) || (d1 < 0 && d2 > 0)) && ((d3 > 0 && d4 < 0) || (d3 < 0 && d4 > 0)))
+    return true;
+  auto onSegment = [](ScenePoint p, ScenePoint q, ScenePoint r) {
+    return std::min(p.x, q.x) <= r.x && r.x <= std::max(p.x, q.x) && std::min(p.y, q.y) <= r.y &&
+           r.y <= std::max(p.y, q.y);
+  };
+  return (d1 == 0 && onSegment(c, d, a)) || (d2 == 0 && onSegment(c, d, b)) ||
+         (d3 == 0 && onSegment(a, b, c)) || (d4 == 0 && onSegment(a, b, d));
+}
+
+// Whether the point lies inside the closed path or on it (even-odd).
+bool Inside(const std::vector<ScenePoint>& path, ScenePoint p) {
+  bool inside = false;
+  for (size_t i = 0, j = path.size() - 1; i < path.size(); j = i++) {
+    const ScenePoint a = path[i], b = path[j];
+    if ((a.y > p.y) != (b.y > p.y) && p.x < (b.x - a.x) * (p.y - a.y) / (b.y - a.y) + a.x)
+      inside = !inside;
+  }
+  return inside;
+}
+
+// Whether the value's box and the outline share a point.
+bool Meets(const Quad& q, const Outline& o) {
+  if (o.points.empty()) return false;
+  const std::vector<ScenePoint> box{q.corner[0], q.corner[1], q.corner[2], q.corner[3]};
+  for (ScenePoint p : o.points)
+    if (Inside(box, p)) return true;
+  for (size_t i = 0; i + 1 < o.points.size(); ++i) {
+    for (size_t e = 0; e < 4; ++e) {
+      if (SegmentsMeet(o.points[i], o.points[i + 1], q.corner[e], q.corner[(e + 1) % 4]))
+        return true;
+    }
+  }
+  if (o.isFilled && o.points.size() >= 3 && Inside(o.points, q.corner[0])) return true;
+  return false;
+}
+
+// The outlines of every primitive of the answer but its texts and indicated points, in one
+// order for a scene and its enlargement.
+std::vector<Outline> OutlinesOf(const Scene& scene) {
+  std::vector<Outline> outlines;
+  auto line = [&](const ScenePolyline& l) {
+    Outline o{l.points, false};
+    if (l.isClosed && !o.points.empty()) o.points.push_back(o.points.front());
+    outlines.push_back(std::move(o));
+  };
+  auto arc = [&](const SceneArc& a) {
+    Outline o;
+    AppendArcPoints(o.points, a);
+    outlines.push_back(std::move(o));
+  };
+  auto fill = [&](const ScenePolygon& g) {
+    Outline o{g.points, true};
+    if (!o.points.empty()) o.points.push_back(o.points.front());
+    outlines.push_back(std::move(o));
+  };
+  for (const ScenePolyline& l : scene.lines)
+    if (!IsGuide(l)) line(l);
+  for (const SceneArc& a : scene.arcs)
+    if (!IsGuide(a)) arc(a);
+  for (const ScenePolygon& g : scene.polygons)
+    if (!IsGuide(g)) fill(g);
+  for (const SceneMarker& m : scene.markers) {
+    if (IsGuide(m)) continue;
+    for (const ScenePolyline& l : m.shape.lines) line(l);
+    for (const ScenePolygon& g : m.shape.fills) fill(g);
+    for (const SceneArc& a : m.shape.arcs) arc(a);
+  }
+  return outlines;
+}
+
 // The middle of the primitive's box.
 template <class Primitive>
 ScenePoint MiddleOf(const Primitive& p) {
@@ -135,10 +274,12 @@ void InTone(Scene& scene, Tone tone) {
 Scene EnlargeMarks(const Scene& answer, const AnswerLines& lines, double factor) {
   Scene out = answer;
   std::vector<ScenePoint> ends;
+  std::vector<std::pair<ScenePoint, ScenePoint>> dimensionLines;
   for (const ScenePolyline& l : out.lines) {
     if (IsGuide(l) || !IsDimensionLine(l, lines)) continue;
     ends.push_back(l.points[0]);
     ends.push_back(l.points[1]);
+    dimensionLines.emplace_back(l.points[0], l.points[1]);
   }
   if (ends.empty()) return out;
   auto about = [&](ScenePoint middle) {
@@ -165,14 +306,76 @@ Scene EnlargeMarks(const Scene& answer, const AnswerLines& lines, double factor)
     for (ScenePolygon& g : m.shape.fills) e.Points(g.points);
     for (SceneArc& a : m.shape.arcs) e.Arc(a);
   }
-  // The value grows about its middle, keeping its direction.
-  for (SceneText& t : out.texts) {
-    if (IsGuide(t)) continue;
-    const Enlarger e{MiddleOf(t), factor};
-    t.origin = e(t.origin);
-    t.width *= factor;
-    t.height *= factor;
-    t.spacing *= factor;
+  // Each value grows about the point of its dimension line's line below its middle, so that it
+  // keeps its side of the line and its gap grows with it; by less where it would meet a line, a
+  // mark or another value it stands clear of in the answer.
+  const std::vector<Outline> before = OutlinesOf(answer);
+  const std::vector<Outline> after = OutlinesOf(out);
+  const size_t count = answer.texts.size();
+  std::vector<ScenePoint> centres;
+  std::vector<bool> isValue;
+  for (const SceneText& t : answer.texts) {
+    isValue.push_back(!IsGuide(t) && !t.text.empty());
+    centres.push_back(isValue.back() ? FootOn(dimensionLines, MiddleOf(t)) : MiddleOf(t));
+  }
+  auto grown = [&](size_t i, double f) {
+    return QuadOf(Grown(answer.texts[i], Enlarger{centres[i], f}));
+  };
+  // The largest factor up to `most` at which `isClear` holds, the value at 1 being clear: the
+  // whole factor when it holds there, else found by halving the range.
+  auto largest = [](double most, const auto& isClear) {
+    if (isClear(most)) return most;
+    double lo = 1, hi = most;
+    for (int step = 0; step < 40; ++step) {
+      const double mid = (lo + hi) / 2;
+      (isClear(mid) ? lo : hi) = mid;
+    }
+    return lo;
+  };
+  // First as large as the value stays clear of the lines and marks it is clear of in the answer.
+  std::vector<double> grow(count, 1);
+  for (size_t i = 0; i < count; ++i) {
+    if (!isValue[i]) continue;
+    const Quad original = grown(i, 1);
+    std::vector<const Outline*> clearOf;
+    for (size_t k = 0; k < before.size(); ++k) {
+      if (!Meets(original, before[k])) clearOf.push_back(&after[k]);
+    }
+    grow[i] = largest(factor, [&](double f) {
+      const Quad q = grown(i, f);
+      return std::none_of(clearOf.begin(), clearOf.end(),
+                          [&](const Outline* o) { return Meets(q, *o); });
+    });
+  }
+  // Then as large as it stays clear of the other values it is clear of, each grown alike up to
+  // its own factor; two that still meet take the smaller factor of the two, at which both were
+  // found clear.
+  std::vector<std::vector<size_t>> others(count);
+  for (size_t i = 0; i < count; ++i) {
+    if (!isValue[i]) continue;
+    for (size_t j = 0; j < count; ++j) {
+      if (j != i && isValue[j] && !Meets(grown(i, 1), grown(j, 1).AsOutline()))
+        others[i].push_back(j);
+    }
+  }
+  std::vector<double> final = grow;
+  for (size_t i = 0; i < count; ++i) {
+    if (!isValue[i] || others[i].empty()) continue;
+    final[i] = largest(grow[i], [&](double f) {
+      const Quad q = grown(i, f);
+      return std::none_of(others[i].begin(), others[i].end(), [&](size_t j) {
+        return Meets(q, grown(j, std::min(f, grow[j])).AsOutline());
+      });
+    });
+  }
+  for (size_t i = 0; i < count; ++i) {
+    for (size_t j : others[i]) {
+      if (Meets(grown(i, final[i]), grown(j, final[j]).AsOutline()))
+        final[i] = final[j] = std::min(final[i], final[j]);
+    }
+  }
+  for (size_t i = 0; i < count; ++i) {
+    if (isValue[i]) out.texts[i] = Grown(answer.texts[i], Enlarger{centres[i], final[i]});
   }
   return out;
 }
@@ -217,7 +420,7 @@ Scene WholeScene(const PreviewResult& result) {
 
 DimensionPreview::DimensionPreview(const TJGdata* host) : host_(host) {
   if (!host_) return;
-  scaleNote_ = u"用紙上 10mm\u3000縮尺 1/";
+  scaleNote_ = u"縮尺 1/";
   AppendFloat(scaleNote_, DimensionScale(*host_));
   // A host's file too large for the memory left is drawn without its entities.
   hostPicture_ = AnswerRefusal(

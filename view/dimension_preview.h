@@ -34,7 +34,8 @@ struct PreviewResult {
   // The sheet the panel shows: the dimension with a margin. Extension lines, the host's lines
   // and the indicated points are cut at its edges.
   SheetFrame frame;
-  std::u16string scaleNote;  // 「用紙上 10mm　縮尺 1/100」
+  // 「縮尺 1/100」; the band adds the bar it can show and its length (view/panel_text.h).
+  std::u16string scaleNote;
   bool isDimensionObject = false;
   std::vector<std::u16string> notes;  // said below the picture
   std::u16string message;             // instead of a picture; empty while there is one
@@ -79,8 +80,10 @@ class DimensionPreview {
 inline constexpr double kLeastValueShare = 0.06;
 
 // The answer with its value texts and its marks (every primitive but the extension lines, the
-// indicated points and the dimension lines) enlarged by `factor`: each value about its middle,
-// each mark about the end of a dimension line nearest to it.
+// indicated points and the dimension lines) enlarged by `factor`: each mark about the end of a
+// dimension line nearest to it, and each value about the point below its middle on the nearest
+// dimension line's line, so that it keeps its side and its gap grows with it. A value grows less
+// where it would meet a line, a mark or another value it stands clear of in the answer.
 Scene EnlargeMarks(const Scene& answer, const AnswerLines& lines, double factor);
 
 // The box of the dimensions in `answer`: every primitive of the answer but its extension lines

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <optional>
 #include <string>
 #include <utility>
@@ -14,7 +16,9 @@
 #include "tool/pending_answer.h"
 #include "ui/preview_of.h"
 #include "util/encoding.h"
+#include "util/geometry.h"
 #include "view/panel_fit.h"
+#include "view/panel_text.h"
 #include "view/svg_writer.h"
 
 namespace dimline {
@@ -86,6 +90,9 @@ class Preview {
   }
   std::optional<std::string> AnswerBytes(const OptionControls& controls) {
     return AnswerOkWouldWrite(JG_, isRead_, controls).bytes;
+  }
+  std::vector<int32_t> DimensionLines(const OptionControls& controls) {
+    return AnswerOkWouldWrite(JG_, isRead_, controls).dimensionLines;
   }
 
  private:
@@ -343,8 +350,7 @@ TEST(DimensionPreview, FramesTheDimension) {
       EXPECT_TRUE(result.beforeInFrame.arcs.empty());
       EXPECT_EQ(result.beforeInFrame.lines.size(), 1u);
     }
-    EXPECT_EQ(result.scaleNote, row.minTextPixels > 12 ? u"用紙上 10mm\u3000縮尺 1/100"
-                                                       : u"用紙上 10mm\u3000縮尺 1/1");
+    EXPECT_EQ(result.scaleNote, row.minTextPixels > 12 ? u"縮尺 1/100" : u"縮尺 1/1");
   }
 }
 
@@ -384,8 +390,9 @@ TEST(DimensionPreview, EnlargesEachMarkOfAChainAboutItsOwnEnd) {
 }
 
 // Enlarged, each mark grows about the end of the dimension line it stands at and the value about
-// its middle; the dimension line, the extension lines and the indicated points stay.
-TEST(DimensionPreview, EnlargesMarksAboutTheLinesEndsAndTheValueAboutItsMiddle) {
+// the point of the line below its middle, its gap growing with it; the dimension line, the
+// extension lines and the indicated points stay.
+TEST(DimensionPreview, EnlargesMarksAboutTheLinesEndsAndTheValueAboveTheLine) {
   const ScenePen pen{0, 1, {}};
   Scene answer;
   answer.lines = {
@@ -396,10 +403,10 @@ TEST(DimensionPreview, EnlargesMarksAboutTheLinesEndsAndTheValueAboutItsMiddle) 
       {{{60, 60}, {62, 62}}, false, pen, Tone::Guide, {0, 2}},  // an indicated point
   };
   SceneText value;
-  value.origin = {40, 1};
-  value.width = 20;
+  value.origin = {48, 1};
+  value.width = 4;
   value.height = 2;
-  value.text = u"100";
+  value.text = u"1";
   value.source = {2, 0};
   answer.texts.push_back(value);
   const Scene enlarged = EnlargeMarks(answer, AnswerLines{{0}, {1}}, 5);
@@ -418,9 +425,266 @@ TEST(DimensionPreview, EnlargesMarksAboutTheLinesEndsAndTheValueAboutItsMiddle) 
   expectPoints(points(4), {{60, 60}, {62, 62}});
   const SceneText& grown = enlarged.texts[0];
   EXPECT_DOUBLE_EQ(grown.height, 10);
-  EXPECT_DOUBLE_EQ(grown.width, 100);
+  EXPECT_DOUBLE_EQ(grown.width, 20);
   EXPECT_DOUBLE_EQ(grown.origin.x + grown.width / 2, 50);
-  EXPECT_DOUBLE_EQ(grown.origin.y + grown.height / 2, 2);
+  // The gap of 1 below the value is 5 now.
+  EXPECT_DOUBLE_EQ(grown.origin.y, 5);
+}
+
+// A value grows only as far as it stays clear of what it stands clear of in the answer: the
+// marks, grown about the line's ends, the extension lines, and the next segment's value; where it
+// meets something in the answer already, that does not hold it back. Below the line, it stays
+// below.
+TEST(DimensionPreview, GrowsAValueOnlyAsFarAsItStaysClear) {
+  const ScenePen pen{0, 1, {}};
+  auto line = [&](ScenePoint a, ScenePoint b, int32_t index) {
+    return ScenePolyline{{a, b}, false, pen, Tone::Drawn, {1, index}};
+  };
+  auto text = [](ScenePoint origin, double width, int32_t index) {
+    SceneText t;
+    t.origin = origin;
+    t.width = width;
+    t.height = 2;
+    t.text = u"100";
+    t.source = {2, index};
+    return t;
+  };
+  const struct {
+    const char* name;
+    std::vector<ScenePolyline> lines;
+    std::vector<SceneText> texts;
+    AnswerLines roles;
+    double height;  // of the first value once grown
+  } cases[] = {
+      // At 3.5 the value [50 - 10f, 50 + 10f] reaches the arrow's tip (15, 5).
+      {"the arrows",
+       {line({0, 0}, {100, 0}, 0), line({0, 0}, {3, 1}, 1), line({100, 0}, {97, 1}, 2)},
+       {text({40, 1}, 20, 0)},
+       {{}, {0}},
+       7},
+      {"an arrow the value meets already",
+       {line({0, 0}, {100, 0}, 0), line({40, 0}, {43, 2}, 1)},
+       {text({40, 1}, 20, 0)},
+       {{}, {0}},
+       10},
+      // An extension line at 70 stays: the value's right edge 50 + 5f reaches it at 4.
+      {"an extension line",
+       {line({0, 0}, {100, 0}, 0), line({70, -5}, {70, 20}, 1)},
+       {text({45, 1}, 10, 0)},
+       {{1}, {0}},
+       8},
+      // Two values of a chain, each grown about its own foot, 50 + 10f and 120 - 10f meet at 3.5.
+      {"the next value",
+       {line({0, 0}, {100, 0}, 0), line({100, 0}, {170, 0}, 1)},
+       {text({40, 1}, 20, 0), text({110, 1}, 20, 1)},
+       {{}, {0, 1}},
+       7},
+      {"below the line",
+       {line({100, 0}, {0, 0}, 0)},
+       {[&] {
+         SceneText t = text({60, -1}, 20, 0);
+         t.dir = {-1, 0};
+         return t;
+       }()},
+       {{}, {0}},
+       10},
+  };
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.name);
+    Scene answer;
+    answer.lines = row.lines;
+    answer.texts = row.texts;
+    const Scene enlarged = EnlargeMarks(answer, row.roles, 5);
+    const SceneText& grown = enlarged.texts[0];
+    EXPECT_NEAR(grown.height, row.height, 1e-6);
+    // It keeps its side of the line and its gap in proportion to its height.
+    const SceneText& was = answer.texts[0];
+    EXPECT_NEAR(grown.origin.y / grown.height, was.origin.y / was.height, 1e-9);
+    // and its middle along the line.
+    EXPECT_NEAR(grown.origin.x + grown.dir.x * grown.width / 2,
+                was.origin.x + was.dir.x * was.width / 2, 1e-6);
+  }
+}
+
+// The distance in pixels from a segment to a convex quadrilateral; 0 when they meet.
+double DistanceToBox(ScenePoint a, ScenePoint b, const std::vector<ScenePoint>& box) {
+  auto pointToSegment = [](ScenePoint p, ScenePoint s, ScenePoint e) {
+    const double dx = e.x - s.x, dy = e.y - s.y;
+    const double length2 = dx * dx + dy * dy;
+    double t = length2 > 0 ? ((p.x - s.x) * dx + (p.y - s.y) * dy) / length2 : 0;
+    t = std::clamp(t, 0.0, 1.0);
+    return std::hypot(p.x - (s.x + t * dx), p.y - (s.y + t * dy));
+  };
+  auto cross = [](ScenePoint o, ScenePoint p, ScenePoint q) {
+    return (p.x - o.x) * (q.y - o.y) - (p.y - o.y) * (q.x - o.x);
+  };
+  double nearest = 1e300;
+  for (size_t i = 0; i < box.size(); ++i) {
+    const ScenePoint s = box[i], e = box[(i + 1) % box.size()];
+    const double c1 = cross(s, e, a), c2 = cross(s, e, b);
+    const double c3 = cross(a, b, s), c4 = cross(a, b, e);
+    if (((c1 > 0) != (c2 > 0)) && ((c3 > 0) != (c4 > 0))) return 0;
+    nearest = std::min({nearest, pointToSegment(a, s, e), pointToSegment(b, s, e),
+                        pointToSegment(s, a, b), pointToSegment(e, a, b)});
+  }
+  return nearest;
+}
+
+// The band's font as the sweep measures it: half-width characters half of 13 pixels at 96 dpi.
+TextWidths BandWidths(int dpi) {
+  return [dpi](std::u16string_view text) { return EstimateTextWidth(text, 13.0 * dpi / 96, 0); };
+}
+
+// At every size the panel shows the value above its dimension line, clear of it by whole pixels,
+// drawn no wider than its box, and the scale note whole with a bar it can show.
+TEST(DimensionPreview, SweepOfSizesKeepsTheValueClearAndTheScaleWhole) {
+  const struct {
+    const char* length;
+    int scale;
+  } sizes[] = {{"300", 100},  {"600", 100},   {"3000", 100},  {"6000", 100},
+               {"9000", 100}, {"12000", 100}, {"30000", 100}, {"3000", 1}};
+  const struct {
+    const char* name;
+    Sets sets;
+  } texts[] = {
+      {"short", {u"TextKind=2", u"Precision=0"}},
+      {"long",
+       {u"TextKind=2", u"Precision=3", u"ZeroShow=1", u"UnitKind=0", u"AddUnit=1", u"Prefix=W=",
+        u"Suffix=(typ.)"}},
+  };
+  const struct { int dpi, width, height; } panels[] = {{96, 292, 354}, {192, 584, 708}};
+  for (const auto& size : sizes) {
+    std::u16string scales = u"hs";
+    for (int g = 0; g < 16; ++g) scales += size.scale == 1 ? u" 1" : u" 100";
+    const std::u16string length = AnsiToUtf16(size.length).value_or(u"");
+    const std::string host =
+        HostFile({scales, u"lg0", u"hp2 " + length + u" 0", u"hp3 0 600", u"z3", u"0 0 0 2000"});
+    Preview preview(host);
+    for (const auto& text : texts) {
+      for (int place = 0; place <= 2; ++place) {
+        OptionControls controls = ControlsOf(text.sets);
+        controls.valuePlace = place;
+        const PreviewResult result = preview.Compute(controls);
+        const std::vector<int32_t> dimensionLines = preview.DimensionLines(controls);
+        for (const auto& panel : panels) {
+          SCOPED_TRACE(std::string(size.length) + " at 1:" + std::to_string(size.scale) + ", " +
+                       text.name + ", place " + std::to_string(place) + ", " +
+                       std::to_string(panel.dpi) + " dpi");
+          ASSERT_TRUE(result.scene.has_value()) << Utf16ToUtf8(result.message);
+          // The band takes two lines of the picture's height at most.
+          const PanelFit fit =
+              FitToPanel(result.frame, panel.width, panel.height - 60 * panel.dpi / 96, panel.dpi);
+          const Scene& shown = result.enlarged ? *result.enlarged : *result.scene;
+          int values = 0;
+          for (size_t v = 0; v < shown.texts.size(); ++v) {
+            const SceneText& value = shown.texts[v];
+            if (value.tone != Tone::Drawn) continue;
+            ++values;
+            const PanelText laid = PanelTextOf(value, fit);
+            const std::vector<ScenePoint> box = laid.Corners();
+            int lines = 0;
+            for (const ScenePolyline& l : shown.lines) {
+              const bool isDimension =
+                  l.source.kind == 1 &&
+                  std::binary_search(dimensionLines.begin(), dimensionLines.end(), l.source.index);
+              if (!isDimension || l.points.size() != 2) continue;
+              ++lines;
+              const ScenePoint a{fit.PixelX(l.points[0].x), fit.PixelY(l.points[0].y)};
+              const ScenePoint b{fit.PixelX(l.points[1].x), fit.PixelY(l.points[1].y)};
+              // The line's pixels reach half its stroke and one more from its middle; the
+              // value's half a pixel beyond its box.
+              const double reach = fit.StrokePixels(l.pen, l.tone) / 2 + 1;
+              EXPECT_GT(DistanceToBox(a, b, box), reach + 0.5);
+              // Above the line, by at least the written gap grown with the value.
+              const SceneText& written = result.scene->texts[v];
+              const double gap = written.origin.y - l.points[0].y;
+              EXPECT_GE((value.origin.y - l.points[0].y) / value.height,
+                        gap / written.height - 1e-9);
+            }
+            EXPECT_EQ(lines, 1);
+            // Drawn into its box: the runs fill it and no more.
+            double drawn = 0;
+            for (const PanelTextRun& run : laid.runs)
+              drawn = std::max(drawn, run.offset + run.width);
+            EXPECT_LE(drawn, value.width * fit.k + 1);
+            EXPECT_NEAR(laid.width, value.width * fit.k, 1e-9);
+          }
+          EXPECT_EQ(values, 1);
+          // The scale note is whole, and the bar's words name the bar it draws.
+          const std::u16string scale = size.scale == 1 ? u"縮尺 1/1" : u"縮尺 1/100";
+          EXPECT_EQ(result.scaleNote, scale);
+          const TextWidths widths = BandWidths(panel.dpi);
+          const ScaleNotePlan plan =
+              PlanScaleNote(result.scaleNote, panel.width, panel.dpi, widths);
+          const double inset = 6.0 * panel.dpi / 96;
+          EXPECT_LE(plan.scaleX + widths(result.scaleNote), panel.width - inset);
+          const ScaleBar bar = ChooseScaleBar(plan, std::abs(result.frame.paper) * fit.k);
+          // At 1:1 a span of metres leaves 10 mm of paper too short to see: no bar, no words.
+          EXPECT_EQ(bar.millimetres == 0, size.scale == 1);
+          EXPECT_NEAR(bar.length, bar.millimetres * std::abs(result.frame.paper) * fit.k, 1e-9);
+          EXPECT_EQ(bar.words, bar.millimetres == 0 ? u"" : ScaleBarWords(bar.millimetres));
+          EXPECT_LE(plan.barX + bar.length + plan.gap + widths(bar.words), panel.width - inset);
+          if (plan.barLine == 0) {
+            EXPECT_GE(plan.barX, plan.scaleX + widths(result.scaleNote));
+          }
+        }
+      }
+    }
+  }
+}
+
+// The bar is the longest of 10, 5, 2 and 1 mm that fits beside the scale, or on a line of its own
+// when the scale leaves no room; none when even 1 mm is too long, and its words name its length.
+TEST(DimensionPreview, ChoosesTheScaleBarThatFits) {
+  const TextWidths widths = BandWidths(96);
+  const ScaleNotePlan plan = PlanScaleNote(u"縮尺 1/100", 292, 96, widths);
+  EXPECT_EQ(plan.lines, 1);
+  EXPECT_EQ(plan.barLine, 0);
+  // Pixels per millimetre as shares of the room for the bar.
+  const double room = plan.barRoom;
+  const struct {
+    double pixelsPerMillimetre;
+    int millimetres;
+  } cases[] = {{0.5, 10},
+               {room / 10 * 0.99, 10},
+               {room / 10 * 1.01, 5},
+               {room / 5 * 1.01, 2},
+               {room / 2 * 1.01, 1},
+               {room * 1.01, 0},
+               {0.1, 0}};
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.pixelsPerMillimetre);
+    const ScaleBar bar = ChooseScaleBar(plan, row.pixelsPerMillimetre);
+    EXPECT_EQ(bar.millimetres, row.millimetres);
+    EXPECT_LE(bar.length, plan.barRoom);
+    EXPECT_EQ(bar.words, row.millimetres == 0 ? u"" : ScaleBarWords(row.millimetres));
+  }
+  EXPECT_EQ(ScaleBarWords(5), u"用紙上 5mm");
+  // A scale too long to leave room beside it puts the bar below.
+  const ScaleNotePlan below = PlanScaleNote(u"縮尺 1/0.333333333333333333", 180, 96, widths);
+  EXPECT_EQ(below.lines, 2);
+  EXPECT_EQ(below.barLine, 1);
+  EXPECT_GT(below.barRoom, 0);
+}
+
+// The value's box is shared among its runs as the answer's estimate counts them: a full-width
+// character twice a half-width one.
+TEST(DimensionPreview, SharesTheValuesBoxAmongItsRuns) {
+  SceneText t;
+  t.origin = {10, 10};
+  t.width = 80;
+  t.height = 10;
+  t.text = u"W=３０mm";  // 2 half, 2 full, 2 half: 1 + 2 + 1 of 4 units
+  PanelFit fit;
+  fit.k = 2;
+  const PanelText laid = PanelTextOf(t, fit);
+  ASSERT_EQ(laid.runs.size(), 3u);
+  EXPECT_EQ(laid.runs[1].text, u"３０");
+  EXPECT_DOUBLE_EQ(laid.runs[0].width, 40);
+  EXPECT_DOUBLE_EQ(laid.runs[1].offset, 40);
+  EXPECT_DOUBLE_EQ(laid.runs[1].width, 80);
+  EXPECT_DOUBLE_EQ(laid.runs[2].offset + laid.runs[2].width, 160);
+  EXPECT_DOUBLE_EQ(laid.height, 20);
 }
 
 }  // namespace
