@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <iterator>
+#include <limits>
 #include <new>
 #include <utility>
 
@@ -247,14 +248,118 @@ bool Meets(const SceneBounds& b, const SheetFrame& frame) {
          b.maxY >= frame.top - frame.height;
 }
 
-// The primitives whose boxes meet the frame, appended to `to`.
-template <class Primitive>
-void InFrame(std::vector<Primitive>& to, const std::vector<Primitive>& from,
-             const std::vector<SceneBounds>& boxes, const SheetFrame& frame) {
-  for (size_t i = 0; i < from.size(); ++i) {
-    if (Meets(boxes[i], frame)) to.push_back(from[i]);
+// Up to this many of the host's primitives in the frame, the panel shows them all.
+constexpr size_t kAllShown = 4000;
+// Beyond, the frame is parted into cells, this many along its longer side, and a line, arc,
+// solid or marker is shown when it covers a cell that nothing shown before it covers: more would
+// fall on pixels already drawn. A text is shown when the coarser cell of its middle holds no
+// text shown before it, so that the texts shown can be read.
+constexpr int kCells = 150;
+constexpr int kTextCells = 40;
+
+// Cells over the frame, each covered or not.
+class Coverage {
+ public:
+  Coverage(const SheetFrame& frame, int along) : left_(frame.left), top_(frame.top) {
+    const double longer = std::max(frame.width, frame.height);
+    cell_ = longer > 0 && std::isfinite(longer) ? longer / along : 1;
+    columns_ = std::clamp(static_cast<int>(std::ceil(frame.width / cell_)), 1, along);
+    rows_ = std::clamp(static_cast<int>(std::ceil(frame.height / cell_)), 1, along);
+    uncovered_ = static_cast<size_t>(columns_) * static_cast<size_t>(rows_);
+    covered_.assign(uncovered_, false);
   }
-}
+
+  double Cell() const { return cell_; }
+
+  // Covers the cell of the point; true when it was not covered. A point outside covers nothing.
+  bool Cover(ScenePoint p) {
+    const size_t at = At(p);
+    if (at == kOutside || covered_[at]) return false;
+    covered_[at] = true;
+    --uncovered_;
+    return true;
+  }
+  bool IsFull() const { return uncovered_ == 0; }
+  // Covers the cells along the segment; true when one was not covered.
+  bool CoverSegment(ScenePoint a, ScenePoint b) {
+    bool isFresh = Cover(a);
+    const double dx = b.x - a.x, dy = b.y - a.y;
+    const double steps =
+        std::min(std::ceil(std::sqrt(dx * dx + dy * dy) / (cell_ / 2)), 4.0 * (columns_ + rows_));
+    for (double k = 1; k <= steps; ++k) {
+      isFresh |= Cover({a.x + (b.x - a.x) * k / steps, a.y + (b.y - a.y) * k / steps});
+    }
+    return isFresh;
+  }
+  bool IsCovered(ScenePoint p) const {
+    const size_t at = At(p);
+    return at == kOutside || covered_[at];
+  }
+  // Whether every cell the box meets is covered.
+  bool IsCovered(const SceneBounds& b) const {
+    const int c0 = std::max(Column(b.minX), 0), c1 = std::min(Column(b.maxX), columns_ - 1);
+    const int r0 = std::max(Row(b.maxY), 0), r1 = std::min(Row(b.minY), rows_ - 1);
+    for (int r = r0; r <= r1; ++r) {
+      for (int c = c0; c <= c1; ++c) {
+        if (!covered_[static_cast<size_t>(r) * static_cast<size_t>(columns_) +
+                      static_cast<size_t>(c)])
+          return false;
+      }
+    }
+    return true;
+  }
+  // Covers the cells along the path, at steps of half a cell; true when one was not covered.
+  bool CoverPath(const std::vector<ScenePoint>& points, bool isClosed) {
+    bool isFresh = false;
+    const size_t n = points.size();
+    for (size_t i = 0; i < n; ++i) {
+      const ScenePoint a = points[i];
+      isFresh |= Cover(a);
+      if (i + 1 == n && !isClosed) break;
+      isFresh |= CoverSegment(a, points[(i + 1) % n]);
+    }
+    return isFresh;
+  }
+  // Covers the cells of the box; true when one was not covered.
+  bool CoverBox(const SceneBounds& b) {
+    bool isFresh = false;
+    const int c0 = Column(b.minX), c1 = Column(b.maxX);
+    const int r0 = Row(b.maxY), r1 = Row(b.minY);
+    for (int r = std::max(r0, 0); r <= std::min(r1, rows_ - 1); ++r) {
+      for (int c = std::max(c0, 0); c <= std::min(c1, columns_ - 1); ++c) {
+        const size_t at =
+            static_cast<size_t>(r) * static_cast<size_t>(columns_) + static_cast<size_t>(c);
+        if (!covered_[at]) {
+          covered_[at] = true;
+          --uncovered_;
+          isFresh = true;
+        }
+      }
+    }
+    return isFresh;
+  }
+
+ private:
+  static constexpr size_t kOutside = static_cast<size_t>(-1);
+
+  int Column(double x) const {
+    return static_cast<int>(std::clamp(std::floor((x - left_) / cell_), -1.0, 1e9));
+  }
+  int Row(double y) const {
+    return static_cast<int>(std::clamp(std::floor((top_ - y) / cell_), -1.0, 1e9));
+  }
+  size_t At(ScenePoint p) const {
+    if (!std::isfinite(p.x) || !std::isfinite(p.y)) return kOutside;
+    const int c = Column(p.x), r = Row(p.y);
+    if (c < 0 || r < 0 || c >= columns_ || r >= rows_) return kOutside;
+    return static_cast<size_t>(r) * static_cast<size_t>(columns_) + static_cast<size_t>(c);
+  }
+
+  double left_, top_, cell_ = 1;
+  int columns_ = 1, rows_ = 1;
+  size_t uncovered_ = 1;
+  std::vector<bool> covered_;
+};
 
 void InTone(Scene& scene, Tone tone) {
   for (auto& p : scene.lines) p.tone = tone;
@@ -418,7 +523,8 @@ Scene WholeScene(const PreviewResult& result) {
   return scene;
 }
 
-DimensionPreview::DimensionPreview(const TJGdata* host) : host_(host) {
+DimensionPreview::DimensionPreview(const TJGdata* host)
+    : host_(host), hostCache_(std::make_unique<HostCache>()) {
   if (!host_) return;
   scaleNote_ = u"縮尺 1/";
   AppendFloat(scaleNote_, DimensionScale(*host_));
@@ -426,17 +532,190 @@ DimensionPreview::DimensionPreview(const TJGdata* host) : host_(host) {
   hostPicture_ = AnswerRefusal(
       [&] {
         auto scene = std::make_shared<const Scene>(ComposeBefore(*host_, false));
+        std::vector<ScenePoint> lineEnds;
+        lineEnds.reserve(2 * scene->lines.size());
+        for (const ScenePolyline& l : scene->lines) {
+          const bool isSegment = l.points.size() == 2 && !l.isClosed;
+          const double nan = std::numeric_limits<double>::quiet_NaN();
+          lineEnds.push_back(isSegment ? l.points[0] : ScenePoint{nan, nan});
+          lineEnds.push_back(isSegment ? l.points[1] : ScenePoint{nan, nan});
+        }
+        std::vector<SceneBounds> lineBoxes = BoxesOf(scene->lines);
+        LineBuckets buckets = LineBuckets::Of(lineBoxes, lineEnds);
         return HostPicture{scene,
-                           BoxesOf(scene->lines),
+                           std::move(lineBoxes),
                            BoxesOf(scene->arcs),
                            BoxesOf(scene->polygons),
                            BoxesOf(scene->texts),
-                           BoxesOf(scene->markers)};
+                           BoxesOf(scene->markers),
+                           std::move(lineEnds),
+                           std::move(buckets)};
       },
       [] { return HostPicture{}; });
 }
 
 DimensionPreview::~DimensionPreview() = default;
+
+DimensionPreview::LineBuckets DimensionPreview::LineBuckets::Of(
+    const std::vector<SceneBounds>& boxes, const std::vector<ScenePoint>& lineEnds) {
+  LineBuckets b;
+  bool any = false;
+  SceneBounds all;
+  for (const SceneBounds& box : boxes) {
+    if (box.minX <= box.maxX && std::isfinite(box.minX) && std::isfinite(box.maxX) &&
+        std::isfinite(box.minY) && std::isfinite(box.maxY))
+      Widen(all, any, box);
+  }
+  b.left = all.minX;
+  b.bottom = all.minY;
+  b.width = std::max((all.maxX - all.minX) / kSide, 1e-9);
+  b.height = std::max((all.maxY - all.minY) / kSide, 1e-9);
+  std::vector<uint32_t> bucketOf(boxes.size(), kNone);
+  b.start.assign(static_cast<size_t>(kSide) * kSide + 1, 0);
+  for (size_t i = 0; i < boxes.size(); ++i) {
+    const SceneBounds& box = boxes[i];
+    if (!(box.minX <= box.maxX)) continue;  // no box: meets no frame
+    const int c = b.Column(box.maxX), r = b.Row(box.maxY);
+    if (!any || !std::isfinite(box.minX) || !std::isfinite(box.maxX) || !std::isfinite(box.minY) ||
+        !std::isfinite(box.maxY) || box.maxX - box.minX > kReach * b.width ||
+        box.maxY - box.minY > kReach * b.height) {
+      b.large.push_back(static_cast<uint32_t>(i));
+      continue;
+    }
+    bucketOf[i] = static_cast<uint32_t>(r) * kSide + static_cast<uint32_t>(c);
+    ++b.start[bucketOf[i] + 1];
+  }
+  for (size_t k = 1; k < b.start.size(); ++k) b.start[k] += b.start[k - 1];
+  b.lines.resize(b.start.back());
+  b.ends.resize(2 * static_cast<size_t>(b.start.back()));
+  std::vector<uint32_t> next(b.start.begin(), b.start.end() - 1);
+  for (size_t i = 0; i < boxes.size(); ++i) {
+    if (bucketOf[i] == kNone) continue;
+    const size_t k = next[bucketOf[i]]++;
+    b.lines[k] = static_cast<uint32_t>(i);
+    b.ends[2 * k] = lineEnds[2 * i];
+    b.ends[2 * k + 1] = lineEnds[2 * i + 1];
+  }
+  return b;
+}
+
+int DimensionPreview::LineBuckets::Column(double x) const {
+  return static_cast<int>(std::clamp(std::floor((x - left) / width), 0.0, kSide - 1.0));
+}
+
+int DimensionPreview::LineBuckets::Row(double y) const {
+  return static_cast<int>(std::clamp(std::floor((y - bottom) / height), 0.0, kSide - 1.0));
+}
+
+SceneBounds DimensionPreview::LineBuckets::BoxOf(int column, int row) const {
+  return {left + (column - kReach) * width, bottom + (row - kReach) * height,
+          left + (column + 1) * width, bottom + (row + 1) * height};
+}
+
+Scene DimensionPreview::HostInFrame(const SheetFrame& frame, bool replacesSelection) const {
+  HostCache& cache = *hostCache_;
+  if (cache.isKept && cache.replacesSelection == replacesSelection &&
+      cache.frame.left == frame.left && cache.frame.top == frame.top &&
+      cache.frame.width == frame.width && cache.frame.height == frame.height &&
+      cache.frame.paper == frame.paper) {
+    return cache.scene;
+  }
+  const HostPicture& host = hostPicture_;
+  const Scene& before = *host.scene;
+  // Whether they are few enough to show all: counted until there are more.
+  size_t inFrame = 0;
+  for (const std::vector<SceneBounds>* boxes :
+       {&host.lines, &host.arcs, &host.polygons, &host.texts, &host.markers}) {
+    for (const SceneBounds& b : *boxes) {
+      if (inFrame > kAllShown) break;
+      if (Meets(b, frame)) ++inFrame;
+    }
+  }
+  const bool isAll = inFrame <= kAllShown;
+  Coverage cells(frame, kCells);
+  Coverage textCells(frame, kTextCells);
+  Scene shown;
+  // The lines: all of them in their order, or those that cover a cell nothing covers before
+  // them, taken a bucket at a time; a bucket whose cells are all covered is passed over whole.
+  if (isAll) {
+    for (size_t i = 0; i < host.lines.size(); ++i) {
+      if (Meets(host.lines[i], frame)) shown.lines.push_back(before.lines[i]);
+    }
+  } else {
+    std::vector<uint32_t> kept;
+    auto consider = [&](uint32_t i) {
+      if (!Meets(host.lines[i], frame)) return;
+      const ScenePolyline& l = before.lines[i];
+      // A line of two points is covered from the ends kept beside its box, without reading it.
+      const ScenePoint* ends = &host.lineEnds[2 * static_cast<size_t>(i)];
+      const bool isFresh = std::isnan(ends[0].x) ? cells.CoverPath(l.points, l.isClosed)
+                                                 : cells.CoverSegment(ends[0], ends[1]);
+      if (isFresh) kept.push_back(i);
+    };
+    for (uint32_t i : host.buckets.large) consider(i);
+    const LineBuckets& b = host.buckets;
+    const SceneBounds seen{frame.left, frame.top - frame.height, frame.left + frame.width,
+                           frame.top};
+    const int c0 = b.Column(seen.minX), c1 = b.Column(seen.maxX + LineBuckets::kReach * b.width);
+    const int r0 = b.Row(seen.minY), r1 = b.Row(seen.maxY + LineBuckets::kReach * b.height);
+    // First the first line of each bucket, which covers most cells; then the others of the
+    // buckets whose cells are not all covered yet.
+    for (int pass = 0; pass < 2; ++pass) {
+      for (int r = r0; r <= r1 && !cells.IsFull(); ++r) {
+        for (int c = c0; c <= c1; ++c) {
+          const size_t at = static_cast<size_t>(r) * LineBuckets::kSide + static_cast<size_t>(c);
+          uint32_t first = b.start[at];
+          const uint32_t last = pass == 0 ? std::min(first + 1, b.start[at + 1]) : b.start[at + 1];
+          if (pass == 1) ++first;
+          if (first >= last || (pass == 1 && cells.IsCovered(b.BoxOf(c, r)))) continue;
+          for (uint32_t k = first; k < last; ++k) {
+            // The ends kept in the bucket's order are read in turn; points outside the frame
+            // cover nothing.
+            const ScenePoint* ends = &b.ends[2 * static_cast<size_t>(k)];
+            if (std::isnan(ends[0].x)) {
+              consider(b.lines[k]);
+            } else if (cells.CoverSegment(ends[0], ends[1])) {
+              kept.push_back(b.lines[k]);
+            }
+          }
+        }
+      }
+    }
+    std::sort(kept.begin(), kept.end());
+    for (uint32_t i : kept) shown.lines.push_back(before.lines[i]);
+  }
+  for (size_t i = 0; i < host.arcs.size() && !cells.IsFull(); ++i) {
+    if (!Meets(host.arcs[i], frame)) continue;
+    const SceneArc& a = before.arcs[i];
+    if (!isAll) {
+      std::vector<ScenePoint> points;
+      AppendArcPoints(points, a);
+      if (!cells.CoverPath(points, false)) continue;
+    }
+    shown.arcs.push_back(a);
+  }
+  for (size_t i = 0; i < host.polygons.size() && !cells.IsFull(); ++i) {
+    if (!Meets(host.polygons[i], frame)) continue;
+    if (isAll || cells.CoverBox(host.polygons[i])) shown.polygons.push_back(before.polygons[i]);
+  }
+  for (size_t i = 0; i < host.markers.size() && !cells.IsFull(); ++i) {
+    if (!Meets(host.markers[i], frame)) continue;
+    if (isAll || cells.CoverBox(host.markers[i])) shown.markers.push_back(before.markers[i]);
+  }
+  for (size_t i = 0; i < host.texts.size() && !textCells.IsFull(); ++i) {
+    const SceneBounds& b = host.texts[i];
+    if (!Meets(b, frame)) continue;
+    if (!isAll) {
+      if (textCells.IsCovered(ScenePoint{(b.minX + b.maxX) / 2, (b.minY + b.maxY) / 2})) continue;
+      textCells.CoverBox(b);
+    }
+    shown.texts.push_back(before.texts[i]);
+  }
+  shown.paper = before.paper;
+  if (replacesSelection) InTone(shown, Tone::Before);
+  cache = HostCache{true, frame, replacesSelection, shown};
+  return shown;
+}
 
 PreviewResult DimensionPreview::Compose(std::string_view answerBytes,
                                         const AnswerLines& lines) const {
@@ -478,16 +757,7 @@ PreviewResult DimensionPreview::Compose(std::string_view answerBytes,
         } else {
           result.frame = SheetOf(answer);
         }
-        if (host) {
-          const Scene& before = *host->scene;
-          InFrame(result.beforeInFrame.lines, before.lines, host->lines, result.frame);
-          InFrame(result.beforeInFrame.arcs, before.arcs, host->arcs, result.frame);
-          InFrame(result.beforeInFrame.polygons, before.polygons, host->polygons, result.frame);
-          InFrame(result.beforeInFrame.texts, before.texts, host->texts, result.frame);
-          InFrame(result.beforeInFrame.markers, before.markers, host->markers, result.frame);
-          result.beforeInFrame.paper = before.paper;
-          if (replacesSelection) InTone(result.beforeInFrame, Tone::Before);
-        }
+        if (host) result.beforeInFrame = HostInFrame(result.frame, replacesSelection);
         result.scaleNote = scaleNote_;
         return result;
       },

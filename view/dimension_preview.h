@@ -23,7 +23,10 @@ struct PreviewResult {
   // change; grey when the answer replaces the selection.
   std::shared_ptr<const Scene> before;
   bool replacesSelection = false;
-  // Those of them that reach into the frame, which is all the panel draws.
+  // Those of them that reach into the frame, which is all the panel draws: every one of them
+  // while they are a few thousand; beyond, as many as the panel can tell apart (a line, arc,
+  // solid or marker that covers a part of the frame nothing before it covers, a text whose place
+  // no text before it takes).
   Scene beforeInFrame;
   // The answer's entities, then the indicated points (view/compose_view.h).
   std::optional<Scene> scene;
@@ -66,13 +69,47 @@ class DimensionPreview {
   PreviewResult Compose(std::string_view answerBytes, const AnswerLines& lines) const;
 
  private:
+  // The host's lines by where they lie: the box of all of them parted into kSide x kSide
+  // buckets, each listing the lines whose box ends in it (at its top right) and spans at most
+  // kReach buckets each way, and the larger lines.
+  struct LineBuckets {
+    static constexpr int kSide = 512;
+    static constexpr int kReach = 8;
+    static constexpr uint32_t kNone = static_cast<uint32_t>(-1);
+    double left = 0, bottom = 0, width = 1, height = 1;  // of one bucket
+    std::vector<uint32_t> start;  // where each bucket's lines start in `lines`; one more at the end
+    std::vector<uint32_t> lines;
+    std::vector<ScenePoint> ends;  // the lineEnds of `lines`, in their order
+    std::vector<uint32_t> large;
+
+    static LineBuckets Of(const std::vector<SceneBounds>& boxes,
+                          const std::vector<ScenePoint>& lineEnds);
+    // The bucket of a coordinate, within the buckets.
+    int Column(double x) const;
+    int Row(double y) const;
+    // Where the lines of a bucket can lie.
+    SceneBounds BoxOf(int column, int row) const;
+  };
   // The host's entities in one tone with the box of each, in the scene's order.
   struct HostPicture {
     std::shared_ptr<const Scene> scene;
     std::vector<SceneBounds> lines, arcs, polygons, texts, markers;
+    // The two ends of each line that is one segment, else two points not a number.
+    std::vector<ScenePoint> lineEnds;
+    LineBuckets buckets;
   };
+  // The host's entities shown in the last frame, kept for the next change in the same frame.
+  struct HostCache {
+    bool isKept = false;
+    SheetFrame frame;
+    bool replacesSelection = false;
+    Scene scene;
+  };
+  Scene HostInFrame(const SheetFrame& frame, bool replacesSelection) const;
+
   const TJGdata* host_;
   HostPicture hostPicture_;
+  std::unique_ptr<HostCache> hostCache_;
   std::u16string scaleNote_;
 };
 
