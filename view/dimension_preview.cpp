@@ -248,15 +248,9 @@ bool Meets(const SceneBounds& b, const SheetFrame& frame) {
          b.maxY >= frame.top - frame.height;
 }
 
-// Up to this many of the host's primitives in the frame, the panel shows them all.
-constexpr size_t kAllShown = 4000;
-// Beyond, the frame is parted into cells, this many along its longer side, and a line, arc,
-// solid or marker is shown when it covers a cell that nothing shown before it covers: more would
-// fall on pixels already drawn. A text is shown when the coarser cell of its middle holds no
-// text shown before it, so that the texts shown can be read.
-constexpr int kCells = 150;
-constexpr int kTextCells = 40;
-
+// Beyond kAllShown, a line, arc, solid or marker is shown when it covers a cell that nothing
+// shown before it covers: more would fall on pixels already drawn. A text is shown when the
+// coarser cell of its middle holds no text shown before it, so that the texts shown can be read.
 // Cells over the frame, each covered or not.
 class Coverage {
  public:
@@ -632,7 +626,7 @@ Scene DimensionPreview::HostInFrame(const SheetFrame& frame, bool replacesSelect
     }
   }
   const bool isAll = inFrame <= kAllShown;
-  Coverage cells(frame, kCells);
+  Coverage cells(frame, kHostCells);
   Coverage textCells(frame, kTextCells);
   Scene shown;
   // The lines: all of them in their order, or those that cover a cell nothing covers before

@@ -113,6 +113,13 @@ class DimensionPreview {
   std::u16string scaleNote_;
 };
 
+// Up to this many of the host's primitives in the frame, the panel shows them all; beyond, as
+// many as it can tell apart in cells of the frame, kHostCells along its longer side (kTextCells
+// for texts).
+inline constexpr size_t kAllShown = 4000;
+inline constexpr int kHostCells = 150;
+inline constexpr int kTextCells = 40;
+
 // The share of the frame's longer side that the value's height takes at least in the panel.
 inline constexpr double kLeastValueShare = 0.06;
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -297,6 +298,105 @@ TEST(DimensionPreview, AUtf8AnswerHoldsWhatTheCodePageCannot) {
   const PreviewResult result = preview.Compute(ControlsOf({u"TextKind=3", u"Suffix=\U0001F600"}));
   EXPECT_EQ(result.message, u"");
   EXPECT_TRUE(result.scene.has_value());
+}
+
+// A host's file dense with lines and texts in the frame is shown as far as the panel can tell
+// its entities apart: every cell of the frame where the host draws a line holds a line shown, in
+// the host's order, and every coarser cell where a text stands holds a text shown; far fewer are
+// shown than there are. A file of a few entities is shown whole (FramesTheDimension).
+TEST(DimensionPreview, ShowsADenseHostAsFarAsThePanelCanTellItApart) {
+  std::string host = ExampleBytes();
+  host += "lg0\r\nly3\r\n";
+  uint32_t seed = 7;
+  auto next = [&seed](int below) {
+    seed = seed * 1103515245u + 12345u;
+    return static_cast<int>((seed >> 8) % static_cast<uint32_t>(below));
+  };
+  constexpr int kLines = 20000, kTexts = 3000;
+  for (int i = 0; i < kLines; ++i) {
+    const int x = next(4000) - 500, y = next(1000) + 5500;
+    host += std::to_string(x) + " " + std::to_string(y) + " " + std::to_string(x + next(60) - 30) +
+            " " + std::to_string(y + next(60) - 30) + "\r\n";
+  }
+  for (int i = 0; i < kTexts; ++i) {
+    host += "ch " + std::to_string(next(4000) - 500) + " " + std::to_string(next(1000) + 5500) +
+            " 1 0 \"W" + std::to_string(i) + "\r\n";
+  }
+  Preview preview(host);
+  const PreviewResult result = preview.Compute(ControlsOf({u"TextKind=2"}));
+  ASSERT_TRUE(result.scene.has_value()) << Utf16ToUtf8(result.message);
+  ASSERT_TRUE(result.before != nullptr);
+  const Scene& all = *result.before;
+  const Scene& shown = result.beforeInFrame;
+  EXPECT_LT(shown.lines.size(), static_cast<size_t>(kLines) / 2);
+  EXPECT_LE(shown.texts.size(), static_cast<size_t>(kTextCells * kTextCells));
+  EXPECT_GT(shown.texts.size(), 10u);
+  const SheetFrame& f = result.frame;
+  auto cellsOf = [&](int along) {
+    const double cell = std::max(f.width, f.height) / along;
+    return [&f, cell](ScenePoint p) -> long {
+      const double c = std::floor((p.x - f.left) / cell), r = std::floor((f.top - p.y) / cell);
+      if (c < 0 || r < 0 || p.x > f.left + f.width || p.y < f.top - f.height) return -1;
+      return static_cast<long>(r) * 100000 + static_cast<long>(c);
+    };
+  };
+  // The cells along a line, at steps of a quarter cell.
+  auto along = [&](const ScenePolyline& l, const auto& cellOf, std::set<long>& cells) {
+    const ScenePoint a = l.points[0], b = l.points[1];
+    const double cell = std::max(f.width, f.height) / kHostCells;
+    const int steps = static_cast<int>(std::ceil(std::hypot(b.x - a.x, b.y - a.y) / (cell / 4)));
+    for (int k = 0; k <= steps; ++k) {
+      const double t = steps == 0 ? 0 : static_cast<double>(k) / steps;
+      const long at = cellOf({a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t});
+      if (at >= 0) cells.insert(at);
+    }
+  };
+  const auto lineCell = cellsOf(kHostCells);
+  std::set<long> covered;
+  int32_t last = -1;
+  for (const ScenePolyline& l : shown.lines) {
+    EXPECT_GT(l.source.index, last);
+    last = l.source.index;
+    along(l, lineCell, covered);
+  }
+  // Every cell a host's line meets holds a line shown, or its neighbour does where the line only
+  // grazes it.
+  size_t missing = 0, grazed = 0;
+  for (const ScenePolyline& l : all.lines) {
+    std::set<long> cells;
+    along(l, lineCell, cells);
+    for (long c : cells) {
+      if (covered.count(c) != 0) continue;
+      ++grazed;
+      bool isNear = false;
+      for (long d : {-100001L, -100000L, -99999L, -1L, 1L, 99999L, 100000L, 100001L})
+        isNear = isNear || covered.count(c + d) != 0;
+      missing += isNear ? 0 : 1;
+    }
+  }
+  EXPECT_EQ(missing, 0u);
+  EXPECT_LT(grazed, covered.size() / 20);
+  const auto textCell = cellsOf(kTextCells);
+  std::set<long> texts;
+  for (const SceneText& t : shown.texts) {
+    SceneBounds b;
+    ASSERT_TRUE(BoundsOf(t, b));
+    const double cell = std::max(f.width, f.height) / kTextCells;
+    for (double y = b.minY; y <= b.maxY + cell; y += cell / 2) {
+      for (double x = b.minX; x <= b.maxX + cell; x += cell / 2) {
+        const long at = textCell({std::min(x, b.maxX), std::min(y, b.maxY)});
+        if (at >= 0) texts.insert(at);
+      }
+    }
+  }
+  for (const SceneText& t : all.texts) {
+    SceneBounds b;
+    ASSERT_TRUE(BoundsOf(t, b));
+    const long at = textCell({(b.minX + b.maxX) / 2, (b.minY + b.maxY) / 2});
+    if (at >= 0) {
+      EXPECT_EQ(texts.count(at), 1u);
+    }
+  }
 }
 
 // The preview frames the dimension, not the selection: on a short dimension at 1:100 the value
