@@ -99,26 +99,45 @@ class Painter {
     for (const PanelTextRun& run : laid.runs) {
       const std::wstring wide = Wide(run.text);
       const int length = static_cast<int>(wide.size());
-      // The average width of a half-width character that fills the run's share.
-      const double halves =
-          2 * static_cast<double>(length) -
-          static_cast<double>(std::count_if(run.text.begin(), run.text.end(),
-                                            [](char16_t u) { return IsHalfWidthUnit(u); }));
-      const LONG narrow =
-          std::clamp<LONG>(static_cast<LONG>(std::floor(run.width / std::max(1.0, halves))), 1,
-                           std::max<LONG>(1, height));
-      HGDIOBJ previous = SelectObject(dc_, FontOf(name, height, narrow));
-      double stretch = 1;
-      SIZE natural{};
-      if (GetTextExtentPoint32W(dc_, wide.c_str(), length, &natural) && natural.cx > 0) {
-        stretch = run.width / natural.cx;
+      // Each character's cell: the run's share divided among its characters as the estimate
+      // counts them, a full-width one two halves, a surrogate pair one full-width character.
+      std::vector<double> halves;
+      double count = 0;
+      for (size_t i = 0; i < run.text.size(); ++i) {
+        const char16_t u = run.text[i];
+        const bool isPairEnd =
+            i > 0 && SurrogateKindOf(run.text[i - 1]) == 1 && SurrogateKindOf(u) == 2;
+        halves.push_back(isPairEnd ? 0 : IsHalfWidthUnit(u) ? 1 : 2);
+        count += halves.back();
       }
-      const ScenePoint at{laid.origin.x + c * run.offset, laid.origin.y - s * run.offset};
-      const XFORM turn{static_cast<FLOAT>(stretch * c), static_cast<FLOAT>(-stretch * s),
+      if (!(count > 0)) continue;
+      const double half = run.width / count;
+      // A font whose half-width characters are a cell wide; where the font will not be drawn
+      // that narrow, the world transform compresses it to the run's width.
+      const LONG narrow =
+          std::clamp<LONG>(static_cast<LONG>(std::floor(half)), 1, std::max<LONG>(1, height));
+      HGDIOBJ previous = SelectObject(dc_, FontOf(name, height, narrow));
+      double squeeze = 1;
+      SIZE natural{};
+      if (GetTextExtentPoint32W(dc_, wide.c_str(), length, &natural) && natural.cx > run.width) {
+        squeeze = run.width / natural.cx;
+      }
+      // Every character placed at its cell, in the units before the squeeze.
+      std::vector<INT> advances;
+      double at = 0;
+      LONG placed = 0;
+      for (double h : halves) {
+        at += h * half / squeeze;
+        const LONG next = static_cast<LONG>(std::lround(at));
+        advances.push_back(static_cast<INT>(next - placed));
+        placed = next;
+      }
+      const ScenePoint start{laid.origin.x + c * run.offset, laid.origin.y - s * run.offset};
+      const XFORM turn{static_cast<FLOAT>(squeeze * c), static_cast<FLOAT>(-squeeze * s),
                        static_cast<FLOAT>(s),           static_cast<FLOAT>(c),
-                       static_cast<FLOAT>(at.x),        static_cast<FLOAT>(at.y)};
+                       static_cast<FLOAT>(start.x),     static_cast<FLOAT>(start.y)};
       SetWorldTransform(dc_, &turn);
-      TextOutW(dc_, 0, 0, wide.c_str(), length);
+      ExtTextOutW(dc_, 0, 0, 0, nullptr, wide.c_str(), static_cast<UINT>(length), advances.data());
       ModifyWorldTransform(dc_, nullptr, MWT_IDENTITY);
       SelectObject(dc_, previous);
     }
