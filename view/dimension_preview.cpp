@@ -260,7 +260,7 @@ class Coverage {
     columns_ = std::clamp(static_cast<int>(std::ceil(frame.width / cell_)), 1, along);
     rows_ = std::clamp(static_cast<int>(std::ceil(frame.height / cell_)), 1, along);
     uncovered_ = static_cast<size_t>(columns_) * static_cast<size_t>(rows_);
-    covered_.assign(uncovered_, false);
+    covered_.assign(uncovered_, 0);
   }
 
   double Cell() const { return cell_; }
@@ -269,7 +269,7 @@ class Coverage {
   bool Cover(ScenePoint p) {
     const size_t at = At(p);
     if (at == kOutside || covered_[at]) return false;
-    covered_[at] = true;
+    covered_[at] = 1;
     --uncovered_;
     return true;
   }
@@ -324,7 +324,7 @@ class Coverage {
         const size_t at =
             static_cast<size_t>(r) * static_cast<size_t>(columns_) + static_cast<size_t>(c);
         if (!covered_[at]) {
-          covered_[at] = true;
+          covered_[at] = 1;
           --uncovered_;
           isFresh = true;
         }
@@ -352,7 +352,7 @@ class Coverage {
   double left_, top_, cell_ = 1;
   int columns_ = 1, rows_ = 1;
   size_t uncovered_ = 1;
-  std::vector<bool> covered_;
+  std::vector<uint8_t> covered_;
 };
 
 void InTone(Scene& scene, Tone tone) {
@@ -580,6 +580,14 @@ DimensionPreview::LineBuckets DimensionPreview::LineBuckets::Of(
     ++b.start[bucketOf[i] + 1];
   }
   for (size_t k = 1; k < b.start.size(); ++k) b.start[k] += b.start[k - 1];
+  b.reach.assign(static_cast<size_t>(kSide) * kSide, SceneBounds{1, 1, 0, 0});
+  std::vector<bool> isReached(b.reach.size(), false);
+  for (size_t i = 0; i < boxes.size(); ++i) {
+    if (bucketOf[i] == kNone) continue;
+    bool isWidened = isReached[bucketOf[i]];
+    Widen(b.reach[bucketOf[i]], isWidened, boxes[i]);
+    isReached[bucketOf[i]] = true;
+  }
   b.lines.resize(b.start.back());
   b.ends.resize(2 * static_cast<size_t>(b.start.back()));
   std::vector<uint32_t> next(b.start.begin(), b.start.end() - 1);
@@ -599,11 +607,6 @@ int DimensionPreview::LineBuckets::Column(double x) const {
 
 int DimensionPreview::LineBuckets::Row(double y) const {
   return static_cast<int>(std::clamp(std::floor((y - bottom) / height), 0.0, kSide - 1.0));
-}
-
-SceneBounds DimensionPreview::LineBuckets::BoxOf(int column, int row) const {
-  return {left + (column - kReach) * width, bottom + (row - kReach) * height,
-          left + (column + 1) * width, bottom + (row + 1) * height};
 }
 
 Scene DimensionPreview::HostInFrame(const SheetFrame& frame, bool replacesSelection) const {
@@ -661,7 +664,7 @@ Scene DimensionPreview::HostInFrame(const SheetFrame& frame, bool replacesSelect
           uint32_t first = b.start[at];
           const uint32_t last = pass == 0 ? std::min(first + 1, b.start[at + 1]) : b.start[at + 1];
           if (pass == 1) ++first;
-          if (first >= last || (pass == 1 && cells.IsCovered(b.BoxOf(c, r)))) continue;
+          if (first >= last || (pass == 1 && cells.IsCovered(b.reach[at]))) continue;
           for (uint32_t k = first; k < last; ++k) {
             // The ends kept in the bucket's order are read in turn; points outside the frame
             // cover nothing.

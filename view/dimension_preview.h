@@ -73,13 +73,14 @@ class DimensionPreview {
   // buckets, each listing the lines whose box ends in it (at its top right) and spans at most
   // kReach buckets each way, and the larger lines.
   struct LineBuckets {
-    static constexpr int kSide = 512;
-    static constexpr int kReach = 8;
+    static constexpr int kSide = 256;
+    static constexpr int kReach = 4;
     static constexpr uint32_t kNone = static_cast<uint32_t>(-1);
     double left = 0, bottom = 0, width = 1, height = 1;  // of one bucket
     std::vector<uint32_t> start;  // where each bucket's lines start in `lines`; one more at the end
     std::vector<uint32_t> lines;
-    std::vector<ScenePoint> ends;  // the lineEnds of `lines`, in their order
+    std::vector<ScenePoint> ends;    // the lineEnds of `lines`, in their order
+    std::vector<SceneBounds> reach;  // the box of each bucket's lines
     std::vector<uint32_t> large;
 
     static LineBuckets Of(const std::vector<SceneBounds>& boxes,
@@ -87,8 +88,6 @@ class DimensionPreview {
     // The bucket of a coordinate, within the buckets.
     int Column(double x) const;
     int Row(double y) const;
-    // Where the lines of a bucket can lie.
-    SceneBounds BoxOf(int column, int row) const;
   };
   // The host's entities in one tone with the box of each, in the scene's order.
   struct HostPicture {
