@@ -251,14 +251,19 @@ bool Meets(const SceneBounds& b, const SheetFrame& frame) {
 // Beyond kAllShown, a line, arc, solid or marker is shown when it covers a cell that nothing
 // shown before it covers: more would fall on pixels already drawn. A text is shown when the
 // coarser cell of its middle holds no text shown before it, so that the texts shown can be read.
+
 // Cells over the frame, each covered or not.
 class Coverage {
  public:
   Coverage(const SheetFrame& frame, int along) : left_(frame.left), top_(frame.top) {
     const double longer = std::max(frame.width, frame.height);
     cell_ = longer > 0 && std::isfinite(longer) ? longer / along : 1;
-    columns_ = std::clamp(static_cast<int>(std::ceil(frame.width / cell_)), 1, along);
-    rows_ = std::clamp(static_cast<int>(std::ceil(frame.height / cell_)), 1, along);
+    auto count = [&](double side) {
+      const double n = std::ceil(side / cell_);
+      return n >= 1 && n <= along ? static_cast<int>(n) : n > along ? along : 1;
+    };
+    columns_ = count(frame.width);
+    rows_ = count(frame.height);
     uncovered_ = static_cast<size_t>(columns_) * static_cast<size_t>(rows_);
     covered_.assign(uncovered_, 0);
   }
@@ -336,11 +341,13 @@ class Coverage {
  private:
   static constexpr size_t kOutside = static_cast<size_t>(-1);
 
-  int Column(double x) const {
-    return static_cast<int>(std::clamp(std::floor((x - left_) / cell_), -1.0, 1e9));
-  }
-  int Row(double y) const {
-    return static_cast<int>(std::clamp(std::floor((top_ - y) / cell_), -1.0, 1e9));
+  // The cell's column or row of a coordinate; -1 before the first (or not a number), at most
+  // one past the last.
+  int Column(double x) const { return Index((x - left_) / cell_, columns_); }
+  int Row(double y) const { return Index((top_ - y) / cell_, rows_); }
+  static int Index(double at, int count) {
+    const double cell = std::floor(at);
+    return cell >= 0 ? static_cast<int>(std::min(cell, static_cast<double>(count))) : -1;
   }
   size_t At(ScenePoint p) const {
     if (!std::isfinite(p.x) || !std::isfinite(p.y)) return kOutside;
@@ -601,12 +608,23 @@ DimensionPreview::LineBuckets DimensionPreview::LineBuckets::Of(
   return b;
 }
 
+namespace {
+
+// The bucket of a coordinate `at` buckets from the first, from 0 to `last`; 0 for one that is
+// not a number.
+int BucketIndex(double at, int last) {
+  const double bucket = std::floor(at);
+  return bucket >= 0 ? static_cast<int>(std::min(bucket, static_cast<double>(last))) : 0;
+}
+
+}  // namespace
+
 int DimensionPreview::LineBuckets::Column(double x) const {
-  return static_cast<int>(std::clamp(std::floor((x - left) / width), 0.0, kSide - 1.0));
+  return BucketIndex((x - left) / width, kSide - 1);
 }
 
 int DimensionPreview::LineBuckets::Row(double y) const {
-  return static_cast<int>(std::clamp(std::floor((y - bottom) / height), 0.0, kSide - 1.0));
+  return BucketIndex((y - bottom) / height, kSide - 1);
 }
 
 Scene DimensionPreview::HostInFrame(const SheetFrame& frame, bool replacesSelection) const {
