@@ -120,6 +120,16 @@ SceneText Grown(SceneText t, const Enlarger& e) {
   return t;
 }
 
+// The text grown by `size` about the point `foot` of its dimension line's line, the middle of its
+// bottom edge `lift` times as far from that point as it was.
+SceneText GrownAbove(const SceneText& t, ScenePoint foot, double lift, double size) {
+  const ScenePoint bottom{t.origin.x + t.dir.x * t.width / 2, t.origin.y + t.dir.y * t.width / 2};
+  SceneText out = Grown(t, Enlarger{t.origin, size});
+  const ScenePoint lifted{foot.x + (bottom.x - foot.x) * lift, foot.y + (bottom.y - foot.y) * lift};
+  out.origin = {lifted.x - t.dir.x * out.width / 2, lifted.y - t.dir.y * out.width / 2};
+  return out;
+}
+
 // The point of the nearest of the lines' (infinite) lines at right angles below `p`; `p` itself
 // when there is no line or the nearest has no length.
 ScenePoint FootOn(const std::vector<std::pair<ScenePoint, ScenePoint>>& lines, ScenePoint p) {
@@ -187,10 +197,29 @@ bool Meets(const Quad& q, const Outline& o) {
   return false;
 }
 
+// The middle of the primitive's box.
+template <class Primitive>
+ScenePoint MiddleOf(const Primitive& p) {
+  SceneBounds b;
+  if (!BoundsOf(p, b)) return {};
+  return {(b.minX + b.maxX) / 2, (b.minY + b.maxY) / 2};
+}
+
 // The outlines of every primitive of the answer but its texts and indicated points, in one
-// order for a scene and its enlargement.
-std::vector<Outline> OutlinesOf(const Scene& scene) {
+// order for a scene and its enlargement; with each, when `anchors` is given, the point that
+// says which end of a dimension line it grows about (its middle, a marker's place), and whether
+// it grows at all (not an extension or a dimension line).
+struct Anchor {
+  ScenePoint at;
+  bool grows = false;
+};
+
+std::vector<Outline> OutlinesOf(const Scene& scene, const AnswerLines& lines,
+                                std::vector<Anchor>* anchors) {
   std::vector<Outline> outlines;
+  auto anchor = [&](ScenePoint at, bool grows) {
+    if (anchors) anchors->push_back(Anchor{at, grows});
+  };
   auto line = [&](const ScenePolyline& l) {
     Outline o{l.points, false};
     if (l.isClosed && !o.points.empty()) o.points.push_back(o.points.front());
@@ -206,27 +235,37 @@ std::vector<Outline> OutlinesOf(const Scene& scene) {
     if (!o.points.empty()) o.points.push_back(o.points.front());
     outlines.push_back(std::move(o));
   };
-  for (const ScenePolyline& l : scene.lines)
-    if (!IsGuide(l)) line(l);
-  for (const SceneArc& a : scene.arcs)
-    if (!IsGuide(a)) arc(a);
-  for (const ScenePolygon& g : scene.polygons)
-    if (!IsGuide(g)) fill(g);
+  for (const ScenePolyline& l : scene.lines) {
+    if (IsGuide(l)) continue;
+    line(l);
+    anchor(MiddleOf(l), !IsExtensionLine(l, lines) && !IsDimensionLine(l, lines));
+  }
+  for (const SceneArc& a : scene.arcs) {
+    if (IsGuide(a)) continue;
+    arc(a);
+    anchor(MiddleOf(a), true);
+  }
+  for (const ScenePolygon& g : scene.polygons) {
+    if (IsGuide(g)) continue;
+    fill(g);
+    anchor(MiddleOf(g), true);
+  }
   for (const SceneMarker& m : scene.markers) {
     if (IsGuide(m)) continue;
-    for (const ScenePolyline& l : m.shape.lines) line(l);
-    for (const ScenePolygon& g : m.shape.fills) fill(g);
-    for (const SceneArc& a : m.shape.arcs) arc(a);
+    for (const ScenePolyline& l : m.shape.lines) {
+      line(l);
+      anchor(m.at, true);
+    }
+    for (const ScenePolygon& g : m.shape.fills) {
+      fill(g);
+      anchor(m.at, true);
+    }
+    for (const SceneArc& a : m.shape.arcs) {
+      arc(a);
+      anchor(m.at, true);
+    }
   }
   return outlines;
-}
-
-// The middle of the primitive's box.
-template <class Primitive>
-ScenePoint MiddleOf(const Primitive& p) {
-  SceneBounds b;
-  if (!BoundsOf(p, b)) return {};
-  return {(b.minX + b.maxX) / 2, (b.minY + b.maxY) / 2};
 }
 
 // The boxes of the primitives, in their order; a primitive without one gets an inverted box,
@@ -388,12 +427,65 @@ Scene EnlargeMarks(const Scene& answer, const AnswerLines& lines, double factor)
     dimensionLines.emplace_back(l.points[0], l.points[1]);
   }
   if (ends.empty()) return out;
-  auto about = [&](ScenePoint middle) {
-    ScenePoint end = ends[0];
-    for (ScenePoint e : ends) {
-      if (Distance(middle, e) < Distance(middle, end)) end = e;
+  auto nearestEnd = [&](ScenePoint middle) {
+    size_t nearest = 0;
+    for (size_t e = 0; e < ends.size(); ++e) {
+      if (Distance(middle, ends[e]) < Distance(middle, ends[nearest])) nearest = e;
     }
-    return Enlarger{end, factor};
+    return nearest;
+  };
+  const size_t count = answer.texts.size();
+  std::vector<ScenePoint> centres;
+  std::vector<bool> isValue;
+  for (const SceneText& t : answer.texts) {
+    isValue.push_back(!IsGuide(t) && !t.text.empty());
+    centres.push_back(isValue.back() ? FootOn(dimensionLines, MiddleOf(t)) : MiddleOf(t));
+  }
+  // The largest factor up to `most` at which `isClear` holds, the value at 1 being clear: the
+  // whole factor when it holds there, else found by halving the range.
+  auto largest = [](double most, const auto& isClear) {
+    if (isClear(most)) return most;
+    double lo = 1, hi = most;
+    for (int step = 0; step < 40; ++step) {
+      const double mid = (lo + hi) / 2;
+      (isClear(mid) ? lo : hi) = mid;
+    }
+    return lo;
+  };
+  // The marks at each end grow as far as they stay clear of the values they are clear of in the
+  // answer, each value taken at the whole factor and its gap grown with it: the value is what
+  // the panel is read for.
+  std::vector<Anchor> anchors;
+  const std::vector<Outline> before = OutlinesOf(answer, lines, &anchors);
+  std::vector<size_t> endOf(before.size());
+  for (size_t k = 0; k < before.size(); ++k) endOf[k] = nearestEnd(anchors[k].at);
+  std::vector<Quad> written, whole;
+  for (size_t i = 0; i < count; ++i) {
+    written.push_back(QuadOf(answer.texts[i]));
+    whole.push_back(QuadOf(GrownAbove(answer.texts[i], centres[i], factor, factor)));
+  }
+  std::vector<double> endFactor(ends.size(), factor);
+  for (size_t e = 0; e < ends.size(); ++e) {
+    std::vector<std::pair<size_t, size_t>> pairs;  // (outline, value) clear in the answer
+    for (size_t k = 0; k < before.size(); ++k) {
+      if (!anchors[k].grows || endOf[k] != e) continue;
+      for (size_t i = 0; i < count; ++i) {
+        if (isValue[i] && !Meets(written[i], before[k])) pairs.emplace_back(k, i);
+      }
+    }
+    if (pairs.empty()) continue;
+    endFactor[e] = largest(factor, [&](double g) {
+      const Enlarger grow{ends[e], g};
+      return std::none_of(pairs.begin(), pairs.end(), [&](const std::pair<size_t, size_t>& p) {
+        Outline o = before[p.first];
+        grow.Points(o.points);
+        return Meets(whole[p.second], o);
+      });
+    });
+  }
+  auto about = [&](ScenePoint middle) {
+    const size_t e = nearestEnd(middle);
+    return Enlarger{ends[e], endFactor[e]};
   };
   for (ScenePolyline& l : out.lines) {
     if (IsGuide(l) || IsExtensionLine(l, lines) || IsDimensionLine(l, lines)) continue;
@@ -407,7 +499,7 @@ Scene EnlargeMarks(const Scene& answer, const AnswerLines& lines, double factor)
     if (IsGuide(m)) continue;
     const Enlarger e = about(m.at);
     m.at = e(m.at);
-    m.unit *= factor;
+    m.unit *= e.factor;
     for (ScenePolyline& l : m.shape.lines) e.Points(l.points);
     for (ScenePolygon& g : m.shape.fills) e.Points(g.points);
     for (SceneArc& a : m.shape.arcs) e.Arc(a);
@@ -415,43 +507,30 @@ Scene EnlargeMarks(const Scene& answer, const AnswerLines& lines, double factor)
   // Each value grows about the point of its dimension line's line below its middle, so that it
   // keeps its side of the line and its gap grows with it; by less where it would meet a line, a
   // mark or another value it stands clear of in the answer.
-  const std::vector<Outline> before = OutlinesOf(answer);
-  const std::vector<Outline> after = OutlinesOf(out);
-  const size_t count = answer.texts.size();
-  std::vector<ScenePoint> centres;
-  std::vector<bool> isValue;
-  for (const SceneText& t : answer.texts) {
-    isValue.push_back(!IsGuide(t) && !t.text.empty());
-    centres.push_back(isValue.back() ? FootOn(dimensionLines, MiddleOf(t)) : MiddleOf(t));
-  }
-  auto grown = [&](size_t i, double f) {
-    return QuadOf(Grown(answer.texts[i], Enlarger{centres[i], f}));
+  const std::vector<Outline> after = OutlinesOf(out, lines, nullptr);
+  // A value stands first at the gap grown by the whole factor, as the marks grow; one that meets
+  // something there at its own size grows its gap with its size.
+  std::vector<bool> isLifted(count, true);
+  auto text = [&](size_t i, double f) {
+    return GrownAbove(answer.texts[i], centres[i], isLifted[i] ? factor : f, f);
   };
-  // The largest factor up to `most` at which `isClear` holds, the value at 1 being clear: the
-  // whole factor when it holds there, else found by halving the range.
-  auto largest = [](double most, const auto& isClear) {
-    if (isClear(most)) return most;
-    double lo = 1, hi = most;
-    for (int step = 0; step < 40; ++step) {
-      const double mid = (lo + hi) / 2;
-      (isClear(mid) ? lo : hi) = mid;
-    }
-    return lo;
-  };
+  auto grown = [&](size_t i, double f) { return QuadOf(text(i, f)); };
   // First as large as the value stays clear of the lines and marks it is clear of in the answer.
   std::vector<double> grow(count, 1);
   for (size_t i = 0; i < count; ++i) {
     if (!isValue[i]) continue;
-    const Quad original = grown(i, 1);
+    const Quad original = QuadOf(answer.texts[i]);
     std::vector<const Outline*> clearOf;
     for (size_t k = 0; k < before.size(); ++k) {
       if (!Meets(original, before[k])) clearOf.push_back(&after[k]);
     }
-    grow[i] = largest(factor, [&](double f) {
+    auto isClear = [&](double f) {
       const Quad q = grown(i, f);
       return std::none_of(clearOf.begin(), clearOf.end(),
                           [&](const Outline* o) { return Meets(q, *o); });
-    });
+    };
+    if (!isClear(1)) isLifted[i] = false;
+    grow[i] = largest(factor, isClear);
   }
   // Then as large as it stays clear of the other values it is clear of, each grown alike up to
   // its own factor; two that still meet take the smaller factor of the two, at which both were
@@ -460,7 +539,8 @@ Scene EnlargeMarks(const Scene& answer, const AnswerLines& lines, double factor)
   for (size_t i = 0; i < count; ++i) {
     if (!isValue[i]) continue;
     for (size_t j = 0; j < count; ++j) {
-      if (j != i && isValue[j] && !Meets(grown(i, 1), grown(j, 1).AsOutline()))
+      if (j != i && isValue[j] &&
+          !Meets(QuadOf(answer.texts[i]), QuadOf(answer.texts[j]).AsOutline()))
         others[i].push_back(j);
     }
   }
@@ -478,10 +558,15 @@ Scene EnlargeMarks(const Scene& answer, const AnswerLines& lines, double factor)
     for (size_t j : others[i]) {
       if (Meets(grown(i, final[i]), grown(j, final[j]).AsOutline()))
         final[i] = final[j] = std::min(final[i], final[j]);
+      // Two that meet even so stand as the answer has them.
+      if (Meets(grown(i, final[i]), grown(j, final[j]).AsOutline())) {
+        isLifted[i] = isLifted[j] = false;
+        final[i] = final[j] = 1;
+      }
     }
   }
   for (size_t i = 0; i < count; ++i) {
-    if (isValue[i]) out.texts[i] = Grown(answer.texts[i], Enlarger{centres[i], final[i]});
+    if (isValue[i]) out.texts[i] = text(i, final[i]);
   }
   return out;
 }

@@ -531,10 +531,34 @@ TEST(DimensionPreview, EnlargesMarksAboutTheLinesEndsAndTheValueAboveTheLine) {
   EXPECT_DOUBLE_EQ(grown.origin.y, 5);
 }
 
+// The distance from a segment to a convex quadrilateral; 0 when they meet.
+double DistanceToBox(ScenePoint a, ScenePoint b, const std::vector<ScenePoint>& box) {
+  auto pointToSegment = [](ScenePoint p, ScenePoint s, ScenePoint e) {
+    const double dx = e.x - s.x, dy = e.y - s.y;
+    const double length2 = dx * dx + dy * dy;
+    double t = length2 > 0 ? ((p.x - s.x) * dx + (p.y - s.y) * dy) / length2 : 0;
+    t = std::clamp(t, 0.0, 1.0);
+    return std::hypot(p.x - (s.x + t * dx), p.y - (s.y + t * dy));
+  };
+  auto cross = [](ScenePoint o, ScenePoint p, ScenePoint q) {
+    return (p.x - o.x) * (q.y - o.y) - (p.y - o.y) * (q.x - o.x);
+  };
+  double nearest = 1e300;
+  for (size_t i = 0; i < box.size(); ++i) {
+    const ScenePoint s = box[i], e = box[(i + 1) % box.size()];
+    const double c1 = cross(s, e, a), c2 = cross(s, e, b);
+    const double c3 = cross(a, b, s), c4 = cross(a, b, e);
+    if (((c1 > 0) != (c2 > 0)) && ((c3 > 0) != (c4 > 0))) return 0;
+    nearest = std::min({nearest, pointToSegment(a, s, e), pointToSegment(b, s, e),
+                        pointToSegment(s, a, b), pointToSegment(e, a, b)});
+  }
+  return nearest;
+}
+
 // A value grows only as far as it stays clear of what it stands clear of in the answer: the
-// marks, grown about the line's ends, the extension lines, and the next segment's value; where it
-// meets something in the answer already, that does not hold it back. Below the line, it stays
-// below.
+// extension lines and the next segment's value; the marks grow only as far as they stay clear of
+// the value; where it meets something in the answer already, that does not hold it back. Its gap
+// grows by the whole factor, and below the line it stays below.
 TEST(DimensionPreview, GrowsAValueOnlyAsFarAsItStaysClear) {
   const ScenePen pen{0, 1, {}};
   auto line = [&](ScenePoint a, ScenePoint b, int32_t index) {
@@ -556,12 +580,12 @@ TEST(DimensionPreview, GrowsAValueOnlyAsFarAsItStaysClear) {
     AnswerLines roles;
     double height;  // of the first value once grown
   } cases[] = {
-      // At 3.5 the value [50 - 10f, 50 + 10f] reaches the arrow's tip (15, 5).
+      // The value [0, 100] x [5, 15] would meet the arrows grown to (15, 5): they grow less.
       {"the arrows",
        {line({0, 0}, {100, 0}, 0), line({0, 0}, {3, 1}, 1), line({100, 0}, {97, 1}, 2)},
        {text({40, 1}, 20, 0)},
        {{}, {0}},
-       7},
+       10},
       {"an arrow the value meets already",
        {line({0, 0}, {100, 0}, 0), line({40, 0}, {43, 2}, 1)},
        {text({40, 1}, 20, 0)},
@@ -597,37 +621,29 @@ TEST(DimensionPreview, GrowsAValueOnlyAsFarAsItStaysClear) {
     const Scene enlarged = EnlargeMarks(answer, row.roles, 5);
     const SceneText& grown = enlarged.texts[0];
     EXPECT_NEAR(grown.height, row.height, 1e-6);
-    // It keeps its side of the line and its gap in proportion to its height.
+    // It keeps its side of the line, its gap grown by the whole factor.
     const SceneText& was = answer.texts[0];
-    EXPECT_NEAR(grown.origin.y / grown.height, was.origin.y / was.height, 1e-9);
+    EXPECT_NEAR(grown.origin.y, 5 * was.origin.y, 1e-9);
+    // Nothing clear of a value in the answer meets it grown.
+    for (size_t t = 0; t < answer.texts.size(); ++t) {
+      std::vector<ScenePoint> box = PanelTextOf(enlarged.texts[t], PanelFit{}).Corners();
+      std::vector<ScenePoint> written = PanelTextOf(answer.texts[t], PanelFit{}).Corners();
+      // Both in the panel's pixels of one pixel a unit.
+      auto pixel = [](ScenePoint p) {
+        return ScenePoint{PanelFit{}.PixelX(p.x), PanelFit{}.PixelY(p.y)};
+      };
+      for (size_t l = 0; l < answer.lines.size(); ++l) {
+        const auto& a = answer.lines[l].points;
+        const auto& e = enlarged.lines[l].points;
+        if (DistanceToBox(pixel(a[0]), pixel(a[1]), written) > 0) {
+          EXPECT_GT(DistanceToBox(pixel(e[0]), pixel(e[1]), box), 0) << l;
+        }
+      }
+    }
     // and its middle along the line.
     EXPECT_NEAR(grown.origin.x + grown.dir.x * grown.width / 2,
                 was.origin.x + was.dir.x * was.width / 2, 1e-6);
   }
-}
-
-// The distance in pixels from a segment to a convex quadrilateral; 0 when they meet.
-double DistanceToBox(ScenePoint a, ScenePoint b, const std::vector<ScenePoint>& box) {
-  auto pointToSegment = [](ScenePoint p, ScenePoint s, ScenePoint e) {
-    const double dx = e.x - s.x, dy = e.y - s.y;
-    const double length2 = dx * dx + dy * dy;
-    double t = length2 > 0 ? ((p.x - s.x) * dx + (p.y - s.y) * dy) / length2 : 0;
-    t = std::clamp(t, 0.0, 1.0);
-    return std::hypot(p.x - (s.x + t * dx), p.y - (s.y + t * dy));
-  };
-  auto cross = [](ScenePoint o, ScenePoint p, ScenePoint q) {
-    return (p.x - o.x) * (q.y - o.y) - (p.y - o.y) * (q.x - o.x);
-  };
-  double nearest = 1e300;
-  for (size_t i = 0; i < box.size(); ++i) {
-    const ScenePoint s = box[i], e = box[(i + 1) % box.size()];
-    const double c1 = cross(s, e, a), c2 = cross(s, e, b);
-    const double c3 = cross(a, b, s), c4 = cross(a, b, e);
-    if (((c1 > 0) != (c2 > 0)) && ((c3 > 0) != (c4 > 0))) return 0;
-    nearest = std::min({nearest, pointToSegment(a, s, e), pointToSegment(b, s, e),
-                        pointToSegment(s, a, b), pointToSegment(e, a, b)});
-  }
-  return nearest;
 }
 
 // The band's font as the sweep measures it: half-width characters half of 13 pixels at 96 dpi.
@@ -726,6 +742,60 @@ TEST(DimensionPreview, SweepOfSizesKeepsTheValueClearAndTheScaleWhole) {
           EXPECT_LE(plan.barX + bar.length + plan.gap + widths(bar.words), panel.width - inset);
           if (plan.barLine == 0) {
             EXPECT_GE(plan.barX, plan.scaleX + widths(result.scaleNote));
+          }
+        }
+      }
+    }
+  }
+}
+
+// Enlarged, a chain's values stay above their dimension lines, clear of them by whole pixels, and
+// clear of each other where the answer holds them apart: a long chain at 1:100 with a narrow
+// segment, each value's place.
+TEST(DimensionPreview, KeepsAChainsValuesClearWhenEnlarged) {
+  std::u16string scales = u"hs";
+  for (int g = 0; g < 16; ++g) scales += u" 100";
+  const std::string host = HostFile({scales, u"lg0", u"hp2 3000 0", u"hp3 0 600", u"hp4 12000 0",
+                                     u"hp5 12300 0", u"hp6 30000 0", u"z3", u"0 0 0 2000"});
+  Preview preview(host);
+  for (int place = 0; place <= 2; ++place) {
+    OptionControls controls = ControlsOf({u"TextKind=2", u"Precision=0"});
+    controls.valuePlace = place;
+    const PreviewResult result = preview.Compute(controls);
+    ASSERT_TRUE(result.scene.has_value()) << Utf16ToUtf8(result.message);
+    ASSERT_TRUE(result.enlarged.has_value());
+    const std::vector<int32_t> dimensionLines = preview.DimensionLines(controls);
+    ASSERT_EQ(dimensionLines.size(), 4u);
+    for (const int dpi : {96, 192}) {
+      SCOPED_TRACE("place " + std::to_string(place) + ", " + std::to_string(dpi) + " dpi");
+      const PanelFit fit = FitToPanel(result.frame, 292 * dpi / 96, (354 - 60) * dpi / 96, dpi);
+      std::vector<std::vector<ScenePoint>> boxes, written;
+      for (size_t v = 0; v < result.enlarged->texts.size(); ++v) {
+        if (result.enlarged->texts[v].tone != Tone::Drawn) continue;
+        boxes.push_back(PanelTextOf(result.enlarged->texts[v], fit).Corners());
+        written.push_back(PanelTextOf(result.scene->texts[v], fit).Corners());
+      }
+      ASSERT_EQ(boxes.size(), 4u);
+      for (const ScenePolyline& l : result.enlarged->lines) {
+        if (l.source.kind != 1 ||
+            !std::binary_search(dimensionLines.begin(), dimensionLines.end(), l.source.index))
+          continue;
+        const ScenePoint a{fit.PixelX(l.points[0].x), fit.PixelY(l.points[0].y)};
+        const ScenePoint b{fit.PixelX(l.points[1].x), fit.PixelY(l.points[1].y)};
+        for (const auto& box : boxes) {
+          EXPECT_GT(DistanceToBox(a, b, box), fit.StrokePixels(l.pen, l.tone) / 2 + 1.5);
+        }
+      }
+      auto apart = [](const std::vector<ScenePoint>& p, const std::vector<ScenePoint>& q) {
+        double nearest = 1e300;
+        for (size_t i = 0; i < p.size(); ++i)
+          nearest = std::min(nearest, DistanceToBox(p[i], p[(i + 1) % p.size()], q));
+        return nearest > 0;
+      };
+      for (size_t i = 0; i < boxes.size(); ++i) {
+        for (size_t j = i + 1; j < boxes.size(); ++j) {
+          if (apart(written[i], written[j])) {
+            EXPECT_TRUE(apart(boxes[i], boxes[j])) << i << " " << j;
           }
         }
       }
