@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 #include <iterator>
 #include <limits>
 #include <new>
@@ -203,6 +204,25 @@ ScenePoint MiddleOf(const Primitive& p) {
   SceneBounds b;
   if (!BoundsOf(p, b)) return {};
   return {(b.minX + b.maxX) / 2, (b.minY + b.maxY) / 2};
+}
+
+// The box of points; with `more`, of those too.
+SceneBounds BoxOfPoints(const std::vector<ScenePoint>& points,
+                        std::initializer_list<ScenePoint> more = {}) {
+  SceneBounds b{1, 1, 0, 0};
+  bool any = false;
+  auto add = [&](ScenePoint p) { Widen(b, any, SceneBounds{p.x, p.y, p.x, p.y}); };
+  for (ScenePoint p : points) add(p);
+  for (ScenePoint p : more) add(p);
+  return b;
+}
+
+std::vector<ScenePoint> CornersOf(const Quad& q) {
+  return {q.corner[0], q.corner[1], q.corner[2], q.corner[3]};
+}
+
+bool Overlap(const SceneBounds& a, const SceneBounds& b) {
+  return a.minX <= b.maxX && b.minX <= a.maxX && a.minY <= b.maxY && b.minY <= a.maxY;
 }
 
 // The outlines of every primitive of the answer but its texts and indicated points, in one
@@ -429,8 +449,14 @@ Scene EnlargeMarks(const Scene& answer, const AnswerLines& lines, double factor)
   if (ends.empty()) return out;
   auto nearestEnd = [&](ScenePoint middle) {
     size_t nearest = 0;
+    double least = 0;
     for (size_t e = 0; e < ends.size(); ++e) {
-      if (Distance(middle, ends[e]) < Distance(middle, ends[nearest])) nearest = e;
+      const double dx = middle.x - ends[e].x, dy = middle.y - ends[e].y;
+      const double d = dx * dx + dy * dy;
+      if (e == 0 || d < least) {
+        nearest = e;
+        least = d;
+      }
     }
     return nearest;
   };
@@ -446,7 +472,7 @@ Scene EnlargeMarks(const Scene& answer, const AnswerLines& lines, double factor)
   auto largest = [](double most, const auto& isClear) {
     if (isClear(most)) return most;
     double lo = 1, hi = most;
-    for (int step = 0; step < 40; ++step) {
+    for (int step = 0; step < 24; ++step) {
       const double mid = (lo + hi) / 2;
       (isClear(mid) ? lo : hi) = mid;
     }
@@ -459,24 +485,50 @@ Scene EnlargeMarks(const Scene& answer, const AnswerLines& lines, double factor)
   const std::vector<Outline> before = OutlinesOf(answer, lines, &anchors);
   std::vector<size_t> endOf(before.size());
   for (size_t k = 0; k < before.size(); ++k) endOf[k] = nearestEnd(anchors[k].at);
+  // Boxes that hold a primitive at every factor up to the whole, to pass over pairs far apart.
   std::vector<Quad> written, whole;
+  std::vector<SceneBounds> writtenBox, wholeBox, valueReach;
   for (size_t i = 0; i < count; ++i) {
     written.push_back(QuadOf(answer.texts[i]));
     whole.push_back(QuadOf(GrownAbove(answer.texts[i], centres[i], factor, factor)));
+    writtenBox.push_back(BoxOfPoints(CornersOf(written[i])));
+    wholeBox.push_back(BoxOfPoints(CornersOf(whole[i])));
+    valueReach.push_back(
+        BoxOfPoints(CornersOf(whole[i]), {centres[i], written[i].corner[0], written[i].corner[1],
+                                          written[i].corner[2], written[i].corner[3]}));
   }
+  std::vector<SceneBounds> beforeBox, markReach;
+  for (size_t k = 0; k < before.size(); ++k) {
+    beforeBox.push_back(BoxOfPoints(before[k].points));
+    Outline grown = before[k];
+    Enlarger{ends[endOf[k]], factor}.Points(grown.points);
+    SceneBounds reach = BoxOfPoints(grown.points, {ends[endOf[k]]});
+    bool any = true;
+    Widen(reach, any, beforeBox[k]);
+    markReach.push_back(reach);
+  }
+  // Whether the value and the primitive meet in the answer.
+  auto meetsWritten = [&](size_t i, size_t k) {
+    return Overlap(writtenBox[i], beforeBox[k]) && Meets(written[i], before[k]);
+  };
   std::vector<double> endFactor(ends.size(), factor);
   for (size_t e = 0; e < ends.size(); ++e) {
     std::vector<std::pair<size_t, size_t>> pairs;  // (outline, value) clear in the answer
     for (size_t k = 0; k < before.size(); ++k) {
       if (!anchors[k].grows || endOf[k] != e) continue;
       for (size_t i = 0; i < count; ++i) {
-        if (isValue[i] && !Meets(written[i], before[k])) pairs.emplace_back(k, i);
+        if (isValue[i] && Overlap(markReach[k], wholeBox[i]) && !meetsWritten(i, k))
+          pairs.emplace_back(k, i);
       }
     }
     if (pairs.empty()) continue;
     endFactor[e] = largest(factor, [&](double g) {
       const Enlarger grow{ends[e], g};
       return std::none_of(pairs.begin(), pairs.end(), [&](const std::pair<size_t, size_t>& p) {
+        // A box enlarged about a point is the enlarged outline's box.
+        const SceneBounds& b = beforeBox[p.first];
+        const ScenePoint low = grow({b.minX, b.minY}), high = grow({b.maxX, b.maxY});
+        if (!Overlap({low.x, low.y, high.x, high.y}, wholeBox[p.second])) return false;
         Outline o = before[p.first];
         grow.Points(o.points);
         return Meets(whole[p.second], o);
@@ -508,6 +560,8 @@ Scene EnlargeMarks(const Scene& answer, const AnswerLines& lines, double factor)
   // keeps its side of the line and its gap grows with it; by less where it would meet a line, a
   // mark or another value it stands clear of in the answer.
   const std::vector<Outline> after = OutlinesOf(out, lines, nullptr);
+  std::vector<SceneBounds> afterBox;
+  for (const Outline& o : after) afterBox.push_back(BoxOfPoints(o.points));
   // A value stands first at the gap grown by the whole factor, as the marks grow; one that meets
   // something there at its own size grows its gap with its size.
   std::vector<bool> isLifted(count, true);
@@ -519,15 +573,16 @@ Scene EnlargeMarks(const Scene& answer, const AnswerLines& lines, double factor)
   std::vector<double> grow(count, 1);
   for (size_t i = 0; i < count; ++i) {
     if (!isValue[i]) continue;
-    const Quad original = QuadOf(answer.texts[i]);
-    std::vector<const Outline*> clearOf;
+    std::vector<size_t> clearOf;
     for (size_t k = 0; k < before.size(); ++k) {
-      if (!Meets(original, before[k])) clearOf.push_back(&after[k]);
+      if (Overlap(afterBox[k], valueReach[i]) && !meetsWritten(i, k)) clearOf.push_back(k);
     }
     auto isClear = [&](double f) {
       const Quad q = grown(i, f);
-      return std::none_of(clearOf.begin(), clearOf.end(),
-                          [&](const Outline* o) { return Meets(q, *o); });
+      const SceneBounds box = BoxOfPoints(CornersOf(q));
+      return std::none_of(clearOf.begin(), clearOf.end(), [&](size_t k) {
+        return Overlap(box, afterBox[k]) && Meets(q, after[k]);
+      });
     };
     if (!isClear(1)) isLifted[i] = false;
     grow[i] = largest(factor, isClear);
@@ -539,8 +594,8 @@ Scene EnlargeMarks(const Scene& answer, const AnswerLines& lines, double factor)
   for (size_t i = 0; i < count; ++i) {
     if (!isValue[i]) continue;
     for (size_t j = 0; j < count; ++j) {
-      if (j != i && isValue[j] &&
-          !Meets(QuadOf(answer.texts[i]), QuadOf(answer.texts[j]).AsOutline()))
+      if (j != i && isValue[j] && Overlap(valueReach[i], valueReach[j]) &&
+          !Meets(written[i], written[j].AsOutline()))
         others[i].push_back(j);
     }
   }
