@@ -9,6 +9,7 @@
 // of the changes, in milliseconds of wall time. Windows only (GDI); under Wine on Linux.
 //
 // Usage: preview_bench [EXCHANGE_FILE [changes]]   (default examples/JWC_TEMP.TXT, 200)
+// scripts/preview_hosts.py writes three large host files with many entities in the frame.
 #include <windows.h>
 
 #include <algorithm>

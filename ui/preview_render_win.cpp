@@ -8,7 +8,9 @@
 #include "ui/dialog_layout.h"
 #include "ui/preview_render.h"
 #include "ui/wide_text.h"
+#include "util/text.h"
 #include "view/panel_fit.h"
+#include "view/panel_text.h"
 #include "view/tones.h"
 
 namespace dimline {
@@ -38,6 +40,7 @@ class Painter {
   Painter(HDC dc, const PanelFit& fit) : dc_(dc), fit_(fit) {}
   ~Painter() {
     for (const MadePen& made : pens_) DeleteObject(made.pen);
+    for (const MadeFont& made : fonts_) DeleteObject(made.font);
   }
   Painter(const Painter&) = delete;
   Painter& operator=(const Painter&) = delete;
@@ -76,50 +79,69 @@ class Painter {
     Polyline(line);
   }
 
-  // A text from the bottom left of its box along its direction, stretched as a whole to the
-  // box's width as the picture's textLength does, so that full-width and half-width characters
-  // keep their own widths.
+  // A text from the bottom left of its box along its direction, drawn into the box: each run of
+  // half-width and of full-width characters compressed or stretched to its own share of the
+  // box's width (view/panel_text.h), by a font made that narrow where it can be and the rest by
+  // the world transform, so that nothing is drawn wider than the answer's box.
   void Text(const SceneText& text) {
-    const double height = text.height * fit_.k;
-    if (text.text.empty() || !(height >= 1) || height > kFarPixel) return;
-    const double angle = std::atan2(text.dir.y, text.dir.x);
-    LOGFONTW font{};
-    font.lfHeight = -static_cast<LONG>(std::lround(height));
-    font.lfWeight = FW_NORMAL;
-    font.lfCharSet = DEFAULT_CHARSET;
-    font.lfQuality = ANTIALIASED_QUALITY;
+    if (text.text.empty()) return;
+    const PanelText laid = PanelTextOf(text, fit_);
+    if (!(laid.height >= 1) || laid.height > kFarPixel || !(laid.width >= 1)) return;
     const std::u16string_view name = text.font.empty() ? kDefaultTextFont : text.font;
-    const size_t count = std::min(name.size(), static_cast<size_t>(LF_FACESIZE - 1));
-    for (size_t i = 0; i < count; ++i) font.lfFaceName[i] = static_cast<wchar_t>(name[i]);
-    const std::wstring wide = Wide(text.text);
-    const int length = static_cast<int>(wide.size());
-
-    HFONT made = CreateFontIndirectW(&font);
-    HGDIOBJ previous = SelectObject(dc_, made);
-    double stretch = 1;
-    const double target = text.width * fit_.k;
-    SIZE natural{};
-    if (target >= 1 && GetTextExtentPoint32W(dc_, wide.c_str(), length, &natural) &&
-        natural.cx > 0) {
-      stretch = target / natural.cx;
-    }
     SetTextColor(dc_, ColorOf(text.tone == Tone::Before ? kBeforeText : text.rgb));
     SetBkMode(dc_, TRANSPARENT);
     SetTextAlign(dc_, TA_LEFT | TA_BASELINE | TA_NOUPDATECP);
-    const POINT at = PixelOf(fit_, text.origin);
+    const LONG height = static_cast<LONG>(std::lround(laid.height));
     // The text is laid out along x from the origin, then stretched and turned onto the screen,
     // whose y points down.
     const int mode = SetGraphicsMode(dc_, GM_ADVANCED);
-    const double c = std::cos(angle), s = std::sin(angle);
-    const XFORM turn{static_cast<FLOAT>(stretch * c), static_cast<FLOAT>(-stretch * s),
-                     static_cast<FLOAT>(s),           static_cast<FLOAT>(c),
-                     static_cast<FLOAT>(at.x),        static_cast<FLOAT>(at.y)};
-    SetWorldTransform(dc_, &turn);
-    TextOutW(dc_, 0, 0, wide.c_str(), length);
-    ModifyWorldTransform(dc_, nullptr, MWT_IDENTITY);
+    const double c = std::cos(laid.angle), s = std::sin(laid.angle);
+    for (const PanelTextRun& run : laid.runs) {
+      const std::wstring wide = Wide(run.text);
+      const int length = static_cast<int>(wide.size());
+      // Each character's cell: the run's share divided among its characters as the estimate
+      // counts them, a full-width one two halves, a surrogate pair one full-width character.
+      std::vector<double> halves;
+      double count = 0;
+      for (size_t i = 0; i < run.text.size(); ++i) {
+        const char16_t u = run.text[i];
+        const bool isPairEnd =
+            i > 0 && SurrogateKindOf(run.text[i - 1]) == 1 && SurrogateKindOf(u) == 2;
+        halves.push_back(isPairEnd ? 0 : IsHalfWidthUnit(u) ? 1 : 2);
+        count += halves.back();
+      }
+      if (!(count > 0)) continue;
+      const double half = run.width / count;
+      // A font whose half-width characters are a cell wide; where the font will not be drawn
+      // that narrow, the world transform compresses it to the run's width.
+      const LONG narrow =
+          std::clamp<LONG>(static_cast<LONG>(std::floor(half)), 1, std::max<LONG>(1, height));
+      HGDIOBJ previous = SelectObject(dc_, FontOf(name, height, narrow));
+      double squeeze = 1;
+      SIZE natural{};
+      if (GetTextExtentPoint32W(dc_, wide.c_str(), length, &natural) && natural.cx > run.width) {
+        squeeze = run.width / natural.cx;
+      }
+      // Every character placed at its cell, in the units before the squeeze.
+      std::vector<INT> advances;
+      double at = 0;
+      LONG placed = 0;
+      for (double h : halves) {
+        at += h * half / squeeze;
+        const LONG next = static_cast<LONG>(std::lround(at));
+        advances.push_back(static_cast<INT>(next - placed));
+        placed = next;
+      }
+      const ScenePoint start{laid.origin.x + c * run.offset, laid.origin.y - s * run.offset};
+      const XFORM turn{static_cast<FLOAT>(squeeze * c), static_cast<FLOAT>(-squeeze * s),
+                       static_cast<FLOAT>(s),           static_cast<FLOAT>(c),
+                       static_cast<FLOAT>(start.x),     static_cast<FLOAT>(start.y)};
+      SetWorldTransform(dc_, &turn);
+      ExtTextOutW(dc_, 0, 0, 0, nullptr, wide.c_str(), static_cast<UINT>(length), advances.data());
+      ModifyWorldTransform(dc_, nullptr, MWT_IDENTITY);
+      SelectObject(dc_, previous);
+    }
     SetGraphicsMode(dc_, mode);
-    SelectObject(dc_, previous);
-    DeleteObject(made);
   }
 
   // The text's box filled with white, so that nothing drawn before crosses it.
@@ -224,74 +246,120 @@ class Painter {
     return made;
   }
 
+  // A font made once for each face, height and width in pixels, kept while the painter paints.
+  struct MadeFont {
+    std::u16string_view name;
+    LONG height;
+    LONG width;
+    HFONT font;
+  };
+
+  HFONT FontOf(std::u16string_view name, LONG height, LONG width) {
+    for (const MadeFont& made : fonts_) {
+      if (made.height == height && made.width == width && made.name == name) return made.font;
+    }
+    LOGFONTW font{};
+    font.lfHeight = -height;
+    font.lfWidth = width;
+    font.lfWeight = FW_NORMAL;
+    font.lfCharSet = DEFAULT_CHARSET;
+    font.lfQuality = ANTIALIASED_QUALITY;
+    const size_t count = std::min(name.size(), static_cast<size_t>(LF_FACESIZE - 1));
+    for (size_t i = 0; i < count; ++i) font.lfFaceName[i] = static_cast<wchar_t>(name[i]);
+    HFONT made = CreateFontIndirectW(&font);
+    fonts_.push_back(MadeFont{name, height, width, made});
+    return made;
+  }
+
   HDC dc_;
   const PanelFit& fit_;
   std::vector<MadePen> pens_;
+  std::vector<MadeFont> fonts_;
 };
 
-// The lines of the band below the picture: the scale note, then a sentence for each field that
-// counts as 0.
-std::vector<std::wstring> BandLines(const PreviewResult& result) {
-  std::vector<std::wstring> lines;
-  if (!result.scaleNote.empty()) lines.push_back(Wide(result.scaleNote));
-  for (const std::u16string& note : result.notes) lines.push_back(Wide(note));
-  return lines;
+int Inset(int dpi) { return MulDiv(6, dpi, kLayoutDpi); }
+
+// The widths of texts in the font selected into `dc`, in pixels.
+TextWidths WidthsIn(HDC dc) {
+  return [dc](std::u16string_view text) {
+    const std::wstring wide = Wide(std::u16string(text));
+    SIZE size{};
+    if (!GetTextExtentPoint32W(dc, wide.c_str(), static_cast<int>(wide.size()), &size)) return 0.0;
+    return static_cast<double>(size.cx);
+  };
 }
 
-int Inset(int dpi) { return MulDiv(6, dpi, kLayoutDpi); }
-// Room for the bar of 10 mm on paper before the scale note.
-int BarRoom(int dpi) { return MulDiv(4, dpi, kLayoutDpi); }
+// The height of a line of the band's font, and of a note wrapped to the band's width.
+int LineHeight(HDC dc) {
+  TEXTMETRICW metrics{};
+  GetTextMetricsW(dc, &metrics);
+  return metrics.tmHeight;
+}
 
-// The height of the band with its lines wrapped to the panel's width, in the dialog's font.
+int WrappedHeight(HDC dc, int width, int dpi, const std::u16string& text) {
+  const std::wstring wide = Wide(text);
+  RECT box{Inset(dpi), 0, width - Inset(dpi), 0};
+  return DrawTextW(dc, wide.c_str(), static_cast<int>(wide.size()), &box,
+                   DT_WORDBREAK | DT_NOPREFIX | DT_EDITCONTROL | DT_CALCRECT);
+}
+
+// The height of the band: the scale note's lines (view/panel_text.h), then the notes wrapped to
+// the panel's width, in the dialog's font.
 int NoteBandHeight(HDC dc, int width, int dpi, const PreviewResult& result, HFONT font) {
-  const std::vector<std::wstring> lines = BandLines(result);
-  if (lines.empty()) return 0;
+  if (result.scaleNote.empty() && result.notes.empty()) return 0;
   HGDIOBJ previous = SelectObject(dc, font);
   int total = Inset(dpi);
-  for (const std::wstring& line : lines) {
-    RECT box{Inset(dpi), 0, width - Inset(dpi), 0};
-    total += DrawTextW(dc, line.c_str(), static_cast<int>(line.size()), &box,
-                       DT_WORDBREAK | DT_NOPREFIX | DT_EDITCONTROL | DT_CALCRECT);
+  if (!result.scaleNote.empty()) {
+    const ScaleNotePlan plan = PlanScaleNote(result.scaleNote, width, dpi, WidthsIn(dc));
+    total += std::max(WrappedHeight(dc, width, dpi, result.scaleNote), LineHeight(dc));
+    if (plan.lines > 1) total += LineHeight(dc);
   }
+  for (const std::u16string& note : result.notes) total += WrappedHeight(dc, width, dpi, note);
   SelectObject(dc, previous);
   return total + Inset(dpi);
 }
 
-// The band from `top` to `bottom`: a line under the picture, the bar of 10 mm on paper when it
-// fits the panel, the scale note beside it and the notes below, in the dialog's font.
+// The band from `top` to `bottom`: a line under the picture, the scale note with the bar it can
+// show and the bar's length, and the notes below, in the dialog's font.
 void PaintNoteBand(HDC dc, const PanelFit& fit, int width, int top, int bottom, int dpi,
                    const PreviewResult& result) {
-  const std::vector<std::wstring> lines = BandLines(result);
-  if (lines.empty()) return;
+  if (result.scaleNote.empty() && result.notes.empty()) return;
   HPEN pen = CreatePen(PS_SOLID, 1, ColorOf(kNoteTone));
   HGDIOBJ previousPen = SelectObject(dc, pen);
   MoveToEx(dc, 0, top, nullptr);
   LineTo(dc, width, top);
   SetTextColor(dc, RGB(0, 0, 0));
   int y = top + Inset(dpi);
-  size_t first = 0;
   if (!result.scaleNote.empty()) {
-    int left = Inset(dpi);
-    const double bar = 10 * std::abs(result.frame.paper) * fit.k;
-    TEXTMETRICW metrics{};
-    GetTextMetricsW(dc, &metrics);
-    if (bar >= 2 && bar <= width / 2.0) {
-      const int end = left + static_cast<int>(std::lround(bar));
-      const int base = y + metrics.tmAscent;
+    const ScaleNotePlan plan = PlanScaleNote(result.scaleNote, width, dpi, WidthsIn(dc));
+    const ScaleBar bar = ChooseScaleBar(plan, std::abs(result.frame.paper) * fit.k);
+    const std::wstring scale = Wide(result.scaleNote);
+    RECT box{static_cast<LONG>(std::lround(plan.scaleX)), y, width - Inset(dpi), bottom};
+    const int scaleHeight = std::max(DrawTextW(dc, scale.c_str(), static_cast<int>(scale.size()),
+                                               &box, DT_WORDBREAK | DT_NOPREFIX | DT_EDITCONTROL),
+                                     LineHeight(dc));
+    const int barTop = plan.barLine == 0 ? y : y + scaleHeight;
+    if (bar.millimetres > 0) {
+      const int left = static_cast<int>(std::lround(plan.barX));
+      const int end = left + static_cast<int>(std::lround(bar.length));
+      TEXTMETRICW metrics{};
+      GetTextMetricsW(dc, &metrics);
+      const int base = barTop + metrics.tmAscent;
       const int tick = MulDiv(3, dpi, kLayoutDpi);
       const POINT points[] = {{left, base - tick}, {left, base}, {end, base}, {end, base - tick}};
       Polyline(dc, points, 4);
-      left = end + BarRoom(dpi);
+      const std::wstring words = Wide(bar.words);
+      SetTextAlign(dc, TA_LEFT | TA_TOP | TA_NOUPDATECP);
+      TextOutW(dc, end + static_cast<int>(std::lround(plan.gap)), barTop, words.c_str(),
+               static_cast<int>(words.size()));
     }
-    RECT box{left, y, width - Inset(dpi), bottom};
-    y += DrawTextW(dc, lines[0].c_str(), static_cast<int>(lines[0].size()), &box,
-                   DT_WORDBREAK | DT_NOPREFIX | DT_EDITCONTROL);
-    first = 1;
+    y += scaleHeight + (plan.lines > 1 ? LineHeight(dc) : 0);
   }
   SetTextColor(dc, ColorOf(kNoticeTone));
-  for (size_t i = first; i < lines.size(); ++i) {
+  for (const std::u16string& note : result.notes) {
+    const std::wstring line = Wide(note);
     RECT box{Inset(dpi), y, width - Inset(dpi), bottom};
-    y += DrawTextW(dc, lines[i].c_str(), static_cast<int>(lines[i].size()), &box,
+    y += DrawTextW(dc, line.c_str(), static_cast<int>(line.size()), &box,
                    DT_WORDBREAK | DT_NOPREFIX | DT_EDITCONTROL);
   }
   SelectObject(dc, previousPen);

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <optional>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -14,7 +17,9 @@
 #include "tool/pending_answer.h"
 #include "ui/preview_of.h"
 #include "util/encoding.h"
+#include "util/geometry.h"
 #include "view/panel_fit.h"
+#include "view/panel_text.h"
 #include "view/svg_writer.h"
 
 namespace dimline {
@@ -86,6 +91,9 @@ class Preview {
   }
   std::optional<std::string> AnswerBytes(const OptionControls& controls) {
     return AnswerOkWouldWrite(JG_, isRead_, controls).bytes;
+  }
+  std::vector<int32_t> DimensionLines(const OptionControls& controls) {
+    return AnswerOkWouldWrite(JG_, isRead_, controls).dimensionLines;
   }
 
  private:
@@ -295,6 +303,105 @@ TEST(DimensionPreview, AUtf8AnswerHoldsWhatTheCodePageCannot) {
   EXPECT_TRUE(result.scene.has_value());
 }
 
+// A host's file dense with lines and texts in the frame is shown as far as the panel can tell
+// its entities apart: every cell of the frame where the host draws a line holds a line shown, in
+// the host's order, and every coarser cell where a text stands holds a text shown; far fewer are
+// shown than there are. A file of a few entities is shown whole (FramesTheDimension).
+TEST(DimensionPreview, ShowsADenseHostAsFarAsThePanelCanTellItApart) {
+  std::string host = ExampleBytes();
+  host += "lg0\r\nly3\r\n";
+  uint32_t seed = 7;
+  auto next = [&seed](int below) {
+    seed = seed * 1103515245u + 12345u;
+    return static_cast<int>((seed >> 8) % static_cast<uint32_t>(below));
+  };
+  constexpr int kLines = 20000, kTexts = 3000;
+  for (int i = 0; i < kLines; ++i) {
+    const int x = next(4000) - 500, y = next(1000) + 5500;
+    host += std::to_string(x) + " " + std::to_string(y) + " " + std::to_string(x + next(60) - 30) +
+            " " + std::to_string(y + next(60) - 30) + "\r\n";
+  }
+  for (int i = 0; i < kTexts; ++i) {
+    host += "ch " + std::to_string(next(4000) - 500) + " " + std::to_string(next(1000) + 5500) +
+            " 1 0 \"W" + std::to_string(i) + "\r\n";
+  }
+  Preview preview(host);
+  const PreviewResult result = preview.Compute(ControlsOf({u"TextKind=2"}));
+  ASSERT_TRUE(result.scene.has_value()) << Utf16ToUtf8(result.message);
+  ASSERT_TRUE(result.before != nullptr);
+  const Scene& all = *result.before;
+  const Scene& shown = result.beforeInFrame;
+  EXPECT_LT(shown.lines.size(), static_cast<size_t>(kLines) / 2);
+  EXPECT_LE(shown.texts.size(), static_cast<size_t>(kTextCells * kTextCells));
+  EXPECT_GT(shown.texts.size(), 10u);
+  const SheetFrame& f = result.frame;
+  auto cellsOf = [&](int along) {
+    const double cell = std::max(f.width, f.height) / along;
+    return [&f, cell](ScenePoint p) -> long {
+      const double c = std::floor((p.x - f.left) / cell), r = std::floor((f.top - p.y) / cell);
+      if (c < 0 || r < 0 || p.x > f.left + f.width || p.y < f.top - f.height) return -1;
+      return static_cast<long>(r) * 100000 + static_cast<long>(c);
+    };
+  };
+  // The cells along a line, at steps of a quarter cell.
+  auto along = [&](const ScenePolyline& l, const auto& cellOf, std::set<long>& cells) {
+    const ScenePoint a = l.points[0], b = l.points[1];
+    const double cell = std::max(f.width, f.height) / kHostCells;
+    const int steps = static_cast<int>(std::ceil(std::hypot(b.x - a.x, b.y - a.y) / (cell / 4)));
+    for (int k = 0; k <= steps; ++k) {
+      const double t = steps == 0 ? 0 : static_cast<double>(k) / steps;
+      const long at = cellOf({a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t});
+      if (at >= 0) cells.insert(at);
+    }
+  };
+  const auto lineCell = cellsOf(kHostCells);
+  std::set<long> covered;
+  int32_t last = -1;
+  for (const ScenePolyline& l : shown.lines) {
+    EXPECT_GT(l.source.index, last);
+    last = l.source.index;
+    along(l, lineCell, covered);
+  }
+  // Every cell a host's line meets holds a line shown, or its neighbour does where the line only
+  // grazes it.
+  size_t missing = 0, grazed = 0;
+  for (const ScenePolyline& l : all.lines) {
+    std::set<long> cells;
+    along(l, lineCell, cells);
+    for (long c : cells) {
+      if (covered.count(c) != 0) continue;
+      ++grazed;
+      bool isNear = false;
+      for (long d : {-100001L, -100000L, -99999L, -1L, 1L, 99999L, 100000L, 100001L})
+        isNear = isNear || covered.count(c + d) != 0;
+      missing += isNear ? 0 : 1;
+    }
+  }
+  EXPECT_EQ(missing, 0u);
+  EXPECT_LT(grazed, covered.size() / 20);
+  const auto textCell = cellsOf(kTextCells);
+  std::set<long> texts;
+  for (const SceneText& t : shown.texts) {
+    SceneBounds b;
+    ASSERT_TRUE(BoundsOf(t, b));
+    const double cell = std::max(f.width, f.height) / kTextCells;
+    for (double y = b.minY; y <= b.maxY + cell; y += cell / 2) {
+      for (double x = b.minX; x <= b.maxX + cell; x += cell / 2) {
+        const long at = textCell({std::min(x, b.maxX), std::min(y, b.maxY)});
+        if (at >= 0) texts.insert(at);
+      }
+    }
+  }
+  for (const SceneText& t : all.texts) {
+    SceneBounds b;
+    ASSERT_TRUE(BoundsOf(t, b));
+    const long at = textCell({(b.minX + b.maxX) / 2, (b.minY + b.maxY) / 2});
+    if (at >= 0) {
+      EXPECT_EQ(texts.count(at), 1u);
+    }
+  }
+}
+
 // The preview frames the dimension, not the selection: on a short dimension at 1:100 the value
 // stands tall enough to read and the dimension line spans much of the panel, and a long one at
 // 1:1 still fits whole. The extension lines reach beyond the frame, where the panel cuts them.
@@ -346,8 +453,7 @@ TEST(DimensionPreview, FramesTheDimension) {
       EXPECT_TRUE(result.beforeInFrame.arcs.empty());
       EXPECT_EQ(result.beforeInFrame.lines.size(), 1u);
     }
-    EXPECT_EQ(result.scaleNote, row.minTextPixels > 12 ? u"用紙上 10mm\u3000縮尺 1/100"
-                                                       : u"用紙上 10mm\u3000縮尺 1/1");
+    EXPECT_EQ(result.scaleNote, row.minTextPixels > 12 ? u"縮尺 1/100" : u"縮尺 1/1");
   }
 }
 
@@ -387,8 +493,9 @@ TEST(DimensionPreview, EnlargesEachMarkOfAChainAboutItsOwnEnd) {
 }
 
 // Enlarged, each mark grows about the end of the dimension line it stands at and the value about
-// its middle; the dimension line, the extension lines and the indicated points stay.
-TEST(DimensionPreview, EnlargesMarksAboutTheLinesEndsAndTheValueAboutItsMiddle) {
+// the point of the line below its middle, its gap growing with it; the dimension line, the
+// extension lines and the indicated points stay.
+TEST(DimensionPreview, EnlargesMarksAboutTheLinesEndsAndTheValueAboveTheLine) {
   const ScenePen pen{0, 1, {}};
   Scene answer;
   answer.lines = {
@@ -399,10 +506,10 @@ TEST(DimensionPreview, EnlargesMarksAboutTheLinesEndsAndTheValueAboutItsMiddle) 
       {{{60, 60}, {62, 62}}, false, pen, Tone::Guide, {0, 2}},  // an indicated point
   };
   SceneText value;
-  value.origin = {40, 1};
-  value.width = 20;
+  value.origin = {48, 1};
+  value.width = 4;
   value.height = 2;
-  value.text = u"100";
+  value.text = u"1";
   value.source = {2, 0};
   answer.texts.push_back(value);
   const Scene enlarged = EnlargeMarks(answer, AnswerLines{{0}, {1}}, 5);
@@ -421,9 +528,336 @@ TEST(DimensionPreview, EnlargesMarksAboutTheLinesEndsAndTheValueAboutItsMiddle) 
   expectPoints(points(4), {{60, 60}, {62, 62}});
   const SceneText& grown = enlarged.texts[0];
   EXPECT_DOUBLE_EQ(grown.height, 10);
-  EXPECT_DOUBLE_EQ(grown.width, 100);
+  EXPECT_DOUBLE_EQ(grown.width, 20);
   EXPECT_DOUBLE_EQ(grown.origin.x + grown.width / 2, 50);
-  EXPECT_DOUBLE_EQ(grown.origin.y + grown.height / 2, 2);
+  // The gap of 1 below the value is 5 now.
+  EXPECT_DOUBLE_EQ(grown.origin.y, 5);
+}
+
+// The distance from a segment to a convex quadrilateral; 0 when they meet.
+double DistanceToBox(ScenePoint a, ScenePoint b, const std::vector<ScenePoint>& box) {
+  auto pointToSegment = [](ScenePoint p, ScenePoint s, ScenePoint e) {
+    const double dx = e.x - s.x, dy = e.y - s.y;
+    const double length2 = dx * dx + dy * dy;
+    double t = length2 > 0 ? ((p.x - s.x) * dx + (p.y - s.y) * dy) / length2 : 0;
+    t = std::clamp(t, 0.0, 1.0);
+    return std::hypot(p.x - (s.x + t * dx), p.y - (s.y + t * dy));
+  };
+  auto cross = [](ScenePoint o, ScenePoint p, ScenePoint q) {
+    return (p.x - o.x) * (q.y - o.y) - (p.y - o.y) * (q.x - o.x);
+  };
+  double nearest = 1e300;
+  for (size_t i = 0; i < box.size(); ++i) {
+    const ScenePoint s = box[i], e = box[(i + 1) % box.size()];
+    const double c1 = cross(s, e, a), c2 = cross(s, e, b);
+    const double c3 = cross(a, b, s), c4 = cross(a, b, e);
+    if (((c1 > 0) != (c2 > 0)) && ((c3 > 0) != (c4 > 0))) return 0;
+    nearest = std::min({nearest, pointToSegment(a, s, e), pointToSegment(b, s, e),
+                        pointToSegment(s, a, b), pointToSegment(e, a, b)});
+  }
+  return nearest;
+}
+
+// A value grows only as far as it stays clear of what it stands clear of in the answer: the
+// extension lines and the next segment's value; the marks grow only as far as they stay clear of
+// the value; where it meets something in the answer already, that does not hold it back. Its gap
+// grows by the whole factor, and below the line it stays below.
+TEST(DimensionPreview, GrowsAValueOnlyAsFarAsItStaysClear) {
+  const ScenePen pen{0, 1, {}};
+  auto line = [&](ScenePoint a, ScenePoint b, int32_t index) {
+    return ScenePolyline{{a, b}, false, pen, Tone::Drawn, {1, index}};
+  };
+  auto text = [](ScenePoint origin, double width, int32_t index) {
+    SceneText t;
+    t.origin = origin;
+    t.width = width;
+    t.height = 2;
+    t.text = u"100";
+    t.source = {2, index};
+    return t;
+  };
+  const struct {
+    const char* name;
+    std::vector<ScenePolyline> lines;
+    std::vector<SceneText> texts;
+    AnswerLines roles;
+    double height;  // of the first value once grown
+  } cases[] = {
+      // The value [0, 100] x [5, 15] would meet the arrows grown to (15, 5): they grow less.
+      {"the arrows",
+       {line({0, 0}, {100, 0}, 0), line({0, 0}, {3, 1}, 1), line({100, 0}, {97, 1}, 2)},
+       {text({40, 1}, 20, 0)},
+       {{}, {0}},
+       10},
+      {"an arrow the value meets already",
+       {line({0, 0}, {100, 0}, 0), line({40, 0}, {43, 2}, 1)},
+       {text({40, 1}, 20, 0)},
+       {{}, {0}},
+       10},
+      // An extension line at 70 stays: the value's right edge 50 + 5f reaches it at 4.
+      {"an extension line",
+       {line({0, 0}, {100, 0}, 0), line({70, -5}, {70, 20}, 1)},
+       {text({45, 1}, 10, 0)},
+       {{1}, {0}},
+       8},
+      // Two values of a chain, each grown about its own foot, 50 + 10f and 120 - 10f meet at 3.5.
+      {"the next value",
+       {line({0, 0}, {100, 0}, 0), line({100, 0}, {170, 0}, 1)},
+       {text({40, 1}, 20, 0), text({110, 1}, 20, 1)},
+       {{}, {0, 1}},
+       7},
+      {"below the line",
+       {line({100, 0}, {0, 0}, 0)},
+       {[&] {
+         SceneText t = text({60, -1}, 20, 0);
+         t.dir = {-1, 0};
+         return t;
+       }()},
+       {{}, {0}},
+       10},
+  };
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.name);
+    Scene answer;
+    answer.lines = row.lines;
+    answer.texts = row.texts;
+    const Scene enlarged = EnlargeMarks(answer, row.roles, 5);
+    const SceneText& grown = enlarged.texts[0];
+    EXPECT_NEAR(grown.height, row.height, 1e-6);
+    // It keeps its side of the line, its gap grown by the whole factor.
+    const SceneText& was = answer.texts[0];
+    EXPECT_NEAR(grown.origin.y, 5 * was.origin.y, 1e-9);
+    // Nothing clear of a value in the answer meets it grown.
+    for (size_t t = 0; t < answer.texts.size(); ++t) {
+      std::vector<ScenePoint> box = PanelTextOf(enlarged.texts[t], PanelFit{}).Corners();
+      std::vector<ScenePoint> written = PanelTextOf(answer.texts[t], PanelFit{}).Corners();
+      // Both in the panel's pixels of one pixel a unit.
+      auto pixel = [](ScenePoint p) {
+        return ScenePoint{PanelFit{}.PixelX(p.x), PanelFit{}.PixelY(p.y)};
+      };
+      for (size_t l = 0; l < answer.lines.size(); ++l) {
+        const auto& a = answer.lines[l].points;
+        const auto& e = enlarged.lines[l].points;
+        if (DistanceToBox(pixel(a[0]), pixel(a[1]), written) > 0) {
+          EXPECT_GT(DistanceToBox(pixel(e[0]), pixel(e[1]), box), 0) << l;
+        }
+      }
+    }
+    // and its middle along the line.
+    EXPECT_NEAR(grown.origin.x + grown.dir.x * grown.width / 2,
+                was.origin.x + was.dir.x * was.width / 2, 1e-6);
+  }
+}
+
+// The band's font as the sweep measures it: half-width characters half of 13 pixels at 96 dpi.
+TextWidths BandWidths(int dpi) {
+  return [dpi](std::u16string_view text) { return EstimateTextWidth(text, 13.0 * dpi / 96, 0); };
+}
+
+// At every size the panel shows the value above its dimension line, clear of it by whole pixels,
+// drawn no wider than its box, and the scale note whole with a bar it can show.
+TEST(DimensionPreview, SweepOfSizesKeepsTheValueClearAndTheScaleWhole) {
+  const struct {
+    const char* length;
+    int scale;
+  } sizes[] = {{"300", 100},  {"600", 100},   {"3000", 100},  {"6000", 100},
+               {"9000", 100}, {"12000", 100}, {"30000", 100}, {"3000", 1}};
+  const struct {
+    const char* name;
+    Sets sets;
+  } texts[] = {
+      {"short", {u"TextKind=2", u"Precision=0"}},
+      {"long",
+       {u"TextKind=2", u"Precision=3", u"ZeroShow=1", u"UnitKind=0", u"AddUnit=1", u"Prefix=W=",
+        u"Suffix=(typ.)"}},
+  };
+  const struct { int dpi, width, height; } panels[] = {{96, 292, 354}, {192, 584, 708}};
+  for (const auto& size : sizes) {
+    std::u16string scales = u"hs";
+    for (int g = 0; g < 16; ++g) scales += size.scale == 1 ? u" 1" : u" 100";
+    const std::u16string length = AnsiToUtf16(size.length).value_or(u"");
+    const std::string host =
+        HostFile({scales, u"lg0", u"hp2 " + length + u" 0", u"hp3 0 600", u"z3", u"0 0 0 2000"});
+    Preview preview(host);
+    for (const auto& text : texts) {
+      for (int place = 0; place <= 2; ++place) {
+        OptionControls controls = ControlsOf(text.sets);
+        controls.valuePlace = place;
+        const PreviewResult result = preview.Compute(controls);
+        const std::vector<int32_t> dimensionLines = preview.DimensionLines(controls);
+        for (const auto& panel : panels) {
+          SCOPED_TRACE(std::string(size.length) + " at 1:" + std::to_string(size.scale) + ", " +
+                       text.name + ", place " + std::to_string(place) + ", " +
+                       std::to_string(panel.dpi) + " dpi");
+          ASSERT_TRUE(result.scene.has_value()) << Utf16ToUtf8(result.message);
+          // The band takes two lines of the picture's height at most.
+          const PanelFit fit =
+              FitToPanel(result.frame, panel.width, panel.height - 60 * panel.dpi / 96, panel.dpi);
+          const Scene& shown = result.enlarged ? *result.enlarged : *result.scene;
+          int values = 0;
+          for (size_t v = 0; v < shown.texts.size(); ++v) {
+            const SceneText& value = shown.texts[v];
+            if (value.tone != Tone::Drawn) continue;
+            ++values;
+            const PanelText laid = PanelTextOf(value, fit);
+            const std::vector<ScenePoint> box = laid.Corners();
+            int lines = 0;
+            for (const ScenePolyline& l : shown.lines) {
+              const bool isDimension =
+                  l.source.kind == 1 &&
+                  std::binary_search(dimensionLines.begin(), dimensionLines.end(), l.source.index);
+              if (!isDimension || l.points.size() != 2) continue;
+              ++lines;
+              const ScenePoint a{fit.PixelX(l.points[0].x), fit.PixelY(l.points[0].y)};
+              const ScenePoint b{fit.PixelX(l.points[1].x), fit.PixelY(l.points[1].y)};
+              // The line's pixels reach half its stroke and one more from its middle; the
+              // value's half a pixel beyond its box.
+              const double reach = fit.StrokePixels(l.pen, l.tone) / 2 + 1;
+              EXPECT_GT(DistanceToBox(a, b, box), reach + 0.5);
+              // Above the line, by at least the written gap grown with the value.
+              const SceneText& written = result.scene->texts[v];
+              const double gap = written.origin.y - l.points[0].y;
+              EXPECT_GE((value.origin.y - l.points[0].y) / value.height,
+                        gap / written.height - 1e-9);
+            }
+            EXPECT_EQ(lines, 1);
+            // Drawn into its box: the runs fill it and no more.
+            double drawn = 0;
+            for (const PanelTextRun& run : laid.runs)
+              drawn = std::max(drawn, run.offset + run.width);
+            EXPECT_LE(drawn, value.width * fit.k + 1);
+            EXPECT_NEAR(laid.width, value.width * fit.k, 1e-9);
+          }
+          EXPECT_EQ(values, 1);
+          // The scale note is whole, and the bar's words name the bar it draws.
+          const std::u16string scale = size.scale == 1 ? u"縮尺 1/1" : u"縮尺 1/100";
+          EXPECT_EQ(result.scaleNote, scale);
+          const TextWidths widths = BandWidths(panel.dpi);
+          const ScaleNotePlan plan =
+              PlanScaleNote(result.scaleNote, panel.width, panel.dpi, widths);
+          const double inset = 6.0 * panel.dpi / 96;
+          EXPECT_LE(plan.scaleX + widths(result.scaleNote), panel.width - inset);
+          const ScaleBar bar = ChooseScaleBar(plan, std::abs(result.frame.paper) * fit.k);
+          // At 1:1 a span of metres leaves 10 mm of paper too short to see: no bar, no words.
+          EXPECT_EQ(bar.millimetres == 0, size.scale == 1);
+          EXPECT_NEAR(bar.length, bar.millimetres * std::abs(result.frame.paper) * fit.k, 1e-9);
+          EXPECT_EQ(bar.words, bar.millimetres == 0 ? u"" : ScaleBarWords(bar.millimetres));
+          EXPECT_LE(plan.barX + bar.length + plan.gap + widths(bar.words), panel.width - inset);
+          if (plan.barLine == 0) {
+            EXPECT_GE(plan.barX, plan.scaleX + widths(result.scaleNote));
+          }
+        }
+      }
+    }
+  }
+}
+
+// Enlarged, a chain's values stay above their dimension lines, clear of them by whole pixels, and
+// clear of each other where the answer holds them apart: a long chain at 1:100 with a narrow
+// segment, each value's place.
+TEST(DimensionPreview, KeepsAChainsValuesClearWhenEnlarged) {
+  std::u16string scales = u"hs";
+  for (int g = 0; g < 16; ++g) scales += u" 100";
+  const std::string host = HostFile({scales, u"lg0", u"hp2 3000 0", u"hp3 0 600", u"hp4 12000 0",
+                                     u"hp5 12300 0", u"hp6 30000 0", u"z3", u"0 0 0 2000"});
+  Preview preview(host);
+  for (int place = 0; place <= 2; ++place) {
+    OptionControls controls = ControlsOf({u"TextKind=2", u"Precision=0"});
+    controls.valuePlace = place;
+    const PreviewResult result = preview.Compute(controls);
+    ASSERT_TRUE(result.scene.has_value()) << Utf16ToUtf8(result.message);
+    ASSERT_TRUE(result.enlarged.has_value());
+    const std::vector<int32_t> dimensionLines = preview.DimensionLines(controls);
+    ASSERT_EQ(dimensionLines.size(), 4u);
+    for (const int dpi : {96, 192}) {
+      SCOPED_TRACE("place " + std::to_string(place) + ", " + std::to_string(dpi) + " dpi");
+      const PanelFit fit = FitToPanel(result.frame, 292 * dpi / 96, (354 - 60) * dpi / 96, dpi);
+      std::vector<std::vector<ScenePoint>> boxes, written;
+      for (size_t v = 0; v < result.enlarged->texts.size(); ++v) {
+        if (result.enlarged->texts[v].tone != Tone::Drawn) continue;
+        boxes.push_back(PanelTextOf(result.enlarged->texts[v], fit).Corners());
+        written.push_back(PanelTextOf(result.scene->texts[v], fit).Corners());
+      }
+      ASSERT_EQ(boxes.size(), 4u);
+      for (const ScenePolyline& l : result.enlarged->lines) {
+        if (l.source.kind != 1 ||
+            !std::binary_search(dimensionLines.begin(), dimensionLines.end(), l.source.index))
+          continue;
+        const ScenePoint a{fit.PixelX(l.points[0].x), fit.PixelY(l.points[0].y)};
+        const ScenePoint b{fit.PixelX(l.points[1].x), fit.PixelY(l.points[1].y)};
+        for (const auto& box : boxes) {
+          EXPECT_GT(DistanceToBox(a, b, box), fit.StrokePixels(l.pen, l.tone) / 2 + 1.5);
+        }
+      }
+      auto apart = [](const std::vector<ScenePoint>& p, const std::vector<ScenePoint>& q) {
+        double nearest = 1e300;
+        for (size_t i = 0; i < p.size(); ++i)
+          nearest = std::min(nearest, DistanceToBox(p[i], p[(i + 1) % p.size()], q));
+        return nearest > 0;
+      };
+      for (size_t i = 0; i < boxes.size(); ++i) {
+        for (size_t j = i + 1; j < boxes.size(); ++j) {
+          if (apart(written[i], written[j])) {
+            EXPECT_TRUE(apart(boxes[i], boxes[j])) << i << " " << j;
+          }
+        }
+      }
+    }
+  }
+}
+
+// The bar is the longest of 10, 5, 2 and 1 mm that fits beside the scale, or on a line of its own
+// when the scale leaves no room; none when even 1 mm is too long, and its words name its length.
+TEST(DimensionPreview, ChoosesTheScaleBarThatFits) {
+  const TextWidths widths = BandWidths(96);
+  const ScaleNotePlan plan = PlanScaleNote(u"縮尺 1/100", 292, 96, widths);
+  EXPECT_EQ(plan.lines, 1);
+  EXPECT_EQ(plan.barLine, 0);
+  // Pixels per millimetre as shares of the room for the bar.
+  const double room = plan.barRoom;
+  const struct {
+    double pixelsPerMillimetre;
+    int millimetres;
+  } cases[] = {{0.5, 10},
+               {room / 10 * 0.99, 10},
+               {room / 10 * 1.01, 5},
+               {room / 5 * 1.01, 2},
+               {room / 2 * 1.01, 1},
+               {room * 1.01, 0},
+               {0.1, 0}};
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.pixelsPerMillimetre);
+    const ScaleBar bar = ChooseScaleBar(plan, row.pixelsPerMillimetre);
+    EXPECT_EQ(bar.millimetres, row.millimetres);
+    EXPECT_LE(bar.length, plan.barRoom);
+    EXPECT_EQ(bar.words, row.millimetres == 0 ? u"" : ScaleBarWords(row.millimetres));
+  }
+  EXPECT_EQ(ScaleBarWords(5), u"用紙上 5mm");
+  // A scale too long to leave room beside it puts the bar below.
+  const ScaleNotePlan below = PlanScaleNote(u"縮尺 1/0.333333333333333333", 180, 96, widths);
+  EXPECT_EQ(below.lines, 2);
+  EXPECT_EQ(below.barLine, 1);
+  EXPECT_GT(below.barRoom, 0);
+}
+
+// The value's box is shared among its runs as the answer's estimate counts them: a full-width
+// character twice a half-width one.
+TEST(DimensionPreview, SharesTheValuesBoxAmongItsRuns) {
+  SceneText t;
+  t.origin = {10, 10};
+  t.width = 80;
+  t.height = 10;
+  t.text = u"W=３０mm";  // 2 half, 2 full, 2 half: 1 + 2 + 1 of 4 units
+  PanelFit fit;
+  fit.k = 2;
+  const PanelText laid = PanelTextOf(t, fit);
+  ASSERT_EQ(laid.runs.size(), 3u);
+  EXPECT_EQ(laid.runs[1].text, u"３０");
+  EXPECT_DOUBLE_EQ(laid.runs[0].width, 40);
+  EXPECT_DOUBLE_EQ(laid.runs[1].offset, 40);
+  EXPECT_DOUBLE_EQ(laid.runs[1].width, 80);
+  EXPECT_DOUBLE_EQ(laid.runs[2].offset + laid.runs[2].width, 160);
+  EXPECT_DOUBLE_EQ(laid.height, 20);
 }
 
 }  // namespace
