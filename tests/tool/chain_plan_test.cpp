@@ -99,10 +99,17 @@ TEST(LiftRows, EachValueTakesTheLowestRowItFits) {
   }
 }
 
+using Points = std::vector<std::pair<int32_t, PlanePoint>>;
+// Four segments along the wall, a narrow one between two others.
+const Points kNarrowBetween{{2, {910, 0}}, {4, {1820, 0}}, {5, {1920, 0}}, {6, {2830, 0}}};
+// Narrow segments at both ends of the chain and two narrow ones side by side in it.
+const Points kNarrowAtTheEnds{{2, {100, 0}},  {4, {1010, 0}}, {5, {1110, 0}},
+                              {6, {1210, 0}}, {7, {2120, 0}}, {8, {2220, 0}}};
+
 // The selected line (0, 0)-(0, 3000) at 1:50, the dimension line through (1500, 4000), the
 // current style No2 (2.5 wide and high, no spacing), line arrows 3 mm at 15 degrees, TextGap
 // 0.5, PointGap 2, Overshoot 2, ReverseOverhang 2, no decimals.
-std::unique_ptr<TJGdata> Wall(const std::vector<std::pair<int32_t, PlanePoint>>& points) {
+std::unique_ptr<TJGdata> Wall(const Points& points) {
   auto JG = std::make_unique<TJGdata>();
   for (double& scale : JG->LGrpScale) scale = 50;
   JG->CurMjs = 2;
@@ -141,7 +148,6 @@ enum class At { Middle, Lifted, BeyondD1, BeyondD2 };
 // The worked chains along one wall.
 TEST(Chain, WorkedCases) {
   SetUserSeparators(NumberSeparators{u'.', u','});
-  using Points = std::vector<std::pair<int32_t, PlanePoint>>;
   Points row9{{2, {100, 0}}};
   for (int32_t no = 4; no <= 15; ++no) row9.push_back({no, {100.0 * (no - 2), 0}});
   struct Segment {
@@ -151,6 +157,15 @@ TEST(Chain, WorkedCases) {
     bool isReversed = false;
     std::optional<double> Tx = std::nullopt;  // where the value begins, where the case says
   };
+  // Cases 3 and 4: the first value beyond the selected line, the last beyond its point, the two
+  // narrow ones between lifted onto rows 2 and 3.
+  const std::vector<Segment> atTheEnds{
+      {0, 100, At::BeyondD1, 1, true, -(kArrow50 + 25 + kHundredWidth)},
+      {100, 1010},
+      {1010, 1110, At::Lifted, 2, true},
+      {1110, 1210, At::Lifted, 3, true},
+      {1210, 2120},
+      {2120, 2220, At::BeyondD2, 1, true, 2220 + kArrow50 + 25}};
   const struct {
     const char* name;
     Points points;
@@ -159,41 +174,15 @@ TEST(Chain, WorkedCases) {
     int skippedOnLine = 0, skippedRepeated = 0;
   } cases[] = {
       {"1: a narrow segment between two, lifted",
-       {{2, {910, 0}}, {4, {1820, 0}}, {5, {1920, 0}}, {6, {2830, 0}}},
+       kNarrowBetween,
        1,
        {{0, 910}, {910, 1820}, {1820, 1920, At::Lifted, 2, true, 1776.25}, {1920, 2830}}},
       {"2: the same centred",
-       {{2, {910, 0}}, {4, {1820, 0}}, {5, {1920, 0}}, {6, {2830, 0}}},
+       kNarrowBetween,
        0,
        {{0, 910}, {910, 1820}, {1820, 1920, At::Middle, 1, true, 1776.25}, {1920, 2830}}},
-      {"3: beyond the free ends, lifted between",
-       {{2, {100, 0}},
-        {4, {1010, 0}},
-        {5, {1110, 0}},
-        {6, {1210, 0}},
-        {7, {2120, 0}},
-        {8, {2220, 0}}},
-       2,
-       {{0, 100, At::BeyondD1, 1, true, -(kArrow50 + 25 + kHundredWidth)},
-        {100, 1010},
-        {1010, 1110, At::Lifted, 2, true},
-        {1110, 1210, At::Lifted, 3, true},
-        {1210, 2120},
-        {2120, 2220, At::BeyondD2, 1, true, 2220 + kArrow50 + 25}}},
-      {"4: the same with the measured point's side",
-       {{2, {100, 0}},
-        {4, {1010, 0}},
-        {5, {1110, 0}},
-        {6, {1210, 0}},
-        {7, {2120, 0}},
-        {8, {2220, 0}}},
-       1,
-       {{0, 100, At::BeyondD1, 1, true, -(kArrow50 + 25 + kHundredWidth)},
-        {100, 1010},
-        {1010, 1110, At::Lifted, 2, true},
-        {1110, 1210, At::Lifted, 3, true},
-        {1210, 2120},
-        {2120, 2220, At::BeyondD2, 1, true, 2220 + kArrow50 + 25}}},
+      {"3: beyond the free ends, lifted between", kNarrowAtTheEnds, 2, atTheEnds},
+      {"4: the same with the measured point's side", kNarrowAtTheEnds, 1, atTheEnds},
       {"5: both sides of the selected line",
        {{2, {-910, 0}}, {4, {910, 0}}},
        1,
@@ -317,12 +306,7 @@ TEST(Chain, AValueGoesBeyondWhicheverEndIsFree) {
   SetUserSeparators(NumberSeparators{u'.', u','});
   test::RecordingView view;
   auto answer = [&view](int32_t valuePlace) {
-    auto JG = Wall({{2, {100, 0}},
-                    {4, {1010, 0}},
-                    {5, {1110, 0}},
-                    {6, {1210, 0}},
-                    {7, {2120, 0}},
-                    {8, {2220, 0}}});
+    auto JG = Wall(kNarrowAtTheEnds);
     EXPECT_EQ(GenerateAnswer(*JG, WallOptions(valuePlace), view), std::nullopt);
     return test::SentLines(*JG);
   };

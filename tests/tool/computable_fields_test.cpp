@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "option_sets.h"
 #include "test_support.h"
 #include "tool/option_controls.h"
 #include "tool/pending_answer.h"
@@ -27,16 +28,11 @@ const std::string kNoAttribute =
 
 const std::u16string kNotFinite = u"座標を計算出来ませんので作図出来ません";
 
-OptionControls ControlsOf(const std::vector<std::u16string>& sets) {
+// The options of `sets` with text style No3.
+OptionControls ControlsOf(const test::Sets& sets) {
   OptionControls controls;
   controls.textKind = 3;
-  for (const std::u16string& set : sets) {
-    const size_t equals = set.find(u'=');
-    const std::optional<OptionControl> option = FindOptionByName(set.substr(0, equals));
-    EXPECT_TRUE(option.has_value());
-    if (option) ApplyStoredValue(controls, *option, set.substr(equals + 1));
-  }
-  return controls;
+  return test::ControlsOf(sets, controls);
 }
 
 // OK in the dialog names the first field whose value alone makes the numbers uncomputable, in

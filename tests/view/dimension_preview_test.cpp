@@ -12,6 +12,7 @@
 
 #include "cli/batch.h"
 #include "cli/view_command.h"
+#include "option_sets.h"
 #include "test_support.h"
 #include "tool/option_controls.h"
 #include "tool/pending_answer.h"
@@ -63,19 +64,8 @@ std::string ChainExample() {
   return bytes;
 }
 
-// Options as NAME=VALUE, the way --set spells them.
-using Sets = std::vector<std::u16string>;
-
-OptionControls ControlsOf(const Sets& sets) {
-  OptionControls controls;
-  for (const std::u16string& set : sets) {
-    const size_t equals = set.find(u'=');
-    const std::optional<OptionControl> option = FindOptionByName(set.substr(0, equals));
-    EXPECT_TRUE(option.has_value());
-    if (option) ApplyStoredValue(controls, *option, set.substr(equals + 1));
-  }
-  return controls;
-}
+using test::ControlsOf;
+using test::Sets;
 
 // The preview as the dialog makes it: the host's bytes read once, as the session reads its file,
 // and each change answered from that one reading.
