@@ -21,6 +21,15 @@ inline const TJwwMojisyu* NumberedStyle(const TextStyleTable& Mojisyu, int32_t c
   return &Mojisyu[static_cast<size_t>(cn)];
 }
 
+// The scale of a layer group. Layer-group numbers are one hex digit, so they stay within 0..15;
+// the mask only keeps a number from elsewhere inside the table.
+inline double LayerGroupScale(const std::array<double, 16>& scales, int32_t group) {
+  return scales[static_cast<size_t>(group & 15)];
+}
+
+// A picture is drawn at a scale of 1 where the scale is 0 (within kEps): it has no other.
+inline double DrawableScale(double scale) { return std::fabs(scale) <= kEps ? 1 : scale; }
+
 // A marker's size factor of at most kEps draws the marker at size 1.
 inline double MarkerSize(double bai) { return std::fabs(bai) <= kEps ? 1 : bai; }
 

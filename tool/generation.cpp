@@ -5,8 +5,8 @@
 #include <cstdlib>
 #include <utility>
 
+#include "host/draw_rules.h"
 #include "host/entity_rules.h"
-#include "tool/layer_scale.h"
 #include "tool/option_controls.h"
 #include "util/geometry.h"
 #include "util/trig.h"
@@ -101,7 +101,8 @@ std::variant<DimensionPlan, Refusal> PlanDimension(const TJGdata& JG, const DimO
 
   // The selected line in the units of the current layer group.
   const TJwwEntLine& L = JG.EntLine[0];
-  const double k = LayerGroupScale(JG, JG.CurLGrp) / LayerGroupScale(JG, L.att.LGrp);
+  const double k =
+      LayerGroupScale(JG.LGrpScale, JG.CurLGrp) / LayerGroupScale(JG.LGrpScale, L.att.LGrp);
   PlanePoint P1{L.x1 * k, L.y1 * k};
   PlanePoint P2{L.x2 * k, L.y2 * k};
 
@@ -117,7 +118,7 @@ std::variant<DimensionPlan, Refusal> PlanDimension(const TJGdata& JG, const DimO
 
   if ((L.att.Attr & kDimensionAttr) == 0) return Refusal::NoDimensionAttribute;
 
-  const double s = LayerGroupScale(JG, JG.CurLGrp);
+  const double s = LayerGroupScale(JG.LGrpScale, JG.CurLGrp);
   o.TextGap = o.TextGap * s;
   o.PointGap = o.PointGap * s;
   o.Overshoot = o.Overshoot * s;
@@ -168,7 +169,8 @@ std::variant<DimensionPlan, Refusal> PlanDimension(const TJGdata& JG, const DimO
   const double e = yQ3 >= P1.y ? yQ3 + o.Overshoot : yQ3 - o.Overshoot;
   const PlanePoint E = Rotate(PlanePoint{P1.x, e}, P1, theta);
   const double Lsel = Distance(P1, P2);
-  const double back = LayerGroupScale(JG, L.att.LGrp) / LayerGroupScale(JG, JG.CurLGrp);
+  const double back =
+      LayerGroupScale(JG.LGrpScale, L.att.LGrp) / LayerGroupScale(JG.LGrpScale, JG.CurLGrp);
   bool moveP1 = false;
   bool moveP2 = false;
   if (std::fabs(yP2 - yQ3) < std::fabs(P1.y - yQ3)) {

@@ -5,11 +5,11 @@
 #include <optional>
 #include <string_view>
 
+#include "host/draw_rules.h"
 #include "io/number_read.h"
 #include "io/number_write.h"
 #include "io/text_files.h"
 #include "io/text_lines.h"
-#include "tool/layer_scale.h"
 #include "tool/option_controls.h"
 #include "tool/value_place.h"
 #include "util/file_system.h"
@@ -56,13 +56,13 @@ std::vector<std::u16string> SettingsLines(const OptionControls& controls, const 
     if (line < kReadBackLineCount) lines[line] = StoredValueOf(controls, info.control);
   }
   lines.push_back(IntToText(JG.CurLGrp));
-  lines.push_back(FloatToText(LayerGroupScale(JG, JG.CurLGrp)));
+  lines.push_back(FloatToText(LayerGroupScale(JG.LGrpScale, JG.CurLGrp)));
   lines.push_back(FloatToText(JG.Jikukaku));
   // The selected line; a selection without a line is written as zeros.
   const bool hasLine = JG.EntLineN > 0 && !JG.EntLine.empty();
   if (hasLine) {
     const TJwwEntLine& L = JG.EntLine[0];
-    lines.push_back(FloatToText(LayerGroupScale(JG, L.att.LGrp)));
+    lines.push_back(FloatToText(LayerGroupScale(JG.LGrpScale, L.att.LGrp)));
     lines.push_back(FloatToText(L.x1));
     lines.push_back(FloatToText(L.y1));
     lines.push_back(FloatToText(L.x2));

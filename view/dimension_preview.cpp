@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "host/answer_file.h"
+#include "host/draw_rules.h"
 #include "io/number_write.h"
 #include "util/refusal.h"
 #include "view/compose_view.h"
@@ -44,8 +45,7 @@ bool IsGuide(const Primitive& p) {
 
 // The scale of the indicated points' layer group, in which the dimension is drawn.
 double DimensionScale(const TJGdata& host) {
-  const double own = host.LGrpScale[static_cast<size_t>(std::clamp(host.CurLGrp, 0, 15))];
-  return std::abs(own) > 1e-10 ? own : 1;
+  return DrawableScale(LayerGroupScale(host.LGrpScale, host.CurLGrp));
 }
 
 // The kinds of entity an answer's lines are read back as: lines, and dimension objects.

@@ -22,14 +22,12 @@ constexpr int32_t kGuideGrey = 0x808080;
 
 // Scene units per drawing unit of layer group g.
 double GroupFactor(const SceneSettings& st, int32_t g) {
-  const double own = st.LGrpScale[static_cast<size_t>(std::clamp(g, 0, 15))];
+  const double own = LayerGroupScale(st.LGrpScale, g);
   if (std::abs(own) <= kEps) return 1;
   return st.LGrpScale[0] / own;
 }
 
-double Paper(const SceneSettings& st) {
-  return std::abs(st.LGrpScale[0]) <= kEps ? 1 : st.LGrpScale[0];
-}
+double Paper(const SceneSettings& st) { return DrawableScale(st.LGrpScale[0]); }
 
 ScenePen PenOf(const TJwwEntAttr& att, double paper) {
   ScenePen pen;
