@@ -20,6 +20,7 @@ constexpr ReasonWords kReasonWords[] = {
     {u"it is a folder", u"フォルダです"},
     {u"it is not a regular file", u"ファイルではありません"},
     {u"it is not a settings file", u"形式が違います"},
+    {kSettingsLineTooLong, u"1 行が 1 MiB を超えます"},
 };
 
 // The reason inside the message's brackets, without the full stop the system's words end in.

@@ -12,6 +12,7 @@
 #include "io/text_lines.h"
 #include "tool/option_controls.h"
 #include "tool/value_place.h"
+#include "util/encoding.h"
 #include "util/file_system.h"
 #include "util/files.h"
 #include "util/refusal.h"
@@ -85,10 +86,6 @@ std::vector<std::u16string> SettingsLines(const OptionControls& controls, const 
 }
 
 namespace {
-
-// The longest line a settings file may hold, in bytes: the options' texts are a few characters,
-// and a line beyond this is something else named by mistake, refused before its text is made.
-constexpr size_t kMaxSettingsLineBytes = size_t{1} << 20;
 
 // Whether the bytes can be a settings file's: no NUL in 8-bit text (UTF-16 text, which has a
 // byte-order mark, holds NUL bytes in its characters), and no line longer than
@@ -166,7 +163,18 @@ FileResult OpenDatFile(const std::u16string& DatFile, OptionControls& controls,
 FileResult SaveDatFile(const std::u16string& DatFile, const OptionControls& controls,
                        const WindowSettings& pos, const TJGdata& JG) {
   return AnswerRefusal(
-      [&] { return WriteTextLinesAtomic(DatFile, SettingsLines(controls, pos, JG), true); },
+      [&] {
+        const std::vector<std::u16string> lines = SettingsLines(controls, pos, JG);
+        // The byte-order mark counts into the first line, as the reader counts it.
+        size_t markBytes = 3;
+        for (const std::u16string& line : lines) {
+          if (Utf16ToUtf8(line).size() + markBytes > kMaxSettingsLineBytes) {
+            return FileResult::Failed(std::u16string(kSettingsLineTooLong));
+          }
+          markBytes = 0;
+        }
+        return WriteTextLinesAtomic(DatFile, lines, true);
+      },
       [] { return FileResult::OutOfMemory(); });
 }
 

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "host/jg_data.h"
@@ -20,6 +21,14 @@ inline constexpr int32_t kDefaultWindowPos = 50;
 inline constexpr size_t kReadBackLineCount = 22;
 // The lines every version writes; lines 23 to 34 describe the last run and are never read.
 inline constexpr size_t kSettingsLineCount = 34;
+
+// The longest line a settings file may hold, in bytes of its own encoding: the options' texts are
+// a few characters, and a line beyond this is something else named by mistake, refused before its
+// text is made. A save never writes a longer one (it is written as UTF-8, where a kanji takes 3
+// bytes against 2 in the code page), so that a file saved is always read back.
+inline constexpr size_t kMaxSettingsLineBytes = size_t{1} << 20;
+// Why a save was refused: an option's text would make a line the reader refuses.
+inline constexpr std::u16string_view kSettingsLineTooLong = u"a line would be longer than 1 MiB";
 
 // Line 35, behind the 34 lines that older versions write; they read no further than line 22.
 inline constexpr size_t kPreviewLine = 35;

@@ -240,6 +240,63 @@ TEST(SettingsFile, ReadsUtf16AndCodePageFiles) {
   EXPECT_EQ(controls.prefix, u"寸");
 }
 
+// A file whose prefix line the reader takes is saved only when the saved line is one it takes
+// too: in UTF-8 a kanji takes 3 bytes against 2 in CP932 and UTF-16, so a long line of them that
+// the reader took is refused on saving, the file kept as it was and read again the next time.
+TEST(SettingsFile, EveryFileSavedIsReadBack) {
+  // The nine lines up to the prefix, then the prefix; `unit` encodes one character.
+  auto file = [](std::string_view mark, std::string (*encode)(char16_t), char16_t c, size_t count) {
+    std::string bytes(mark);
+    for (std::u16string_view line : {u"1", u"2", u"0", u"0", u"0", u"0", u"0", u"1"}) {
+      for (char16_t unit : line) bytes += encode(unit);
+      bytes += encode(u'\r') + encode(u'\n');
+    }
+    const std::string one = encode(c);
+    for (size_t k = 0; k < count; ++k) bytes += one;
+    return bytes + encode(u'\r') + encode(u'\n');
+  };
+  auto cp932 = [](char16_t c) {
+    return c == u'寸' ? std::string("\x90\xA1") : std::string(1, static_cast<char>(c));
+  };
+  auto utf16 = [](char16_t c) {
+    return std::string{static_cast<char>(c & 0xFF), static_cast<char>(c >> 8)};
+  };
+  auto utf8 = [](char16_t c) { return Utf16ToUtf8(std::u16string_view(&c, 1)); };
+  const size_t kanji = kMaxSettingsLineBytes / 2;  // fits 2 bytes each, not 3
+  const struct {
+    const char* name;
+    std::string bytes;
+    size_t prefixLength;
+    bool isSaved;
+  } cases[] = {
+      {"CP932 kanji at the bound", file("", cp932, u'寸', kanji), kanji, false},
+      {"UTF-16 kanji at the bound", file("\xFF\xFE", utf16, u'寸', kanji), kanji, false},
+      {"UTF-8 letters at the bound", file("\xEF\xBB\xBF", utf8, u'W', kMaxSettingsLineBytes),
+       kMaxSettingsLineBytes, true},
+      {"CP932 kanji a third of the bound", file("", cp932, u'寸', kMaxSettingsLineBytes / 3),
+       kMaxSettingsLineBytes / 3, true},
+  };
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.name);
+    ScratchDir dir;
+    const std::u16string path = dir.Path(u"dimline.dat");
+    WriteBytes(path, row.bytes);
+    OptionControls controls;
+    WindowSettings pos;
+    ASSERT_TRUE(OpenDatFile(path, controls, pos));
+    ASSERT_EQ(controls.prefix.size(), row.prefixLength);
+    const FileResult saved = SaveDatFile(path, controls, pos, TJGdata{});
+    EXPECT_EQ(static_cast<bool>(saved), row.isSaved);
+    if (!row.isSaved) {
+      EXPECT_EQ(saved.reason, kSettingsLineTooLong);
+      EXPECT_EQ(ReadBytes(path), row.bytes);
+    }
+    OptionControls again;
+    ASSERT_TRUE(OpenDatFile(path, again, pos));
+    EXPECT_EQ(again.prefix, controls.prefix);
+  }
+}
+
 TEST(SettingsFile, SavingReplacesTheWholeFile) {
   ScratchDir dir;
   const std::u16string path = dir.Path(u"dimline.dat");
