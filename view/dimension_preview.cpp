@@ -6,6 +6,7 @@
 #include <iterator>
 #include <limits>
 #include <new>
+#include <span>
 #include <utility>
 
 #include "host/answer_file.h"
@@ -172,7 +173,7 @@ bool SegmentsMeet(ScenePoint a, ScenePoint b, ScenePoint c, ScenePoint d) {
 }
 
 // Whether the point lies inside the closed path or on it (even-odd).
-bool Inside(const std::vector<ScenePoint>& path, ScenePoint p) {
+bool Inside(std::span<const ScenePoint> path, ScenePoint p) {
   bool inside = false;
   for (size_t i = 0, j = path.size() - 1; i < path.size(); j = i++) {
     const ScenePoint a = path[i], b = path[j];
@@ -185,7 +186,7 @@ bool Inside(const std::vector<ScenePoint>& path, ScenePoint p) {
 // Whether the value's box and the outline share a point.
 bool Meets(const Quad& q, const Outline& o) {
   if (o.points.empty()) return false;
-  const std::vector<ScenePoint> box{q.corner[0], q.corner[1], q.corner[2], q.corner[3]};
+  const std::span<const ScenePoint> box(q.corner);
   for (ScenePoint p : o.points)
     if (Inside(box, p)) return true;
   for (size_t i = 0; i + 1 < o.points.size(); ++i) {
@@ -522,6 +523,7 @@ Scene EnlargeMarks(const Scene& answer, const AnswerLines& lines, double factor)
       }
     }
     if (pairs.empty()) continue;
+    Outline o;  // the outline at the factor tried, its room kept from one try to the next
     endFactor[e] = largest(factor, [&](double g) {
       const Enlarger grow{ends[e], g};
       return std::none_of(pairs.begin(), pairs.end(), [&](const std::pair<size_t, size_t>& p) {
@@ -529,7 +531,8 @@ Scene EnlargeMarks(const Scene& answer, const AnswerLines& lines, double factor)
         const SceneBounds& b = beforeBox[p.first];
         const ScenePoint low = grow({b.minX, b.minY}), high = grow({b.maxX, b.maxY});
         if (!Overlap({low.x, low.y, high.x, high.y}, wholeBox[p.second])) return false;
-        Outline o = before[p.first];
+        o.points.assign(before[p.first].points.begin(), before[p.first].points.end());
+        o.isFilled = before[p.first].isFilled;
         grow.Points(o.points);
         return Meets(whole[p.second], o);
       });
