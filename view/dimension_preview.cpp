@@ -94,13 +94,7 @@ struct Outline {
 // left.
 struct Quad {
   ScenePoint corner[4];
-
-  Outline AsOutline() const;
 };
-
-Outline Quad::AsOutline() const {
-  return Outline{{corner[0], corner[1], corner[2], corner[3], corner[0]}, true};
-}
 
 Quad QuadOf(const SceneText& t) {
   const ScenePoint up{-t.dir.y, t.dir.x};
@@ -184,19 +178,40 @@ bool Inside(std::span<const ScenePoint> path, ScenePoint p) {
 }
 
 // Whether the value's box and the outline share a point.
-bool Meets(const Quad& q, const Outline& o) {
-  if (o.points.empty()) return false;
+bool Meets(const Quad& q, std::span<const ScenePoint> points, bool isFilled) {
+  if (points.empty()) return false;
   const std::span<const ScenePoint> box(q.corner);
-  for (ScenePoint p : o.points)
+  for (ScenePoint p : points)
     if (Inside(box, p)) return true;
-  for (size_t i = 0; i + 1 < o.points.size(); ++i) {
+  for (size_t i = 0; i + 1 < points.size(); ++i) {
     for (size_t e = 0; e < 4; ++e) {
-      if (SegmentsMeet(o.points[i], o.points[i + 1], q.corner[e], q.corner[(e + 1) % 4]))
-        return true;
+      if (SegmentsMeet(points[i], points[i + 1], q.corner[e], q.corner[(e + 1) % 4])) return true;
     }
   }
-  if (o.isFilled && o.points.size() >= 3 && Inside(o.points, q.corner[0])) return true;
+  if (isFilled && points.size() >= 3 && Inside(points, q.corner[0])) return true;
   return false;
+}
+
+bool Meets(const Quad& q, const Outline& o) { return Meets(q, o.points, o.isFilled); }
+
+// Whether two values' boxes share a point: the second as its closed, filled outline. Boxes whose
+// bounds lie apart share none, which spares the test of their edges.
+bool Meets(const Quad& q, const Quad& other) {
+  auto bounds = [](const Quad& quad) {
+    SceneBounds b{quad.corner[0].x, quad.corner[0].y, quad.corner[0].x, quad.corner[0].y};
+    for (const ScenePoint& c : quad.corner) {
+      b.minX = std::min(b.minX, c.x);
+      b.minY = std::min(b.minY, c.y);
+      b.maxX = std::max(b.maxX, c.x);
+      b.maxY = std::max(b.maxY, c.y);
+    }
+    return b;
+  };
+  const SceneBounds a = bounds(q), b = bounds(other);
+  if (a.maxX < b.minX || b.maxX < a.minX || a.maxY < b.minY || b.maxY < a.minY) return false;
+  const ScenePoint outline[] = {other.corner[0], other.corner[1], other.corner[2], other.corner[3],
+                                other.corner[0]};
+  return Meets(q, outline, true);
 }
 
 // The middle of the primitive's box.
@@ -571,7 +586,15 @@ Scene EnlargeMarks(const Scene& answer, const AnswerLines& lines, double factor)
   auto text = [&](size_t i, double f) {
     return GrownAbove(answer.texts[i], centres[i], isLifted[i] ? factor : f, f);
   };
-  auto grown = [&](size_t i, double f) { return QuadOf(text(i, f)); };
+  // The values' places and sizes without their words, so that trying a size copies no text.
+  std::vector<SceneText> shapes(answer.texts.begin(), answer.texts.end());
+  for (SceneText& shape : shapes) {
+    shape.text.clear();
+    shape.font.clear();
+  }
+  auto grown = [&](size_t i, double f) {
+    return QuadOf(GrownAbove(shapes[i], centres[i], isLifted[i] ? factor : f, f));
+  };
   // First as large as the value stays clear of the lines and marks it is clear of in the answer.
   std::vector<double> grow(count, 1);
   for (size_t i = 0; i < count; ++i) {
@@ -598,7 +621,7 @@ Scene EnlargeMarks(const Scene& answer, const AnswerLines& lines, double factor)
     if (!isValue[i]) continue;
     for (size_t j = 0; j < count; ++j) {
       if (j != i && isValue[j] && Overlap(valueReach[i], valueReach[j]) &&
-          !Meets(written[i], written[j].AsOutline()))
+          !Meets(written[i], written[j]))
         others[i].push_back(j);
     }
   }
@@ -607,17 +630,16 @@ Scene EnlargeMarks(const Scene& answer, const AnswerLines& lines, double factor)
     if (!isValue[i] || others[i].empty()) continue;
     final[i] = largest(grow[i], [&](double f) {
       const Quad q = grown(i, f);
-      return std::none_of(others[i].begin(), others[i].end(), [&](size_t j) {
-        return Meets(q, grown(j, std::min(f, grow[j])).AsOutline());
-      });
+      return std::none_of(others[i].begin(), others[i].end(),
+                          [&](size_t j) { return Meets(q, grown(j, std::min(f, grow[j]))); });
     });
   }
   for (size_t i = 0; i < count; ++i) {
     for (size_t j : others[i]) {
-      if (Meets(grown(i, final[i]), grown(j, final[j]).AsOutline()))
+      if (Meets(grown(i, final[i]), grown(j, final[j])))
         final[i] = final[j] = std::min(final[i], final[j]);
       // Two that meet even so stand as the answer has them.
-      if (Meets(grown(i, final[i]), grown(j, final[j]).AsOutline())) {
+      if (Meets(grown(i, final[i]), grown(j, final[j]))) {
         isLifted[i] = isLifted[j] = false;
         final[i] = final[j] = 1;
       }
