@@ -72,7 +72,8 @@ bool Helpers() {
          std::string(bytes, static_cast<size_t>(byteEnd - bytes)) == "41.5" &&
          dimline::Utf8ToUtf16(std::string(utf8, static_cast<size_t>(utf8End - utf8))) == word &&
          ansi && dimline::StrToIntZero(u"$1F") == 31 && dimline::StrToIntZero("12") == 12 &&
-         dimline::StrToFloatZero(u"-1.5e1") == -15 && dimline::TokenReal(u"2.25") == 2.25 &&
+         dimline::StrToFloatZero(u"-1.5e1") == -15 && dimline::ReadReal(u"0e5") == 0.0 &&
+         !dimline::ReadReal(u"x") && dimline::TokenReal(u"2.25") == 2.25 &&
          dimline::TokenReal("x") == 0;
 }
 
