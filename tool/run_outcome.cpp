@@ -9,26 +9,16 @@
 namespace dimline {
 namespace {
 
-// The reasons util/ gives in its own words, in the host's language; the system's reasons come in
-// the system's language already.
-struct ReasonWords {
-  std::u16string_view given;
-  std::u16string_view shown;
-};
-// The message that names the settings file already says 設定ファイル, so its reason does not.
-constexpr ReasonWords kReasonWords[] = {
-    {u"it is a folder", u"フォルダです"},
-    {u"it is not a regular file", u"ファイルではありません"},
-    {u"it is not a settings file", u"形式が違います"},
-    {kSettingsLineTooLong, u"1 行が 1 MiB を超えます"},
-};
-
-// The reason inside the message's brackets, without the full stop the system's words end in.
+// The reason inside the message's brackets, in the host's language: the words for what util/ and
+// the settings file tell by their flags (the message that names the settings file already says
+// 設定ファイル, so its reason does not), else the system's own words, which come in its language
+// already, without the full stop they end in.
 std::u16string ReasonShown(const FileResult& result) {
   if (result.outOfMemory) return u"メモリが足りません";
-  for (const ReasonWords& words : kReasonWords) {
-    if (result.reason == words.given) return std::u16string(words.shown);
-  }
+  if (result.isFolder) return u"フォルダです";
+  if (result.notRegular) return u"ファイルではありません";
+  if (result.notText) return u"形式が違います";
+  if (result.reason == kSettingsLineTooLong) return u"1 行が 1 MiB を超えます";
   std::u16string reason = result.reason;
   while (!reason.empty() && (reason.back() == u'。' || reason.back() == u'.')) reason.pop_back();
   return reason;

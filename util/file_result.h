@@ -27,6 +27,7 @@ struct FileResult {
   bool notRegular = false;   // it exists but is no regular file (a device, a pipe)
   bool notText = false;      // its bytes are not text in its encoding
   bool readOnly = false;     // it is read-only, so it was not replaced
+  bool isFolder = false;     // it is a folder
   // A text written in the ANSI code page: the characters that code page cannot hold, each
   // written as "?" (0 for UTF-8, and for a read).
   size_t unheldCharacters = 0;
@@ -51,6 +52,11 @@ struct FileResult {
   static FileResult ReadOnly(FileResult systemWords) {
     systemWords.readOnly = true;
     return systemWords;
+  }
+  static FileResult Folder() {
+    FileResult r = Failed(u"it is a folder");
+    r.isFolder = true;
+    return r;
   }
   static FileResult NotRegular() {
     FileResult r = Failed(u"it is not a regular file");

@@ -165,7 +165,7 @@ FileResult OpenForReading(const std::u16string& path, Fd& fd, size_t& size) {
   if (fd.get() < 0) return SystemFailure(errno);
   struct stat st;
   if (::fstat(fd.get(), &st) != 0) return SystemFailure(errno);
-  if (S_ISDIR(st.st_mode)) return FileResult::Failed(u"it is a folder");
+  if (S_ISDIR(st.st_mode)) return FileResult::Folder();
   if (!S_ISREG(st.st_mode)) return FileResult::NotRegular();
   const auto bytes = static_cast<unsigned long long>(st.st_size > 0 ? st.st_size : 0);
   if (bytes > kMaxReadBytes) {
@@ -252,8 +252,8 @@ FileResult ReplaceFileWithin(const std::u16string& path,
   struct stat st;
   const bool exists = ::stat(target.c_str(), &st) == 0;
   if (exists) {
-    if (S_ISDIR(st.st_mode)) return FileResult::Failed(u"it is a folder");
-    if (!S_ISREG(st.st_mode)) return FileResult::Failed(u"it is not a regular file");
+    if (S_ISDIR(st.st_mode)) return FileResult::Folder();
+    if (!S_ISREG(st.st_mode)) return FileResult::NotRegular();
     if ((st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) {
       return FileResult::ReadOnly(SystemFailure(EACCES));
     }

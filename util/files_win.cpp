@@ -159,7 +159,7 @@ namespace {
 FileResult OpenForReading(const std::u16string& path, Handle& h, size_t& size) {
   const DWORD attr = GetFileAttributesW(Wide(path));
   if (attr != INVALID_FILE_ATTRIBUTES && (attr & FILE_ATTRIBUTE_DIRECTORY) != 0) {
-    return FileResult::Failed(u"it is a folder");
+    return FileResult::Folder();
   }
   h = Handle(CreateFileW(Wide(path), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                          OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
@@ -255,7 +255,7 @@ FileResult ReplaceFileWithin(const std::u16string& path,
   const std::u16string target = ResolveLink(path);
   const DWORD attr = GetFileAttributesW(Wide(target));
   if (attr != INVALID_FILE_ATTRIBUTES && (attr & FILE_ATTRIBUTE_DIRECTORY) != 0) {
-    return FileResult::Failed(u"it is a folder");
+    return FileResult::Folder();
   }
   if (attr != INVALID_FILE_ATTRIBUTES && (attr & FILE_ATTRIBUTE_READONLY) != 0) {
     return FileResult::ReadOnly(SystemFailure(ERROR_ACCESS_DENIED));

@@ -387,6 +387,7 @@ TEST_F(WriteTextLinesAtomicTest, ReportsWhyItFailed) {
   FileResult folder = WriteTextLinesAtomic(path_, Lines{u"a"}, false);
   EXPECT_FALSE(folder);
   EXPECT_EQ(folder.reason, u"it is a folder");
+  EXPECT_TRUE(folder.isFolder);
 }
 
 // A refusal of memory while the content was produced once left the temporary file behind and
@@ -514,6 +515,7 @@ TEST(ReadFileBytesTest, ReadsOnlyWhatARegularFileHeldWhenOpened) {
     const FileResult result = ReadFileBytes(path, [](std::string_view) {});
     EXPECT_FALSE(result);
     EXPECT_EQ(result.reason, u"it is not a regular file");
+    EXPECT_TRUE(result.notRegular);
   }
   // The system's own files report a size of 0 however much they hold.
   std::string status = "unread";
