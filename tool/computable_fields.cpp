@@ -11,19 +11,18 @@ namespace dimline {
 
 namespace {
 
-// The numeric fields in the order OK checks them, with the words the message names them by.
+// The numeric fields in the order OK checks them.
 constexpr struct {
   OptionControl field;
-  std::u16string_view label;
   std::u16string OptionControls::*text;
 } kNumericFields[] = {
-    {OptionControl::MarkScale, u"端点倍率", &OptionControls::markScale},
-    {OptionControl::ArrowLen, u"矢印の長さ", &OptionControls::arrowLen},
-    {OptionControl::ArrowAngle, u"矢印の角度", &OptionControls::arrowAngle},
-    {OptionControl::PointGap, u"計測点と寸法補助線の距離", &OptionControls::pointGap},
-    {OptionControl::Overshoot, u"寸法補助線のはみ出し距離", &OptionControls::overshoot},
-    {OptionControl::ReverseOverhang, u"逆矢印の寸法はみだし距離", &OptionControls::reverseOverhang},
-    {OptionControl::TextGap, u"寸法値と水平線との距離", &OptionControls::textGap},
+    {OptionControl::MarkScale, &OptionControls::markScale},
+    {OptionControl::ArrowLen, &OptionControls::arrowLen},
+    {OptionControl::ArrowAngle, &OptionControls::arrowAngle},
+    {OptionControl::PointGap, &OptionControls::pointGap},
+    {OptionControl::Overshoot, &OptionControls::overshoot},
+    {OptionControl::ReverseOverhang, &OptionControls::reverseOverhang},
+    {OptionControl::TextGap, &OptionControls::textGap},
 };
 
 }  // namespace
@@ -47,7 +46,8 @@ std::optional<UncomputableOptions> FindUncomputable(const TJGdata& JG,
     text = typed;
     if (!isComputable) continue;
     uncomputable.field = numeric.field;
-    uncomputable.message += u"\n" + std::u16string(numeric.label) + u"の値を見直して下さい";
+    uncomputable.message +=
+        u"\n" + std::u16string(FieldLabel(numeric.field)) + u"の値を見直して下さい";
     break;
   }
   return uncomputable;

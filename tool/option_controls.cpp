@@ -167,6 +167,27 @@ void ApplySetValue(OptionControls& controls, OptionControl control, std::u16stri
   ApplyStoredValue(controls, control, text);
 }
 
+std::u16string_view FieldLabel(OptionControl control) {
+  switch (control) {
+    case OptionControl::MarkScale:
+      return u"端点倍率";
+    case OptionControl::ArrowLen:
+      return u"矢印の長さ";
+    case OptionControl::ArrowAngle:
+      return u"矢印の角度";
+    case OptionControl::TextGap:
+      return u"寸法値と水平線との距離";
+    case OptionControl::PointGap:
+      return u"計測点と寸法補助線の距離";
+    case OptionControl::Overshoot:
+      return u"寸法補助線のはみ出し距離";
+    case OptionControl::ReverseOverhang:
+      return u"逆矢印の寸法はみだし距離";
+    default:
+      return {};
+  }
+}
+
 DimOptions TakeDimOptions(const OptionControls& controls) {
   DimOptions o;
   for (const OptionControlInfo& info : AllOptionControls()) {

@@ -104,6 +104,10 @@ void ApplyStoredValue(OptionControls& controls, OptionControl control, std::u16s
 // which the checks then report as they report a list given an index beyond its items.
 void ApplySetValue(OptionControls& controls, OptionControl control, std::u16string_view text);
 
+// The words the run's messages name a numeric field by: the gap fields as the dialog labels them,
+// the arrow's fields with 矢印の before them; empty for the other options.
+std::u16string_view FieldLabel(OptionControl control);
+
 // The values the generation works with, taken from the controls: numeric fields through
 // StrToFloatZero, so a field that holds no number counts as 0.
 DimOptions TakeDimOptions(const OptionControls& controls);

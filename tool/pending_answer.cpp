@@ -28,15 +28,15 @@ class KeptMessageView final : public RunView {
   std::u16string message;
 };
 
-// The gap fields as the dialog labels them.
+// The gap fields, in the dialog's order.
 constexpr struct {
-  std::u16string_view label;
+  OptionControl control;
   std::u16string OptionControls::*field;
 } kGapFields[] = {
-    {u"寸法値と水平線との距離", &OptionControls::textGap},
-    {u"計測点と寸法補助線の距離", &OptionControls::pointGap},
-    {u"寸法補助線のはみ出し距離", &OptionControls::overshoot},
-    {u"逆矢印の寸法はみだし距離", &OptionControls::reverseOverhang},
+    {OptionControl::TextGap, &OptionControls::textGap},
+    {OptionControl::PointGap, &OptionControls::pointGap},
+    {OptionControl::Overshoot, &OptionControls::overshoot},
+    {OptionControl::ReverseOverhang, &OptionControls::reverseOverhang},
 };
 
 // Whether the text counts as 0 only because it spells no number: a spelling of zero ("0",
@@ -69,7 +69,8 @@ std::vector<std::u16string> NotANumberNotes(const OptionControls& controls) {
   std::vector<std::u16string> notes;
   for (const auto& gap : kGapFields) {
     if (HoldsNoNumber(controls.*gap.field)) {
-      notes.push_back(std::u16string(gap.label) + u"は数値ではないので 0 として作図します");
+      notes.push_back(std::u16string(FieldLabel(gap.control)) +
+                      u"は数値ではないので 0 として作図します");
     }
   }
   return notes;
@@ -106,11 +107,6 @@ PendingAnswer AnswerOkWouldWrite(TJGdata& JG, bool isRead, const OptionControls&
           answer.message = kUnreadableExchangeMessage;
           return;
         }
-        // OK names the field to mend, and so does the panel.
-        if (std::optional<UncomputableOptions> uncomputable = FindUncomputable(JG, controls)) {
-          answer.message = std::move(uncomputable->message);
-          return;
-        }
         isChecked = true;
       },
       [&] { answer = PendingAnswer{}; });
@@ -121,8 +117,15 @@ PendingAnswer AnswerOkWouldWrite(TJGdata& JG, bool isRead, const OptionControls&
         [&] {
           KeptMessageView view;
           AnswerOutline outline;
-          if (GenerateAnswer(JG, controls, view, &outline)) {
+          if (const std::optional<Refusal> refusal = GenerateAnswer(JG, controls, view, &outline)) {
             answer.message = std::move(view.message);
+            // OK names the field to mend, and so does the panel.
+            if (*refusal == Refusal::NotFinite) {
+              if (std::optional<UncomputableOptions> uncomputable =
+                      FindUncomputable(JG, controls)) {
+                answer.message = std::move(uncomputable->message);
+              }
+            }
           } else {
             std::string bytes;
             if (AnswerBytes(JG, bytes)) answer.bytes = std::move(bytes);
